@@ -1,0 +1,161 @@
+#include "app/ConfigIni.h"
+
+#include "app/FileAccess.h"
+#include "app/Globals.h"
+#include "app/Installation.h"
+#include "app/PasswordVault.h"
+#include "link/DeviceRecords.h"
+#include "platform/Desktop.h"
+#include "platform/Locale.h"
+
+#include <QFile>
+#include <algorithm>
+#include <functional>
+
+namespace qvx {
+
+namespace {
+
+enum class Kind { Int16, Int32, Text, Language, Password };
+
+// One config.ini key: where it lives, its default and the setting it feeds.
+struct Key {
+    const char *section;
+    const char *key;
+    Kind kind;
+    std::function<QString()> def;
+    qint16 *int16 = nullptr;
+    qint32 *int32 = nullptr;
+    QString *text = nullptr;
+    int lo = 0, hi = 0; // clamp when lo < hi
+};
+
+QString num(int v) { return QString::number(v); }
+
+// The 23 keys in the order they are written and read.
+std::vector<Key> keyTable() {
+    auto fixed = [](const char *v) { return [v] { return QString::fromLatin1(v); }; };
+    std::vector<Key> k;
+    k.push_back({"serial", "port", Kind::Int16, fixed("0"), &Comm.ComPort, nullptr, nullptr, 0, 16});
+    k.push_back({"serial", "timer", Kind::Int16, fixed("5"), &Comm.TimerInterval, nullptr, nullptr, 5, 1000});
+    k.push_back({"serial", "timeout", Kind::Int16, fixed("2000"), &Comm.ReplyTimeout, nullptr, nullptr, 1000, 30000});
+    k.push_back({"config", "language", Kind::Language, [] { return LanguageCode; }, nullptr, nullptr, &LanguageCode});
+    k.push_back({"config", "languageselect", Kind::Int16, fixed("1"), &ShowLanguageWizard});
+    k.push_back({"config", "splash", Kind::Int16, fixed("1"), &ShowSplash});
+    k.push_back({"config", "advanced", Kind::Int16, fixed("0"), &AdvancedMode});
+    const char *inputSections[2] = {"input a", "input b"};
+    for (int i = 0; i < 2; ++i) {
+        InputTuner &in = Device.Inputs[i];
+        k.push_back({inputSections[i], "satellite", Kind::Int16, fixed("74"), &in.Sat.SatelliteRow});
+        k.push_back({inputSections[i], "transponder", Kind::Int16, fixed("51"), &in.Sat.MuxRow});
+        k.push_back({inputSections[i], "region", Kind::Int16, fixed("146"), &in.Dtt.RegionRow});
+        k.push_back({inputSections[i], "channel", Kind::Int16, fixed("8"), &in.Dtt.ChannelRow});
+    }
+    const char *outputSections[2] = {"terrestrial a", "terrestrial b"};
+    for (int i = 0; i < 2; ++i) {
+        k.push_back({outputSections[i], "region", Kind::Int16, fixed("146"), &Device.Outputs[i].DvbT.RegionRow});
+        k.push_back({outputSections[i], "channel", Kind::Int16, fixed("8"), &Device.Outputs[i].DvbT.ChannelRow});
+    }
+    k.push_back({"concentrator", "host", Kind::Text, [] { return Installation().RemoteHost; }, nullptr, nullptr,
+                 &Remote.ServerHost});
+    k.push_back({"concentrator", "port", Kind::Int32, fixed("1978"), nullptr, &Remote.ServerPort});
+    k.push_back({"concentrator", "user", Kind::Text, [] { return Installation().RemoteUser; }, nullptr, nullptr,
+                 &Remote.ServerUser});
+    k.push_back({"concentrator", "password", Kind::Password, [] { return Installation().RemotePassword; }, nullptr,
+                 nullptr, &Remote.ServerPassword});
+    return k;
+}
+
+bool isLanguage(const QString &v) {
+    return std::any_of(std::begin(kLanguageCodes), std::end(kLanguageCodes),
+                       [&](const char *c) { return v == QLatin1String(c); });
+}
+
+// The password as it goes into the file: always sealed. When sealing fails
+// the key is not written at all, so the file keeps what it had rather than a
+// clear password.
+bool protectedPassword(const QString &clear, QString *out) {
+    PasswordVault vault(PasswordVault::defaultKeyFile());
+    QString error;
+    *out = vault.protect(clear, &error);
+    if (!clear.isEmpty() && out->isEmpty()) {
+        platform::messageBox(platform::MsgIcon::Warning,
+                             QStringLiteral("The remote server password could not be stored protected (%1).\r\n"
+                                            "config.ini keeps its previous value.")
+                                 .arg(error),
+                             AppTitle);
+        return false;
+    }
+    return true;
+}
+
+QString currentText(const Key &k) {
+    switch (k.kind) {
+    case Kind::Int16:
+        return num(*k.int16);
+    case Kind::Int32:
+        return num(*k.int32);
+    default:
+        return *k.text;
+    }
+}
+
+} // namespace
+
+void RestrictToOwner(const QString &path) {
+    if (QFile::exists(path))
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void WriteDefaultConfig(const QString &path) {
+    for (const Key &k : keyTable()) {
+        QString value = k.def();
+        if (k.kind == Kind::Password && !protectedPassword(value, &value))
+            continue;
+        SaveIniString(path, QLatin1String(k.section), QLatin1String(k.key), value);
+        RestrictToOwner(path);
+    }
+}
+
+void ReadConfig(const QString &path) {
+    for (const Key &k : keyTable()) {
+        const QString value = GetIniString(path, QLatin1String(k.section), QLatin1String(k.key), k.def());
+        switch (k.kind) {
+        case Kind::Int16: {
+            qint16 v = 0;
+            if (platform::toInt16(value, DecimalSeparator, &v))
+                *k.int16 = v;
+            if (k.lo < k.hi)
+                *k.int16 = qint16(std::clamp<int>(*k.int16, k.lo, k.hi));
+            break;
+        }
+        case Kind::Int32: {
+            qint32 v = 0;
+            if (platform::toInt32(value, DecimalSeparator, &v))
+                *k.int32 = v;
+            break;
+        }
+        case Kind::Language:
+            *k.text = isLanguage(value) ? value : QStringLiteral("eng");
+            break;
+        case Kind::Text:
+            *k.text = value;
+            break;
+        case Kind::Password:
+            *k.text = PasswordVault(PasswordVault::defaultKeyFile()).unprotect(value);
+            break;
+        }
+    }
+}
+
+void WriteConfig(const QString &path) {
+    for (const Key &k : keyTable()) {
+        QString value = currentText(k);
+        if (k.kind == Kind::Password && !protectedPassword(value, &value))
+            continue;
+        SaveIniString(path, QLatin1String(k.section), QLatin1String(k.key), value);
+    }
+    RestrictToOwner(path);
+}
+
+} // namespace qvx

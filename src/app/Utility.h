@@ -1,0 +1,51 @@
+// Small routines shared by every part of the program.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace qvx {
+
+// "C5".."C12", "S11".."S20", "S21".."S41", "C21".."C69" for a frequency on one
+// of the VHF, hyperband, and UHF rasters; an empty text otherwise.
+QString FrequencyToChannelName(float frequencyMHz);
+
+// The program version as major "." first digit of minor, first digit of patch.
+QString GetAppVersionText();
+QString versionText(int major, int minor, int patch);
+
+// Removes leading CR and LF characters; the argument holds the result too.
+QString &TrimLeadingLineBreaks(QString &text);
+
+// Locale items of the system locale, by the old Windows item numbers.
+inline constexpr int kLocaleAbbrevLangName = 0x3;
+inline constexpr int kLocaleDecimal = 0xE;
+QString GetLocaleText(int localeId, int item);
+
+// True when the list has at least one element.
+template <typename T> bool IsArrayFilled(const QList<T> &list) { return !list.isEmpty(); }
+
+QString PadLeftZeros(const QString &text, int width);
+
+void SortLongs(QList<qint32> &list);
+void RemoveDuplicateLongs(QList<qint32> &list);
+
+// The reply from its first "OK " (letters in any case) on, or the reply as it is.
+QString CutReplyAtOk(const QString &reply);
+
+quint8 RotateByteRight(quint8 value, quint8 count);
+qint32 RotateWordLeft(qint32 value, quint8 count);
+
+// Waits `seconds` while the event loop keeps running.
+void Delay(qint32 seconds);
+
+// Opens a document or web address with the desktop. A bare file name (no "/",
+// "\" or ":") is looked for in the data folder; `file` holds the name used.
+// Returns 0 when nothing was opened.
+qint16 ShellExecuteWait(QString &file, const QString &parameters, qint32 showMode, bool wait, bool yield);
+
+// Number conversions that honour the locale's decimal separator: "." in the
+// text stands for the decimal mark, as in the box's version texts.
+float VersionNumber(const QString &text);
+
+} // namespace qvx

@@ -1,0 +1,202 @@
+#include "app/ui/Startup.h"
+
+#include "app/ConfigIni.h"
+#include "app/FileAccess.h"
+#include "app/Globals.h"
+#include "app/Installation.h"
+#include "app/TextTable.h"
+#include "app/ui/Forms.h"
+#include "app/ui/frmSplash.h"
+#include "link/DeviceRecords.h"
+#include "link/SerialLink.h"
+#include "mainwin/ui/frmMain.h"
+#include "platform/Desktop.h"
+#include "platform/Locale.h"
+#include "platform/SingleInstance.h"
+#include "platform/ui/DesktopUi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+
+namespace qvx {
+
+namespace {
+
+bool g_exitRequested = false;
+bool g_exitRunning = false;
+std::unique_ptr<platform::SingleInstance> g_instance;
+
+// Runs one start-up step; a failure skips only that step.
+template <typename F> void guarded(F &&step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+void setHelpPaths() {
+    const QString help = DataFolder + QStringLiteral("help");
+    if (!DirExists(help))
+        return;
+    const struct {
+        QString *path;
+        const char *file;
+    } files[] = {{&HelpFileEnglish, "english.pdf"},
+                 {&HelpFileItalian, "italiano.pdf"},
+                 {&HelpFileFrench, "francais.pdf"},
+                 {&HelpFileGerman, "german.pdf"},
+                 {&HelpFileSpanish, "spanish.pdf"}};
+    for (const auto &f : files) {
+        const QString p = help + QLatin1Char('/') + QLatin1String(f.file);
+        *f.path = FileExists(p) ? p : QString();
+    }
+}
+
+} // namespace
+
+bool ExitRequested() { return g_exitRequested; }
+
+void ResetStartupState() {
+    g_exitRequested = false;
+    g_exitRunning = false;
+    g_instance.reset();
+}
+
+bool Main() {
+    int screenWidth = 0, screenHeight = 0;
+    // 1-2: versions before any box answered, edition texts.
+    Device.HardwareVersion = QStringLiteral("0.00");
+    Device.FirmwareVersion = QStringLiteral("0.00");
+    BrandName = QStringLiteral("QVX");
+    AppTitle = QStringLiteral("QVX Vozevorizeve");
+    CompanyName = QStringLiteral("Halvorn S.r.L.");
+    PartnerCompanyName.clear();
+    MakerCompanyName = QStringLiteral("Halvorn S.r.L.");
+    guarded([] { WebAddress = Installation().WebAddress; });
+    WebAddress2.clear();
+    // 3: language and decimal separator of the system locale.
+    guarded([] {
+        LanguageCode = platform::systemLanguageCode();
+        DecimalSeparator = platform::systemDecimalSeparator();
+    });
+    // 4: screen size.
+    guarded([&] {
+        const QSize s = platform::screenSize();
+        screenWidth = int(std::nearbyint(double(s.width())));
+        screenHeight = int(std::nearbyint(double(s.height())));
+    });
+    // 5-7: folders and paths.
+    guarded([] {
+        DataFolder = GetCommonDataFolder() + QStringLiteral("/QVX Vozevorizeve");
+        if (!DataFolder.endsWith(QLatin1Char('/')))
+            DataFolder += QLatin1Char('/');
+        ConfigFolder = DataFolder + QStringLiteral("config/");
+    });
+    guarded([] {
+        if (!DirExists(DataFolder))
+            QDir().mkdir(DataFolder);
+        if (!DirExists(ConfigFolder))
+            QDir().mkdir(DataFolder + QStringLiteral("config"));
+    });
+    ConfigIniPath = ConfigFolder + QStringLiteral("config.ini");
+    TransponderIniPath = ConfigFolder + QStringLiteral("transponder.ini");
+    TerrestrialIniPath = ConfigFolder + QStringLiteral("terrestrial.ini");
+    // 8: help documents.
+    guarded(setHelpPaths);
+    // 9: config.ini.
+    guarded([] {
+        if (!FileExists(ConfigIniPath))
+            WriteDefaultConfig(ConfigIniPath);
+        ReadConfig(ConfigIniPath);
+    });
+    // 10: one instance at a time.
+    bool another = false;
+    guarded([&] {
+        g_instance = std::make_unique<platform::SingleInstance>(DataFolder + QStringLiteral("vozevorizeve.lock"));
+        another = !g_instance->acquire();
+    });
+    if (another) {
+        platform::messageBox(platform::MsgIcon::Information,
+                             AppTitle + QLatin1Char(' ') + Txt(167) + QStringLiteral("\r\n\r\n") + Txt(168) +
+                                 QStringLiteral("\r\n") + Txt(169),
+                             Txt(170));
+        g_instance.reset();
+        g_exitRequested = true;
+        return false;
+    }
+    // 11: small screen warning.
+    if (screenWidth < 1024 || screenHeight < 768)
+        platform::messageBox(platform::MsgIcon::Information,
+                             Txt(171) + QLatin1Char(' ') + QString::number(screenWidth) + QStringLiteral(" x ") +
+                                 QString::number(screenHeight) + QStringLiteral(" Pixels.\r\n\r\n") + Txt(172) +
+                                 QStringLiteral("\r\n") + Txt(173),
+                             Txt(174));
+    // 12: splash.
+    if (ShowSplash != 0)
+        guarded([] {
+            frmSplash *s = Splash();
+            s->show();
+            s->repaint();
+            s->fadeIn();
+        });
+    if (g_exitRequested)
+        return false;
+    // 13: every window, hidden, the main window last.
+    guarded([] { Forms::createAll(); });
+    // 14: the protocol poll timer.
+    guarded([] {
+        if (auto *main = Forms::get<frmMain>("frmMain")) {
+            main->TimerSerial.start();
+            main->TimerSerial.setInterval(Comm.TimerInterval);
+        }
+    });
+    // 15: look for the box on the COM ports.
+    guarded([] { ScanSerialPorts(); });
+    if (g_exitRequested)
+        return false;
+    // 16-17: splash away, then the wizard or the main window.
+    if (ShowSplash != 0 && SplashExists())
+        Splash()->hide();
+    guarded([] {
+        QWidget *first = ShowLanguageWizard == 1 ? Forms::find(QStringLiteral("frmLanguage")) : Forms::main();
+        if (first)
+            first->show();
+    });
+    return !g_exitRequested;
+}
+
+void SaveConfigAndExit() {
+    if (g_exitRunning)
+        return;
+    g_exitRunning = true;
+    g_exitRequested = true;
+    WriteConfig(ConfigIniPath);
+    // Nothing more may reach the box or the user: stop the engine's timers and
+    // hide the windows; they are destroyed once the event loop has returned.
+    if (auto *main = Forms::get<frmMain>("frmMain")) {
+        main->TimerSerial.stop();
+        main->TimerReset.stop();
+    }
+    for (const QString &name : Forms::destructionOrder())
+        if (QWidget *w = Forms::find(name))
+            w->hide();
+    QCoreApplication::exit(0);
+}
+
+void AbortUnsupportedDevice() {
+    platform::messageBox(platform::MsgIcon::Error,
+                         Txt(355) + QStringLiteral("\r\n") + Txt(356) + QStringLiteral("\r\n\r\n") + Txt(357) +
+                             QLatin1Char(' ') + AppTitle + QLatin1Char(' ') + Txt(358),
+                         Txt(354));
+    SaveConfigAndExit();
+}
+
+void FinishExit() {
+    Forms::destroyAll();
+    g_instance.reset();
+}
+
+} // namespace qvx

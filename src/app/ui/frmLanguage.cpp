@@ -1,0 +1,87 @@
+#include "app/ui/frmLanguage.h"
+
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "app/ui/Forms.h"
+#include "app/ui/Pictures.h"
+#include "app/ui/Startup.h"
+#include "app/ui/frmSplash.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qvx {
+
+frmLanguage::frmLanguage(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmLanguage"));
+    setWindowIcon(Splash()->Icona.first());
+    auto *layout = new QVBoxLayout(this);
+    frameLanguage = new QGroupBox(this);
+    auto *flags = new QHBoxLayout(frameLanguage);
+    for (int i = 0; i < 5; ++i) {
+        optLanguage[i] = new QRadioButton(frameLanguage);
+        optLanguage[i]->setObjectName(QStringLiteral("optLanguage%1").arg(i));
+        optLanguage[i]->setIcon(QIcon(paintFlag(i, QSize(48, 32))));
+        optLanguage[i]->setIconSize(QSize(48, 32));
+        flags->addWidget(optLanguage[i]);
+        connect(optLanguage[i], &QRadioButton::clicked, this, [this, i] { ChooseLanguage(i); });
+    }
+    layout->addWidget(frameLanguage);
+    chkNotrequest = new QCheckBox(this);
+    layout->addWidget(chkNotrequest);
+    auto *buttons = new QHBoxLayout;
+    cmdApply = new QPushButton(this);
+    cmdExit = new QPushButton(this);
+    buttons->addStretch();
+    buttons->addWidget(cmdApply);
+    buttons->addWidget(cmdExit);
+    layout->addLayout(buttons);
+    connect(cmdApply, &QPushButton::clicked, this, &frmLanguage::Apply);
+    connect(cmdExit, &QPushButton::clicked, this, [] { SaveConfigAndExit(); });
+    RefreshCaptions();
+    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+}
+
+void frmLanguage::RefreshCaptions() {
+    setWindowTitle(Txt(1));
+    frameLanguage->setTitle(Txt(1));
+    chkNotrequest->setText(Txt(247));
+    cmdApply->setText(Txt(75));
+    cmdExit->setText(Txt(76));
+}
+
+void frmLanguage::Activate() {
+    for (int i = 0; i < 5; ++i)
+        if (LanguageCode == QLatin1String(kLanguageCodes[i])) {
+            optLanguage[i]->setChecked(true);
+            ChooseLanguage(i);
+        }
+    RefreshCaptions();
+}
+
+void frmLanguage::ChooseLanguage(int index) {
+    LanguageCode = QString::fromLatin1(kLanguageCodes[index]);
+    RefreshCaptions();
+    chkNotrequest->setChecked(ShowLanguageWizard == 0);
+}
+
+void frmLanguage::Apply() {
+    ShowLanguageWizard = chkNotrequest->isChecked() ? 0 : 1;
+    hide();
+    if (QWidget *main = Forms::main())
+        main->show();
+}
+
+void frmLanguage::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    Activate();
+}
+
+void frmLanguage::closeEvent(QCloseEvent *e) {
+    e->accept();
+    SaveConfigAndExit();
+}
+
+} // namespace qvx

@@ -1,0 +1,38 @@
+#include "platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace qvx::platform {
+
+namespace {
+QString stripSlash(QString p) {
+    p = p.trimmed();
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return p;
+}
+QString xdg(const char *var, const char *fallback) {
+    const QString v = qEnvironmentVariable(var);
+    if (!v.trimmed().isEmpty() && QDir::isAbsolutePath(v.trimmed()))
+        return stripSlash(v);
+    return stripSlash(QDir::homePath() + QLatin1Char('/') + QLatin1String(fallback));
+}
+} // namespace
+
+QString commonDataFolder() {
+    const QString own = qEnvironmentVariable("QVX_DATA_HOME");
+    if (!own.trimmed().isEmpty())
+        return stripSlash(own);
+    return xdg("XDG_DATA_HOME", ".local/share");
+}
+
+QString userSecretsFolder() { return xdg("XDG_CONFIG_HOME", ".config") + QLatin1String("/vozevorizeve"); }
+
+QString executableFolder() {
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+} // namespace qvx::platform

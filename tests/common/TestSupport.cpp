@@ -1,0 +1,49 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace qvx::test {
+
+MessageRecorder::MessageRecorder() : m_previous(platform::currentDesktopHandlers()) {
+    platform::installDesktopHandlers({[this](const platform::MessageRequest &r) {
+                                          messages.append(r);
+                                          return answers.isEmpty() ? r.defaultAnswer : answers.takeFirst();
+                                      },
+                                      [this](const platform::FileRequest &) {
+                                          return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+                                      },
+                                      [this](const QString &t) {
+                                          opened.append(t);
+                                          return true;
+                                      }});
+}
+
+MessageRecorder::~MessageRecorder() { platform::installDesktopHandlers(m_previous); }
+
+TempHome::TempHome() : m_oldData(qgetenv("QVX_DATA_HOME")), m_oldConfig(qgetenv("XDG_CONFIG_HOME")) {
+    QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
+    QDir().mkpath(m_dir.path() + QStringLiteral("/config"));
+    qputenv("QVX_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toLocal8Bit());
+}
+
+TempHome::~TempHome() {
+    qputenv("QVX_DATA_HOME", m_oldData);
+    qputenv("XDG_CONFIG_HOME", m_oldConfig);
+}
+
+QString readFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+} // namespace qvx::test

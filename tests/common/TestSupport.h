@@ -1,0 +1,45 @@
+// Helpers shared by the tests: answers for the message-box seam and a
+// private data folder per test.
+#pragma once
+
+#include "platform/Desktop.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace qvx::test {
+
+// Records every message box and answers it with its default button (or with
+// the answers queued in `answers`).
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    QList<platform::MessageRequest> messages;
+    QList<platform::MsgAnswer> answers;
+    QStringList opened;        // targets handed to the desktop
+    QStringList fileAnswers;   // queued answers of file dialogs
+
+private:
+    platform::DesktopHandlers m_previous;
+};
+
+// A fresh data folder (QVX_DATA_HOME) and settings folder (XDG_CONFIG_HOME)
+// for the lifetime of the object.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return m_dir.path(); }
+    QString dataFolder() const { return m_dir.path() + QStringLiteral("/data/QVX Vozevorizeve/"); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldData, m_oldConfig;
+};
+
+QString readFile(const QString &path);
+void writeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace qvx::test
