@@ -1,0 +1,201 @@
+#include "TestSupport.h"
+#include "app/ConfigIni.h"
+#include "app/FileAccess.h"
+#include "app/Globals.h"
+#include "app/Installation.h"
+#include "app/PasswordVault.h"
+#include "link/DeviceRecords.h"
+#include "platform/IniFile.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestConfigIni : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void defaultsAreWrittenInOrder();
+    void clamps_data();
+    void clamps();
+    void partialFileGetsDefaultsAndWritesEveryKey();
+    void clearPasswordIsReadAndWrittenProtected();
+    void installationPasswordIsNeverWrittenInClear();
+    void filesAreOwnerOnly();
+    void sealedPasswordNeedsItsKey();
+    void vaultRejectsDamagedText();
+
+private:
+    std::unique_ptr<test::TempHome> m_home;
+    QString m_path;
+};
+
+void TestConfigIni::init() {
+    ForgetIniCache();
+    m_home.reset();
+    m_home = std::make_unique<test::TempHome>();
+    ShowSplash = ShowLanguageWizard = AdvancedMode = 0;
+    m_path = m_home->path() + "/config.ini";
+    LanguageCode = "enu";
+    DecimalSeparator = ".";
+    Comm = {};
+    Remote = {};
+    Device = {};
+    setInstallation({});
+}
+
+static QStringList keyLines(const QString &text) {
+    QStringList out;
+    for (const QString &l : text.split('\n'))
+        if (l.contains('=') || l.startsWith('['))
+            out << l.section('=', 0, 0);
+    return out;
+}
+
+void TestConfigIni::defaultsAreWrittenInOrder() {
+    InstallationSettings inst;
+    inst.RemoteHost = "remote.example.net";
+    inst.RemoteUser = "installer";
+    setInstallation(inst);
+    WriteDefaultConfig(m_path);
+    const QString text = test::readFile(m_path);
+    QCOMPARE(keyLines(text),
+             QStringList({"[serial]", "port", "timer", "timeout", "[config]", "language", "languageselect", "splash",
+                          "advanced", "[input a]", "satellite", "transponder", "region", "channel", "[input b]",
+                          "satellite", "transponder", "region", "channel", "[terrestrial a]", "region", "channel",
+                          "[terrestrial b]", "region", "channel", "[concentrator]", "host", "port", "user",
+                          "password"}));
+    // The language key holds the system's own code; the program runs in English.
+    QVERIFY(text.contains("language=enu\n"));
+    QVERIFY(text.contains("host=remote.example.net\n"));
+    ReadConfig(m_path);
+    QCOMPARE(LanguageCode, QStringLiteral("eng"));
+    QCOMPARE(int(Comm.TimerInterval), 5);
+    QCOMPARE(int(Comm.ReplyTimeout), 2000);
+    QCOMPARE(int(ShowLanguageWizard), 1);
+    QCOMPARE(int(Device.Inputs[1].Sat.SatelliteRow), 74);
+    QCOMPARE(int(Device.Inputs[0].Sat.MuxRow), 51);
+    QCOMPARE(int(Device.Outputs[1].DvbT.RegionRow), 146);
+    QCOMPARE(int(Device.Outputs[0].DvbT.ChannelRow), 8);
+    QCOMPARE(Remote.ServerPort, 1978);
+    QCOMPARE(Remote.ServerUser, QStringLiteral("installer"));
+}
+
+void TestConfigIni::clamps_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("timer 3") << "serial" << "timer" << "3" << "5";
+    QTest::newRow("timer 2000") << "serial" << "timer" << "2000" << "1000";
+    QTest::newRow("timeout 500") << "serial" << "timeout" << "500" << "1000";
+    QTest::newRow("timeout 31000") << "serial" << "timeout" << "31000" << "30000";
+    QTest::newRow("timeout does not fit") << "serial" << "timeout" << "40000" << "1000";
+    QTest::newRow("port 16") << "serial" << "port" << "16" << "16";
+    QTest::newRow("port 17") << "serial" << "port" << "17" << "16";
+    QTest::newRow("port -3") << "serial" << "port" << "-3" << "0";
+    QTest::newRow("port not a number") << "serial" << "port" << "COM3" << "0";
+    QTest::newRow("port half to even") << "serial" << "port" << "2.5" << "2";
+    QTest::newRow("language upper case") << "config" << "language" << "ITA" << "eng";
+    QTest::newRow("language deu") << "config" << "language" << "deu" << "deu";
+    QTest::newRow("languageselect -1") << "config" << "languageselect" << "-1" << "-1";
+    QTest::newRow("splash not a number") << "config" << "splash" << "yes" << "0";
+    QTest::newRow("row without clamp") << "input b" << "satellite" << "-7" << "-7";
+    QTest::newRow("server port") << "concentrator" << "port" << "70000" << "70000";
+}
+
+void TestConfigIni::clamps() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    test::writeFile(m_path, QStringLiteral("[%1]\n%2=%3\n").arg(section, key, value).toUtf8());
+    ReadConfig(m_path);
+    WriteConfig(m_path);
+    QCOMPARE(GetIniString(m_path, section, key, "<none>"), expected);
+}
+
+void TestConfigIni::partialFileGetsDefaultsAndWritesEveryKey() {
+    test::writeFile(m_path, "[serial]\nport=4\ntimer=20\ntimeout=3000\n");
+    ReadConfig(m_path);
+    QCOMPARE(int(Comm.ComPort), 4);
+    QCOMPARE(int(Comm.TimerInterval), 20);
+    QCOMPARE(int(ShowSplash), 1);
+    QCOMPARE(int(Device.Inputs[0].Dtt.RegionRow), 146);
+    WriteConfig(m_path);
+    platform::IniFile ini;
+    ini.load(m_path);
+    int count = 0;
+    for (const QString &s : ini.sections())
+        count += ini.keys(s).size();
+    QCOMPARE(count, kConfigKeyCount);
+    QCOMPARE(ini.value("config", "language"), QStringLiteral("eng"));
+}
+
+void TestConfigIni::clearPasswordIsReadAndWrittenProtected() {
+    test::writeFile(m_path, "[concentrator]\npassword=s3cret-from-old-file\n");
+    ReadConfig(m_path);
+    QCOMPARE(Remote.ServerPassword, QStringLiteral("s3cret-from-old-file"));
+    WriteConfig(m_path);
+    const QString text = test::readFile(m_path);
+    QVERIFY(!text.contains("s3cret"));
+    QVERIFY(text.contains("password=enc1:"));
+    Remote.ServerPassword.clear();
+    ReadConfig(m_path);
+    QCOMPARE(Remote.ServerPassword, QStringLiteral("s3cret-from-old-file"));
+}
+
+void TestConfigIni::installationPasswordIsNeverWrittenInClear() {
+    InstallationSettings inst;
+    inst.RemotePassword = "default-pw-of-site";
+    setInstallation(inst);
+    WriteDefaultConfig(m_path);
+    QVERIFY(!test::readFile(m_path).contains("default-pw-of-site"));
+    ReadConfig(m_path);
+    QCOMPARE(Remote.ServerPassword, QStringLiteral("default-pw-of-site"));
+}
+
+void TestConfigIni::filesAreOwnerOnly() {
+    Remote.ServerPassword = "pw";
+    WriteDefaultConfig(m_path);
+    WriteConfig(m_path);
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                        QFileDevice::WriteOther;
+    QVERIFY((QFileInfo(m_path).permissions() & owner) == owner);
+    QVERIFY(!(QFileInfo(m_path).permissions() & others));
+    const QString key = PasswordVault::defaultKeyFile();
+    QVERIFY(QFileInfo::exists(key));
+    QVERIFY(key.startsWith(m_home->path() + "/config/"));
+    QVERIFY(!(QFileInfo(key).permissions() & others));
+}
+
+void TestConfigIni::sealedPasswordNeedsItsKey() {
+    Remote.ServerPassword = "pw-123";
+    WriteConfig(m_path);
+    QFile::remove(PasswordVault::defaultKeyFile());
+    ReadConfig(m_path);
+    // Without its key the sealed text is not mistaken for the password.
+    QCOMPARE(Remote.ServerPassword, QString());
+}
+
+void TestConfigIni::vaultRejectsDamagedText() {
+    PasswordVault vault(m_home->path() + "/k.key");
+    const QString a = vault.protect("same");
+    const QString b = vault.protect("same");
+    QVERIFY(a != b); // a fresh nonce each time
+    bool ok = false;
+    QCOMPARE(vault.unprotect(a, &ok), QStringLiteral("same"));
+    QVERIFY(ok);
+    QString damaged = a;
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
+    QCOMPARE(vault.unprotect(damaged, &ok), QString());
+    QVERIFY(!ok);
+    QCOMPARE(vault.unprotect("plain", &ok), QStringLiteral("plain"));
+    QVERIFY(ok);
+    QCOMPARE(vault.protect(QString()), QString());
+}
+
+QTEST_GUILESS_MAIN(TestConfigIni)
+#include "tst_configini.moc"

@@ -1,0 +1,73 @@
+#include "app/TextTable.h"
+
+#include <QtTest>
+
+using namespace qvx;
+
+class TestTextTable : public QObject {
+    Q_OBJECT
+private slots:
+    void everyTextOfEveryLanguageExists();
+    void lookup_data();
+    void lookup();
+    void serviceNodePiecesStayApart();
+};
+
+static const char *kLanguages[] = {"eng", "ita", "fra", "deu", "esp"};
+
+void TestTextTable::everyTextOfEveryLanguageExists() {
+    for (const char *lang : kLanguages)
+        for (int n = 1; n <= kTextCount; ++n)
+            QVERIFY2(!GetLangText(QLatin1String(lang), n).isEmpty(), qPrintable(QStringLiteral("%1 %2").arg(lang).arg(n)));
+}
+
+void TestTextTable::lookup_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("resource");
+    QTest::newRow("english first") << "eng" << 1 << "Select Language" << 1001;
+    QTest::newRow("english about") << "eng" << 163 << "About" << 1163;
+    QTest::newRow("english last") << "eng" << 373 << "Mode" << 1373;
+    QTest::newRow("english quotes kept") << "eng" << 15 << "Press button \"Tune In\" for setup satellite transponder."
+                                         << 1015;
+    QTest::newRow("upper-case code is english") << "ENG" << 163 << "About" << 1163;
+    QTest::newRow("unknown code is english") << "enu" << 354 << "Hardware Error !!!" << 1354;
+    QTest::newRow("german resource") << "deu" << 163 << GetLangText("deu", 163) << 4163;
+    QTest::newRow("spanish resource") << "esp" << 1 << GetLangText("esp", 1) << 5001;
+    QTest::newRow("below range") << "eng" << 0 << "" << 1000;
+    QTest::newRow("above range") << "eng" << 374 << "" << 1374;
+}
+
+void TestTextTable::lookup() {
+    QFETCH(QString, language);
+    QFETCH(int, n);
+    QFETCH(QString, expected);
+    QFETCH(int, resource);
+    QCOMPARE(GetLangText(language, n), expected);
+    QCOMPARE(textResourceId(language, n), resource);
+}
+
+// Saved configurations find the LCN, decrypt, "new" and parental pieces of a
+// service node's text by these words, so in every language they must be
+// distinct, must not contain one another and must not contain the separators.
+void TestTextTable::serviceNodePiecesStayApart() {
+    const int pieces[] = {179, 181, 243, 365};
+    for (const char *lang : kLanguages) {
+        QStringList texts;
+        for (int n : pieces)
+            texts << GetLangText(QLatin1String(lang), n);
+        for (int i = 0; i < texts.size(); ++i) {
+            for (const char *sep : {" - ", "[", "]", ","})
+                QVERIFY2(!texts[i].contains(QLatin1String(sep)), lang);
+            for (int j = 0; j < texts.size(); ++j)
+                if (i != j)
+                    QVERIFY2(!texts[i].contains(texts[j], Qt::CaseInsensitive),
+                             qPrintable(QStringLiteral("%1: %2 / %3").arg(lang, texts[i], texts[j])));
+        }
+        QVERIFY(GetLangText(QLatin1String(lang), 179) != GetLangText(QLatin1String(lang), 181));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTextTable)
+#include "tst_texttable.moc"
