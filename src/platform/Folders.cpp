@@ -22,9 +22,11 @@ QString xdg(const char *var, const char *fallback) {
 
 QString commonDataFolder() {
     const QString own = qEnvironmentVariable("QVX_DATA_HOME");
-    if (!own.trimmed().isEmpty())
-        return stripSlash(own);
-    return xdg("XDG_DATA_HOME", ".local/share");
+    const QString folder = !own.trimmed().isEmpty() ? stripSlash(own) : xdg("XDG_DATA_HOME", ".local/share");
+    // The program creates only its own folder below this one, so this one must
+    // exist, as the system's shared data folder always does elsewhere.
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString userSecretsFolder() { return xdg("XDG_CONFIG_HOME", ".config") + QLatin1String("/vozevorizeve"); }

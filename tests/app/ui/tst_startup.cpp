@@ -1,0 +1,196 @@
+#include "TestSupport.h"
+#include "app/FileAccess.h"
+#include "app/Globals.h"
+#include "app/Installation.h"
+#include "app/TextTable.h"
+#include "app/ui/Forms.h"
+#include "app/ui/Startup.h"
+#include "app/ui/frmSplash.h"
+#include "link/DeviceRecords.h"
+#include "mainwin/ui/frmMain.h"
+#include "platform/IniFile.h"
+#include "platform/SingleInstance.h"
+#include "platform/ui/DesktopUi.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void freshStartCreatesFoldersConfigAndWizard();
+    void wizardOffShowsMainWindowAndSplashStillExists();
+    void secondInstanceIsRefused();
+    void smallScreenWarning_data();
+    void smallScreenWarning();
+    void helpPathsOnlyForExistingFiles();
+    void closingMainWindowWritesSettingsOnce();
+    void unsupportedDeviceEndsWithMessage();
+
+private:
+    void writeConfig(const QByteArray &text);
+    std::unique_ptr<test::TempHome> m_home;
+    std::unique_ptr<test::MessageRecorder> m_rec;
+};
+
+void TestStartup::initTestCase() { qputenv("QVX_LOCALE", "en_US.UTF-8"); }
+
+void TestStartup::init() {
+    m_home.reset();
+    m_home = std::make_unique<test::TempHome>();
+    m_rec.reset();
+    m_rec = std::make_unique<test::MessageRecorder>();
+    ForgetIniCache();
+    ResetStartupState();
+    setInstallation({});
+    platform::setScreenSizeOverride(QSize(1280, 1024));
+    ShowSplash = ShowLanguageWizard = AdvancedMode = 0;
+    Comm = {};
+}
+
+void TestStartup::cleanup() {
+    if (Forms::main())
+        SaveConfigAndExit();
+    FinishExit();
+    m_rec.reset();
+}
+
+void TestStartup::writeConfig(const QByteArray &text) {
+    QDir().mkpath(m_home->dataFolder() + "config");
+    test::writeFile(m_home->dataFolder() + "config/config.ini", text);
+}
+
+void TestStartup::freshStartCreatesFoldersConfigAndWizard() {
+    QVERIFY(Main());
+    QCOMPARE(DataFolder, m_home->dataFolder());
+    QVERIFY(DirExists(DataFolder + "config"));
+    QCOMPARE(ConfigIniPath, DataFolder + "config/config.ini");
+    platform::IniFile ini;
+    QCOMPARE(ini.load(ConfigIniPath), platform::IniLoad::Ok);
+    int keys = 0;
+    for (const QString &s : ini.sections())
+        keys += ini.keys(s).size();
+    QCOMPARE(keys, 23);
+    QCOMPARE(ini.value("config", "language"), QStringLiteral("enu"));
+    QCOMPARE(LanguageCode, QStringLiteral("eng"));
+    QVERIFY(m_rec->messages.isEmpty());
+    QCOMPARE(Forms::lastCreated(), Forms::creationOrder());
+    QCOMPARE(Forms::creationOrder().last(), QStringLiteral("frmMain"));
+    QVERIFY(Forms::find("frmLanguage")->isVisible());
+    QVERIFY(!Forms::main()->isVisible());
+    auto *main = Forms::get<frmMain>("frmMain");
+    QVERIFY(main->TimerSerial.isActive());
+    QCOMPARE(main->TimerSerial.interval(), 5);
+    QCOMPARE(Device.FirmwareVersion, QStringLiteral("0.00"));
+    QCOMPARE(Comm.ComPort, qint16(0));
+
+    SaveConfigAndExit();
+    QVERIFY(ExitRequested());
+    QVERIFY(!main->TimerSerial.isActive());
+    QVERIFY(!Forms::find("frmLanguage")->isVisible());
+    ForgetIniCache();
+    QCOMPARE(GetIniString(ConfigIniPath, "config", "language", ""), QStringLiteral("eng"));
+    FinishExit();
+    QCOMPARE(Forms::lastDestroyed(), Forms::destructionOrder());
+    QVERIFY(!Forms::main());
+}
+
+void TestStartup::wizardOffShowsMainWindowAndSplashStillExists() {
+    writeConfig("[config]\nlanguageselect=2\nsplash=0\nlanguage=ita\n");
+    QVERIFY(Main());
+    QVERIFY(Forms::main()->isVisible());
+    QVERIFY(!Forms::find("frmLanguage")->isVisible());
+    QCOMPARE(LanguageCode, QStringLiteral("ita"));
+    QVERIFY(SplashExists());
+    QVERIFY(!Splash()->isVisible());
+}
+
+void TestStartup::secondInstanceIsRefused() {
+    QDir().mkpath(m_home->dataFolder());
+    platform::SingleInstance other(m_home->dataFolder() + "vozevorizeve.lock");
+    QVERIFY(other.acquire());
+    // The lock is per process; a second process is simulated by a held lock
+    // file that names a live process other than ours.
+    test::writeFile(m_home->dataFolder() + "vozevorizeve.lock", "1\nother\nhost\n");
+    QVERIFY(!Main());
+    QVERIFY(ExitRequested());
+    QCOMPARE(m_rec->messages.size(), 1);
+    QCOMPARE(m_rec->messages[0].title, Txt(170));
+    QCOMPARE(m_rec->messages[0].text, AppTitle + " " + Txt(167) + "\r\n\r\n" + Txt(168) + "\r\n" + Txt(169));
+    QVERIFY(!Forms::main());
+}
+
+void TestStartup::smallScreenWarning_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("1024 x 767") << QSize(1024, 767) << true;
+    QTest::newRow("1023 x 768") << QSize(1023, 768) << true;
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << false;
+}
+
+void TestStartup::smallScreenWarning() {
+    QFETCH(QSize, screen);
+    QFETCH(bool, warned);
+    writeConfig("[config]\nlanguageselect=0\nsplash=0\n");
+    platform::setScreenSizeOverride(screen);
+    QVERIFY(Main());
+    QCOMPARE(m_rec->messages.size(), warned ? 1 : 0);
+    if (warned) {
+        QCOMPARE(m_rec->messages[0].title, Txt(174));
+        QVERIFY(m_rec->messages[0].text.startsWith(
+            Txt(171) + QStringLiteral(" %1 x %2 Pixels.\r\n\r\n").arg(screen.width()).arg(screen.height())));
+    }
+}
+
+void TestStartup::helpPathsOnlyForExistingFiles() {
+    writeConfig("[config]\nlanguageselect=0\nsplash=0\n");
+    QDir().mkpath(m_home->dataFolder() + "help");
+    for (const char *f : {"english.pdf", "italiano.pdf", "francais.pdf", "spanish.pdf"})
+        test::writeFile(m_home->dataFolder() + "help/" + f, "%PDF");
+    HelpFileGerman = "stale";
+    QVERIFY(Main());
+    QCOMPARE(HelpFileEnglish, m_home->dataFolder() + "help/english.pdf");
+    QCOMPARE(HelpFileSpanish, m_home->dataFolder() + "help/spanish.pdf");
+    QCOMPARE(HelpFileGerman, QString());
+}
+
+void TestStartup::closingMainWindowWritesSettingsOnce() {
+    writeConfig("[config]\nlanguageselect=0\nsplash=0\n");
+    QVERIFY(Main());
+    QWidget *main = Forms::main();
+    LanguageCode = "deu";
+    AdvancedMode = 1;
+    main->close();
+    QVERIFY(ExitRequested());
+    // The window that ran the exit is still alive; it goes with FinishExit.
+    QVERIFY(Forms::main() == main);
+    ForgetIniCache();
+    QCOMPARE(GetIniString(ConfigIniPath, "config", "language", ""), QStringLiteral("deu"));
+    QCOMPARE(GetIniString(ConfigIniPath, "config", "advanced", ""), QStringLiteral("1"));
+    // A second close (the unload handler running again) writes nothing new.
+    LanguageCode = "fra";
+    SaveConfigAndExit();
+    ForgetIniCache();
+    QCOMPARE(GetIniString(ConfigIniPath, "config", "language", ""), QStringLiteral("deu"));
+}
+
+void TestStartup::unsupportedDeviceEndsWithMessage() {
+    writeConfig("[config]\nlanguageselect=0\nsplash=0\n");
+    QVERIFY(Main());
+    AbortUnsupportedDevice();
+    QVERIFY(ExitRequested());
+    QCOMPARE(m_rec->messages.size(), 1);
+    QCOMPARE(m_rec->messages[0].title, Txt(354));
+    QCOMPARE(m_rec->messages[0].icon, platform::MsgIcon::Error);
+    QCOMPARE(m_rec->messages[0].text, Txt(355) + "\r\n" + Txt(356) + "\r\n\r\n" + Txt(357) + " " + AppTitle + " " +
+                                          Txt(358));
+    QVERIFY(!Forms::main()->isVisible());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
