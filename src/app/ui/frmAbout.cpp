@@ -58,7 +58,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Customize
 
     lblRights = new QLabel(this);
     lblRights->setWordWrap(true);
-    lblRights->setText(QStringLiteral("%1 Copyright (C) 2004-2026 %2. All rights reserved.\n"
+    lblRights->setText(QStringLiteral("%1 - Copyright (C) 2004-2026 %2 - All rights reserved.\n"
                                       "%1 comes with ABSOLUTELY NO WARRANTY.\n"
                                       "This program may be freely redistributed unchanged.")
                            .arg(AppTitle, MakerCompanyName));
