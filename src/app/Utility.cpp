@@ -140,4 +140,8 @@ float VersionNumber(const QString &text) {
     return float(v);
 }
 
+bool VersionAtLeast(const QString &versionText, float threshold) {
+    return VersionNumber(versionText) >= threshold;
+}
+
 } // namespace qvx

@@ -48,4 +48,9 @@ qint16 ShellExecuteWait(QString &file, const QString &parameters, qint32 showMod
 // text stands for the decimal mark, as in the box's version texts.
 float VersionNumber(const QString &text);
 
+// Firmware and hardware gates: the version text as a single-precision number
+// (0 when it is not a number) at or above a single-precision threshold, so
+// "7.2" meets 7.2 and "6.15" meets 6.15 without being above it.
+bool VersionAtLeast(const QString &versionText, float threshold);
+
 } // namespace qvx

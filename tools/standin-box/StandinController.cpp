@@ -31,11 +31,13 @@ bool StandinController::start() {
         std::fprintf(stderr, "qvx-standin-box: %s\n", qPrintable(why));
         return false;
     }
-    announce();
+    // The comports file is written before the device is announced, so that a
+    // client reading the announcement finds the file ready.
     if (!m_comPortsFile.isEmpty() && !writeComPort(m_comPortsFile, m_com, m_port.slavePath(), &why)) {
         std::fprintf(stderr, "qvx-standin-box: %s\n", qPrintable(why));
         return false;
     }
+    announce();
     return true;
 }
 
