@@ -1,12 +1,176 @@
 #include "link/SerialLink.h"
 
+#include "app/Globals.h"
+#include "app/TextTable.h"
 #include "link/DeviceRecords.h"
+#include "link/IdentityCommands.h"
+#include "link/LinkControls.h"
+#include "link/LinkHost.h"
+#include "link/ProtocolEngine.h"
+#include "link/ReplyIO.h"
+#include "link/TcpLink.h"
+#include "platform/IniFile.h"
 
 namespace qvx {
 
-void ScanSerialPorts() {
-    Comm.PortFound.fill(false);
-    Comm.ComPort = 0;
+namespace {
+
+int g_unsupportedAtScanStart = 0;
+bool g_lastOpenRefused = false;
+QString g_lastRefusedDevice;
+
+void reportRefusal(const LinkError &e, int comPort) {
+    if (e.kind != LinkError::Kind::PermissionDenied)
+        return;
+    g_lastOpenRefused = true;
+    g_lastRefusedDevice = e.device;
+    ShowMsg(SerialPermissionText(e.device, comPort));
+}
+
+} // namespace
+
+QString ComPortsIniPath() { return ConfigFolder + QStringLiteral("comports.ini"); }
+
+QString ComPortDevicePath(int comPort) {
+    const QString fallback = QStringLiteral("/dev/ttyUSB%1").arg(comPort - 1);
+    platform::IniFile ini;
+    if (ConfigFolder.isEmpty() || ini.load(ComPortsIniPath()) != platform::IniLoad::Ok)
+        return fallback;
+    const QString path = ini.value(QStringLiteral("ports"), QStringLiteral("COM%1").arg(comPort)).trimmed();
+    return path.isEmpty() ? fallback : path;
+}
+
+QString SerialPermissionText(const QString &device, int comPort) {
+    return QStringLiteral("COM%1: no permission to open %2; the user needs read and write rights to it "
+                          "(for example membership of the dialout group).")
+        .arg(comPort)
+        .arg(device);
+}
+
+qint16 ProbeSerialPort(SerialControl &serial, qint16 port) {
+    try {
+        if (serial.PortOpen())
+            serial.SetPortOpen(false);
+        serial.SetCommPort(port);
+        serial.SetSettings(QStringLiteral("57600,N,8,1"));
+        serial.SetInputLen(0);
+        serial.SetRThreshold(0);
+        serial.SetPortOpen(true);
+        serial.Output(QByteArrayLiteral("VERSION\r\n"));
+        BlockingPause(200);
+        qint16 result = 0;
+        if (serial.InBufferCount() >= 1) {
+            QString reply = QString::fromLatin1(serial.Input());
+            const qint16 r = ParseVersion(reply);
+            if (r == version::SameBox || r == version::NewBox)
+                result = 1;
+            else if (r == version::Unsupported)
+                UnsupportedDevice();
+        }
+        serial.SetPortOpen(false);
+        return result;
+    } catch (const LinkError &e) {
+        reportRefusal(e, port);
+        return -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+void ScanSerialPorts(SerialControl &serial) {
+    g_unsupportedAtScanStart = UnsupportedDeviceCount();
+    Comm.DevicePort = 0;
+    for (qint16 n = 1; n <= 16; ++n) {
+        const qint16 r = ProbeSerialPort(serial, n);
+        Comm.PortFound[size_t(n - 1)] = r == 1 || r == 0;
+        if (r == 1)
+            Comm.DevicePort = n;
+        if (UnsupportedDeviceCount() != g_unsupportedAtScanStart)
+            return; // the program ends
+    }
+    Comm.ComPort = Comm.DevicePort;
+}
+
+void ScanSerialPorts() { ScanSerialPorts(Host().RS232()); }
+
+bool OpenSerialPort(SerialControl &serial, qint16 port) {
+    g_lastOpenRefused = false;
+    try {
+        if (serial.CommPort() == port && serial.PortOpen())
+            return true;
+        if (serial.PortOpen())
+            serial.SetPortOpen(false);
+        serial.SetSettings(QStringLiteral("57600, n, 8, 1"));
+        serial.SetCommPort(port);
+        serial.SetRThreshold(1);
+        serial.SetPortOpen(true);
+        // Mend: fragments of lines from before the open are no reply.
+        ReceiveBuffer.clear();
+        return true;
+    } catch (const LinkError &e) {
+        reportRefusal(e, port);
+    } catch (...) {
+    }
+    try {
+        if (serial.PortOpen())
+            serial.SetPortOpen(false);
+    } catch (...) {
+    }
+    return false;
+}
+
+bool CloseSerialPort(SerialControl &serial) {
+    try {
+        if (serial.PortOpen())
+            serial.SetPortOpen(false);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ReopenSerialPort(SerialControl &serial, qint16 port) {
+    CloseSerialPort(serial);
+    BlockingPause(50);
+    // Mend: whatever was half received before the reopen is stale (the
+    // injected "TIMEOUT" in ReplyText stays for the waiting state).
+    ReceiveBuffer.clear();
+    return OpenSerialPort(serial, port);
+}
+
+void OnSerialComm() { ReceiveData(); }
+
+bool SelectSerialPort(qint16 port) {
+    LinkHost &host = Host();
+    CloseTcp(host.Rete());
+    LinkKind = 0;
+    if (port <= 0) {
+        Comm.ComPort = 0;
+        host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("NONE"));
+        DisarmReplyTimeout();
+        CloseSerialPort(host.RS232());
+        return false;
+    }
+    Comm.ComPort = port;
+    host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("COM%1").arg(port));
+    if (OpenSerialPort(host.RS232(), port)) {
+        MakeEngineIdle();
+        RequestVersion = true;
+        RequestRefreshAll[0] = true;
+        if (HasInputB())
+            RequestRefreshAll[1] = true;
+        RequestCursor = 0;
+        ShowMsg(Txt(103) + QString::number(port) + QStringLiteral(" ..."));
+        return true;
+    }
+    const bool refused = g_lastOpenRefused;
+    const QString device = g_lastRefusedDevice;
+    ParkEngine();
+    QString msg = Txt(104) + QString::number(port) + QLatin1Char('.');
+    if (refused)
+        msg += QLatin1Char(' ') + SerialPermissionText(device, port);
+    ShowMsg(msg);
+    return false;
 }
 
 } // namespace qvx

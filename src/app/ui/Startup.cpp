@@ -8,6 +8,7 @@
 #include "app/ui/Forms.h"
 #include "app/ui/frmSplash.h"
 #include "link/DeviceRecords.h"
+#include "link/LinkHost.h"
 #include "link/SerialLink.h"
 #include "mainwin/ui/frmMain.h"
 #include "platform/Desktop.h"
@@ -153,8 +154,12 @@ bool Main() {
             main->TimerSerial.setInterval(Comm.TimerInterval);
         }
     });
-    // 15: look for the box on the COM ports.
-    guarded([] { ScanSerialPorts(); });
+    // 15: look for the box on the COM ports (an unsupported box ends the
+    // program here and, later, from the engine's VERSION handling).
+    guarded([] {
+        SetUnsupportedDeviceHandler([] { AbortUnsupportedDevice(); });
+        ScanSerialPorts();
+    });
     if (g_exitRequested)
         return false;
     // 16-17: splash away, then the wizard or the main window.

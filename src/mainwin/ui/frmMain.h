@@ -1,47 +1,128 @@
-// The main window: the box's inputs and outputs, the service trees, the
-// menus that choose the link, and the status bar.
+// The main window: the box's inputs and outputs with their values, lamps and
+// bars, the service trees, the menus that choose the link and open the
+// dialogs, and the status bar.
 #pragma once
 
+#include "link/LinkHost.h"
+
 #include <QAction>
+#include <QHash>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QStringList>
+#include <QTabWidget>
 #include <QTimer>
+#include <array>
 
 namespace qvx {
+
+class InputPanel;
+class OutputPanel;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
 
     // Protocol poll timer and reply time-out timer (off until start-up
-    // enables the poll).
+    // enables the poll), status view (200 ms) and CAM menu (1 s) timers.
     QTimer TimerSerial;
     QTimer TimerReset;
+    QTimer TimerRefresh;
+    QTimer TimerCam;
+    // The controls the link and the protocol engine use: the window owns
+    // them and installs them as the engine's host; TimerSerial and
+    // TimerReset are bound to the engine's tick and reply time-out.
+    // Declared after the timers, so it goes first at destruction.
+    LinkHost Link;
 
+    // ---- the two tab controls and their panels (element 0 A, 1 B)
+    QTabWidget *TableInput = nullptr;
+    QTabWidget *TableOutput = nullptr;
+    std::array<InputPanel *, 2> Inputs{};
+    std::array<OutputPanel *, 2> Outputs{};
+    QPushButton *cmdFocus = nullptr;
+
+    // ---- status bar panels by key: "Caption", "Msg", "Serial", "Hotel",
+    // "Parental", "Lock", "Status"
+    QHash<QString, QLabel *> StatusPanels;
+
+    // ---- menus
     QMenu *menuFile = nullptr;
+    QAction *cmdLoad = nullptr;
+    QAction *cmdSave = nullptr;
+    QAction *cmdInfo = nullptr;
+    QAction *cmdReport = nullptr;
     QAction *cmdExit = nullptr;
+    QMenu *menuSerial = nullptr;
+    std::array<QAction *, 17> cmdCOM{}; // 0 "None", 1..16 COM1..COM16
+    QAction *menuRemote = nullptr;
+    QAction *cmdRefresh = nullptr;
     QMenu *menuConfig = nullptr;
     QAction *cmdLanguageSelect = nullptr;
     QAction *cmdSplash = nullptr;
+    QAction *cmdReset = nullptr;
+    QAction *cmdWorkingMode = nullptr;
+    QAction *cmdTableMode = nullptr;
+    QAction *cmdParentalMode = nullptr;
     QAction *cmdAdvanced = nullptr;
+    QAction *menuFreeChannel = nullptr;
+    QAction *menuLcnTable = nullptr;
+    QMenu *menuPassword = nullptr;
+    QAction *cmdLoginPassword = nullptr;
+    QAction *cmdConfigPassword = nullptr;
+    QAction *cmdResetPassword = nullptr;
+    QAction *cmdNIT = nullptr;
+    QMenu *menuCI = nullptr;
+    QAction *cmdCamInfo = nullptr;
+    QAction *cmdCamConfig = nullptr;
+    QMenu *cmdCiInputA = nullptr;
+    QAction *cmdCamInfoA = nullptr;
+    QAction *cmdCamConfigA = nullptr;
+    QMenu *cmdCiInputB = nullptr;
+    QAction *cmdCamInfoB = nullptr;
+    QAction *cmdCamConfigB = nullptr;
     QMenu *menuLanguage = nullptr;
-    QAction *cmdLanguage[5] = {};
+    std::array<QAction *, 5> cmdLanguage{};
     QMenu *menuHelp = nullptr;
+    QAction *cmdResetSerialPort = nullptr;
+    QAction *cmdHelp = nullptr;
     QAction *cmdAbout = nullptr;
 
+    // ---- form state
+    bool ActivatedOnce = false;
+    QStringList UsbPortLetters;
+
+    // Re-captions the window for the language and the box's kinds.
     void RefreshLanguage();
     // Runs on the first show and whenever a modal dialog of ours closes over
     // the window.
     void Activate();
     int activationCount() const { return m_activations; }
 
+    // The link menus.
+    void ChooseComPort(int n);
+    void ConnectRemoteServer();
+    void ResetSerialPort();
+
+    // The status view (every 200 ms) and the CI menu (every second).
+    void RefreshStatusView();
+    void RefreshCiMenu();
+
+    // Shows a modal dialog of ours and activates the window again after it
+    // closed, as the desktop does when a modal dialog goes away.
+    int showModal(QDialog *dialog);
+
 protected:
-    void showEvent(QShowEvent *) override;
     void closeEvent(QCloseEvent *) override;
-    bool event(QEvent *) override;
 
 private:
+    void buildMenus();
+    void buildStatusBar();
+    void bindLinkHost();
     int m_activations = 0;
 };
 

@@ -1,0 +1,30 @@
+// Identity, reset and refresh commands: RESET (state 1),
+// VERSION (state 41) with its parser ParseVersion, which the port scan's
+// probe uses too, and the refresh-all slot (slot 11).
+#pragma once
+
+#include <QString>
+
+namespace qvx {
+
+// Results of ParseVersion.
+namespace version {
+inline constexpr qint16 SameBox = 0;
+inline constexpr qint16 TimeOutOrMalformed = 1;
+inline constexpr qint16 ErrorOrWrongIdentity = 2;
+inline constexpr qint16 NewBox = 3;
+inline constexpr qint16 Unsupported = 4;
+} // namespace version
+
+// Parses a VERSION reply into Device; the reply is left cut (from its first
+// "OK ", without those three characters). Identity texts: MakerIdentity1 and
+// MakerIdentity2 of the installation settings.
+qint16 ParseVersion(QString &reply);
+
+// The refresh-all slot as the dispatcher runs it (no state of its own).
+void RunRefreshAllSlot();
+
+// Registers the RESET and VERSION states with the engine.
+void RegisterIdentityCommands();
+
+} // namespace qvx

@@ -1,0 +1,255 @@
+// The protocol engine: one state machine, stepped by the main
+// window's TimerSerial, that serves the request flags one at a time as
+// command lines, polls STATUS between them, and reports through the status
+// bar, the result variables and the change flags. The reply time-out
+// watchdog is TimerReset.
+//
+// Commands of later Parts plug in through RegisterCommand: a state's line
+// builder and reply handler run inside the engine's command lifecycle. A state
+// with nothing registered is a command not built yet: taking its slot clears
+// the flag, and its first step returns the engine to idle without sending.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+namespace qvx {
+
+using ChannelFlags = std::array<bool, 2>;
+
+// ---------------------------------------------------------------- request flags (true = raised)
+
+extern bool RequestReset;                           // slot 0
+extern bool RequestVersion;                         // slot 1
+extern ChannelFlags RequestGetTuner;                // slot 2
+extern ChannelFlags RequestTuner;                   // slot 3
+extern bool RequestGetChannel;                      // slot 4
+extern bool RequestChannel;                         // slot 5
+extern ChannelFlags RequestGetListChannel;          // slot 6
+extern ChannelFlags RequestGetListTuner;            // slot 7
+extern ChannelFlags RequestServiceAdd;              // slot 8
+extern ChannelFlags RequestServiceRemove;           // slot 9
+extern ChannelFlags RequestServiceReset;            // slot 10
+extern ChannelFlags RequestRefreshAll;              // slot 11
+extern ChannelFlags RequestCamModuleInfo;           // slot 12
+extern ChannelFlags RequestCamModuleSupport;        // slot 13
+extern ChannelFlags RequestGetNit;                  // slot 14
+extern ChannelFlags RequestSetNit;                  // slot 15
+extern ChannelFlags RequestGetCamWorkingMode;       // slot 16
+extern ChannelFlags RequestSetCamWorkingMode;       // slot 17
+extern bool RequestSetMode;                         // slot 18
+extern bool RequestGetMode;                         // slot 19
+extern ChannelFlags RequestGetListChannelAudio;     // slot 20
+extern ChannelFlags RequestServiceAddAudio;         // slot 21
+extern bool RequestSetPassword;                     // slot 22
+extern bool RequestVerifyPassword;                  // slot 23
+extern bool RequestSetRestorePassword;              // slot 24
+extern bool RequestGetRestorePassword;              // slot 25
+extern bool RequestServerLogin;                     // slot 26
+extern bool RequestServerGetVersion;                // slot 27
+extern bool RequestServerListDevice;                // slot 28
+extern bool RequestServerSelectDevice;              // slot 29
+extern bool RequestConcentratorGetVersion;          // slot 30
+extern bool RequestConcentratorListUsbDevice;       // slot 31
+extern bool RequestConcentratorSelectUsbDevice;     // slot 32
+extern bool RequestUsbDeviceVersion;                // slot 33
+extern bool RequestConcentratorCyclePower;          // slot 34
+extern bool RequestConcentratorCycleUsbConnection;  // slot 35
+extern bool RequestConcentratorReboot;              // slot 36
+                                                    // slot 37: STATUS, no flag
+extern ChannelFlags RequestServiceAddLcnTable;      // slot 38
+extern ChannelFlags RequestServiceResetLcn;         // slot 39
+extern bool RequestSetFreeChannel;                  // slot 40
+extern bool RequestGetFreeChannel;                  // slot 41
+
+// ---------------------------------------------------------------- engine values
+
+extern qint16 RequestCursor; // the slot the dispatcher examines next, 0..41
+extern qint16 ChannelIndex;  // channel of the command being served, 0 A, 1 B
+extern qint16 StatusToggle;  // STATUS alternation on a two-input box
+extern quint8 LastLockState; // last lock value of the shown input
+
+// ---------------------------------------------------------------- result variables
+
+extern qint32 ResultApplyStep;          // 0 pending, 1 done, 2 error, 3 time-out, 4 SERVICERESET code 64
+extern qint32 ResultServiceList;        // 0 pending, 1 read, 2 error, 3 no transponder, 4 not yet, 5 downloading
+extern qint32 ResultServiceAdd;         // 0 pending, 1 added, 2 error, 3 already on the output
+extern qint32 ResultServiceAddAudio;    // 0 pending, 1 done, 2 error
+extern quint8 ResultVerifyPassword;     // 0 pending, 1 accepted, 2 refused
+extern quint8 ResultSetRestorePassword; // 0 pending, 1 accepted, 2 refused
+extern quint8 ResultRemote;             // 0 pending, 1 OK, 2 error
+extern qint32 ResultReset;              // 0 none, 1 sent, 2 waiting, 3 accepted, 4 error, 5 time-out
+
+// ---------------------------------------------------------------- change flags
+
+extern ChannelFlags InputChanged;
+extern ChannelFlags OutputChanged;
+extern ChannelFlags IdsChanged;
+extern ChannelFlags CamModeChanged;
+extern bool ModesChanged;
+extern bool PasswordChanged;
+extern bool HotelChanged;
+extern bool RestoreInfoReady;
+extern ChannelFlags InputTreeStale;
+
+// ---------------------------------------------------------------- states and slots
+
+namespace state {
+inline constexpr int Idle = 0;
+inline constexpr int Reset = 1;
+inline constexpr int GetTuner = 2;
+inline constexpr int Tuner = 3;
+inline constexpr int GetChannel = 4;
+inline constexpr int Channel = 5;
+inline constexpr int GetListTuner = 6;
+inline constexpr int GetListChannel = 7;
+inline constexpr int ServiceAdd = 8;
+inline constexpr int ServiceRemove = 9;
+inline constexpr int ServiceReset = 10;
+inline constexpr int Status = 11;
+inline constexpr int CamModuleInfo = 12;
+inline constexpr int CamModuleSupport = 13;
+inline constexpr int GetNit = 14;
+inline constexpr int SetNit = 15;
+inline constexpr int GetCamWorkingMode = 16;
+inline constexpr int SetCamWorkingMode = 17;
+inline constexpr int SetMode = 18;
+inline constexpr int GetMode = 19;
+inline constexpr int GetListChannelAudio = 20;
+inline constexpr int ServiceAddAudio = 21;
+inline constexpr int SetPassword = 22;
+inline constexpr int VerifyPassword = 23;
+inline constexpr int SetRestorePassword = 24;
+inline constexpr int GetRestorePassword = 25;
+inline constexpr int ServerLogin = 26;
+inline constexpr int ServerGetVersion = 27;
+inline constexpr int ServerListDevice = 28;
+inline constexpr int ServerSelectDevice = 29;
+inline constexpr int ConcentratorGetVersion = 30;
+inline constexpr int ConcentratorListUsbDevice = 31;
+inline constexpr int ConcentratorSelectUsbDevice = 32;
+inline constexpr int UsbDeviceVersion = 33;
+inline constexpr int ConcentratorCyclePower = 34;
+inline constexpr int ConcentratorCycleUsbConnection = 35;
+inline constexpr int ConcentratorReboot = 36;
+inline constexpr int ServiceAddLcnTable = 37;
+inline constexpr int ServiceResetLcn = 38;
+inline constexpr int SetFreeChannel = 39;
+inline constexpr int GetFreeChannel = 40;
+inline constexpr int Version = 41;
+inline constexpr int Parked = 99;
+} // namespace state
+
+inline constexpr int kSlotCount = 42;
+inline constexpr int kRefreshAllSlot = 11;
+inline constexpr int kStatusSlot = 37;
+inline constexpr int kLastSlot = 41;
+
+enum class SlotChannels { Single, InputB, TwinCam, AlwaysB, RefreshAll, Status };
+
+struct SlotInfo {
+    int slot;
+    const char *flagName;
+    SlotChannels channels;
+    int state; // -1 for the refresh-all slot
+    const char *command;
+    bool busyPointer;
+};
+
+// The 42 slots in the dispatcher's order.
+const std::array<SlotInfo, kSlotCount> &SlotTable();
+// The slot's flag(s): single flags use element 0 of the returned pair.
+// Returns nullptr for the STATUS slot.
+bool *SlotFlag(int slot, int channel);
+// True when any element of the slot's flag is raised.
+bool SlotRaised(int slot);
+
+// ---------------------------------------------------------------- commands
+
+// A command of a state. BuildLine gives the line with CR LF; AfterSend runs
+// once the line went out (arguments consumed, ResultReset := 1 ...);
+// WhileWaiting on every waiting step before the reply is looked at; OnReply
+// with ReplyText when the reply is consumed: it parses, updates StatusIcon,
+// the "Msg" panel, records, result variables and follow-up requests. A
+// throw from any of them takes the engine's error path.
+struct CommandHandler {
+    std::function<QString()> BuildLine;
+    std::function<void()> AfterSend;
+    std::function<void()> WhileWaiting;
+    std::function<void(QString &reply)> OnReply;
+};
+
+void RegisterCommand(int state, CommandHandler handler);
+void UnregisterCommand(int state);
+bool IsCommandBuilt(int state);
+
+// The command line: word, one blank and the arguments joined by ", ", CR LF.
+QString CommandLine(const QString &word, const QStringList &arguments = {});
+// The per-channel index argument: {ChannelIndex} on a box with input B
+// (TwinInput), none otherwise.
+QStringList ChannelArgument();
+
+// ---------------------------------------------------------------- the engine's routines
+
+// TimerSerial's tick: one engine step when a link is usable, else the box is
+// forgotten; then the "Status" picture.
+void RunProtocolTick();
+// One engine step (its only caller is RunProtocolTick).
+void RunCommandStateMachine();
+// TimerReset's tick.
+void OnReplyTimeout();
+// The serial control's PortLost (a USB-serial adapter pulled out while open):
+// the port counts as closed (no usable link, the box is forgotten by the
+// tick); when no command waits for a reply, TimerReset is armed so that its
+// ticks retry the reopen until the adapter is back (a waiting command's own
+// time-out does that already).
+void OnSerialPortLost();
+
+// Arms / disarms the reply time-out (TimerReset with ReplyTimeout).
+void ArmReplyTimeout();
+void DisarmReplyTimeout();
+
+// Writes the "Msg" panel: text n of the current language followed by ".",
+// " !!!" or " ...".
+void ShowMsg(const QString &text);
+void ShowOk(int textNumber);
+void ShowFailed(int textNumber);
+// The usual failure follow-ups: RequestVersion, RequestRefreshAll A (and B
+// when the box has input B), RequestCursor := 0.
+void RaiseVersionAndRefreshAll();
+
+// Parks the engine (CommandState 99) or makes it idle (0, CommandSent
+// False), as the main window's link menus do. Both also disarm the reply
+// time-out and empty ReplyText / ReplyReady (mend: a reply or time-out of an
+// abandoned command must not be taken by the next one).
+void ParkEngine();
+void MakeEngineIdle();
+
+// The main window's load handler (InitMainWindow) as far as the
+// engine relies on it: StatusIcon 1, parked, RequestCursor 0, ResultReset 0,
+// every request flag cleared, the service-add arguments emptied.
+void InitEngineOnMainWindowLoad();
+
+// Clears every request flag (both elements).
+void ClearAllRequests();
+// Clears the device request flags that the tick clears without a link (all
+// but the two LCN-table flags and the eleven remote flags).
+void ClearDeviceRequests();
+
+// Everything of this subsystem back to its start values: Device, Comm,
+// Remote, flags, results, change flags, engine values, receive buffer,
+// command arguments (tests).
+void ResetLinkGlobals();
+
+// The engine's own pauses block the engine: while one runs (the 200 ms of
+// a probe, the 50 ms of a reopen) ticks, time-outs and receive events of the
+// engine are held back. Pause runs a local event loop (user input excluded).
+void BlockingPause(int milliseconds);
+bool EngineFrozen();
+
+// The fixed text of the engine's error path.
+inline constexpr const char *kHardwareDisconnected = "ERROR !!! Hardware disconnected.";
+
+} // namespace qvx

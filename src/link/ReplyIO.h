@@ -1,0 +1,108 @@
+// The reply receiver and the line sender, and the one place
+// where a reply is classified and cut into fields: every reply parser of the
+// device protocol starts with ClassifyReply and reads its fields through
+// ReplyFields.
+//
+// Bytes on the wire are Latin-1 text.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace qvx {
+
+class SerialControl;
+class SocketControl;
+
+// Received text not yet cut into complete lines.
+extern QString ReceiveBuffer;
+
+// The list states whose replies span several lines (6, 7, 13, 20).
+bool IsListState(int commandState);
+
+// The link events call this: takes the new text from the link LinkKind
+// names, cuts off the complete lines and assembles them into ReplyText /
+// ReplyReady by CommandState. The overloads without controls use the host's.
+void ReceiveData(int linkKind, SerialControl &serial, SocketControl &socket);
+void ReceiveData();
+// The assembly steps 2 to 5 on text already taken from a link.
+void ReceiveText(const QString &text);
+
+// Writes one line (CR LF included) to the link LinkKind names. Throws
+// LinkError when the link refuses (the engine's error path).
+void SendCommand(const QString &line, int linkKind, SerialControl &serial, SocketControl &socket);
+void SendCommand(const QString &line);
+
+// ---------------------------------------------------------------- classification
+
+// A field that is missing or does not convert: the parser's failure result.
+struct ParseFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class ReplyClass {
+    TimeOut, // contains "TIMEOUT"
+    Error,   // contains "ERROR", or is empty
+    Fields,  // cut at the first "OK ", split at ","
+};
+
+// The fields of a reply, each with its CR and LF removed and its outer blanks
+// trimmed; the accessors throw ParseFailure for a missing field or one that
+// does not convert. Conversions follow the locale's decimal separator
+// (DecimalSeparator) and round halves to even.
+class ReplyFields {
+public:
+    ReplyFields() = default;
+    explicit ReplyFields(const QStringList &fields) : m_fields(fields) {}
+    int Count() const { return int(m_fields.size()); }
+    bool Has(int i) const { return i >= 0 && i < Count(); }
+    QString Text(int i) const;
+    quint8 UInt8(int i) const;
+    qint16 Int16(int i) const;
+    qint32 Int32(int i) const;
+    float Float(int i) const;
+    const QStringList &All() const { return m_fields; }
+
+private:
+    QStringList m_fields;
+};
+
+struct ClassifiedReply {
+    ReplyClass Class = ReplyClass::Error;
+    // Fields when Class is Fields.
+    ReplyFields Fields;
+    // For "ERROR": the device code in the text from its sixth character on
+    // when the reply begins with "ERROR" (HasErrorCode false when there is
+    // none or it is not a number).
+    bool HasErrorCode = false;
+    qint32 ErrorCode = 0;
+};
+
+// Step 1 to 3 of the classification shared by every reply parser:
+// "TIMEOUT" anywhere (case-sensitive) is a time-out; "ERROR" anywhere or an
+// empty reply an error; otherwise the reply is cut at its first "OK " (any
+// case; a reply without it is used whole), its first `dropCount` characters
+// (the "OK " itself) are dropped and the rest is split at ",".
+ClassifiedReply ClassifyReply(const QString &reply, int dropCount = 3);
+
+// The split fields alone (step 3), for parsers that classify themselves.
+QStringList SplitReplyFields(const QString &reply, int dropCount = 3);
+
+// A field text with its CR and LF removed and outer blanks trimmed.
+QString CleanField(const QString &field);
+
+// The reply's error code: the text after "ERROR" and a blank when the reply
+// begins with "ERROR" (the list parsers' result); false when there is none.
+bool ReplyErrorCode(const QString &reply, qint32 *code);
+
+// Strict number conversions with the locale's separator (halves to even).
+bool ToUInt8(const QString &text, quint8 *out);
+bool ToInt16(const QString &text, qint16 *out);
+bool ToInt32(const QString &text, qint32 *out);
+bool ToFloat(const QString &text, float *out);
+// A version text ("." as its decimal mark) as a 32-bit float; false when
+// it is not a number.
+bool ToVersionNumber(const QString &text, float *out);
+
+} // namespace qvx

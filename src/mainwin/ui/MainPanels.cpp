@@ -1,0 +1,239 @@
+#include "mainwin/ui/MainPanels.h"
+
+#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconList.h"
+#include "mainwin/ui/Instruments.h"
+#include "mainwin/ui/ServiceTreeView.h"
+
+namespace qvx {
+
+namespace {
+
+// The tab header takes the top of the page; rows are given as on the tab.
+constexpr int kHeader = 28;
+constexpr int kRowHeight = 15;
+constexpr int kLeftCaptionX = 2, kLeftCaptionW = 111; // right-aligned, ends at 113
+constexpr int kLeftValueX = 119;
+// The right-hand column sits further right than on the classic 848-pixel
+// window, so that the longer captions of every language fit.
+constexpr int kWiden = 56;
+constexpr int kRightCaptionX = 206 + kWiden - 10, kRightCaptionW = 99; // ends at 295 + kWiden
+constexpr int kRightValueX = 301 + kWiden, kRightValueW = 100;
+constexpr int kLampX = 315 + kWiden, kLampLabelX = 334 + kWiden, kLampLabelW = 80;
+
+// Panels use a compact font so that the longer captions of every language fit
+// the fixed grid of the panel.
+void compactFont(QWidget *w) {
+    QFont f = w->font();
+    f.setPointSizeF(8.0);
+    w->setFont(f);
+}
+
+QString suffix(int channel) { return channel == 0 ? QStringLiteral("_A") : QStringLiteral("_B"); }
+
+QLabel *caption(QWidget *parent, const QString &name, const QString &text, int x, int y, int w) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setGeometry(x, y - kHeader, w, kRowHeight);
+    return l;
+}
+
+QLabel *value(QWidget *parent, const QString &name, int x, int y, int w) {
+    auto *l = new QLabel(QStringLiteral("-"), parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->setGeometry(x, y - kHeader, w, kRowHeight);
+    return l;
+}
+
+QLabel *plain(QWidget *parent, const QString &name, const QString &text, int x, int y, int w) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(x, y - kHeader, w, kRowHeight);
+    return l;
+}
+
+RoundLamp *lamp(QWidget *parent, const QString &name, int x, int y, qint32 lit, qint32 unlit) {
+    auto *l = new RoundLamp(parent);
+    l->setObjectName(name);
+    l->setActiveColor(lit);
+    l->setInactiveColor(unlit);
+    l->setGeometry(x, y - kHeader, kRowHeight, kRowHeight);
+    return l;
+}
+
+LedBar *bar(QWidget *parent, const QString &name, int x, int y, int w, double lo, double hi, double end1,
+            double end2, qint32 c1, qint32 c2, qint32 c3) {
+    auto *b = new LedBar(parent);
+    b->setObjectName(name);
+    b->setPositionMin(lo);
+    b->setPositionMax(hi);
+    b->setSectionEnd1(end1);
+    b->setSectionEnd2(end2);
+    b->setSectionColor1(c1);
+    b->setSectionColor2(c2);
+    b->setSectionColor3(c3);
+    b->setPosition(lo);
+    b->setGeometry(x, y - kHeader + 1, w, kRowHeight - 2);
+    return b;
+}
+
+QToolButton *button(QWidget *parent, const QString &name, int picture, int x, int y) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIcon(IconList::icon(picture));
+    b->setIconSize(QSize(24, 24));
+    b->setGeometry(x, y - kHeader, 71, 57);
+    b->setEnabled(false);
+    QFont f = b->font();
+    f.setPointSizeF(7.0);
+    b->setFont(f);
+    return b;
+}
+
+} // namespace
+
+InputPanel::InputPanel(int channel, QWidget *parent) : QWidget(parent), m_channel(channel) {
+    const QString s = suffix(channel);
+    setObjectName(QStringLiteral("tabInput") + s);
+    compactFont(this);
+    const QString designCaptions[8] = {"Frequency :", "Symbol Rate :", "LNB Power :", "22 KHz Tone :",
+                                       "Oscillator :", "N.D. :", "N.D. :", "N.D. :"};
+    // Values 1-4 on the left, 5-8 on the right (rows 56 to 119).
+    const int leftRows[4] = {35, 56, 77, 98};
+    const int rightRows[4] = {56, 77, 98, 119};
+    for (int k = 0; k < 8; ++k) {
+        const QString n = QStringLiteral("lblTuner%1").arg(k + 1) + s;
+        if (k < 4) {
+            lblTunerIndex[k] = caption(this, n + "_Index", designCaptions[k], kLeftCaptionX, leftRows[k], kLeftCaptionW);
+            lblTuner[k] = value(this, n, kLeftValueX, leftRows[k], k == 0 ? 96 + kWiden : 92 + kWiden / 2);
+        } else {
+            lblTunerIndex[k] =
+                caption(this, n + "_Index", designCaptions[k], kRightCaptionX, rightRows[k - 4], kRightCaptionW);
+            lblTuner[k] = value(this, n, kRightValueX, rightRows[k - 4], kRightValueW);
+        }
+    }
+    lblInputBitrateInput_index = caption(this, "lblInputBitrateInput" + s + "_index", "Bitrate Input :", kLeftCaptionX,
+                                         119, kLeftCaptionW);
+    lblInputBitrateInput = value(this, "lblInputBitrateInput" + s, kLeftValueX, 119, 92 + kWiden / 2);
+    lblNetworkIdInput_index =
+        caption(this, "lblNetworkIdInput" + s + "_index", "Network Id :", kLeftCaptionX, 140, kLeftCaptionW);
+    lblNetworkIdInput = value(this, "lblNetworkIdInput" + s, kLeftValueX, 140, 92);
+    lblTransportIdInput_index =
+        caption(this, "lblTransportIdInput" + s + "_index", "Transport Id :", kRightCaptionX, 140, kRightCaptionW);
+    lblTransportIdInput = value(this, "lblTransportIdInput" + s, kRightValueX, 140, kRightValueW);
+
+    ledCamMonitor = lamp(this, "ledCamMonitor" + s, 217 + kWiden, 35, panelcolors::LightBlue, panelcolors::DarkBlue);
+    lblCamMonitor = plain(this, "lblCamMonitor" + s, "Cam Monitor", 236 + kWiden, 35, 94);
+    ledCamMonitor->hide();
+    lblCamMonitor->hide();
+    ledTunerLocked = lamp(this, "ledTunerLocked" + s, kLampX, 35, panelcolors::LightBlue, panelcolors::DarkBlue);
+    lblLockSat = plain(this, "lblLockSat" + s, "Locked", kLampLabelX, 35, kLampLabelW);
+
+    lblLevel = caption(this, "lblLevel" + s, "Level :", kLeftCaptionX, 161, kLeftCaptionW);
+    ledLevel = bar(this, "ledLevel" + s, kLeftValueX, 161, 274 + kWiden, 25, 230, 45, 70, panelcolors::Red, panelcolors::Yellow,
+                   panelcolors::LightBlue);
+    lblQuality = caption(this, "lblQuality" + s, "Quality :", kLeftCaptionX, 182, kLeftCaptionW);
+    ledQuality = bar(this, "ledQuality" + s, kLeftValueX, 182, 274 + kWiden, 1000, 9300, 1800, 2800, panelcolors::Red,
+                     panelcolors::Yellow, panelcolors::LightBlue);
+    lblDownload_index = caption(this, "lblDownload" + s + "_index", "Download :", kLeftCaptionX, 203, kLeftCaptionW);
+    ledDownload = bar(this, "ledDownload" + s, kLeftValueX, 203, 190 + kWiden, 0, 100, 100, 100, panelcolors::Red,
+                      panelcolors::Red, panelcolors::Red);
+    ledDownload->setPosition(0);
+    ledTunerDownload = lamp(this, "ledTunerDownload" + s, kLampX, 203, panelcolors::Yellow, panelcolors::DarkGreen);
+    lblDownload = plain(this, "lblDownload" + s, "Download", kLampLabelX, 203, kLampLabelW);
+
+    cmdTuneIn = button(this, QStringLiteral("cmdTuneIn(%1)").arg(channel), kIconSatellite, 21, 224);
+    cmdTuneIn->setText("Tune In");
+    cmdAddService = button(this, QStringLiteral("cmdAddService(%1)").arg(channel), kIconAdd, 98, 224);
+    cmdAddService->setText("Add Service");
+    frmServiceFilter = new QGroupBox("Service Filter", this);
+    frmServiceFilter->setObjectName("frmServiceFilter" + s);
+    frmServiceFilter->setGeometry(182, 224 - kHeader, 211 + kWiden, 57);
+    cmbServiceCA = new QComboBox(frmServiceFilter);
+    cmbServiceCA->setObjectName(QStringLiteral("cmbServiceCA(%1)").arg(channel));
+    cmbServiceCA->setGeometry(6, 22, 98 + kWiden / 2, 26);
+    cmbServiceType = new QComboBox(frmServiceFilter);
+    cmbServiceType->setObjectName(QStringLiteral("cmbServiceType(%1)").arg(channel));
+    cmbServiceType->setGeometry(108 + kWiden / 2, 22, 97 + kWiden / 2, 26);
+
+    TreeViewInput = new ServiceTreeView(this);
+    TreeViewInput->setObjectName(QStringLiteral("TreeViewInput(%1)").arg(channel));
+    TreeViewInput->setGeometry(7, 287 - kHeader, 395 + kWiden, 397);
+}
+
+OutputPanel::OutputPanel(int channel, QWidget *parent) : QWidget(parent), m_channel(channel) {
+    const QString s = suffix(channel);
+    setObjectName(QStringLiteral("tabOutput") + s);
+    compactFont(this);
+    const QString designCaptions[8] = {"Frequency :", "Band :",    "FEC :",   "Mode :",
+                                       "Cell ID :",   "Mapping :", "Guard :", "In-Depth :"};
+    // Values 1-5 on the left (rows 35 to 119), 6-8 on the right (77 to 119).
+    const int leftRows[5] = {35, 56, 77, 98, 119};
+    const int rightRows[3] = {77, 98, 119};
+    for (int k = 0; k < 8; ++k) {
+        const QString n = QStringLiteral("lblModulator%1").arg(k + 1) + s;
+        if (k < 5) {
+            lblModulatorIndex[k] =
+                caption(this, n + "_Index", designCaptions[k], kLeftCaptionX, leftRows[k], kLeftCaptionW);
+            lblModulator[k] = value(this, n, kLeftValueX, leftRows[k], k == 0 ? 190 + kWiden : 92 + kWiden / 2);
+        } else {
+            lblModulatorIndex[k] =
+                caption(this, n + "_Index", designCaptions[k], kRightCaptionX, rightRows[k - 5], kRightCaptionW);
+            lblModulator[k] = value(this, n, kRightValueX, rightRows[k - 5], kRightValueW);
+        }
+    }
+    ledChannelLocked = lamp(this, "ledChannelLocked" + s, kLampX, 35, panelcolors::LightBlue, panelcolors::DarkBlue);
+    lblLockChannel = plain(this, "lblLockChannel" + s, "Locked", kLampLabelX, 35, kLampLabelW);
+    ledChannelOverflow = lamp(this, "ledChannelOverflow" + s, kLampX, 56, panelcolors::Red, panelcolors::Maroon);
+    lblOverflowChannel = plain(this, "lblOverflowChannel" + s, "Overflow", kLampLabelX, 56, kLampLabelW);
+
+    lblInputBitrateRemux_index = caption(this, "lblInputBitrateRemux" + s + "_index", "Bitrate Remux :",
+                                         kLeftCaptionX, 140, kLeftCaptionW);
+    lblInputBitrateRemux = value(this, "lblInputBitrateRemux" + s, kLeftValueX, 140, 92);
+    lblInputBitrateOutput_index = caption(this, "lblInputBitrateOutput" + s + "_index", "Bitrate Output :",
+                                          kRightCaptionX, 140, kRightCaptionW);
+    lblInputBitrateOutput = value(this, "lblInputBitrateOutput" + s, kRightValueX, 140, kRightValueW);
+    lblNetworkIdOutput_index =
+        caption(this, "lblNetworkIdOutput" + s + "_index", "Network Id :", kLeftCaptionX, 161, kLeftCaptionW);
+    lblNetworkIdOutput = value(this, "lblNetworkIdOutput" + s, kLeftValueX, 161, 92);
+    lblTransportIdOutput_index =
+        caption(this, "lblTransportIdOutput" + s + "_index", "Transport Id :", kRightCaptionX, 161, kRightCaptionW);
+    lblTransportIdOutput = value(this, "lblTransportIdOutput" + s, kRightValueX, 161, kRightValueW);
+
+    lblFIFOLevel = caption(this, "lblFIFOLevel" + s, "FIFO Average :", kLeftCaptionX, 182, kLeftCaptionW);
+    ledFifoLevelMed = bar(this, "ledFifoLevelMed" + s, kLeftValueX, 182, 274 + kWiden, 0, 100, 90, 95, panelcolors::LightBlue,
+                          panelcolors::Yellow, panelcolors::Red);
+    lblFIFOMax = caption(this, "lblFIFOMax" + s, "FIFO Max :", kLeftCaptionX, 203, kLeftCaptionW);
+    ledFifoLevelMax = bar(this, "ledFifoLevelMax" + s, kLeftValueX, 203, 274 + kWiden, 0, 100, 90, 95, panelcolors::LightBlue,
+                          panelcolors::Yellow, panelcolors::Red);
+
+    frmOverflow = new QGroupBox("Overflow Count", this);
+    frmOverflow->setObjectName("frmOverflow" + s);
+    frmOverflow->setGeometry(252 + kWiden, 220 - kHeader, 141, 64);
+    counterChannelOverflow = new SevenSegmentCounter(frmOverflow);
+    counterChannelOverflow->setObjectName("counterChannelOverflow" + s);
+    counterChannelOverflow->setDigits(5);
+    counterChannelOverflow->setSegmentColor(panelcolors::LightBlue);
+    counterChannelOverflow->setValue(0);
+    counterChannelOverflow->setGeometry(8, 20, 125, 38);
+
+    cmdTuneOut = button(this, QStringLiteral("cmdTuneOut(%1)").arg(channel), kIconTelevision, 21, 224);
+    cmdTuneOut->setText("Tune Out");
+    cmdRemoveService = button(this, QStringLiteral("cmdRemoveService(%1)").arg(channel), kIconRemove, 98, 224);
+    cmdRemoveService->setText("Remove Service");
+    cmdRemoveAllService =
+        button(this, QStringLiteral("cmdRemoveAllService(%1)").arg(channel), kIconRemoveAll, 175, 224);
+    cmdRemoveAllService->setText("Remove All Service");
+
+    TreeViewOutput = new ServiceTreeView(this);
+    TreeViewOutput->setObjectName(QStringLiteral("TreeViewOutput(%1)").arg(channel));
+    TreeViewOutput->setGeometry(7, 287 - kHeader, 395 + kWiden, 397);
+}
+
+} // namespace qvx

@@ -1,0 +1,237 @@
+// Scripted link controls and an engine rig for the link tests (header only;
+// other test folders may include it as "../link/FakeLink.h").
+#pragma once
+
+#include "app/Globals.h"
+#include "app/Installation.h"
+#include "link/DeviceRecords.h"
+#include "link/LinkControls.h"
+#include "link/LinkHost.h"
+#include "link/ProtocolEngine.h"
+#include "link/ReplyIO.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace qvx::test {
+
+// A serial control without a device. Ports open unless listed in
+// `missingPorts` or `refusedPorts`; everything written is kept in `written`;
+// `responder` may answer a written line (the answer goes into the input
+// buffer, with an OnComm event when RThreshold > 0); feed() plays bytes that
+// arrive.
+class FakeSerialControl : public SerialControl {
+public:
+    int CommPort() const override { return m_port; }
+    void SetCommPort(int port) override {
+        if (m_open)
+            throw LinkError(LinkError::Kind::Busy, QString(), "Port already open");
+        m_port = port;
+    }
+    QString Settings() const override { return m_settings; }
+    void SetSettings(const QString &s) override { m_settings = s; }
+    int RThreshold() const override { return m_threshold; }
+    void SetRThreshold(int t) override { m_threshold = t; }
+    int InputLen() const override { return m_inputLen; }
+    void SetInputLen(int n) override { m_inputLen = n; }
+    bool PortOpen() const override { return m_open; }
+    void SetPortOpen(bool open) override {
+        if (!open) {
+            if (m_open)
+                ++closeCount;
+            m_open = false;
+            return;
+        }
+        if (m_open)
+            throw LinkError(LinkError::Kind::Busy, QString(), "Port already open");
+        ++openAttempts;
+        const QString dev = QStringLiteral("/dev/fake%1").arg(m_port);
+        if (missingPorts.contains(m_port))
+            throw LinkError(LinkError::Kind::DeviceMissing, dev, "missing");
+        if (refusedPorts.contains(m_port))
+            throw LinkError(LinkError::Kind::PermissionDenied, dev, "Permission denied");
+        m_open = true;
+        m_input.clear();
+        ++openCount;
+        openedPorts << m_port;
+    }
+    void Output(const QByteArray &bytes) override {
+        if (!m_open || failWrites)
+            throw LinkError(LinkError::Kind::NotOpen, QString(), "Port is not open");
+        written += bytes;
+        writesPerPort[m_port] += bytes;
+        if (responder) {
+            const QByteArray answer = responder(bytes, m_port);
+            if (!answer.isEmpty()) {
+                m_input += answer;
+                if (m_threshold > 0)
+                    QTimer::singleShot(0, this, [this] { emit OnComm(); });
+            }
+        }
+    }
+    QByteArray Input() override {
+        if (!m_open)
+            throw LinkError(LinkError::Kind::NotOpen, QString(), "Port is not open");
+        QByteArray b = m_input;
+        m_input.clear();
+        return b;
+    }
+    int InBufferCount() const override { return int(m_input.size()); }
+
+    // Bytes arrive: into the input buffer, and an OnComm event at once when
+    // the port is open with RThreshold > 0.
+    void feed(const QByteArray &bytes) {
+        m_input += bytes;
+        if (m_open && m_threshold > 0)
+            emit OnComm();
+    }
+    // The adapter is pulled out: the port closes and PortLost is emitted.
+    void pullOut() {
+        m_open = false;
+        missingPorts.insert(m_port);
+        emit PortLost();
+    }
+    void plugIn() { missingPorts.remove(m_port); }
+
+    // The lines written so far, each without its CR LF.
+    QStringList lines() const {
+        QStringList l = QString::fromLatin1(written).split(QStringLiteral("\r\n"));
+        if (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
+        return l;
+    }
+
+    QSet<int> missingPorts;
+    QSet<int> refusedPorts;
+    bool failWrites = false;
+    std::function<QByteArray(const QByteArray &written, int port)> responder;
+    QByteArray written;
+    QHash<int, QByteArray> writesPerPort;
+    QList<int> openedPorts;
+    int openAttempts = 0, openCount = 0, closeCount = 0;
+
+private:
+    int m_port = 1;
+    QString m_settings;
+    int m_threshold = 0;
+    int m_inputLen = 0;
+    bool m_open = false;
+    QByteArray m_input;
+};
+
+class FakeSocketControl : public SocketControl {
+public:
+    int State() const override { return state; }
+    QString RemoteHost() const override { return host; }
+    void SetRemoteHost(const QString &h) override { host = h; }
+    int RemotePort() const override { return port; }
+    void SetRemotePort(int p) override { port = p; }
+    void Connect() override {
+        if (state != StateClosed)
+            throw LinkError(LinkError::Kind::Busy, host, "busy");
+        state = StateConnecting;
+    }
+    void Close() override {
+        state = StateClosed;
+        ++closeCount;
+    }
+    void SendData(const QByteArray &bytes) override {
+        if (state != StateConnected)
+            throw LinkError(LinkError::Kind::NotOpen, host, "not connected");
+        sent += bytes;
+    }
+    QByteArray GetData() override {
+        QByteArray b = pending;
+        pending.clear();
+        return b;
+    }
+    void feed(const QByteArray &bytes) {
+        pending += bytes;
+        emit DataArrival(bytes.size());
+    }
+    int state = StateClosed;
+    QString host;
+    int port = 0;
+    QByteArray sent;
+    QByteArray pending;
+    int closeCount = 0;
+};
+
+inline void useMakerIdentities() {
+    InstallationSettings s;
+    s.MakerIdentity1 = QStringLiteral("HALVORN");
+    s.MakerIdentity2 = QStringLiteral("QVX");
+    setInstallation(s);
+}
+
+// A host with scripted controls, installed for the rig's lifetime, and the
+// link's globals reset: serial link, port COM3 open, engine idle, cursor 0,
+// StatusIcon 5 (a box answered before), reply time-out 1000 ms.
+class EngineRig {
+public:
+    EngineRig() {
+        auto serial = std::make_unique<FakeSerialControl>();
+        auto socket = std::make_unique<FakeSocketControl>();
+        this->serial = serial.get();
+        this->socket = socket.get();
+        host.SetSerialControl(std::move(serial));
+        host.SetSocketControl(std::move(socket));
+        InstallLinkHost(&host);
+        useMakerIdentities();
+        DecimalSeparator = QStringLiteral(".");
+        ResetLinkGlobals();
+        Comm.TimerInterval = 5;
+        Comm.ReplyTimeout = 1000;
+        LinkKind = 0;
+        Comm.ComPort = 3;
+        this->serial->SetCommPort(3);
+        this->serial->SetRThreshold(1);
+        this->serial->SetPortOpen(true);
+        Comm.CommandState = state::Idle;
+        Comm.StatusIcon = icons::Answered;
+        Device.HardwareVersion = Device.FirmwareVersion = QStringLiteral("0.00");
+    }
+    ~EngineRig() {
+        host.TimerReset().stop();
+        InstallLinkHost(nullptr);
+        ResetLinkGlobals();
+    }
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            RunProtocolTick();
+    }
+    // A box of the given kinds as a VERSION reply would leave it.
+    void box(const QString &inputB = QStringLiteral("NONE"), const QString &cam = QStringLiteral("FREE"),
+             const QString &inputA = QStringLiteral("SAT"), const QString &output = QStringLiteral("DVB-T")) {
+        Device.InputKind = {inputA, inputB};
+        Device.OutputKind = {output, output};
+        Device.CamKind = cam;
+        Device.TwinInput = inputB != QLatin1String("NONE");
+        Device.HardwareVersion = QStringLiteral("6.0");
+        Device.FirmwareVersion = QStringLiteral("7.0");
+    }
+    // Ticks until a line is written or `limit` ticks passed; returns the
+    // line (without CR LF), empty when none.
+    QString tickUntilSent(int limit = 200) {
+        const qsizetype before = serial->written.size();
+        for (int i = 0; i < limit; ++i) {
+            tick();
+            if (serial->written.size() != before) {
+                QString s = QString::fromLatin1(serial->written.mid(before));
+                s.chop(2);
+                return s;
+            }
+        }
+        return QString();
+    }
+    LinkHost host;
+    FakeSerialControl *serial = nullptr;
+    FakeSocketControl *socket = nullptr;
+};
+
+} // namespace qvx::test

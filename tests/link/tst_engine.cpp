@@ -1,0 +1,521 @@
+// the tick, the dispatcher's slot order, the three-tick floor,
+// A-then-B, the B conditions, the reply time-out, the error path, parking,
+// and the mends (time-out disarmed on park/idle, error after the reply,
+// buffer emptied on reopen, an adapter pulled out).
+#include "FakeLink.h"
+
+#include "app/TextTable.h"
+
+#include <QtTest>
+
+using namespace qvx;
+using namespace qvx::test;
+
+class TestEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void slotTableShape();
+    void slotOrder();
+    void notBuiltCommandIsNoOp();
+    void threeTickFloor();
+    void aThenB();
+    void bConditions_data();
+    void bConditions();
+    void lcnTableBAlways();
+    void hourglassPointer();
+    void cursorEndOfPass();
+    void earlierSlotWaitsForNextPass();
+    void parkedDoesNothing();
+    void noLinkForgetsTheBox();
+    void socketCountsAsLink();
+    void sendFailureErrorPath();
+    void errorAfterReplyReturnsToIdle();
+    void replyTimeoutPath();
+    void replyTimeoutRealTimer();
+    void timeoutWhilePortStaysClosed();
+    void parkAndIdleDisarm();
+    void adapterPulledWhileIdle();
+    void adapterPulledWhileWaiting();
+    void commandLineWithChannelIndex();
+
+private:
+    // Test handlers for every state without one: the line is the slot's
+    // command word (with the channel index for per-channel slots).
+    void registerProbeHandlers();
+    QList<int> m_probeStates;
+};
+
+void TestEngine::registerProbeHandlers() {
+    for (const SlotInfo &s : SlotTable()) {
+        if (s.state < 0 || IsCommandBuilt(s.state))
+            continue;
+        const bool perChannel = s.channels != SlotChannels::Single;
+        const QString word = QString::fromLatin1(s.command);
+        RegisterCommand(s.state, {[word, perChannel] {
+                                      return perChannel ? CommandLine(word, {QString::number(ChannelIndex)})
+                                                        : CommandLine(word);
+                                  },
+                                  // StatusIcon 1 keeps STATUS out of the way.
+                                  nullptr, nullptr, [](QString &) { Comm.StatusIcon = icons::ErrorOrNoLink; }});
+        m_probeStates << s.state;
+    }
+}
+
+void TestEngine::cleanup() {
+    for (int s : m_probeStates)
+        UnregisterCommand(s);
+    m_probeStates.clear();
+}
+
+void TestEngine::slotTableShape() {
+    const auto &t = SlotTable();
+    QSet<int> states;
+    for (int i = 0; i < kSlotCount; ++i) {
+        QCOMPARE(t[size_t(i)].slot, i);
+        if (t[size_t(i)].state >= 0)
+            states.insert(t[size_t(i)].state);
+        if (i != kRefreshAllSlot && i != kStatusSlot)
+            QVERIFY2(SlotFlag(i, 0), t[size_t(i)].flagName);
+    }
+    QCOMPARE(states.size(), 41); // states 1..41, one each
+    QVERIFY(!states.contains(0));
+    QCOMPARE(t[6].state, 7);
+    QCOMPARE(t[7].state, 6);
+    QCOMPARE(t[37].state, 11);
+    QCOMPARE(t[1].state, 41);
+    QVERIFY(IsCommandBuilt(state::Reset));
+    QVERIFY(IsCommandBuilt(state::Version));
+    QVERIFY(IsCommandBuilt(state::Status));
+}
+
+void TestEngine::slotOrder() {
+    registerProbeHandlers();
+    EngineRig rig;
+    rig.box(QStringLiteral("DTT"), QStringLiteral("CAMTWIN"));
+    Comm.StatusIcon = 1; // no STATUS in between
+    RequestCursor = 0;
+    // Raised in a scrambled order; the dispatcher serves them by slot.
+    RequestGetFreeChannel = true;
+    RequestServiceResetLcn[0] = true;
+    RequestGetMode = true;
+    RequestCamModuleInfo[1] = true;
+    RequestChannel = true;
+    RequestGetListTuner[0] = true;
+    RequestGetListChannel[0] = true;
+    RequestServerLogin = true;
+    RequestSetPassword = true;
+    QStringList sent;
+    for (int i = 0; i < 200 && sent.size() < 9; ++i) {
+        const QString line = rig.tickUntilSent(60);
+        if (line.isEmpty())
+            break;
+        sent << line;
+        rig.serial->feed(IsListState(Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
+    }
+    QCOMPARE(sent, QStringList({"CHANNEL", "GETLISTCHANNEL 0", "GETLISTTUNER 0", "CAMMODULEINFO 1",
+                                "GETMODE microchip", "SETPASSWORD", "#LOGIN VOZEVORIZEVE", "SERVICERESETLCN 0",
+                                "GETFREECHANNEL"}));
+}
+
+void TestEngine::notBuiltCommandIsNoOp() {
+    EngineRig rig;
+    QVERIFY(!IsCommandBuilt(state::GetTuner));
+    RequestGetTuner[0] = true;
+    RequestCursor = 2;
+    rig.tick();
+    QVERIFY(!RequestGetTuner[0]);
+    QCOMPARE(Comm.CommandState, int(state::GetTuner));
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QVERIFY(rig.serial->written.isEmpty());
+    QVERIFY(!rig.host.TimerReset().isActive());
+    rig.tick();
+    QCOMPARE(RequestCursor, qint16(4)); // on with the slot after the one taken
+}
+
+void TestEngine::threeTickFloor() {
+    EngineRig rig;
+    RequestVersion = true;
+    RequestCursor = 1;
+    // Step 1: taken, nothing sent.
+    rig.tick();
+    QCOMPARE(Comm.CommandState, int(state::Version));
+    QVERIFY(!Comm.CommandSent);
+    QVERIFY(!RequestVersion);
+    QVERIFY(rig.serial->written.isEmpty());
+    // Step 2: sent, time-out armed; the reply arrives at once.
+    rig.tick();
+    QCOMPARE(rig.serial->lines(), QStringList{"VERSION"});
+    QVERIFY(Comm.CommandSent);
+    QCOMPARE(Comm.StatusIcon, 3);
+    QVERIFY(rig.host.TimerReset().isActive());
+    QCOMPARE(rig.host.TimerReset().interval(), 1000);
+    rig.serial->feed("OK HALVORN, 6.0, 7.0, 1\r\n");
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.CommandState, int(state::Version));
+    // Step 3: consumed.
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QVERIFY(!Comm.CommandSent);
+    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(Comm.ReplyText.isEmpty());
+    QVERIFY(!rig.host.TimerReset().isActive());
+    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 5);
+}
+
+void TestEngine::aThenB() {
+    registerProbeHandlers();
+    EngineRig rig;
+    rig.box(QStringLiteral("DTT"));
+    Comm.StatusIcon = 1; // no STATUS
+    RequestTuner = {true, true};
+    RequestCursor = 3;
+    rig.tick();
+    QCOMPARE(ChannelIndex, qint16(0));
+    QCOMPARE(RequestTuner, ChannelFlags({false, true}));
+    rig.tick();
+    QCOMPARE(rig.serial->lines().last(), QStringLiteral("TUNER 0"));
+    rig.serial->feed("OK\r\n");
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(RequestCursor, qint16(4));
+    // B waits until the cursor comes round to slot 3 again: 41 idle steps.
+    int ticks = 0;
+    while (Comm.CommandState == 0 && ticks < 100) {
+        rig.tick();
+        ++ticks;
+    }
+    QCOMPARE(ticks, 42 - 4 + 3 + 1);
+    QCOMPARE(Comm.CommandState, int(state::Tuner));
+    QCOMPARE(ChannelIndex, qint16(1));
+    rig.tick();
+    QCOMPARE(rig.serial->lines().last(), QStringLiteral("TUNER 1"));
+}
+
+void TestEngine::bConditions_data() {
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("inputB");
+    QTest::addColumn<QString>("cam");
+    QTest::addColumn<bool>("served");
+    QTest::newRow("GETTUNER B, no input B") << 2 << "NONE" << "FREE" << false;
+    QTest::newRow("GETTUNER B, input B") << 2 << "SAT" << "FREE" << true;
+    QTest::newRow("GETTUNER B, kind not yet known") << 2 << "" << "FREE" << true;
+    QTest::newRow("SERVICEADD B, no input B") << 8 << "NONE" << "CAMTWIN" << false;
+    QTest::newRow("CAMMODULEINFO B, CAM") << 12 << "SAT" << "CAM" << false;
+    QTest::newRow("CAMMODULEINFO B, CAMTWIN") << 12 << "NONE" << "CAMTWIN" << true;
+    QTest::newRow("SERVICEADDAUDIO B, CAMTWIN") << 21 << "NONE" << "CAMTWIN" << true;
+    QTest::newRow("GETNIT B, no input B") << 14 << "NONE" << "CAMTWIN" << false;
+    QTest::newRow("SERVICERESETLCN B, no input B") << 39 << "NONE" << "FREE" << true;
+}
+
+void TestEngine::bConditions() {
+    QFETCH(int, slot);
+    QFETCH(QString, inputB);
+    QFETCH(QString, cam);
+    QFETCH(bool, served);
+    EngineRig rig;
+    rig.box(inputB, cam);
+    Device.InputKind[1] = inputB;
+    *SlotFlag(slot, 1) = true;
+    RequestCursor = qint16(slot);
+    rig.tick();
+    QVERIFY(!*SlotFlag(slot, 1));
+    QCOMPARE(RequestCursor, qint16(slot + 1));
+    if (served) {
+        QCOMPARE(Comm.CommandState, SlotTable()[size_t(slot)].state);
+        QCOMPARE(ChannelIndex, qint16(1));
+    } else {
+        QCOMPARE(Comm.CommandState, 0);
+        rig.tick();
+        QCOMPARE(RequestCursor, qint16(slot + 2)); // examines the next slot
+        QVERIFY(rig.serial->written.isEmpty());
+    }
+}
+
+void TestEngine::lcnTableBAlways() {
+    registerProbeHandlers();
+    EngineRig rig;
+    rig.box(QStringLiteral("NONE"));
+    RequestServiceAddLcnTable[1] = true;
+    RequestCursor = 38;
+    QCOMPARE(rig.tickUntilSent(3), QStringLiteral("SERVICEADDLCNTABLE 1"));
+}
+
+void TestEngine::hourglassPointer() {
+    EngineRig rig;
+    rig.box(QStringLiteral("NONE"));
+    // A busy slot whose B request is dropped still shows the hourglass.
+    RequestGetTuner[1] = true;
+    RequestCursor = 2;
+    rig.tick();
+    QCOMPARE(rig.host.MousePointer(), kPointerHourglass);
+    rig.tick();
+    QCOMPARE(rig.host.MousePointer(), kPointerDefault);
+    // A slot without the busy mark does not.
+    RequestGetListChannel[0] = true;
+    RequestCursor = 6;
+    rig.tick();
+    QCOMPARE(Comm.CommandState, int(state::GetListChannel));
+    QCOMPARE(rig.host.MousePointer(), kPointerDefault);
+}
+
+void TestEngine::cursorEndOfPass() {
+    EngineRig rig;
+    Comm.CommandSent = true; // left over
+    RequestCursor = 41;
+    rig.tick();
+    QVERIFY(!Comm.CommandSent);
+    QCOMPARE(RequestCursor, qint16(0));
+    RequestCursor = 57; // above 41: examines nothing, end of pass
+    RequestReset = true;
+    rig.tick();
+    QCOMPARE(RequestCursor, qint16(0));
+    QCOMPARE(Comm.CommandState, 0);
+    rig.tick();
+    QCOMPARE(Comm.CommandState, int(state::Reset));
+}
+
+void TestEngine::earlierSlotWaitsForNextPass() {
+    registerProbeHandlers();
+    EngineRig rig;
+    Comm.StatusIcon = 1;
+    RequestCursor = 6;
+    RequestChannel = true; // slot 5
+    int ticks = 0;
+    while (Comm.CommandState == 0 && ticks < 100) {
+        rig.tick();
+        ++ticks;
+    }
+    QCOMPARE(ticks, 42 - 6 + 5 + 1);
+    QCOMPARE(Comm.CommandState, int(state::Channel));
+}
+
+void TestEngine::parkedDoesNothing() {
+    EngineRig rig;
+    Comm.CommandState = state::Parked;
+    RequestVersion = true;
+    Comm.StatusIcon = 4;
+    rig.host.StatusBar.SetPicture(QStringLiteral("Status"), 0);
+    rig.tick(100);
+    QVERIFY(RequestVersion);
+    QVERIFY(rig.serial->written.isEmpty());
+    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 4);
+}
+
+void TestEngine::noLinkForgetsTheBox() {
+    EngineRig rig;
+    rig.box(QStringLiteral("DTT"));
+    Device.DeviceSerial = QStringLiteral("SN");
+    rig.host.TreeViewInput[0].Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("x"), 8);
+    rig.serial->SetPortOpen(false);
+    Comm.CommandState = state::Version;
+    Comm.CommandSent = true;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        for (int ch = 0; ch < 2; ++ch)
+            if (bool *f = SlotFlag(slot, ch))
+                *f = true;
+    rig.tick();
+    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 1);
+    QCOMPARE(Device.DeviceSerial, QString());
+    QCOMPARE(rig.host.TreeViewInput[0].Count(), 0);
+    // The engine state is kept.
+    QCOMPARE(Comm.CommandState, int(state::Version));
+    QVERIFY(Comm.CommandSent);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const bool kept = slot == 38 || slot == 39 || (slot >= 26 && slot <= 36);
+        QCOMPARE(SlotRaised(slot), kept && slot != kStatusSlot);
+    }
+}
+
+void TestEngine::socketCountsAsLink() {
+    EngineRig rig;
+    rig.serial->SetPortOpen(false);
+    rig.socket->state = SocketControl::StateConnected;
+    LinkKind = 1;
+    Remote.RemoteDeviceSelected = false;
+    RequestServerLogin = true;
+    registerProbeHandlers();
+    RequestCursor = 26;
+    rig.tick(2);
+    QCOMPARE(rig.socket->sent, QByteArray("#LOGIN VOZEVORIZEVE\r\n"));
+    QVERIFY(rig.serial->written.isEmpty());
+}
+
+void TestEngine::sendFailureErrorPath() {
+    EngineRig rig;
+    rig.box(QStringLiteral("NONE"));
+    rig.serial->failWrites = true;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(); // taken
+    for (int i = 0; i < 3; ++i) {
+        RequestRefreshAll = {false, false};
+        rig.host.StatusBar.SetText(QStringLiteral("Msg"), QString());
+        rig.tick();
+        QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
+        QCOMPARE(RequestRefreshAll, ChannelFlags({true, true})); // both, whatever the box
+        QCOMPARE(Comm.StatusIcon, 1);
+        QCOMPARE(Comm.CommandState, int(state::Version));
+        QVERIFY(!Comm.CommandSent);
+        QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 1);
+    }
+    rig.serial->failWrites = false;
+    rig.tick();
+    QCOMPARE(rig.serial->lines(), QStringList{"VERSION"});
+    QVERIFY(Comm.CommandSent);
+}
+
+void TestEngine::errorAfterReplyReturnsToIdle() {
+    EngineRig rig;
+    RegisterCommand(state::GetTuner, {[] { return CommandLine(QStringLiteral("GETTUNER")); }, nullptr, nullptr,
+                                      [](QString &) { throw std::runtime_error("parser failure"); }});
+    m_probeStates << state::GetTuner;
+    RequestGetTuner[0] = true;
+    RequestCursor = 2;
+    rig.tick(2);
+    rig.serial->feed("OK 1\r\n");
+    rig.tick();
+    QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
+    QCOMPARE(Comm.CommandState, 0); // mend: not left waiting for ever
+    QVERIFY(!Comm.CommandSent);
+    QVERIFY(Comm.ReplyText.isEmpty());
+    QVERIFY(!rig.host.TimerReset().isActive());
+}
+
+void TestEngine::replyTimeoutPath() {
+    EngineRig rig;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(2);
+    rig.serial->feed("OK HALVO"); // a fragment that never completes
+    QCOMPARE(ReceiveBuffer, QStringLiteral("OK HALVO"));
+    const int opens = rig.serial->openCount, closes = rig.serial->closeCount;
+    OnReplyTimeout();
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    QCOMPARE(rig.serial->closeCount, closes + 1);
+    QCOMPARE(rig.serial->openCount, opens + 1);
+    QVERIFY(rig.serial->PortOpen());
+    QCOMPARE(rig.serial->RThreshold(), 1);
+    QVERIFY(ReceiveBuffer.isEmpty()); // mend
+    QCOMPARE(ResultApplyStep, 3);
+    QCOMPARE(ResultReset, 5);
+    QVERIFY(rig.host.TimerReset().isActive()); // the handler leaves it
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QVERIFY(!rig.host.TimerReset().isActive());
+    QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
+    QVERIFY(RequestVersion);
+}
+
+void TestEngine::replyTimeoutRealTimer() {
+    EngineRig rig;
+    Comm.ReplyTimeout = 60;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(2);
+    QTRY_VERIFY_WITH_TIMEOUT(Comm.ReplyReady, 2000);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    QVERIFY(rig.serial->PortOpen());
+}
+
+void TestEngine::timeoutWhilePortStaysClosed() {
+    EngineRig rig;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(2);
+    rig.serial->SetPortOpen(false);
+    rig.serial->missingPorts.insert(3);
+    OnReplyTimeout();
+    QVERIFY(!rig.serial->PortOpen());
+    rig.tick(5); // no link: the box is forgotten, the command keeps waiting
+    QCOMPARE(Comm.CommandState, int(state::Version));
+    QVERIFY(rig.host.TimerReset().isActive());
+    rig.serial->missingPorts.remove(3);
+    OnReplyTimeout();
+    QVERIFY(rig.serial->PortOpen());
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
+}
+
+void TestEngine::parkAndIdleDisarm() {
+    EngineRig rig;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(2);
+    Comm.ReplyReady = true;
+    Comm.ReplyText = QStringLiteral("OK late\r\n");
+    ParkEngine();
+    QCOMPARE(Comm.CommandState, int(state::Parked));
+    QVERIFY(!rig.host.TimerReset().isActive());
+    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(Comm.ReplyText.isEmpty());
+    ArmReplyTimeout();
+    Comm.ReplyReady = true;
+    MakeEngineIdle();
+    QCOMPARE(Comm.CommandState, 0);
+    QVERIFY(!Comm.CommandSent);
+    QVERIFY(!rig.host.TimerReset().isActive());
+    QVERIFY(!Comm.ReplyReady);
+}
+
+void TestEngine::adapterPulledWhileIdle() {
+    EngineRig rig;
+    rig.serial->pullOut();
+    QVERIFY(rig.host.TimerReset().isActive());
+    rig.tick();
+    QCOMPARE(Comm.StatusIcon, 1);
+    OnReplyTimeout(); // still gone
+    QVERIFY(!rig.serial->PortOpen());
+    QVERIFY(!Comm.ReplyReady); // nobody waits: no TIMEOUT
+    QVERIFY(rig.host.TimerReset().isActive());
+    rig.serial->plugIn();
+    OnReplyTimeout();
+    QVERIFY(rig.serial->PortOpen());
+    QVERIFY(!rig.host.TimerReset().isActive());
+    QVERIFY(!Comm.ReplyReady);
+    // As after choosing the port: VERSION and refresh-all from slot 0.
+    QVERIFY(RequestVersion);
+    QVERIFY(RequestRefreshAll[0]);
+    QCOMPARE(RequestCursor, qint16(0));
+    QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
+    rig.serial->feed("OK HALVORN, 6.0, 7.0, 1\r\n");
+    rig.tick();
+    QCOMPARE(Comm.StatusIcon, 5);
+}
+
+void TestEngine::adapterPulledWhileWaiting() {
+    EngineRig rig;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(2);
+    rig.serial->pullOut();
+    rig.tick();
+    QCOMPARE(Comm.StatusIcon, 1);
+    OnReplyTimeout();
+    QVERIFY(!rig.serial->PortOpen());
+    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    rig.serial->plugIn();
+    OnReplyTimeout();
+    QVERIFY(rig.serial->PortOpen());
+    QVERIFY(RequestVersion);
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
+}
+
+void TestEngine::commandLineWithChannelIndex() {
+    EngineRig rig;
+    rig.box(QStringLiteral("NONE"));
+    ChannelIndex = 1;
+    QCOMPARE(ChannelArgument(), QStringList());
+    rig.box(QStringLiteral("SAT"));
+    QCOMPARE(ChannelArgument(), QStringList{"1"});
+}
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "tst_engine.moc"

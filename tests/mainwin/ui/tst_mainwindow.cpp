@@ -1,0 +1,325 @@
+// The main window's load, activation, captions by kind, link choice and menu
+// commands, offscreen and without a box.
+#include "TestSupport.h"
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "mainwin/IconIndex.h"
+#include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/frmMain.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loadLeavesEngineParkedAndButtonsOff();
+    void inputCaptionsByKind_data();
+    void inputCaptionsByKind();
+    void outputCaptionsByKind_data();
+    void outputCaptionsByKind();
+    void tabsByInputsAndMode_data();
+    void tabsByInputsAndMode();
+    void languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink();
+    void firstActivationBuildsSerialMenuOnce();
+    void portThatDoesNotOpenParksEngine();
+    void remoteWithoutConnectionGoesBackToSerialChoice();
+    void menuCommands();
+    void tabCoupling();
+
+private:
+    std::unique_ptr<test::TempHome> m_home;
+    std::unique_ptr<test::MessageRecorder> m_rec;
+    std::unique_ptr<frmMain> m_main;
+};
+
+void TestMainWindow::init() {
+    m_home.reset();
+    m_home = std::make_unique<test::TempHome>();
+    m_rec.reset();
+    m_rec = std::make_unique<test::MessageRecorder>();
+    ResetLinkGlobals();
+    LanguageCode = "eng";
+    AppTitle = "QVX Vozevorizeve";
+    DecimalSeparator = ".";
+    LinkKind = 0;
+    AdvancedMode = 0;
+    DataFolder = m_home->dataFolder();
+    ConfigFolder = DataFolder + "config/";
+    QDir().mkpath(ConfigFolder);
+    // Every COM number points at a device that does not exist.
+    QByteArray ports = "[ports]\n";
+    for (int n = 1; n <= 16; ++n)
+        ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty" +
+                 QByteArray::number(n) + "\n";
+    test::writeFile(ConfigFolder + "comports.ini", ports);
+    Device.HardwareVersion = Device.FirmwareVersion = "0.00";
+    m_main = std::make_unique<frmMain>();
+}
+
+void TestMainWindow::cleanup() {
+    m_main.reset();
+    ResetLinkGlobals();
+}
+
+void TestMainWindow::loadLeavesEngineParkedAndButtonsOff() {
+    QCOMPARE(Comm.StatusIcon, kIconError);
+    QCOMPARE(Comm.CommandState, 99);
+    QCOMPARE(int(RequestCursor), 0);
+    QVERIFY(!RequestGetListTuner[0] && !RequestGetListTuner[1]);
+    QVERIFY(!RequestVersion && !RequestRefreshAll[0]);
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(!m_main->Inputs[i]->cmdTuneIn->isEnabled());
+        QVERIFY(!m_main->Inputs[i]->cmdAddService->isEnabled());
+        QVERIFY(!m_main->Outputs[i]->cmdTuneOut->isEnabled());
+        QVERIFY(!m_main->Outputs[i]->cmdRemoveService->isEnabled());
+        QVERIFY(!m_main->Outputs[i]->cmdRemoveAllService->isEnabled());
+        QCOMPARE(m_main->Inputs[i]->cmbServiceCA->count(), 3);
+        QCOMPARE(m_main->Inputs[i]->cmbServiceType->itemText(3), QStringLiteral("Data "));
+        QCOMPARE(m_main->Inputs[i]->cmbServiceCA->currentIndex(), 0);
+    }
+    QCOMPARE(m_main->UsbPortLetters, QStringList({"A", "B", "C", "D", "E", "F", "G", "H"}));
+    QVERIFY(!m_main->TimerRefresh.isActive());
+    QCOMPARE(m_main->StatusPanels.value("Caption")->text(), QStringLiteral("Command:"));
+}
+
+void TestMainWindow::inputCaptionsByKind_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<bool>("bars");
+    const QString c = " :";
+    QTest::newRow("no box yet") << "" << "0.00" << Txt(72)
+                                << QStringList{Txt(16) + c, Txt(17) + c, Txt(71) + c, Txt(19) + c, Txt(62) + c, "", "", ""}
+                                << true;
+    QTest::newRow("satellite 6.15 no DiSEqC")
+        << "SAT" << "6.15" << Txt(72)
+        << QStringList{Txt(16) + c, Txt(17) + c, Txt(71) + c, Txt(19) + c, Txt(62) + c, "", "", ""} << true;
+    QTest::newRow("satellite 6.16 DiSEqC")
+        << "DVB-SAT" << "6.16" << Txt(72)
+        << QStringList{Txt(16) + c, Txt(17) + c, Txt(71) + c, Txt(19) + c, Txt(62) + c, "DiSEqC :", "", ""} << true;
+    QTest::newRow("terrestrial 5.99") << "DTT" << "5.99" << QString(Txt(176)).replace("DVB-T/T2", "DVB-T")
+                                      << QStringList{Txt(16) + c, Txt(26) + c, Txt(27) + c, Txt(34) + c,
+                                                     Txt(177) + c, Txt(28) + c, Txt(35) + c, Txt(29) + c}
+                                      << true;
+    QTest::newRow("terrestrial 6.00") << "DVB-DTT" << "6.00" << Txt(176)
+                                      << QStringList{Txt(16) + c, Txt(26) + c, Txt(27) + c, Txt(34) + c,
+                                                     Txt(177) + c, Txt(28) + c, Txt(35) + c, Txt(29) + c}
+                                      << true;
+    QTest::newRow("ASI") << "ASI" << "7.00" << Txt(208) << QStringList{"", "", "", "", "", "", "", Txt(209) + c}
+                         << false;
+}
+
+void TestMainWindow::inputCaptionsByKind() {
+    QFETCH(QString, kind);
+    QFETCH(QString, firmware);
+    QFETCH(QString, tab);
+    QFETCH(QStringList, captions);
+    QFETCH(bool, bars);
+    Device.InputKind = {kind, "NONE"};
+    Device.FirmwareVersion = firmware;
+    m_main->RefreshLanguage();
+    QCOMPARE(m_main->TableInput->tabText(0), tab);
+    for (int k = 0; k < 8; ++k)
+        QCOMPARE(m_main->Inputs[0]->lblTunerIndex[k]->text(), captions[k]);
+    QCOMPARE(m_main->Inputs[0]->lblLevel->isVisibleTo(m_main.get()), bars);
+    QCOMPARE(m_main->Link.cmdTuneIn[0].Visible(), bars);
+    QCOMPARE(m_main->Inputs[0]->lblInputBitrateInput_index->text(), Txt(22) + " :");
+}
+
+void TestMainWindow::outputCaptionsByKind_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QList<int>>("texts");
+    QTest::newRow("DVB-T") << "DVB-T" << Txt(73) << QList<int>{16, 26, 27, 28, 29, 34, 35, 36};
+    QTest::newRow("no box yet is DVB-T") << "" << Txt(73) << QList<int>{16, 26, 27, 28, 29, 34, 35, 36};
+    QTest::newRow("DVB-C") << "DVB-C" << Txt(182) << QList<int>{16, 34, 183, 17, 26, 0, 0, 0};
+    QTest::newRow("DVB-S") << "DVB-S" << Txt(212) << QList<int>{16, 27, 183, 17, 26, 0, 0, 0};
+    QTest::newRow("DVB-ETH") << "DVB-ETH" << Txt(324) << QList<int>{0, 326, 327, 329, 331, 328, 330, 373};
+}
+
+void TestMainWindow::outputCaptionsByKind() {
+    QFETCH(QString, kind);
+    QFETCH(QString, tab);
+    QFETCH(QList<int>, texts);
+    Device.InputKind = {"SAT", "NONE"};
+    Device.OutputKind = {kind, kind};
+    m_main->RefreshLanguage();
+    QCOMPARE(m_main->TableOutput->tabText(0), tab);
+    for (int k = 0; k < 8; ++k)
+        QCOMPARE(m_main->Outputs[0]->lblModulatorIndex[k]->text(), texts[k] ? Txt(texts[k]) + " :" : QString());
+    QCOMPARE(m_main->Outputs[0]->lblFIFOLevel->text(), Txt(30) + " :");
+}
+
+void TestMainWindow::tabsByInputsAndMode_data() {
+    QTest::addColumn<QString>("inputB");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("inputTabB");
+    QTest::addColumn<bool>("outputTabB");
+    QTest::addColumn<QString>("inputTabA");
+    QTest::addColumn<QString>("outputTabA");
+    QTest::newRow("twin remux") << "SAT" << "REMULTIPLEXER" << true << true << Txt(72) + " A" << Txt(73) + " A";
+    QTest::newRow("twin other mode") << "SAT" << "MULTIPLEXER" << true << false << Txt(72) + " A" << Txt(73);
+    QTest::newRow("single input") << "NONE" << "REMULTIPLEXER" << false << false << Txt(72) << Txt(73);
+}
+
+void TestMainWindow::tabsByInputsAndMode() {
+    QFETCH(QString, inputB);
+    QFETCH(QString, mode);
+    QFETCH(bool, inputTabB);
+    QFETCH(bool, outputTabB);
+    QFETCH(QString, inputTabA);
+    QFETCH(QString, outputTabA);
+    Device.InputKind = {"SAT", inputB};
+    Device.OutputKind = {"DVB-T", "DVB-T"};
+    Device.DeviceMode = mode;
+    m_main->RefreshLanguage();
+    QCOMPARE(m_main->TableInput->isTabVisible(1), inputTabB);
+    QCOMPARE(m_main->TableOutput->isTabVisible(1), outputTabB);
+    QCOMPARE(m_main->TableInput->tabText(0), inputTabA);
+    QCOMPARE(m_main->TableOutput->tabText(0), outputTabA);
+}
+
+void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
+    Device.InputKind = {"SAT", "SAT"};
+    Comm.StatusIcon = kIconError; // no usable link
+    m_main->cmdLanguage[1]->trigger();
+    QCOMPARE(LanguageCode, QStringLiteral("ita"));
+    QVERIFY(m_main->cmdLanguage[1]->isChecked());
+    QVERIFY(!m_main->cmdLanguage[0]->isChecked());
+    QCOMPARE(m_main->menuFile->title(), GetLangText("ita", 271));
+    QCOMPARE(m_main->Inputs[0]->lblLockSat->text(), GetLangText("ita", 23));
+    QVERIFY(!RequestGetTuner[0] && !RequestGetListTuner[0] && !RequestGetListChannel[0]);
+    QVERIFY(!InputChanged[0]);
+
+    Comm.StatusIcon = kIconAnswered; // the serial link answers
+    Device.FirmwareVersion = "6.02";
+    m_main->cmdLanguage[3]->trigger();
+    QVERIFY(RequestGetTuner[0] && RequestGetTuner[1]);
+    QVERIFY(RequestGetListTuner[0] && RequestGetListChannel[1]);
+    QVERIFY(InputChanged[0] && OutputChanged[1] && IdsChanged[0]);
+    QVERIFY(RequestGetRestorePassword);
+    // The filters went back to "All" and marked the input trees for a fresh list.
+    QVERIFY(InputTreeStale[0] && InputTreeStale[1]);
+    QCOMPARE(m_main->Inputs[1]->cmbServiceCA->itemText(0), GetLangText("deu", 274));
+}
+
+void TestMainWindow::firstActivationBuildsSerialMenuOnce() {
+    Comm.PortFound.fill(false);
+    Comm.PortFound[2] = true; // COM3 opened during the scan
+    Comm.ComPort = 0;
+    m_main->Activate();
+    QVERIFY(m_main->ActivatedOnce);
+    QVERIFY(m_main->cmdCOM[3]->isVisible() && m_main->cmdCOM[3]->isEnabled());
+    QVERIFY(!m_main->cmdCOM[4]->isVisible());
+    QVERIFY(m_main->cmdCOM[0]->isChecked());
+    QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("NONE"));
+    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), Txt(102) + " " + AppTitle + ".");
+    QVERIFY(m_main->TimerRefresh.isActive() && m_main->TimerCam.isActive());
+    QVERIFY(!m_main->cmdLoad->isEnabled());
+    // A later activation neither rebuilds the menu nor chooses again.
+    Comm.PortFound[3] = true;
+    m_main->Link.StatusBar.SetText("Msg", "kept");
+    m_main->Activate();
+    QVERIFY(!m_main->cmdCOM[4]->isVisible());
+    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), QStringLiteral("kept"));
+}
+
+void TestMainWindow::portThatDoesNotOpenParksEngine() {
+    m_main->Link.cmdTuneIn[0].SetEnabled(true);
+    m_main->ChooseComPort(5);
+    QCOMPARE(Comm.ComPort, qint16(5));
+    QCOMPARE(Comm.CommandState, 99);
+    QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("COM5"));
+    QVERIFY(m_main->Link.StatusBar.Text("Msg").startsWith(Txt(104) + "5."));
+    QVERIFY(m_main->cmdCOM[5]->isChecked());
+    QVERIFY(!m_main->cmdSave->isEnabled() && !m_main->cmdReport->isEnabled());
+    QVERIFY(!m_main->Inputs[0]->cmdTuneIn->isEnabled());
+    QCOMPARE(LinkKind, 0);
+}
+
+void TestMainWindow::remoteWithoutConnectionGoesBackToSerialChoice() {
+    m_main->ChooseComPort(3);
+    // The remote-access dialog closes at once without a connection.
+    QTimer::singleShot(0, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    m_main->ConnectRemoteServer();
+    // Back on COM3, which is chosen again.
+    QCOMPARE(LinkKind, 0);
+    QVERIFY(m_main->cmdCOM[3]->isChecked());
+    QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("COM3"));
+    QVERIFY(m_main->Link.StatusBar.MsgHistory().contains("Disconnected from : " + m_main->Link.Rete().RemoteHost() +
+                                                        ":" + QString::number(m_main->Link.Rete().RemotePort())));
+}
+
+void TestMainWindow::menuCommands() {
+    Device.InputKind = {"SAT", "SAT"};
+    RequestCursor = 7;
+    m_main->cmdRefresh->trigger();
+    QVERIFY(RequestVersion && RequestRefreshAll[0] && RequestRefreshAll[1]);
+    QCOMPARE(int(RequestCursor), 0);
+
+    RequestReset = false;
+    RequestCursor = 9;
+    m_main->cmdReset->trigger();
+    QVERIFY(RequestReset);
+    QCOMPARE(int(RequestCursor), 9);
+
+    AdvancedMode = 0;
+    m_main->cmdAdvanced->trigger();
+    QCOMPARE(int(AdvancedMode), 1);
+    m_main->cmdAdvanced->trigger();
+    QCOMPARE(int(AdvancedMode), 0);
+
+    ShowSplash = 1;
+    m_main->cmdSplash->setChecked(true);
+    m_main->cmdSplash->trigger();
+    QCOMPARE(int(ShowSplash), 0);
+    ShowLanguageWizard = 0;
+    m_main->cmdLanguageSelect->trigger();
+    QCOMPARE(int(ShowLanguageWizard), 1);
+
+    // Help: the document of the language when it exists; the status text always.
+    HelpFileItalian.clear();
+    LanguageCode = "ita";
+    m_main->cmdHelp->trigger();
+    QVERIFY(m_rec->opened.isEmpty());
+    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), GetLangText("ita", 162));
+    HelpFileItalian = DataFolder + "help/italiano.pdf";
+    QDir().mkpath(DataFolder + "help");
+    test::writeFile(HelpFileItalian, "%PDF");
+    m_main->cmdHelp->trigger();
+    QCOMPARE(m_rec->opened, QStringList({HelpFileItalian}));
+}
+
+void TestMainWindow::tabCoupling() {
+    Device.InputKind = {"SAT", "SAT"};
+    Device.DeviceMode = "MULTIPLEXER";
+    m_main->RefreshLanguage();
+    m_main->show();
+    QTabBar *inputBar = m_main->TableInput->tabBar();
+    QTabBar *outputBar = m_main->TableOutput->tabBar();
+    QTest::mouseClick(inputBar, Qt::LeftButton, {}, inputBar->tabRect(1).center());
+    QCOMPARE(m_main->TableInput->currentIndex(), 1);
+    QCOMPARE(m_main->TableOutput->currentIndex(), 0);
+    QCOMPARE(m_main->Link.TableInput.Value(), 1);
+    QTest::mouseClick(outputBar, Qt::LeftButton, {}, outputBar->tabRect(0).center());
+    QCOMPARE(m_main->TableInput->currentIndex(), 0);
+    Device.DeviceMode = "REMULTIPLEXER";
+    m_main->RefreshLanguage();
+    QTest::mouseClick(inputBar, Qt::LeftButton, {}, inputBar->tabRect(1).center());
+    QCOMPARE(m_main->TableOutput->currentIndex(), 1);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
