@@ -5,6 +5,8 @@
 #include "link/DeviceRecords.h"
 #include "link/DeviceReset.h"
 #include "link/IdentityCommands.h"
+#include "link/ServiceCommands.h"
+#include "link/SettingsCommands.h"
 #include "link/LinkHost.h"
 #include "link/ReplyIO.h"
 #include "link/SerialLink.h"
@@ -110,6 +112,8 @@ QHash<int, CommandHandler> &handlers() {
         registered = true;
         RegisterIdentityCommands();
         RegisterStatusCommand();
+        RegisterServiceListCommands();
+        RegisterSettingsCommands();
     }
     return h;
 }

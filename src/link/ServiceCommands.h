@@ -1,0 +1,10 @@
+// The tuner and channel commands, the input and output service lists, the
+// service add and removal commands, the LCN table and the audio masks.
+#pragma once
+
+namespace qvx {
+
+// Registers these commands with the engine (called once by the engine).
+void RegisterServiceListCommands();
+
+} // namespace qvx

@@ -1,0 +1,9 @@
+#include "link/SettingsCommands.h"
+
+#include "link/ProtocolEngine.h"
+
+namespace qvx {
+
+void RegisterSettingsCommands() {}
+
+} // namespace qvx
