@@ -21,6 +21,7 @@
 #include "platform/Desktop.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -329,6 +330,13 @@ int frmMain::showModal(QDialog *dialog) {
     const int result = dialog->exec();
     Activate();
     return result;
+}
+
+void frmMain::showEvent(QShowEvent *e) {
+    QMainWindow::showEvent(e);
+    // Becoming visible is an activation; switching between applications is not.
+    if (!e->spontaneous())
+        Activate();
 }
 
 void frmMain::closeEvent(QCloseEvent *e) {

@@ -117,6 +117,7 @@ public:
     int showModal(QDialog *dialog);
 
 protected:
+    void showEvent(QShowEvent *) override;
     void closeEvent(QCloseEvent *) override;
 
 private:

@@ -216,8 +216,10 @@ void TestMainWindow::firstActivationBuildsSerialMenuOnce() {
     Comm.PortFound.fill(false);
     Comm.PortFound[2] = true; // COM3 opened during the scan
     Comm.ComPort = 0;
-    m_main->Activate();
+    // Showing the window is its first activation.
+    m_main->show();
     QVERIFY(m_main->ActivatedOnce);
+    QCOMPARE(m_main->activationCount(), 1);
     QVERIFY(m_main->cmdCOM[3]->isVisible() && m_main->cmdCOM[3]->isEnabled());
     QVERIFY(!m_main->cmdCOM[4]->isVisible());
     QVERIFY(m_main->cmdCOM[0]->isChecked());
