@@ -1,12 +1,233 @@
 // The status view: every 200 ms the window caption, the panels' values,
 // lamps and bars, the feature gates and the status pictures; every second the
 // CI menu.
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "app/Utility.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "mainwin/IconIndex.h"
+#include "mainwin/StatusTexts.h"
+#include "mainwin/ui/IconList.h"
+#include "mainwin/ui/Instruments.h"
+#include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/StatusViewPanels.h"
 #include "mainwin/ui/frmMain.h"
 
 namespace qvx {
 
-void frmMain::RefreshStatusView() {}
+namespace {
 
-void frmMain::RefreshCiMenu() {}
+// CI module states of a ready module, as the module-information reply stores them.
+constexpr qint32 kModuleReady = 2;
+constexpr qint32 kInfoReady = 1;
+// Socket state of a connected TCP link.
+constexpr int kSocketConnected = 7;
+
+const QString kPanelHotel = QStringLiteral("Hotel");
+const QString kPanelParental = QStringLiteral("Parental");
+const QString kPanelLock = QStringLiteral("Lock");
+
+void showLabels(std::initializer_list<QLabel *> labels, bool on) {
+    for (QLabel *l : labels)
+        l->setVisible(on);
+}
+
+void outputIdLabelsVisible(frmMain &w, int i, bool on) {
+    OutputPanel *p = w.Outputs[i];
+    showLabels({p->lblNetworkIdOutput, p->lblTransportIdOutput, p->lblNetworkIdOutput_index,
+                p->lblTransportIdOutput_index},
+               on);
+}
+
+void inputIdLabelsVisible(frmMain &w, int i, bool on) {
+    InputPanel *p = w.Inputs[i];
+    showLabels({p->lblNetworkIdInput, p->lblTransportIdInput, p->lblNetworkIdInput_index,
+                p->lblTransportIdInput_index},
+               on);
+}
+
+void nitMenu(frmMain &w, bool on) {
+    w.Link.cmdNIT.SetEnabled(on);
+    w.Link.cmdNIT.SetVisible(on);
+}
+
+// The firmware-dependent menus and identifier labels of channel i, with the
+// identifier texts written where the visibility allows them.
+void channelGates(frmMain &w, int i) {
+    if (Device.HardwareVersion.isEmpty() || Device.FirmwareVersion.isEmpty())
+        return;
+    const float firmware = FirmwareNumber();
+    if (i == 0) {
+        const QString &output = Device.OutputKind[0];
+        w.cmdWorkingMode->setVisible((firmware >= kFirmwareWorkingMode || Device.TwinInput) &&
+                                     output != QLatin1String("DVB-ETH") && output != QLatin1String("DVB-S"));
+    }
+    if (firmware >= kFirmwareNitGenerator) {
+        nitMenu(w, true);
+        outputIdLabelsVisible(w, i, true);
+        WriteGeneratorIds(w, i);
+    } else {
+        nitMenu(w, false);
+        outputIdLabelsVisible(w, i, false);
+    }
+    if (AdvancedMode == 1) {
+        nitMenu(w, true);
+        outputIdLabelsVisible(w, i, true);
+        inputIdLabelsVisible(w, i, true);
+        WriteAdvancedIds(w, i);
+    } else {
+        inputIdLabelsVisible(w, i, false);
+        if (firmware < kFirmwareNitGenerator) {
+            nitMenu(w, false);
+            outputIdLabelsVisible(w, i, false);
+        }
+    }
+}
+
+void modesSection(frmMain &w) {
+    if (!ModesChanged)
+        return;
+    ModesChanged = false;
+    const float firmware = FirmwareNumber();
+    if (firmware >= kFirmwareTableMode) {
+        w.cmdTableMode->setVisible(true);
+        if (Device.HotelMode) {
+            w.Link.menuFreeChannel.SetVisible(firmware >= kFirmwareNitGenerator);
+            w.Link.StatusBar.SetPicture(kPanelHotel, kIconHotel);
+        } else {
+            w.Link.menuFreeChannel.SetVisible(false);
+            w.Link.StatusBar.SetPicture(kPanelHotel, kIconEmpty);
+        }
+    } else {
+        w.cmdTableMode->setVisible(false);
+        w.Link.menuFreeChannel.SetVisible(false);
+        w.Link.StatusBar.SetPicture(kPanelHotel, kIconEmpty);
+    }
+    if (firmware >= kFirmwareParental) {
+        w.cmdParentalMode->setVisible(true);
+        w.Link.StatusBar.SetPicture(kPanelParental, Device.ParentalControl ? kIconParental : kIconEmpty);
+    } else {
+        w.cmdParentalMode->setVisible(false);
+        w.Link.StatusBar.SetPicture(kPanelParental, kIconEmpty);
+    }
+}
+
+void camLamp(frmMain &w, int i, bool shown, bool linkOpen) {
+    RoundLamp *lamp = w.Inputs[i]->ledCamMonitor;
+    QLabel *label = w.Inputs[i]->lblCamMonitor;
+    w.Link.ledCamMonitor[i].SetVisible(shown);
+    w.Link.lblCamMonitor[i].SetVisible(shown);
+    lamp->setVisible(shown);
+    label->setVisible(shown);
+    if (shown) {
+        lamp->setActive(linkOpen);
+        lamp->setActiveColor(Device.Cams[i].Monitor != 0 ? panelcolors::Green : panelcolors::Red);
+    } else {
+        lamp->setActive(false);
+    }
+}
+
+void camLamps(frmMain &w) {
+    const bool linkOpen = w.Link.RS232().PortOpen() || w.Link.Rete().State() == kSocketConnected;
+    const QString &kind = Device.CamKind;
+    const bool camA = kind == QLatin1String("CAM") || kind == QLatin1String("CAMTWIN");
+    const bool camB = kind == QLatin1String("CAMTWIN");
+    camLamp(w, 0, camA, linkOpen);
+    camLamp(w, 1, camB, linkOpen);
+}
+
+void passwordSection(frmMain &w) {
+    if (!PasswordChanged)
+        return;
+    PasswordChanged = false;
+    if (Device.HasPassword) {
+        w.menuPassword->menuAction()->setVisible(true);
+        const bool free = Device.Access.FreeAccess != 0;
+        w.cmdConfigPassword->setEnabled(free);
+        w.Link.StatusBar.SetPicture(kPanelLock, free ? kIconEmpty : kIconPadlock);
+    } else {
+        w.menuPassword->menuAction()->setVisible(false);
+        w.Link.StatusBar.SetPicture(kPanelLock, kIconEmpty);
+    }
+}
+
+void hotelSection(frmMain &w) {
+    if (!HotelChanged)
+        return;
+    HotelChanged = false;
+    const bool hotel = Device.HotelMode;
+    w.Link.menuLcnTable.SetVisible(hotel);
+    const QIcon picture = IconList::icon(hotel ? kIconHotelTuneOut : kIconTelevision);
+    for (OutputPanel *p : w.Outputs)
+        p->cmdTuneOut->setIcon(picture);
+    if (hotel && FirmwareNumber() >= kFirmwareNitGenerator)
+        RequestGetFreeChannel = true;
+}
+
+// A CI slot's "supported" answer is forgotten while its module is not ready,
+// so that a module that comes back has its CA systems read again.
+void moduleRule(int slot) {
+    CamModule &cam = Device.Cams[slot];
+    if (!(cam.ModuleState == kModuleReady && cam.InfoState == kInfoReady))
+        cam.ModuleSupported = false;
+}
+
+} // namespace
+
+void frmMain::RefreshStatusView() {
+    setWindowTitle(WindowCaption(Device));
+    if (Link.MousePointer() == kPointerHourglass)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+
+    RefreshInputPanel(*this, 0);
+    RefreshInputPanel(*this, 1);
+
+    RefreshOutputParameters(*this, 0);
+    RefreshOutputLive(*this, 0);
+    channelGates(*this, 0);
+
+    RefreshOutputParameters(*this, 1);
+    modesSection(*this);
+    RefreshOutputLive(*this, 1);
+    channelGates(*this, 1);
+
+    camLamps(*this);
+    passwordSection(*this);
+    hotelSection(*this);
+}
+
+void frmMain::RefreshCiMenu() {
+    const QString &kind = Device.CamKind;
+    const bool versionKnown = !Device.FirmwareVersion.isEmpty();
+    if (kind.isEmpty() || kind == QLatin1String("FREE")) {
+        menuCI->menuAction()->setVisible(false);
+    } else if (kind == QLatin1String("CAM")) {
+        menuCI->menuAction()->setVisible(true);
+        menuCI->setTitle(QStringLiteral("CI"));
+        if (versionKnown) {
+            cmdCamInfo->setVisible(true);
+            cmdCamConfig->setVisible(true);
+        }
+        cmdCiInputA->menuAction()->setVisible(false);
+        cmdCiInputB->menuAction()->setVisible(false);
+        moduleRule(0);
+    } else if (kind == QLatin1String("CAMTWIN")) {
+        menuCI->menuAction()->setVisible(true);
+        menuCI->setTitle(QStringLiteral("CI"));
+        cmdCiInputA->setTitle(Txt(kTextInput) + QStringLiteral(" A"));
+        cmdCiInputB->setTitle(Txt(kTextInput) + QStringLiteral(" B"));
+        if (versionKnown) {
+            cmdCiInputA->menuAction()->setVisible(true);
+            cmdCiInputB->menuAction()->setVisible(true);
+        }
+        cmdCamInfo->setVisible(false);
+        cmdCamConfig->setVisible(false);
+        moduleRule(0);
+        moduleRule(1);
+    }
+}
 
 } // namespace qvx

@@ -293,11 +293,15 @@ void frmMain::bindLinkHost() {
                 }
             });
         }
+        // The widgets start from the host's state and follow it.
         LedBar *download = Inputs[i]->ledDownload;
+        download->setPosition(Link.ledDownload[i].Value());
         connect(&Link.ledDownload[i], &HostControl::valueChanged, download, [download](int v) { download->setPosition(v); });
         RoundLamp *cam = Inputs[i]->ledCamMonitor;
+        Link.ledCamMonitor[i].SetVisible(false);
         connect(&Link.ledCamMonitor[i], &HostControl::visibleChanged, cam, [cam](bool on) { cam->setVisible(on); });
         QLabel *camLabel = Inputs[i]->lblCamMonitor;
+        Link.lblCamMonitor[i].SetVisible(false);
         connect(&Link.lblCamMonitor[i], &HostControl::visibleChanged, camLabel,
                 [camLabel](bool on) { camLabel->setVisible(on); });
     }
