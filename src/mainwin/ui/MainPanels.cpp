@@ -17,7 +17,7 @@ constexpr int kLeftValueX = 119;
 // The right-hand column sits further right than on the classic 848-pixel
 // window, so that the longer captions of every language fit.
 constexpr int kWiden = 56;
-constexpr int kRightCaptionX = 206 + kWiden - 10, kRightCaptionW = 99; // ends at 295 + kWiden
+constexpr int kRightCaptionX = 240, kRightCaptionW = 295 + kWiden - 240; // ends at 295 + kWiden
 constexpr int kRightValueX = 301 + kWiden, kRightValueW = 100;
 constexpr int kLampX = 315 + kWiden, kLampLabelX = 334 + kWiden, kLampLabelW = 80;
 
@@ -97,6 +97,15 @@ QToolButton *button(QWidget *parent, const QString &name, int picture, int x, in
 }
 
 } // namespace
+
+void setFittedText(QLabel *label, const QString &text) {
+    QFont f = label->parentWidget() ? label->parentWidget()->font() : label->font();
+    f.setBold(label->font().bold());
+    while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(text) > label->width())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
+    label->setText(text);
+}
 
 InputPanel::InputPanel(int channel, QWidget *parent) : QWidget(parent), m_channel(channel) {
     const QString s = suffix(channel);

@@ -89,6 +89,10 @@ private:
     int m_channel;
 };
 
+// Sets a caption and, when it is too wide for its label, makes its font
+// smaller (down to 6 points) until it fits.
+void setFittedText(QLabel *label, const QString &text);
+
 // Size of one tab control that holds a panel.
 inline constexpr int kPanelTabWidth = 414 + 56;
 inline constexpr int kPanelTabHeight = 694;

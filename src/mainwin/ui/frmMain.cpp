@@ -409,22 +409,22 @@ void frmMain::RefreshLanguage() {
                 tab += QStringLiteral(" A");
             TableInput->setTabText(i, tab);
             for (int k = 0; k < 8; ++k)
-                p->lblTunerIndex[k]->setText(captions[k].isEmpty() ? QString() : captions[k] + QStringLiteral(" :"));
+                setFittedText(p->lblTunerIndex[k], captions[k].isEmpty() ? QString() : captions[k] + QStringLiteral(" :"));
             const bool bars = !isAsi(kind);
             p->lblLevel->setVisible(bars);
             p->lblQuality->setVisible(bars);
             if (bars) {
-                p->lblLevel->setText(Txt(20) + QStringLiteral(" :"));
-                p->lblQuality->setText(Txt(21) + QStringLiteral(" :"));
+                setFittedText(p->lblLevel, Txt(20) + QStringLiteral(" :"));
+                setFittedText(p->lblQuality, Txt(21) + QStringLiteral(" :"));
             }
-            p->lblDownload_index->setText(Txt(273) + QStringLiteral(" :"));
-            p->lblDownload->setText(Txt(273));
+            setFittedText(p->lblDownload_index, Txt(273) + QStringLiteral(" :"));
+            setFittedText(p->lblDownload, Txt(273));
             Link.cmdTuneIn[i].SetVisible(bars);
             if (bars)
                 p->cmdTuneIn->setIcon(IconList::icon(isSatellite(kind) ? kIconSatellite : kIconTelevision));
         }
-        p->lblInputBitrateInput_index->setText(Txt(22) + QStringLiteral(" :"));
-        p->lblLockSat->setText(Txt(23));
+        setFittedText(p->lblInputBitrateInput_index, Txt(22) + QStringLiteral(" :"));
+        setFittedText(p->lblLockSat, Txt(23));
         setButtonCaption(p->cmdTuneIn, QStringLiteral("Tune In"));
         setButtonCaption(p->cmdAddService, Txt(88));
         p->frmServiceFilter->setTitle(Txt(96));
@@ -458,14 +458,14 @@ void frmMain::RefreshLanguage() {
                 tab += QStringLiteral(" A");
             TableOutput->setTabText(i, tab);
             for (int k = 0; k < 8; ++k)
-                p->lblModulatorIndex[k]->setText(texts[k] == 0 ? QString() : Txt(texts[k]) + QStringLiteral(" :"));
+                setFittedText(p->lblModulatorIndex[k], texts[k] == 0 ? QString() : Txt(texts[k]) + QStringLiteral(" :"));
         }
-        p->lblFIFOLevel->setText(Txt(30) + QStringLiteral(" :"));
-        p->lblFIFOMax->setText(Txt(31) + QStringLiteral(" :"));
-        p->lblInputBitrateRemux_index->setText(Txt(32) + QStringLiteral(" :"));
-        p->lblLockChannel->setText(Txt(23));
-        p->lblOverflowChannel->setText(Txt(33));
-        p->lblInputBitrateOutput_index->setText(Txt(37) + QStringLiteral(" :"));
+        setFittedText(p->lblFIFOLevel, Txt(30) + QStringLiteral(" :"));
+        setFittedText(p->lblFIFOMax, Txt(31) + QStringLiteral(" :"));
+        setFittedText(p->lblInputBitrateRemux_index, Txt(32) + QStringLiteral(" :"));
+        setFittedText(p->lblLockChannel, Txt(23));
+        setFittedText(p->lblOverflowChannel, Txt(33));
+        setFittedText(p->lblInputBitrateOutput_index, Txt(37) + QStringLiteral(" :"));
         setButtonCaption(p->cmdTuneOut, QStringLiteral("Tune Out"));
         setButtonCaption(p->cmdRemoveService, Txt(98));
         setButtonCaption(p->cmdRemoveAllService, Txt(99));
