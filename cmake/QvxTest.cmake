@@ -11,6 +11,6 @@ function(qvx_add_test source)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QVX_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;QVX_BIN_DIR=${PROJECT_BINARY_DIR}/src;QVX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QVX_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;QVX_BIN_DIR=${PROJECT_BINARY_DIR}/src;QVX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QVX_ARTEFACT_DIR=${PROJECT_BINARY_DIR}/test-artefacts"
     TIMEOUT 300)
 endfunction()
