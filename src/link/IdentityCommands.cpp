@@ -98,6 +98,9 @@ qint16 ParseVersion(QString &reply) {
 }
 
 void RunRefreshAllSlot() {
+    // Nothing to do on most passes: skip the firmware check then.
+    if (!RequestRefreshAll[0] && !RequestRefreshAll[1])
+        return;
     const bool nit = Host().cmdNIT.Enabled() || FirmwareNumber() >= 7.2f;
     if (RequestRefreshAll[0]) {
         RequestRefreshAll[0] = false;
