@@ -250,8 +250,13 @@ void runCommandState(int s, bool &consumed) {
     }
     const CommandHandler cmd = it.value(); // a copy: a handler may register others
     if (!Comm.CommandSent) {
-        Comm.StatusIcon = icons::Sending;
         const QString line = cmd.BuildLine ? cmd.BuildLine() : QString();
+        if (line.isEmpty()) {
+            // The builder refused its values: the request is dropped unsent.
+            endCommand();
+            return;
+        }
+        Comm.StatusIcon = icons::Sending;
         SendCommand(line);
         ArmReplyTimeout();
         Comm.CommandSent = true;
@@ -571,6 +576,8 @@ void ResetLinkGlobals() {
     CamAudioMask = 0;
     LcnTable = {};
     g_portLost = false;
+    ResetSettingsCommands();
+    ResetServiceListCommands();
 }
 
 // ---------------------------------------------------------------- pauses

@@ -173,7 +173,10 @@ bool SlotRaised(int slot);
 // WhileWaiting on every waiting step before the reply is looked at; OnReply
 // with ReplyText when the reply is consumed: it parses, updates StatusIcon,
 // the "Msg" panel, records, result variables and follow-up requests. A
-// throw from any of them takes the engine's error path.
+// throw from any of them takes the engine's error path. A BuildLine that
+// returns an empty line refuses the command (a value that must not go onto
+// the wire): nothing is sent, the engine returns to idle, and the builder
+// itself reports why and sets the command's result variable.
 struct CommandHandler {
     std::function<QString()> BuildLine;
     std::function<void()> AfterSend;

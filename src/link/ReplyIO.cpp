@@ -153,6 +153,11 @@ ClassifiedReply ClassifyReply(const QString &reply, int dropCount) {
     return r;
 }
 
+bool ReplyAccepted(const QString &reply) {
+    return reply.contains(QLatin1String("OK")) && !reply.contains(QLatin1String("ERROR")) &&
+           !reply.contains(QLatin1String("TIMEOUT"));
+}
+
 QString ReplyFields::Text(int i) const {
     if (!Has(i))
         throw ParseFailure("missing reply field");

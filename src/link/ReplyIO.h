@@ -86,6 +86,12 @@ struct ClassifiedReply {
 // (the "OK " itself) are dropped and the rest is split at ",".
 ClassifiedReply ClassifyReply(const QString &reply, int dropCount = 3);
 
+// The verdict of a command that is judged by its "OK": the box accepted
+// when the reply contains "OK" (case-sensitive) and is neither a time-out nor
+// carries "ERROR" anywhere, so that a refusal whose text happens to hold the
+// letters "OK" is never taken for success.
+bool ReplyAccepted(const QString &reply);
+
 // The split fields alone (step 3), for parsers that classify themselves.
 QStringList SplitReplyFields(const QString &reply, int dropCount = 3);
 

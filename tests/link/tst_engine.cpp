@@ -5,6 +5,8 @@
 #include "FakeLink.h"
 
 #include "app/TextTable.h"
+#include "link/ServiceCommands.h"
+#include "link/SettingsCommands.h"
 
 #include <QtTest>
 
@@ -47,8 +49,11 @@ private:
 };
 
 void TestEngine::registerProbeHandlers() {
+    // Every command but the three the engine itself relies on is replaced
+    // by a probe, so the order and channel rules show in plain lines;
+    // cleanup() puts the real commands back.
     for (const SlotInfo &s : SlotTable()) {
-        if (s.state < 0 || IsCommandBuilt(s.state))
+        if (s.state < 0 || s.state == state::Reset || s.state == state::Version || s.state == state::Status)
             continue;
         const bool perChannel = s.channels != SlotChannels::Single;
         const QString word = QString::fromLatin1(s.command);
@@ -66,6 +71,8 @@ void TestEngine::cleanup() {
     for (int s : m_probeStates)
         UnregisterCommand(s);
     m_probeStates.clear();
+    RegisterServiceListCommands();
+    RegisterSettingsCommands();
 }
 
 void TestEngine::slotTableShape() {
@@ -120,7 +127,9 @@ void TestEngine::slotOrder() {
 
 void TestEngine::notBuiltCommandIsNoOp() {
     EngineRig rig;
-    QVERIFY(!IsCommandBuilt(state::GetTuner));
+    // A command without a handler (GETTUNER's taken away for the test).
+    UnregisterCommand(state::GetTuner);
+    m_probeStates << state::GetTuner;
     RequestGetTuner[0] = true;
     RequestCursor = 2;
     rig.tick();

@@ -88,6 +88,12 @@ QByteArray boxAnswer(const QString &line) {
         return "OK HALVORN, 6.0, 7.0, PTY1, SAT, NONE, DVB-T, FREE, REMULTIPLEXER\r\n";
     if (line.startsWith(QLatin1String("STATUS")))
         return "OK 1000, 2000, 3000, 0, 40, 50, 0, 0, 7, 1, 80, 90, 0, 188, 1\r\n";
+    if (line == QLatin1String("GETTUNER"))
+        return "OK 1166000, 27500, 999, 1, 1, 1\r\n";
+    if (line == QLatin1String("GETCHANNEL"))
+        return "OK 498000, 2, 2, 0, 0, 0, 0\r\n";
+    if (line == QLatin1String("GETLISTTUNER") || line == QLatin1String("GETLISTCHANNEL"))
+        return "OK 0\r\n";
     return "ERROR\r\n";
 }
 

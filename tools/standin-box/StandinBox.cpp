@@ -2,6 +2,7 @@
 #include "StandinBox.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 namespace standin {
 
@@ -303,6 +304,7 @@ QByteArray StandinBox::tuner(Args args) {
         return error(ErrorBadArguments);
     }
     in.acquireLeft = acquireAsks;
+    in.waitLeft = waitAsks;
     return reply("OK");
 }
 
@@ -393,9 +395,13 @@ QByteArray StandinBox::getListTuner(Args args) {
     InputState &in = inputs[i];
     if (!locked(i))
         return error(ErrorNoTransponder);
+    if (in.waitLeft > 0) {
+        --in.waitLeft;
+        return error(ErrorNoList);
+    }
     if (in.acquireLeft > 0) {
         --in.acquireLeft;
-        return error(ErrorAcquiring);
+        return error(acquireCode);
     }
     QStringList lines;
     for (const Service &s : in.lineUp)
@@ -468,7 +474,7 @@ QByteArray StandinBox::serviceAdd(Args args) {
         return error(ErrorOutOfRange);
     if (!findService(i, sid))
         return error(ErrorNoService);
-    if (inputs[i].acquireLeft > 0)
+    if (acquiring(i))
         return error(ErrorBusy);
 
     QList<Routed> &out = outputs[listOf(i)];
@@ -510,6 +516,8 @@ QByteArray StandinBox::serviceRemove(Args args) {
     int i = 0;
     if (!takeIndex(args, &i) || args.size() != 1 || args[0].isEmpty())
         return error(ErrorBadArguments);
+    if (acquiring(i))
+        return error(ErrorBusy);
     QList<Routed> &out = outputs[listOf(i)];
     if (out.isEmpty())
         return error(ErrorListEmpty);
@@ -522,6 +530,8 @@ QByteArray StandinBox::serviceReset(Args args) {
     int i = 0;
     if (!takeIndex(args, &i) || !args.isEmpty())
         return error(ErrorBadArguments);
+    if (acquiring(i))
+        return error(ErrorBusy);
     outputs[listOf(i)].removeIf([&](const Routed &r) { return r.input == i; });
     return reply("OK");
 }
@@ -567,12 +577,16 @@ QByteArray StandinBox::serviceAddAudio(Args args) {
     if (!numbersIn({args[1]}, 0, AllAudioStreams, &outOfRange))
         return error(outOfRange ? ErrorOutOfRange : ErrorBadArguments);
     const QString sid = args[0];
-    bool routed = false;
+    const Routed *routed = nullptr;
     for (const QList<Routed> &out : outputs)
         for (const Routed &r : out)
-            routed = routed || r.id == sid;
+            if (r.id == sid)
+                routed = &r;
     if (!routed)
         return error(ErrorNoService);
+    // The CAM takes no new mask while the service's input acquires its list.
+    if (acquiring(routed->input))
+        return error(ErrorBusy);
     const int mask = args[1].toInt();
     QList<AudioEntry> &audio = cams[slot].audio;
     for (AudioEntry &e : audio) {
@@ -602,7 +616,7 @@ QByteArray StandinBox::camModuleSupport(Args args) const {
     int slot = 0;
     if (!takeCamSlot(args, &slot, twin) || !args.isEmpty())
         return error(ErrorBadArguments);
-    return list({"0B00", "0500", "0100"});
+    return list(caSystemIds);
 }
 
 QByteArray StandinBox::getCamWorkingMode(Args args) const {
@@ -746,7 +760,7 @@ QByteArray StandinBox::verifyPassword(const QString &text) {
 }
 
 QByteArray StandinBox::setRestorePassword(const QString &text) {
-    if (text != unlockCode)
+    if (!unlockCode || text != *unlockCode)
         return error(ErrorBadArguments);
     password.reset();
     signedIn = false;
@@ -782,6 +796,19 @@ QByteArray StandinBox::getFreeChannel() const {
     return ok({QString::number(freeChannels[0]), QString::number(freeChannels[1])});
 }
 
+QString StandinBox::loggable(const QString &line) {
+    const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+    const QString first = words.value(0);
+    if (first == "SETPASSWORD" || first == "VERIFYPASSWORD" || first == "SETRESTOREPASSWORD") {
+        // "SETPASSWORD " alone removes the password: nothing secret in it.
+        return line.mid(first.size()).trimmed().isEmpty() ? line : first + " ***";
+    }
+    const QString key = words.value(1).toLower();
+    if (first.toLower() == "set" && (key == "password" || key == "unlock") && words.size() > 2)
+        return words[0] + ' ' + words[1] + " ***";
+    return line;
+}
+
 bool StandinBox::setValue(const QString &key, const QString &value, QString *why) {
     const QString k = key.toLower();
     bool isNumber = false;
@@ -815,7 +842,15 @@ bool StandinBox::setValue(const QString &key, const QString &value, QString *why
             password = value;
         signedIn = false;
     } else if (k == "unlock") {
-        unlockCode = value;
+        if (value.isEmpty() || value.compare("none", Qt::CaseInsensitive) == 0)
+            unlockCode.reset();
+        else
+            unlockCode = value;
+    } else if (k == "caids") {
+        // Hexadecimal ids separated by blanks or "/"; "none" lists nothing ("OK 0").
+        caSystemIds = value.compare("none", Qt::CaseInsensitive) == 0
+                          ? QStringList()
+                          : value.split(QRegularExpression("[\\s/]+"), Qt::SkipEmptyParts);
     } else if (k == "versionfields") {
         if (!needNumber(0, 12))
             return false;
@@ -848,6 +883,17 @@ bool StandinBox::setValue(const QString &key, const QString &value, QString *why
             return false;
         acquireAsks = number;
         inputs[0].acquireLeft = inputs[1].acquireLeft = number;
+    } else if (k == "acquirecode") {
+        if (!isNumber || (number != ErrorAcquiring && number != ErrorAcquiringLate)) {
+            *why = "acquirecode needs 40 or 41";
+            return false;
+        }
+        acquireCode = number;
+    } else if (k == "waitlist") {
+        if (!needNumber(0, 1000000))
+            return false;
+        waitAsks = number;
+        inputs[0].waitLeft = inputs[1].waitLeft = number;
     } else if (k == "capacity") {
         if (!needNumber(0, 1000))
             return false;

@@ -11,6 +11,9 @@
 
 namespace standin {
 
+// GETLISTTUNER's later "still acquiring" code (the box's choice of 40 or 41).
+inline constexpr int ErrorAcquiringLate = 41;
+
 // One service of an input's line-up.
 struct Service {
     QString id;
@@ -32,6 +35,7 @@ struct InputState {
     qint64 dttFrequency = 474000; // kHz
     int band = 0;
     int acquireLeft = 0; // GETLISTTUNER answers "still acquiring" this many more times
+    int waitLeft = 0;    // and before that "no service list yet" (ERROR 16) this many times
     QList<Service> lineUp;
 };
 
@@ -81,6 +85,11 @@ public:
     // Reply to one command line (without its line end); the reply ends with CR LF.
     QByteArray answer(const QString &line);
 
+    // A command or control line as it may be logged: the text after a password command word
+    // (SETPASSWORD, VERIFYPASSWORD, SETRESTOREPASSWORD) or after "set password" / "set unlock"
+    // is shown as "***", so no password or unlock code is ever written to the log.
+    static QString loggable(const QString &line);
+
     // Changes one setting by name ("fw", "serial", "input", ...); false with a reason when refused.
     bool setValue(const QString &key, const QString &value, QString *error);
 
@@ -96,9 +105,15 @@ public:
     QString mode = "REMULTIPLEXER";
     std::optional<int> deviceCode;
     std::optional<QString> password; // the box's own access password
-    QString unlockCode = "123456";
+    // The code SETRESTOREPASSWORD takes; none is built in, so without one set every code is refused.
+    std::optional<QString> unlockCode;
+    // The CA system ids CAMMODULESUPPORT lists (hexadecimal, as sent); empty: "OK 0".
+    QStringList caSystemIds{"0B00", "0500", "0100"};
     int versionFields = 0; // 0: as many as the profile needs
     int acquireAsks = 0;   // "still acquiring" answers after each TUNER
+    int waitAsks = 0;      // "no service list yet" answers after each TUNER, before those
+    // The code of the "still acquiring" answers: 40 or 41.
+    int acquireCode = ErrorAcquiring;
     int listCapacity = DefaultListCapacity;
     bool twin = false;
 
@@ -141,6 +156,8 @@ private:
     int positionsOf(int list) const { return freeChannels[list]; }
     const Service *findService(int input, const QString &id) const;
     bool locked(int input) const;
+    // The input is still getting its service list (the routing commands answer "busy").
+    bool acquiring(int input) const { return inputs[input].acquireLeft > 0 || inputs[input].waitLeft > 0; }
 
     QByteArray version() const;
     QByteArray getTuner(Args args);

@@ -97,7 +97,7 @@ void StandinController::onReceived(const QByteArray &bytes) {
 }
 
 void StandinController::onCommand(const QString &line) {
-    log("RX " + shown(line.toLatin1()));
+    log("RX " + shown(StandinBox::loggable(line).toLatin1()));
     if (m_faults.silent)
         return;
     QByteArray reply;
@@ -170,7 +170,7 @@ void StandinController::readStdin() {
             continue;
         QString why;
         if (control(line, &why))
-            log("CTL " + line.toLocal8Bit());
+            log("CTL " + StandinBox::loggable(line).toLocal8Bit());
         else
             log("CTL ERROR " + why.toLocal8Bit());
     }

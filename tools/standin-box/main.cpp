@@ -31,7 +31,7 @@ const Option kOptions[] = {
     {"identity", "Maker identity of the VERSION reply (default HALVORN).", "text"},
     {"device-code", "Device code sent as VERSION field 11 (absent by default).", "n"},
     {"password", "Access password of the box (none by default).", "text"},
-    {"unlock-code", "Code that SETRESTOREPASSWORD accepts (default 123456).", "text"},
+    {"unlock-code", "Code that SETRESTOREPASSWORD accepts (none by default: every code is refused).", "text"},
     {"version-fields", "Number of VERSION fields to send (4 to 12).", "n"},
     {"acquire", "GETLISTTUNER answers \"still acquiring\" this many times after start and each TUNER.", "n"},
     {"capacity", "Services an output list takes in normal mode (default 24).", "n"},

@@ -7,6 +7,7 @@
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
 #include "app/ui/frmSplash.h"
+#include "link/ChannelLists.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
 #include "link/SerialLink.h"
@@ -147,6 +148,7 @@ bool Main() {
         return false;
     // 13: every window, hidden, the main window last.
     guarded([] { Forms::createAll(); });
+    guarded([] { LoadChannelLists(); }); // the channel names the reply parsers look up
     // 14: the protocol poll timer.
     guarded([] {
         if (auto *main = Forms::get<frmMain>("frmMain")) {

@@ -1,0 +1,186 @@
+#include "link/CamCommands.h"
+
+#include "app/Utility.h"
+#include "link/DeviceRecords.h"
+#include "link/LinkHost.h"
+#include "link/ProtocolEngine.h"
+#include "link/ReplyIO.h"
+#include "link/SettingsCommands.h"
+
+namespace qvx {
+
+namespace {
+
+bool validSlot(int slot) {
+    return slot == 0 || slot == 1;
+}
+
+// The common opening: time-out and error replies, and a slot that does not
+// exist. Returns true when the parser goes on with the fields.
+bool opening(const ClassifiedReply &c, int slot, qint16 *result) {
+    if (c.Class == ReplyClass::TimeOut) {
+        *result = parsed::TimeOutOrMalformed;
+        return false;
+    }
+    if (c.Class == ReplyClass::Error) {
+        *result = parsed::ErrorReply;
+        return false;
+    }
+    if (!validSlot(slot)) {
+        *result = parsed::TimeOutOrMalformed;
+        return false;
+    }
+    return true;
+}
+
+// A failed CAM command: the box is identified again and the slot's channel
+// read again.
+void camFailed(int textNumber) {
+    RequestVersion = true;
+    RequestRefreshAll[size_t(ChannelIndex == 1 ? 1 : 0)] = true;
+    RequestCursor = 0;
+    Comm.StatusIcon = icons::ErrorOrNoLink;
+    ShowFailed(textNumber);
+}
+
+void onModuleInfoReply(QString &reply) {
+    if (ParseCamModuleInfo(reply, ChannelIndex) == parsed::Ok)
+        Comm.StatusIcon = icons::Answered;
+    else
+        camFailed(settingstext::CamStatusFailed);
+}
+
+void onModuleSupportReply(QString &reply) {
+    const qint16 r = ParseCamModuleSupport(reply, ChannelIndex);
+    if (r == parsed::Ok) {
+        Device.Cams[size_t(ChannelIndex)].ModuleSupported = true;
+        Comm.StatusIcon = icons::Answered;
+    } else if (r == parsed::ErrorReply) {
+        // The module answered that it handles no list (yet): asked again at
+        // the next poll of a ready slot.
+        Device.Cams.at(size_t(ChannelIndex)).ModuleSupported = false;
+        Comm.StatusIcon = icons::Answered;
+    } else {
+        camFailed(settingstext::CaidSupportFailed);
+    }
+}
+
+void onWorkingModeReply(QString &reply) {
+    if (ParseCamWorkingMode(reply, ChannelIndex) == parsed::Ok)
+        Comm.StatusIcon = icons::Answered;
+    else
+        camFailed(settingstext::CamModeFailed);
+}
+
+void onSetWorkingModeReply(QString &reply) {
+    if (ReplyAccepted(reply)) {
+        RequestGetCamWorkingMode[size_t(ChannelIndex == 1 ? 1 : 0)] = true;
+        ResultApplyStep = 1;
+        Comm.StatusIcon = icons::Answered;
+        ShowOk(settingstext::CamModeWritten);
+    } else {
+        // ResultApplyStep stays as it is: the reply time-out sets its own code.
+        camFailed(settingstext::CamModeFailed);
+    }
+}
+
+QString slotCommand(const char *word) {
+    return CommandLine(QLatin1String(word), ChannelArgument());
+}
+
+} // namespace
+
+qint16 ParseCamModuleInfo(const QString &reply, int slot) {
+    const ClassifiedReply c = ClassifyReply(reply);
+    qint16 result = parsed::Ok;
+    if (!opening(c, slot, &result))
+        return result;
+    try {
+        const ReplyFields &f = c.Fields;
+        CamModule &m = Device.Cams[size_t(slot)];
+        m.ModuleState = f.UInt8(0);
+        m.InfoState = f.UInt8(1);
+        m.LinkBufferSize = f.Int32(2);
+        m.ManufacturerId = f.Int32(3);
+        m.DeviceId = f.Int32(4);
+        m.InfoField5 = f.UInt8(5);
+        m.Application = f.Int32(6);
+        m.Manufacturer = f.Int32(7);
+        m.ModuleName = f.Text(8);
+        m.ResetCounter = 0;
+        return parsed::Ok;
+    } catch (const ParseFailure &) {
+        return parsed::TimeOutOrMalformed;
+    }
+}
+
+qint16 ParseCamModuleSupport(const QString &reply, int slot) {
+    const ClassifiedReply c = ClassifyReply(reply);
+    qint16 result = parsed::Ok;
+    if (!opening(c, slot, &result))
+        return result;
+    const QStringList lines = CutReplyAtOk(reply).split(QStringLiteral("\r\n"));
+    qint16 count = 0;
+    if (!ToInt16(CleanField(lines.value(0).mid(2)), &count) || count < 0)
+        return parsed::TimeOutOrMalformed;
+    CamModule &m = Device.Cams[size_t(slot)];
+    m.CaSystemIds = QList<qint32>(count, 0);
+    for (int i = 0; i < count; ++i) {
+        if (i + 1 >= lines.size())
+            return parsed::TimeOutOrMalformed;
+        const QString id = CleanField(lines[i + 1]);
+        bool ok = false;
+        const uint value = id.toUInt(&ok, 16);
+        if (id.isEmpty() || !ok)
+            return parsed::TimeOutOrMalformed;
+        m.CaSystemIds[i] = qint32(value);
+    }
+    SortLongs(m.CaSystemIds);
+    RemoveDuplicateLongs(m.CaSystemIds);
+    return parsed::Ok;
+}
+
+qint16 ParseCamWorkingMode(const QString &reply, int slot) {
+    const ClassifiedReply c = ClassifyReply(reply);
+    qint16 result = parsed::Ok;
+    if (!opening(c, slot, &result))
+        return result;
+    try {
+        const ReplyFields &f = c.Fields;
+        CamModule &m = Device.Cams[size_t(slot)];
+        m.Mode = f.UInt8(0);
+        m.Monitor = f.UInt8(1);
+        m.TimeoutTimer = f.Int32(2);
+        m.PollingTimer = f.Int32(3);
+        m.PmtToCaPmtDelay = f.Int32(4);
+        m.CaPmtToCaPmtDelay = f.Int32(5);
+        return parsed::Ok;
+    } catch (const ParseFailure &) {
+        return parsed::TimeOutOrMalformed;
+    }
+}
+
+QString BuildSetCamWorkingModeLine() {
+    // Boxes before firmware 6 know one settings line without a slot.
+    QStringList args;
+    if (Device.TwinInput && FirmwareNumber() >= fwgate::CamSlotIndex)
+        args << QString::number(ChannelIndex);
+    const CamModule &m = Device.Cams.at(size_t(ChannelIndex));
+    args << QString::number(m.Mode) << QString::number(m.Monitor) << QString::number(m.TimeoutTimer)
+         << QString::number(m.PollingTimer) << QString::number(m.PmtToCaPmtDelay)
+         << QString::number(m.CaPmtToCaPmtDelay);
+    return CommandLine(QStringLiteral("SETCAMWORKINGMODE"), args);
+}
+
+void RegisterCamCommands() {
+    RegisterCommand(state::CamModuleInfo,
+                    {[] { return slotCommand("CAMMODULEINFO"); }, nullptr, nullptr, onModuleInfoReply});
+    RegisterCommand(state::CamModuleSupport,
+                    {[] { return slotCommand("CAMMODULESUPPORT"); }, nullptr, nullptr, onModuleSupportReply});
+    RegisterCommand(state::GetCamWorkingMode,
+                    {[] { return slotCommand("GETCAMWORKINGMODE"); }, nullptr, nullptr, onWorkingModeReply});
+    RegisterCommand(state::SetCamWorkingMode,
+                    {BuildSetCamWorkingModeLine, nullptr, nullptr, onSetWorkingModeReply});
+}
+
+} // namespace qvx
