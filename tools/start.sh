@@ -17,7 +17,7 @@ export QVX_DATA_HOME="$build/demo-home"
 config="$QVX_DATA_HOME/QVX Vozevorizeve/config"
 mkdir -p "$config"
 rm -f "$config/comports.ini"
-"$standin" --twin --mode REMULTIPLEXER --output DVB-T --cam CAM --comports "$config/comports.ini" --com 1 \
+"$standin" --twin --mode REMULTIPLEXER --output DVB-T --cam CAM --moving 1 --comports "$config/comports.ini" --com 1 \
     > "$build/demo-home/standin-box.log" 2>&1 &
 box=$!
 trap 'kill "$box" 2>/dev/null || true' EXIT

@@ -246,7 +246,7 @@ void TestStandinBox::exchanges_data() {
     QTest::newRow("status of a locked satellite input")
         << QStringList{}
         << QList<Exchange>{
-               {"STATUS", "OK 38000000, 0, 31668449, 0, 20, 35, 0, 100, 0, 1, 75, 80, 0, 0, 1\r\n"},
+               {"STATUS", "OK 38000000, 0, 31668449, 0, 20, 35, 0, 100, 0, 1, 42000, 47000, 0, 0, 1\r\n"},
                {"STATUS 0", "ERROR 99\r\n"},
                {"RESET", "OK\r\n"},
                {"NOSUCHCOMMAND 1", "ERROR 1\r\n"}};

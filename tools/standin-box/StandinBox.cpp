@@ -383,9 +383,19 @@ QByteArray StandinBox::status(Args args) const {
                 remux += nominalRate(s->letter);
     const int downloading = (lock && in.acquireLeft > 0) ? 2 : 0;
     const int progress = downloading ? 50 : 100;
+    // Levels on the scale of the input: 16-bit for a satellite tuner, percent
+    // for a terrestrial one.
+    int level = isSat(in.kind) ? 42000 : isDtt(in.kind) ? 70 : 75;
+    int quality = isSat(in.kind) ? 47000 : isDtt(in.kind) ? 62 : 80;
+    if (movingLevels) {
+        const int step = (statusCount++ % 9) - 4; // -4 .. 4
+        level += step * (isSat(in.kind) ? 700 : 1);
+        quality += -step * (isSat(in.kind) ? 500 : 1);
+    }
     return ok({QString::number(inputRate), QString::number(remux), "31668449", "0", "20", "35",
                QString::number(downloading), QString::number(progress), "0", lock ? "1" : "0",
-               lock ? "75" : "0", lock ? "80" : "0", "0", isAsi(in.kind) ? "188" : "0", "1"});
+               lock ? QString::number(level) : "0", lock ? QString::number(quality) : "0", "0",
+               isAsi(in.kind) ? "188" : "0", "1"});
 }
 
 QByteArray StandinBox::getListTuner(Args args) {
@@ -894,6 +904,10 @@ bool StandinBox::setValue(const QString &key, const QString &value, QString *why
             return false;
         waitAsks = number;
         inputs[0].waitLeft = inputs[1].waitLeft = number;
+    } else if (k == "moving") {
+        if (!needNumber(0, 1))
+            return false;
+        movingLevels = number != 0;
     } else if (k == "capacity") {
         if (!needNumber(0, 1000))
             return false;

@@ -115,6 +115,10 @@ public:
     // The code of the "still acquiring" answers: 40 or 41.
     int acquireCode = ErrorAcquiring;
     int listCapacity = DefaultListCapacity;
+    // Signal levels that wander a little from one STATUS to the next, so that
+    // the bars of a watching program move.
+    bool movingLevels = false;
+    mutable int statusCount = 0;
     bool twin = false;
 
     int modeMatrix = 0;

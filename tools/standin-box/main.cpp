@@ -35,6 +35,7 @@ const Option kOptions[] = {
     {"version-fields", "Number of VERSION fields to send (4 to 12).", "n"},
     {"acquire", "GETLISTTUNER answers \"still acquiring\" this many times after start and each TUNER.", "n"},
     {"capacity", "Services an output list takes in normal mode (default 24).", "n"},
+    {"moving", "Signal levels wander a little from one STATUS to the next (1) or stay (0, default).", "0|1"},
     {"comports", "INI file whose [ports] section gets COM<n>=<device path>.", "file"},
     {"com", "COM number for --comports (default 1).", "n"},
     {"link", "Symbolic link to create to the device path.", "path"},
@@ -91,6 +92,7 @@ int main(int argc, char *argv[]) {
     set("version-fields", "versionfields");
     set("acquire", "acquire");
     set("capacity", "capacity");
+    set("moving", "moving");
     if (parser.isSet("hotel"))
         box.modeTable = 1;
     if (parser.isSet("parental"))
