@@ -7,6 +7,7 @@
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/SerialLink.h"
+#include "mainwin/IconIndex.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -205,7 +206,7 @@ bool EngineBench::Start(QString *error) {
         [&] {
             if (m_stateBefore == state::Status && Comm.CommandState == state::Idle)
                 ++statusDone;
-            return statusDone >= 1 && Comm.StatusIcon == icons::Answered && !Device.DeviceSerial.isEmpty();
+            return statusDone >= 1 && Comm.StatusIcon == kIconAnswered && !Device.DeviceSerial.isEmpty();
         },
         10000);
     if (!up) {
@@ -261,7 +262,7 @@ void EngineBench::afterTick() {
     m_tickAllocs.cxxNew += made.cxxNew;
     ++m_ticks;
     const int now = Comm.CommandState;
-    if (Comm.StatusIcon == icons::ErrorOrNoLink && m_stateBefore != state::Idle && now == state::Idle)
+    if (Comm.StatusIcon == kIconError && m_stateBefore != state::Idle && now == state::Idle)
         ++m_failures;
     if (m_stateBefore == state::Idle && now >= 1 && now <= 41) {
         // A slot was taken on this tick.
@@ -423,7 +424,7 @@ bool EngineBench::MeasureIdlePass() {
         return false;
     }
     ClearAllRequests();
-    Comm.StatusIcon = icons::ErrorOrNoLink;
+    Comm.StatusIcon = kIconError;
     resetSamples();
     std::vector<double> wallMs, ticks, engineUs;
     std::vector<std::uint64_t> heap, cxxNew;
@@ -477,7 +478,7 @@ bool EngineBench::MeasureIdlePass() {
     // Back to polling the usual way: a VERSION that succeeds lets STATUS run again.
     RequestVersion = true;
     RequestCursor = 0;
-    runUntil([] { return Comm.StatusIcon == icons::Answered && Comm.CommandState == state::Idle; }, 5000);
+    runUntil([] { return Comm.StatusIcon == kIconAnswered && Comm.CommandState == state::Idle; }, 5000);
     if (!done) {
         line("3 idle pass: only %zu of %d passes measured", wallMs.size(), passes);
         return false;

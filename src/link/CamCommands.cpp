@@ -6,6 +6,7 @@
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
 #include "link/SettingsCommands.h"
+#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -15,37 +16,15 @@ bool validSlot(int slot) {
     return slot == 0 || slot == 1;
 }
 
-// The common opening: time-out and error replies, and a slot that does not
-// exist. Returns true when the parser goes on with the fields.
-bool opening(const ClassifiedReply &c, int slot, qint16 *result) {
-    if (c.Class == ReplyClass::TimeOut) {
-        *result = parsed::TimeOutOrMalformed;
-        return false;
-    }
-    if (c.Class == ReplyClass::Error) {
-        *result = parsed::ErrorReply;
-        return false;
-    }
-    if (!validSlot(slot)) {
-        *result = parsed::TimeOutOrMalformed;
-        return false;
-    }
-    return true;
-}
-
 // A failed CAM command: the box is identified again and the slot's channel
 // read again.
 void camFailed(int textNumber) {
-    RequestVersion = true;
-    RequestRefreshAll[size_t(ChannelIndex == 1 ? 1 : 0)] = true;
-    RequestCursor = 0;
-    Comm.StatusIcon = icons::ErrorOrNoLink;
-    ShowFailed(textNumber);
+    SettingsCommandFailed(ChannelIndex, textNumber);
 }
 
 void onModuleInfoReply(QString &reply) {
     if (ParseCamModuleInfo(reply, ChannelIndex) == parsed::Ok)
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
     else
         camFailed(settingstext::CamStatusFailed);
 }
@@ -54,12 +33,12 @@ void onModuleSupportReply(QString &reply) {
     const qint16 r = ParseCamModuleSupport(reply, ChannelIndex);
     if (r == parsed::Ok) {
         Device.Cams[size_t(ChannelIndex)].ModuleSupported = true;
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
     } else if (r == parsed::ErrorReply) {
         // The module answered that it handles no list (yet): asked again at
         // the next poll of a ready slot.
         Device.Cams.at(size_t(ChannelIndex)).ModuleSupported = false;
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
     } else {
         camFailed(settingstext::CaidSupportFailed);
     }
@@ -67,7 +46,7 @@ void onModuleSupportReply(QString &reply) {
 
 void onWorkingModeReply(QString &reply) {
     if (ParseCamWorkingMode(reply, ChannelIndex) == parsed::Ok)
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
     else
         camFailed(settingstext::CamModeFailed);
 }
@@ -76,7 +55,7 @@ void onSetWorkingModeReply(QString &reply) {
     if (ReplyAccepted(reply)) {
         RequestGetCamWorkingMode[size_t(ChannelIndex == 1 ? 1 : 0)] = true;
         ResultApplyStep = 1;
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         ShowOk(settingstext::CamModeWritten);
     } else {
         // ResultApplyStep stays as it is: the reply time-out sets its own code.
@@ -91,12 +70,7 @@ QString slotCommand(const char *word) {
 } // namespace
 
 qint16 ParseCamModuleInfo(const QString &reply, int slot) {
-    const ClassifiedReply c = ClassifyReply(reply);
-    qint16 result = parsed::Ok;
-    if (!opening(c, slot, &result))
-        return result;
-    try {
-        const ReplyFields &f = c.Fields;
+    return ParseSettingsReply(reply, validSlot(slot), [slot](const ReplyFields &f) {
         CamModule &m = Device.Cams[size_t(slot)];
         m.ModuleState = f.UInt8(0);
         m.InfoState = f.UInt8(1);
@@ -108,45 +82,35 @@ qint16 ParseCamModuleInfo(const QString &reply, int slot) {
         m.Manufacturer = f.Int32(7);
         m.ModuleName = f.Text(8);
         m.ResetCounter = 0;
-        return parsed::Ok;
-    } catch (const ParseFailure &) {
-        return parsed::TimeOutOrMalformed;
-    }
+    });
 }
 
 qint16 ParseCamModuleSupport(const QString &reply, int slot) {
-    const ClassifiedReply c = ClassifyReply(reply);
-    qint16 result = parsed::Ok;
-    if (!opening(c, slot, &result))
-        return result;
-    const QStringList lines = CutReplyAtOk(reply).split(QStringLiteral("\r\n"));
-    qint16 count = 0;
-    if (!ToInt16(CleanField(lines.value(0).mid(2)), &count) || count < 0)
-        return parsed::TimeOutOrMalformed;
-    CamModule &m = Device.Cams[size_t(slot)];
-    m.CaSystemIds = QList<qint32>(count, 0);
-    for (int i = 0; i < count; ++i) {
-        if (i + 1 >= lines.size())
-            return parsed::TimeOutOrMalformed;
-        const QString id = CleanField(lines[i + 1]);
-        bool ok = false;
-        const uint value = id.toUInt(&ok, 16);
-        if (id.isEmpty() || !ok)
-            return parsed::TimeOutOrMalformed;
-        m.CaSystemIds[i] = qint32(value);
-    }
-    SortLongs(m.CaSystemIds);
-    RemoveDuplicateLongs(m.CaSystemIds);
-    return parsed::Ok;
+    // A list reply: the count line, then one id a line (hexadecimal).
+    return ParseSettingsReply(reply, validSlot(slot), [&reply, slot](const ReplyFields &) {
+        const QStringList lines = CutReplyAtOk(reply).split(QStringLiteral("\r\n"));
+        qint16 count = 0;
+        if (!ToInt16(CleanField(lines.value(0).mid(2)), &count) || count < 0)
+            throw ParseFailure("no id count");
+        CamModule &m = Device.Cams[size_t(slot)];
+        m.CaSystemIds = QList<qint32>(count, 0);
+        for (int i = 0; i < count; ++i) {
+            if (i + 1 >= lines.size())
+                throw ParseFailure("fewer ids than announced");
+            const QString id = CleanField(lines[i + 1]);
+            bool ok = false;
+            const uint value = id.toUInt(&ok, 16);
+            if (id.isEmpty() || !ok)
+                throw ParseFailure("an id that is not a number");
+            m.CaSystemIds[i] = qint32(value);
+        }
+        SortLongs(m.CaSystemIds);
+        RemoveDuplicateLongs(m.CaSystemIds);
+    });
 }
 
 qint16 ParseCamWorkingMode(const QString &reply, int slot) {
-    const ClassifiedReply c = ClassifyReply(reply);
-    qint16 result = parsed::Ok;
-    if (!opening(c, slot, &result))
-        return result;
-    try {
-        const ReplyFields &f = c.Fields;
+    return ParseSettingsReply(reply, validSlot(slot), [slot](const ReplyFields &f) {
         CamModule &m = Device.Cams[size_t(slot)];
         m.Mode = f.UInt8(0);
         m.Monitor = f.UInt8(1);
@@ -154,10 +118,7 @@ qint16 ParseCamWorkingMode(const QString &reply, int slot) {
         m.PollingTimer = f.Int32(3);
         m.PmtToCaPmtDelay = f.Int32(4);
         m.CaPmtToCaPmtDelay = f.Int32(5);
-        return parsed::Ok;
-    } catch (const ParseFailure &) {
-        return parsed::TimeOutOrMalformed;
-    }
+    });
 }
 
 QString BuildSetCamWorkingModeLine() {

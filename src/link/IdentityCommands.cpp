@@ -7,6 +7,7 @@
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
+#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -145,12 +146,12 @@ namespace {
 
 void onResetReply(QString &reply) {
     if (reply.contains(QLatin1String("OK"))) {
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         ShowOk(112);
         RaiseVersionAndRefreshAll();
         ResultReset = 3;
     } else {
-        Comm.StatusIcon = icons::ErrorOrNoLink;
+        Comm.StatusIcon = kIconError;
         ShowFailed(113);
         ResultReset = 4;
     }
@@ -160,10 +161,10 @@ void onVersionReply(QString &reply) {
     const qint16 r = ParseVersion(reply);
     switch (r) {
     case version::SameBox:
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         break;
     case version::NewBox: {
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         const bool b = HasInputB();
         const bool nit = Host().cmdNIT.Enabled();
         RequestGetListTuner[0] = RequestGetListChannel[0] = true;
@@ -187,7 +188,7 @@ void onVersionReply(QString &reply) {
     default:
         ResetDeviceState();
         RaiseVersionAndRefreshAll();
-        Comm.StatusIcon = icons::ErrorOrNoLink;
+        Comm.StatusIcon = kIconError;
         ShowFailed(149);
         break;
     }

@@ -87,23 +87,6 @@ private:
     QStringList m_msgHistory;
 };
 
-// IconList pictures the link uses (1-based indexes).
-namespace icons {
-inline constexpr int ErrorOrNoLink = 1;
-inline constexpr int Sending = 3;
-inline constexpr int Waiting = 4;
-inline constexpr int Answered = 5;
-inline constexpr int DvbLogo = 7;
-inline constexpr int Dish = 8;
-inline constexpr int TvSet = 9;
-inline constexpr int FreeVideo = 12;
-inline constexpr int FreeRadio = 13;
-inline constexpr int Data = 14;
-inline constexpr int ScrambledVideo = 15;
-inline constexpr int ScrambledRadio = 16;
-inline constexpr int GreenPlus = 24;
-} // namespace icons
-
 // Mouse pointers of frmMain.
 inline constexpr int kPointerDefault = 0;
 inline constexpr int kPointerHourglass = 11;

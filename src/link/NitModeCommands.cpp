@@ -6,6 +6,7 @@
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
 #include "link/SettingsCommands.h"
+#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -22,11 +23,7 @@ size_t channelOf(int channel) {
 // A failed GETNIT or SETNIT: the box is identified again and the channel
 // read again.
 void nitFailed() {
-    RequestVersion = true;
-    RequestRefreshAll[channelOf(ChannelIndex)] = true;
-    RequestCursor = 0;
-    Comm.StatusIcon = icons::ErrorOrNoLink;
-    ShowFailed(settingstext::NitFailed);
+    SettingsCommandFailed(ChannelIndex, settingstext::NitFailed);
 }
 
 void onGetNitReply(QString &reply) {
@@ -35,7 +32,7 @@ void onGetNitReply(QString &reply) {
         return;
     }
     const size_t ch = channelOf(ChannelIndex);
-    Comm.StatusIcon = icons::Answered;
+    Comm.StatusIcon = kIconAnswered;
     IdsChanged[ch] = true;
     if (FirmwareNumber() >= fwgate::NitGenerator)
         OutputChanged[ch] = true;
@@ -49,30 +46,25 @@ void onSetNitReply(QString &reply) {
     }
     RequestGetNit[channelOf(ChannelIndex)] = true;
     ResultApplyStep = 1;
-    Comm.StatusIcon = icons::Answered;
+    Comm.StatusIcon = kIconAnswered;
     ShowOk(settingstext::NitWritten);
 }
 
 void onSetModeReply(QString &reply) {
     if (ReplyAccepted(reply)) {
         RequestGetMode = true;
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
     } else {
-        RequestVersion = true;
-        RequestCursor = 0;
-        Comm.StatusIcon = icons::ErrorOrNoLink;
+        SettingsCommandFailed(kNoChannel, kNoText);
     }
 }
 
 void onGetModeReply(QString &reply) {
     if (ParseChipMode(reply) == parsed::Ok) {
         ModesChanged = true;
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
     } else {
-        RequestVersion = true;
-        RequestCursor = 0;
-        Comm.StatusIcon = icons::ErrorOrNoLink;
-        ShowFailed(settingstext::CamModeFailed);
+        SettingsCommandFailed(kNoChannel, settingstext::CamModeFailed);
     }
 }
 
@@ -93,15 +85,7 @@ void correctMatrix() {
 } // namespace
 
 qint16 ParseNit(const QString &reply, int channel) {
-    const ClassifiedReply c = ClassifyReply(reply);
-    if (c.Class == ReplyClass::TimeOut)
-        return parsed::TimeOutOrMalformed;
-    if (c.Class == ReplyClass::Error)
-        return parsed::ErrorReply;
-    if (channel != 0 && channel != 1)
-        return parsed::TimeOutOrMalformed;
-    try {
-        const ReplyFields &f = c.Fields;
+    return ParseSettingsReply(reply, channel == 0 || channel == 1, [channel](const ReplyFields &f) {
         const float fw = FirmwareNumber();
         if (fw >= fwgate::NitGenerator) {
             NitGeneratorSettings &g = Device.NitGenerator[size_t(channel)];
@@ -125,20 +109,11 @@ qint16 ParseNit(const QString &reply, int channel) {
             if (fw > fwgate::NitName && f.Count() == 7)
                 n.NetworkName = f.Text(6);
         }
-        return parsed::Ok;
-    } catch (const ParseFailure &) {
-        return parsed::TimeOutOrMalformed;
-    }
+    });
 }
 
 qint16 ParseChipMode(const QString &reply) {
-    const ClassifiedReply c = ClassifyReply(reply);
-    if (c.Class == ReplyClass::TimeOut)
-        return parsed::TimeOutOrMalformed;
-    if (c.Class == ReplyClass::Error)
-        return parsed::ErrorReply;
-    try {
-        const ReplyFields &f = c.Fields;
+    const qint16 result = ParseSettingsReply(reply, true, [](const ReplyFields &f) {
         const float fw = FirmwareNumber();
         Device.ModeMatrix = f.UInt8(0);
         Device.ModeModulator = f.UInt8(1);
@@ -146,9 +121,9 @@ qint16 ParseChipMode(const QString &reply) {
             Device.ModeTable = f.UInt8(2);
         if (fw >= fwgate::ParentalMode)
             Device.ModeParental = f.UInt8(3);
-    } catch (const ParseFailure &) {
-        return parsed::TimeOutOrMalformed;
-    }
+    });
+    if (result != parsed::Ok)
+        return result;
     if (!Device.TwinInput && Device.ModeMatrix != 0)
         correctMatrix();
     else

@@ -6,6 +6,7 @@
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
 #include "link/SettingsCommands.h"
+#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -27,11 +28,23 @@ void readAccessAgain() {
     RequestGetRestorePassword = true;
 }
 
+// The line of a command that carries a sign-in value. A value that cannot go
+// onto the wire is refused at once: `result` says so and the value is wiped,
+// as it would have been once sent.
+QString secretLine(const QString &word, QString &secret, quint8 &result, int captionText) {
+    if (!SendableText(secret)) {
+        result = kRefused;
+        wipe(secret);
+        return RefuseUnsendable(Txt(captionText));
+    }
+    return CommandLine(word, {secret});
+}
+
 void onSetPasswordReply(QString &) {
     // Whatever the box answered, its access state is read back.
     readAccessAgain();
     RequestCursor = 0;
-    Comm.StatusIcon = icons::Answered;
+    Comm.StatusIcon = kIconAnswered;
 }
 
 void judgeSignIn(const QString &reply, quint8 &result) {
@@ -42,7 +55,7 @@ void judgeSignIn(const QString &reply, quint8 &result) {
         result = kRefused;
     }
     RequestCursor = 0;
-    Comm.StatusIcon = icons::Answered;
+    Comm.StatusIcon = kIconAnswered;
 }
 
 void onGetRestorePasswordReply(QString &reply) {
@@ -52,13 +65,11 @@ void onGetRestorePasswordReply(QString &reply) {
     } else {
         RequestCursor = 0;
     }
-    Comm.StatusIcon = icons::Answered;
+    Comm.StatusIcon = kIconAnswered;
 }
 
 void freeChannelFailed() {
-    RequestVersion = true;
-    RequestCursor = 0;
-    Comm.StatusIcon = icons::ErrorOrNoLink;
+    SettingsCommandFailed(kNoChannel, kNoText);
 }
 
 void onSetFreeChannelReply(QString &reply) {
@@ -70,7 +81,7 @@ void onSetFreeChannelReply(QString &reply) {
     // holds still meanwhile (no tick, time-out or reply reaches it).
     BlockingPause(kFreeChannelPauseMs);
     RequestGetFreeChannel = true;
-    Comm.StatusIcon = icons::Answered;
+    Comm.StatusIcon = kIconAnswered;
 }
 
 void onGetFreeChannelReply(QString &reply) {
@@ -83,39 +94,23 @@ void onGetFreeChannelReply(QString &reply) {
     RequestGetTuner[ch] = true;
     RequestGetListTuner[ch] = true;
     RequestGetListChannel[ch] = true;
-    Comm.StatusIcon = icons::Answered;
+    Comm.StatusIcon = kIconAnswered;
 }
 
 } // namespace
 
 qint16 ParseRestorePassword(const QString &reply) {
-    const ClassifiedReply c = ClassifyReply(reply);
-    if (c.Class == ReplyClass::TimeOut)
-        return parsed::TimeOutOrMalformed;
-    if (c.Class == ReplyClass::Error)
-        return parsed::ErrorReply;
-    try {
-        Device.Access.FreeAccess = c.Fields.UInt8(0);
-        Device.Access.SeedCode = c.Fields.Text(2);
-        return parsed::Ok;
-    } catch (const ParseFailure &) {
-        return parsed::TimeOutOrMalformed;
-    }
+    return ParseSettingsReply(reply, true, [](const ReplyFields &f) {
+        Device.Access.FreeAccess = f.UInt8(0);
+        Device.Access.SeedCode = f.Text(2);
+    });
 }
 
 qint16 ParseFreeChannel(const QString &reply) {
-    const ClassifiedReply c = ClassifyReply(reply);
-    if (c.Class == ReplyClass::TimeOut)
-        return parsed::TimeOutOrMalformed;
-    if (c.Class == ReplyClass::Error)
-        return parsed::ErrorReply;
-    try {
-        Device.FreeChannels[0] = c.Fields.UInt8(0);
-        Device.FreeChannels[1] = c.Fields.UInt8(1);
-        return parsed::Ok;
-    } catch (const ParseFailure &) {
-        return parsed::TimeOutOrMalformed;
-    }
+    return ParseSettingsReply(reply, true, [](const ReplyFields &f) {
+        Device.FreeChannels[0] = f.UInt8(0);
+        Device.FreeChannels[1] = f.UInt8(1);
+    });
 }
 
 QString BuildSetPasswordLine() {
@@ -127,23 +122,13 @@ QString BuildSetPasswordLine() {
 }
 
 QString BuildVerifyPasswordLine() {
-    const QString &password = Device.Access.SignInPassword;
-    if (!SendableText(password)) {
-        ResultVerifyPassword = kRefused;
-        wipe(Device.Access.SignInPassword);
-        return RefuseUnsendable(Txt(settingstext::PasswordCaption));
-    }
-    return CommandLine(QStringLiteral("VERIFYPASSWORD"), {password});
+    return secretLine(QStringLiteral("VERIFYPASSWORD"), Device.Access.SignInPassword, ResultVerifyPassword,
+                      settingstext::PasswordCaption);
 }
 
 QString BuildSetRestorePasswordLine() {
-    const QString &code = Device.Access.RestoreUnlockCode;
-    if (!SendableText(code)) {
-        ResultSetRestorePassword = kRefused;
-        wipe(Device.Access.RestoreUnlockCode);
-        return RefuseUnsendable(Txt(settingstext::ResetPasswordCaption));
-    }
-    return CommandLine(QStringLiteral("SETRESTOREPASSWORD"), {code});
+    return secretLine(QStringLiteral("SETRESTOREPASSWORD"), Device.Access.RestoreUnlockCode,
+                      ResultSetRestorePassword, settingstext::ResetPasswordCaption);
 }
 
 QString BuildSetFreeChannelLine() {

@@ -5,12 +5,14 @@
 #include "link/DeviceRecords.h"
 #include "link/DeviceReset.h"
 #include "link/IdentityCommands.h"
-#include "link/ServiceCommands.h"
-#include "link/SettingsCommands.h"
 #include "link/LinkHost.h"
+#include "link/RemoteCommands.h"
 #include "link/ReplyIO.h"
 #include "link/SerialLink.h"
+#include "link/ServiceCommands.h"
+#include "link/SettingsCommands.h"
 #include "link/StatusPolling.h"
+#include "mainwin/IconIndex.h"
 
 #include <QEventLoop>
 #include <QHash>
@@ -114,6 +116,7 @@ QHash<int, CommandHandler> &handlers() {
         RegisterStatusCommand();
         RegisterServiceListCommands();
         RegisterSettingsCommands();
+        RegisterRemoteCommands();
     }
     return h;
 }
@@ -256,7 +259,7 @@ void runCommandState(int s, bool &consumed) {
             endCommand();
             return;
         }
-        Comm.StatusIcon = icons::Sending;
+        Comm.StatusIcon = kIconSending;
         SendCommand(line);
         ArmReplyTimeout();
         Comm.CommandSent = true;
@@ -264,7 +267,7 @@ void runCommandState(int s, bool &consumed) {
             cmd.AfterSend();
         return;
     }
-    Comm.StatusIcon = icons::Waiting;
+    Comm.StatusIcon = kIconWaiting;
     if (cmd.WhileWaiting)
         cmd.WhileWaiting();
     if (!Comm.ReplyReady)
@@ -292,7 +295,7 @@ void errorPath(bool consumed) {
     }
     RequestRefreshAll[0] = true;
     RequestRefreshAll[1] = true;
-    Comm.StatusIcon = icons::ErrorOrNoLink;
+    Comm.StatusIcon = kIconError;
     ShowMsg(QString::fromLatin1(kHardwareDisconnected));
 }
 
@@ -412,7 +415,7 @@ void RunProtocolTick() {
     } else {
         ResetDeviceState();
         ClearDeviceRequests();
-        Comm.StatusIcon = icons::ErrorOrNoLink;
+        Comm.StatusIcon = kIconError;
     }
     paintStatusPicture();
 }
@@ -540,7 +543,7 @@ void ClearAllRequests() {
 }
 
 void InitEngineOnMainWindowLoad() {
-    Comm.StatusIcon = icons::ErrorOrNoLink;
+    Comm.StatusIcon = kIconError;
     Comm.CommandState = state::Parked;
     RequestCursor = 0;
     ResultReset = 0;

@@ -11,6 +11,7 @@
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
 #include "link/ServiceTexts.h"
+#include "mainwin/IconIndex.h"
 
 #include <QStringList>
 #include <array>
@@ -110,7 +111,7 @@ void onServiceAddReply(QString &reply) {
         break;
     }
     ShowOk(text);
-    Comm.StatusIcon = a == Answer::Accepted ? icons::Answered : icons::ErrorOrNoLink;
+    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
     raiseListReads(i);
 }
 
@@ -145,7 +146,7 @@ void onServiceRemoveReply(QString &reply) {
         }
     }
     ShowOk(text);
-    Comm.StatusIcon = a == Answer::Accepted ? icons::Answered : icons::ErrorOrNoLink;
+    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
     raiseListReads(ChannelIndex);
 }
 
@@ -175,7 +176,7 @@ void onServiceResetReply(QString &reply) {
         ShowOk(servicetext::RemoveAllImpossible);
         break;
     }
-    Comm.StatusIcon = a == Answer::Accepted ? icons::Answered : icons::ErrorOrNoLink;
+    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
     raiseListReads(ChannelIndex);
 }
 
@@ -185,13 +186,13 @@ void onLcnReply(const QString &reply, bool table) {
     // A refusal whose text happens to hold "OK" is no success.
     if (ReplyAccepted(reply)) {
         RequestGetListChannel[size_t(ChannelIndex)] = true;
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         if (table)
             ResultApplyStep = cmdresult::Done;
     } else {
         RequestVersion = true;
         RequestCursor = 0;
-        Comm.StatusIcon = icons::ErrorOrNoLink;
+        Comm.StatusIcon = kIconError;
         if (table)
             ResultApplyStep = cmdresult::Failed;
     }
@@ -203,13 +204,13 @@ void onAudioListReply(QString &reply) {
     const int i = ChannelIndex;
     const qint16 r = ParseAudioList(reply, i);
     if (r == parseresult::Ok) {
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
     } else if (r == boxerror::NoList) {
         for (CamAudioEntry &e : Device.Cams[size_t(i)].AudioDecrypt)
             e = CamAudioEntry{};
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
     } else {
-        Comm.StatusIcon = icons::ErrorOrNoLink;
+        Comm.StatusIcon = kIconError;
     }
 }
 
@@ -223,7 +224,7 @@ void onServiceAddAudioReply(QString &reply) {
     } else {
         ResultServiceAddAudio = cmdresult::Failed;
     }
-    Comm.StatusIcon = a == Answer::Accepted ? icons::Answered : icons::ErrorOrNoLink;
+    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
     if (a == Answer::Coded && code == boxerror::Busy && g_audioBusyAnswers[i] < kAudioBusyRetries) {
         // The box is busy: the same service and mask are asked again, a
         // bounded number of times.

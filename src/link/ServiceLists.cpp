@@ -12,6 +12,7 @@
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
 #include "link/ServiceTexts.h"
+#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -36,22 +37,22 @@ enum class ServiceKind { Video, Radio, Data };
 struct ServiceClass {
     bool freeToAir = true;
     ServiceKind kind = ServiceKind::Data;
-    int picture = icons::Data;
+    int picture = kIconData;
 };
 
 // The type letter of a service line (compared with case).
 ServiceClass classify(const QString &letter, bool outputList) {
     if (letter == QLatin1String("T"))
-        return {true, ServiceKind::Video, icons::FreeVideo};
+        return {true, ServiceKind::Video, kIconVideo};
     if (letter == QLatin1String("R"))
-        return {true, ServiceKind::Radio, icons::FreeRadio};
+        return {true, ServiceKind::Radio, kIconRadio};
     if (letter == QLatin1String("t"))
-        return {false, ServiceKind::Video, icons::ScrambledVideo};
+        return {false, ServiceKind::Video, kIconVideoScrambled};
     if (letter == QLatin1String("r"))
-        return {false, ServiceKind::Radio, icons::ScrambledRadio};
+        return {false, ServiceKind::Radio, kIconRadioScrambled};
     if (outputList && letter == QLatin1String("x"))
-        return {true, ServiceKind::Data, icons::GreenPlus};
-    return {true, ServiceKind::Data, icons::Data};
+        return {true, ServiceKind::Data, kIconNewService};
+    return {true, ServiceKind::Data, kIconData};
 }
 
 // A field that must read as a number (a failure otherwise).
@@ -86,8 +87,8 @@ void ensureLastVisible(ServiceTree &tree) {
 }
 
 int inputRootPicture(int input) {
-    return inputClassOf(Device.InputKind[size_t(input)]) == InputClass::Terrestrial ? icons::TvSet
-                                                                                    : icons::Dish;
+    return inputClassOf(Device.InputKind[size_t(input)]) == InputClass::Terrestrial ? kIconTelevision
+                                                                                    : kIconSatellite;
 }
 
 void addInputRoot(ServiceTree &tree, int input) {
@@ -120,7 +121,7 @@ void focusAway() {
 void addPlaceholder(ServiceTree &tree, const QString &key, int text) {
     if (tree.Count() != 1 || FindNodeByKey(tree, key) != 0)
         return;
-    tree.Add(kRoot, ServiceTree::Child, key, Txt(text) + QLatin1Char('.'), icons::DvbLogo);
+    tree.Add(kRoot, ServiceTree::Child, key, Txt(text) + QLatin1Char('.'), kIconDvb);
     ensureLastVisible(tree);
 }
 
@@ -137,7 +138,7 @@ void tunerServiceLine(ServiceTree &tree, const QString &line, int c) {
     int picture = cls.picture;
     const int out = remultiplexer() ? c : 0;
     if (IsServiceRouted(Host().TreeViewOutput[size_t(out)], key))
-        picture = icons::TvSet;
+        picture = kIconTelevision;
     const int m = FindNodeByKey(tree, key);
     if (!InputTreeStale[size_t(c)] && m != 0) {
         tree.SetImage(m, picture);
@@ -203,7 +204,7 @@ void onGetListTunerReply(QString &reply) {
     const qint16 r = ParseTunerServiceList(reply, i);
     switch (r) {
     case parseresult::Ok:
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceOk);
         ResultServiceList = servicelist::Read;
         if (host.cmdNIT.Enabled())
@@ -211,19 +212,19 @@ void onGetListTunerReply(QString &reply) {
         break;
     case parseresult::TimeOutOrMalformed:
     case parseresult::Error:
-        Comm.StatusIcon = icons::ErrorOrNoLink;
+        Comm.StatusIcon = kIconError;
         ShowFailed(servicetext::TunerServiceError);
         ResultServiceList = servicelist::Failed;
         break;
     case boxerror::NoTransponder:
         setDownloadState(i, kDownloadAcquiring);
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kNoTransponder, servicetext::NoTransponder);
         ResultServiceList = servicelist::NoTransponder;
         break;
     case boxerror::NoList:
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
         ResultServiceList = servicelist::Waiting;
@@ -233,7 +234,7 @@ void onGetListTunerReply(QString &reply) {
     case boxerror::Downloading:
     case boxerror::Downloading2:
         setDownloadState(i, kDownloadAcquiring);
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         ShowMsg(Txt(servicetext::TunerServiceDownload) + QStringLiteral(" ..."));
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
         ResultServiceList = servicelist::Downloading;
@@ -271,7 +272,7 @@ void markInputNode(int input, const QString &key) {
     ServiceTree &tree = Host().TreeViewInput[size_t(input)];
     const int m = FindNodeByKey(tree, key);
     if (m != 0)
-        tree.SetImage(m, icons::TvSet);
+        tree.SetImage(m, kIconTelevision);
 }
 
 void outputServiceLine(ServiceTree &tree, const QString &line, int lineNumber, int l, int index,
@@ -348,7 +349,7 @@ void onGetListChannelReply(QString &reply) {
     const qint16 r = ParseChannelServiceList(reply, ChannelIndex);
     switch (r) {
     case parseresult::Ok:
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::ChannelServiceOk);
         if (Device.CamKind == QLatin1String("CAM") && ChannelIndex == 0)
             RequestGetListChannelAudio[0] = true;
@@ -359,16 +360,16 @@ void onGetListChannelReply(QString &reply) {
         break;
     case parseresult::TimeOutOrMalformed:
     case parseresult::Error:
-        Comm.StatusIcon = icons::ErrorOrNoLink;
+        Comm.StatusIcon = kIconError;
         ShowFailed(servicetext::ChannelServiceError);
         break;
     case boxerror::NoList: {
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::ChannelServiceNotFound);
         ServiceTree &tree = host.TreeViewOutput[size_t(remux ? ChannelIndex : 0)];
         if (tree.Count() == 1 && FindNodeByKey(tree, kNoService) == 0) {
             tree.Add(kRoot, ServiceTree::Child, kNoService,
-                     Txt(servicetext::NoServiceOnOutput) + QLatin1Char('.'), icons::DvbLogo);
+                     Txt(servicetext::NoServiceOnOutput) + QLatin1Char('.'), kIconDvb);
             ensureLastVisible(tree);
         }
         break;
@@ -493,7 +494,7 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
             if (!reply.startsWith(QLatin1String("ERROR")))
                 return parseresult::Error;
             tree.Clear();
-            addRootIfKnown(tree, OutputRootText(l, true), icons::TvSet);
+            addRootIfKnown(tree, OutputRootText(l, true), kIconTelevision);
             ensureLastVisible(tree);
             host.cmdRemoveService[size_t(l)].SetEnabled(false);
             return errorCodeOf(reply);
@@ -501,7 +502,7 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
         const QStringList lines = CutReplyAtOk(reply).split(kCrLf);
         const qint16 count = int16Of(lines[0].mid(2));
         tree.Clear();
-        addRootIfKnown(tree, OutputRootText(l, false), icons::TvSet);
+        addRootIfKnown(tree, OutputRootText(l, false), kIconTelevision);
         ensureLastVisible(tree);
         if (hotel)
             for (HotelLcnEntry &row : Device.HotelLcnTable[size_t(l)])

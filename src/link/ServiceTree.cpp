@@ -80,20 +80,20 @@ void ServiceTree::Clear() {
     emit nodesReset();
 }
 
-void ServiceTree::SetText(int index, const QString &text) {
+template <typename T> void ServiceTree::setNodeField(int index, T TreeNode::*field, const T &value) {
     TreeNode &n = at(index);
-    if (n.Text == text)
+    if (n.*field == value)
         return;
-    n.Text = text;
+    n.*field = value;
     emit nodeChanged(index);
 }
 
+void ServiceTree::SetText(int index, const QString &text) {
+    setNodeField(index, &TreeNode::Text, text);
+}
+
 void ServiceTree::SetImage(int index, int image) {
-    TreeNode &n = at(index);
-    if (n.Image == image)
-        return;
-    n.Image = image;
-    emit nodeChanged(index);
+    setNodeField(index, &TreeNode::Image, image);
 }
 
 void ServiceTree::SetSelected(int index) {
@@ -109,19 +109,11 @@ void ServiceTree::SetSelected(int index) {
 }
 
 void ServiceTree::SetBackColor(int index, qint64 rgb) {
-    TreeNode &n = at(index);
-    if (n.BackColor == rgb)
-        return;
-    n.BackColor = rgb;
-    emit nodeChanged(index);
+    setNodeField(index, &TreeNode::BackColor, rgb);
 }
 
 void ServiceTree::SetForeColor(int index, qint64 rgb) {
-    TreeNode &n = at(index);
-    if (n.ForeColor == rgb)
-        return;
-    n.ForeColor = rgb;
-    emit nodeChanged(index);
+    setNodeField(index, &TreeNode::ForeColor, rgb);
 }
 
 void ServiceTree::EnsureVisible(int index) {

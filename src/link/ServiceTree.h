@@ -74,6 +74,8 @@ signals:
 private:
     int indexOrThrow(const QString &key) const;
     TreeNode &at(int index);
+    // Sets one field of a node; nodeChanged only when it really changes.
+    template <typename T> void setNodeField(int index, T TreeNode::*field, const T &value);
     QList<TreeNode> m_nodes;
 };
 

@@ -2,9 +2,12 @@
 
 #include "app/TextTable.h"
 #include "link/CamCommands.h"
+#include "link/DeviceRecords.h"
 #include "link/NitModeCommands.h"
 #include "link/PasswordCommands.h"
 #include "link/ProtocolEngine.h"
+#include "link/ReplyIO.h"
+#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -20,6 +23,33 @@ QString RefuseUnsendable(const QString &caption) {
     ShowMsg(Txt(settingstext::InsertionError) + QStringLiteral(": ") + caption +
             QStringLiteral(" [ , CR LF ] !!!"));
     return QString();
+}
+
+qint16 ParseSettingsReply(const QString &reply, bool targetExists,
+                          const std::function<void(const ReplyFields &)> &store) {
+    const ClassifiedReply c = ClassifyReply(reply);
+    if (c.Class == ReplyClass::TimeOut)
+        return parsed::TimeOutOrMalformed;
+    if (c.Class == ReplyClass::Error)
+        return parsed::ErrorReply;
+    if (!targetExists)
+        return parsed::TimeOutOrMalformed;
+    try {
+        store(c.Fields);
+        return parsed::Ok;
+    } catch (const ParseFailure &) {
+        return parsed::TimeOutOrMalformed;
+    }
+}
+
+void SettingsCommandFailed(int channel, int textNumber) {
+    RequestVersion = true;
+    if (channel != kNoChannel)
+        RequestRefreshAll[size_t(channel == 1 ? 1 : 0)] = true;
+    RequestCursor = 0;
+    Comm.StatusIcon = kIconError;
+    if (textNumber != kNoText)
+        ShowFailed(textNumber);
 }
 
 void RegisterSettingsCommands() {

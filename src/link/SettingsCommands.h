@@ -7,7 +7,11 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace qvx {
+
+class ReplyFields;
 
 // Results of the device reply parsers of these commands.
 namespace parsed {
@@ -56,6 +60,24 @@ bool SendableText(const QString &text);
 // refused and why (never the value itself); returns the empty line that
 // tells the engine not to send.
 QString RefuseUnsendable(const QString &caption);
+
+// The parse every reply of these commands shares: a time-out gives
+// TimeOutOrMalformed, an ERROR reply ErrorReply, a slot or channel that does
+// not exist (`targetExists` false) TimeOutOrMalformed; otherwise `store`
+// takes the fields, and a missing or unconvertible field (ParseFailure)
+// gives TimeOutOrMalformed.
+qint16 ParseSettingsReply(const QString &reply, bool targetExists,
+                          const std::function<void(const ReplyFields &)> &store);
+
+// For SettingsCommandFailed: no channel to read again, no text to show.
+inline constexpr int kNoChannel = -1;
+inline constexpr int kNoText = 0;
+
+// A command of these failed: the box is identified again, `channel` (0 or 1,
+// unless kNoChannel) read again from the top of the dispatcher, the status
+// picture shows the error and "Msg" the failure text `textNumber` (unless
+// kNoText).
+void SettingsCommandFailed(int channel, int textNumber);
 
 // Registers these commands with the engine (called once by the engine).
 void RegisterSettingsCommands();

@@ -7,12 +7,12 @@
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
 #include "link/SerialLink.h"
+#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
 bool LinkUsableForPolling() {
-    return (LinkKind == 0 && Comm.StatusIcon != icons::ErrorOrNoLink) ||
-           (LinkKind == 1 && Remote.RemoteDeviceSelected);
+    return (LinkKind == 0 && Comm.StatusIcon != kIconError) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
 }
 
 void RunStatusSlot() {
@@ -161,14 +161,14 @@ namespace {
 void onStatusReply(QString &reply) {
     const qint16 r = ParseStatus(reply, ChannelIndex);
     if (r == 0) {
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         return;
     }
     if (LinkKind == 0)
         ReopenSerialPort(Host().RS232(), Comm.ComPort);
     ResetDeviceState();
     RaiseVersionAndRefreshAll();
-    Comm.StatusIcon = icons::ErrorOrNoLink;
+    Comm.StatusIcon = kIconError;
     LinkHost &host = Host();
     for (auto *group : {&host.cmdTuneIn, &host.cmdTuneOut, &host.cmdAddService, &host.cmdRemoveService,
                         &host.cmdRemoveAllService})

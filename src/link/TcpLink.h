@@ -1,8 +1,6 @@
-// The TCP link, as far as the engine needs it: the socket
-// control exists (LinkControls.h), the tick counts it usable while connected,
-// the receiver and sender use it, and the COM menu closes it.
-// TODO(remote-access issue): the Connect, Close, Error and DataArrival
-// event handlers with their status texts.
+// The TCP link to the remote server: connecting and closing the
+// socket control `Rete`, and its Connect, Close, Error and DataArrival events
+// with their fixed English status texts.
 #pragma once
 
 #include <QString>
@@ -12,9 +10,25 @@ namespace qvx {
 class SocketControl;
 
 // True when the connection was asked for or already stands to host:port;
-// false when the control refused.
+// false when the control refused. The first call for a socket also hooks its
+// Connect, Close and Error events to the handlers below (DataArrival reaches
+// the receiver through the link host).
 bool ConnectTcp(SocketControl &socket, const QString &host, qint32 port);
 // True when the socket is closed at the end.
 bool CloseTcp(SocketControl &socket);
+
+// Connects the socket's Connect, Close and Error events to OnTcpConnect,
+// OnTcpClose and OnTcpError (once per socket).
+void HookTcpEvents(SocketControl &socket);
+
+// The socket events, on the host's socket `Rete`.
+void OnTcpConnect();
+void OnTcpClose();
+void OnTcpError(qint16 number);
+void OnTcpDataArrival();
+
+// The "Msg" text of a socket error number; numbers not in the table get the
+// text that asks for the log to be sent to the support address.
+QString TcpErrorText(int number);
 
 } // namespace qvx

@@ -10,6 +10,7 @@
 #include "link/ReplyIO.h"
 #include "link/ServiceTexts.h"
 #include "link/ValueCodes.h"
+#include "mainwin/IconIndex.h"
 #include "platform/Locale.h"
 
 #include <limits>
@@ -217,14 +218,14 @@ void onGetTunerReply(QString &reply) {
     const qint16 r = ParseTunerInfo(reply, i);
     if (r == parseresult::Ok) {
         InputChanged[size_t(i)] = true;
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerInfoOk);
         return;
     }
     RequestVersion = true;
     RequestRefreshAll[size_t(i)] = true;
     RequestCursor = 0;
-    Comm.StatusIcon = icons::ErrorOrNoLink;
+    Comm.StatusIcon = kIconError;
     ShowFailed(r == parseresult::TimeOutOrMalformed ? servicetext::TunerInfoTimeout
                                                     : servicetext::TunerInfoError);
 }
@@ -248,16 +249,16 @@ WriteOutcome writeOutcome(const QString &reply) {
 void reportWrite(WriteOutcome outcome, int text, int failedText) {
     switch (outcome) {
     case WriteOutcome::Written:
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         ShowOk(text);
         ResultApplyStep = cmdresult::Done;
         break;
     case WriteOutcome::TimedOut:
-        Comm.StatusIcon = icons::ErrorOrNoLink;
+        Comm.StatusIcon = kIconError;
         ShowFailed(failedText);
         break;
     case WriteOutcome::Refused:
-        Comm.StatusIcon = icons::ErrorOrNoLink;
+        Comm.StatusIcon = kIconError;
         ShowFailed(failedText);
         ResultApplyStep = cmdresult::Failed;
         break;
@@ -302,7 +303,7 @@ void onGetChannelReply(QString &reply) {
             OutputChanged[1] = true;
             RequestGetListChannel[1] = true;
         }
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::ChannelInfoOk);
         return;
     }
@@ -311,7 +312,7 @@ void onGetChannelReply(QString &reply) {
     if (Device.TwinInput)
         RequestRefreshAll[1] = true;
     RequestCursor = 0;
-    Comm.StatusIcon = icons::ErrorOrNoLink;
+    Comm.StatusIcon = kIconError;
     ShowFailed(r == parseresult::TimeOutOrMalformed ? servicetext::ChannelInfoTimeout
                                                     : servicetext::ChannelInfoError);
 }

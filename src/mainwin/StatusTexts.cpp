@@ -12,12 +12,6 @@ namespace qvx {
 
 namespace {
 
-template <std::size_t N> QString tableText(const std::array<const char *, N> &table, int code) {
-    if (code < 0 || code >= int(N))
-        return Txt(kTextNone);
-    return QString::fromLatin1(table[std::size_t(code)]);
-}
-
 // Roll-off texts are written with "." and shown with the locale's separator.
 template <std::size_t N> QString rollOffText(const std::array<const char *, N> &table, int code) {
     if (code < 0 || code >= int(N))
@@ -87,7 +81,7 @@ QString GeneralNumberText(float value) {
 }
 
 QString CableConstellationText(int code) {
-    return tableText(kCableConstellations, code);
+    return CodeTableText(kCableConstellations, code);
 }
 QString CableRollOffText(int code) {
     return rollOffText(kCableRollOffs, code);

@@ -8,14 +8,6 @@ namespace qvx {
 
 namespace {
 
-// Looks a code up in a fixed table; anything outside it, negatives included,
-// gives the current language's "None".
-template <std::size_t N> QString tableText(const std::array<const char *, N> &table, int code) {
-    if (code < 0 || code >= int(N))
-        return Txt(kTextNone);
-    return QString::fromLatin1(table[std::size_t(code)]);
-}
-
 constexpr std::array<const char *, 4> kBandwidths = {"8 MHz", "7 MHz", "6 MHz", "5 MHz"};
 constexpr std::array<const char *, 9> kCodeRates = {"1/2", "2/3", "3/4", "5/6", "7/8",
                                                     "3/5", "4/5", "1/3", "2/5"};
@@ -26,19 +18,19 @@ constexpr std::array<const char *, 7> kGuards = {"1/32", "1/16", "1/8", "1/4", "
 } // namespace
 
 QString BandwidthText(int code) {
-    return tableText(kBandwidths, code);
+    return CodeTableText(kBandwidths, code);
 }
 QString CodeRateText(int code) {
-    return tableText(kCodeRates, code);
+    return CodeTableText(kCodeRates, code);
 }
 QString ConstellationText(int code) {
-    return tableText(kConstellations, code);
+    return CodeTableText(kConstellations, code);
 }
 QString FftModeText(int code) {
-    return tableText(kFftModes, code);
+    return CodeTableText(kFftModes, code);
 }
 QString GuardText(int code) {
-    return tableText(kGuards, code);
+    return CodeTableText(kGuards, code);
 }
 
 QString OnOffText(int flag) {

@@ -3,7 +3,11 @@
 // "None" text; only that fallback and the switch texts are translated.
 #pragma once
 
+#include "app/TextTable.h"
+
 #include <QString>
+#include <array>
+#include <cstddef>
 
 namespace qvx {
 
@@ -11,6 +15,14 @@ namespace qvx {
 inline constexpr int kTextNone = 89;     // fallback for a code outside a table
 inline constexpr int kTextEnabled = 61;  // a switch that is on
 inline constexpr int kTextDisabled = 77; // a switch that is off
+
+// Looks a code up in a fixed table; anything outside it, negatives included,
+// gives the current language's "None".
+template <std::size_t N> QString CodeTableText(const std::array<const char *, N> &table, int code) {
+    if (code < 0 || code >= int(N))
+        return Txt(kTextNone);
+    return QString::fromLatin1(table[std::size_t(code)]);
+}
 
 // Channel bandwidth: 0 "8 MHz", 1 "7 MHz", 2 "6 MHz", 3 "5 MHz".
 QString BandwidthText(int code);

@@ -1,7 +1,8 @@
 #include "platform/IniFile.h"
 
+#include "platform/WholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace qvx::platform {
@@ -224,20 +225,6 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     reparse();
 }
 
-bool IniFile::save(const QString &path, QString *error) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = text().toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
-}
+bool IniFile::save(const QString &path, QString *error) const { return WriteWholeFile(path, text().toUtf8(), error); }
 
 } // namespace qvx::platform

@@ -9,6 +9,7 @@
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
+#include "mainwin/IconIndex.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -193,7 +194,7 @@ public:
         this->serial->SetRThreshold(1);
         this->serial->SetPortOpen(true);
         Comm.CommandState = state::Idle;
-        Comm.StatusIcon = icons::Answered;
+        Comm.StatusIcon = kIconAnswered;
         Device.HardwareVersion = Device.FirmwareVersion = QStringLiteral("0.00");
     }
     ~EngineRig() {

@@ -6,22 +6,31 @@
 
 namespace qvx::test {
 
+// The dispatcher slot whose command runs in `commandState`, from the
+// engine's own slot table; -1 when no slot does.
+inline int slotOf(int commandState) {
+    for (const SlotInfo &info : SlotTable())
+        if (info.state == commandState)
+            return info.slot;
+    return -1;
+}
+
 // Dispatcher slots of the settings commands.
 namespace slots {
-inline constexpr int CamModuleInfo = 12;
-inline constexpr int CamModuleSupport = 13;
-inline constexpr int GetNit = 14;
-inline constexpr int SetNit = 15;
-inline constexpr int GetCamWorkingMode = 16;
-inline constexpr int SetCamWorkingMode = 17;
-inline constexpr int SetMode = 18;
-inline constexpr int GetMode = 19;
-inline constexpr int SetPassword = 22;
-inline constexpr int VerifyPassword = 23;
-inline constexpr int SetRestorePassword = 24;
-inline constexpr int GetRestorePassword = 25;
-inline constexpr int SetFreeChannel = 40;
-inline constexpr int GetFreeChannel = 41;
+inline const int CamModuleInfo = slotOf(state::CamModuleInfo);
+inline const int CamModuleSupport = slotOf(state::CamModuleSupport);
+inline const int GetNit = slotOf(state::GetNit);
+inline const int SetNit = slotOf(state::SetNit);
+inline const int GetCamWorkingMode = slotOf(state::GetCamWorkingMode);
+inline const int SetCamWorkingMode = slotOf(state::SetCamWorkingMode);
+inline const int SetMode = slotOf(state::SetMode);
+inline const int GetMode = slotOf(state::GetMode);
+inline const int SetPassword = slotOf(state::SetPassword);
+inline const int VerifyPassword = slotOf(state::VerifyPassword);
+inline const int SetRestorePassword = slotOf(state::SetRestorePassword);
+inline const int GetRestorePassword = slotOf(state::GetRestorePassword);
+inline const int SetFreeChannel = slotOf(state::SetFreeChannel);
+inline const int GetFreeChannel = slotOf(state::GetFreeChannel);
 } // namespace slots
 
 // Raises element `channel` of the flag of `slot`, points the dispatcher at it

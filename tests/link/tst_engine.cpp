@@ -7,6 +7,7 @@
 #include "app/TextTable.h"
 #include "link/ServiceCommands.h"
 #include "link/SettingsCommands.h"
+#include "mainwin/IconIndex.h"
 
 #include <QtTest>
 
@@ -62,7 +63,7 @@ void TestEngine::registerProbeHandlers() {
                                                         : CommandLine(word);
                                   },
                                   // StatusIcon 1 keeps STATUS out of the way.
-                                  nullptr, nullptr, [](QString &) { Comm.StatusIcon = icons::ErrorOrNoLink; }});
+                                  nullptr, nullptr, [](QString &) { Comm.StatusIcon = kIconError; }});
         m_probeStates << s.state;
     }
 }

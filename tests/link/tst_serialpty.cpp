@@ -2,16 +2,14 @@
 // finds a box that comports.ini maps to a pty, the engine talks to it, and a
 // box that goes away (the pty's master closed, as a pulled USB adapter) is
 // picked up again by the reply time-out's reopen once it is back.
+#include "SerialLinkHome.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
-#include "app/Installation.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/QtLinkControls.h"
 #include "link/SerialLink.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSocketNotifier>
@@ -111,43 +109,20 @@ private slots:
 
 private:
     void mapCom2To(const QString &target);
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<LinkHost> m_host;
+    std::unique_ptr<SerialLinkHome> m_home;
+    LinkHost *m_host = nullptr;
     QString m_link; // the path COM2 maps to: a symbolic link to the pty
-    QString m_savedConfig;
 };
 
 void TestSerialPty::init() {
-    m_home = std::make_unique<TempHome>();
-    m_savedConfig = ConfigFolder;
-    ConfigFolder = m_home->path() + QStringLiteral("/cfg/");
-    QDir().mkpath(ConfigFolder);
+    m_home = std::make_unique<SerialLinkHome>(300);
+    m_host = &m_home->host();
     m_link = m_home->path() + QStringLiteral("/box-port");
-    QByteArray ini = "[ports]\n";
-    for (int n = 1; n <= 16; ++n)
-        if (n != 2)
-            ini += "COM" + QByteArray::number(n) + "=" + QFile::encodeName(m_home->path()) + "/absent" +
-               QByteArray::number(n) + "\n";
-    ini += "COM2=" + QFile::encodeName(m_link) + "\n";
-    writeFile(ComPortsIniPath(), ini);
-    InstallationSettings s;
-    s.MakerIdentity1 = QStringLiteral("HALVORN");
-    setInstallation(s);
-    DecimalSeparator = QStringLiteral(".");
-    ResetLinkGlobals();
-    m_host = std::make_unique<LinkHost>();
-    InstallLinkHost(m_host.get());
-    LinkKind = 0;
-    Comm.TimerInterval = 5;
-    Comm.ReplyTimeout = 300;
-    Comm.StatusIcon = 1;
-    Comm.CommandState = state::Parked;
+    m_home->writeComPorts(2, m_link);
 }
 
 void TestSerialPty::cleanup() {
-    m_host.reset();
-    ResetLinkGlobals();
-    ConfigFolder = m_savedConfig;
+    m_host = nullptr;
     m_home.reset();
 }
 
@@ -186,8 +161,7 @@ void TestSerialPty::engineTalksToTheBox() {
     QVERIFY(box.start());
     box.answer = boxAnswer;
     mapCom2To(box.slave);
-    m_host->TimerSerial().setInterval(Comm.TimerInterval);
-    m_host->TimerSerial().start();
+    m_home->runEngine();
     QVERIFY(SelectSerialPort(2));
     QCOMPARE(m_host->StatusBar.Text(QStringLiteral("Serial")), QStringLiteral("COM2"));
     QTRY_VERIFY_WITH_TIMEOUT(box.lines.contains(QStringLiteral("STATUS")), 5000);
@@ -203,8 +177,7 @@ void TestSerialPty::pulledAndPluggedBack() {
     QVERIFY(box->start());
     box->answer = boxAnswer;
     mapCom2To(box->slave);
-    m_host->TimerSerial().setInterval(Comm.TimerInterval);
-    m_host->TimerSerial().start();
+    m_home->runEngine();
     QVERIFY(SelectSerialPort(2));
     QTRY_VERIFY_WITH_TIMEOUT(box->lines.contains(QStringLiteral("STATUS")), 5000);
 

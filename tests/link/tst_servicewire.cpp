@@ -3,24 +3,22 @@
 // which the box sees the read-backs after TUNER and SERVICEADD, the trees
 // they fill, a filter, and a two-input hotel box's output list.
 // Skipped when the stand-in box was not built.
-#include "TestSupport.h"
-#include "app/Globals.h"
-#include "app/Installation.h"
+#include "SerialLinkHome.h"
+#include "StandinProcess.h"
 #include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/SerialLink.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QtTest>
 
 using namespace qvx;
 using namespace qvx::test;
 
 namespace {
+
+constexpr int kBoxCom = 4;
 
 // No command in flight and no request waiting (STATUS aside).
 bool engineQuiet() {
@@ -45,111 +43,50 @@ private slots:
     void listCodesAfterTuning();
 
 private:
+    // Starts the box, finds it and opens its port with the engine running.
     bool startBox(const QStringList &extra);
     // The command lines the box received from index `from` on, STATUS left out.
-    QStringList commandsSince(int from) const;
-    int rxCount() const { return int(m_log.filter(QRegularExpression(QStringLiteral("^RX "))).size()); }
-    QString m_exe;
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<LinkHost> m_host;
-    std::unique_ptr<QProcess> m_box;
-    QStringList m_log;
-    QByteArray m_partial;
-    QString m_savedConfig;
+    QStringList commandsSince(int from);
+    int rxCount() { return int(m_box->received().size()); }
+    LinkHost &host() { return m_link->host(); }
+    std::unique_ptr<SerialLinkHome> m_link;
+    std::unique_ptr<StandinProcess> m_box;
 };
 
 void TestServiceWire::initTestCase() {
-    const QString dir = qEnvironmentVariable("QVX_TOOLS_DIR");
-    m_exe = dir + QStringLiteral("/standin-box/qvx-standin-box");
-    if (dir.isEmpty() || !QFileInfo(m_exe).isExecutable())
+    if (StandinProcess::executable().isEmpty())
         QSKIP("qvx-standin-box is not built");
 }
 
 void TestServiceWire::init() {
-    m_home = std::make_unique<TempHome>();
-    m_savedConfig = ConfigFolder;
-    ConfigFolder = m_home->path() + QStringLiteral("/cfg/");
-    QDir().mkpath(ConfigFolder);
-    QByteArray ini = "[ports]\n";
-    for (int n = 1; n <= 16; ++n)
-        if (n != 4)
-            ini += "COM" + QByteArray::number(n) + "=" + QFile::encodeName(m_home->path()) + "/absent\n";
-    writeFile(ComPortsIniPath(), ini);
-    InstallationSettings s;
-    s.MakerIdentity1 = QStringLiteral("HALVORN");
-    setInstallation(s);
-    DecimalSeparator = QStringLiteral(".");
-    ResetLinkGlobals();
-    m_host = std::make_unique<LinkHost>();
-    InstallLinkHost(m_host.get());
-    LinkKind = 0;
-    Comm.TimerInterval = 5;
-    Comm.ReplyTimeout = 1000;
-    Comm.StatusIcon = 1;
-    Comm.CommandState = state::Parked;
-    m_log.clear();
-    m_partial.clear();
+    m_link = std::make_unique<SerialLinkHome>(1000);
+    m_link->writeComPorts(kBoxCom);
 }
 
 void TestServiceWire::cleanup() {
-    if (m_host) {
-        m_host->TimerSerial().stop();
-        m_host->TimerReset().stop();
-    }
-    if (m_box) {
-        m_box->write("quit\n");
-        if (!m_box->waitForFinished(2000))
-            m_box->kill();
-        m_box.reset();
-    }
-    m_host.reset();
-    ResetLinkGlobals();
-    ConfigFolder = m_savedConfig;
-    m_home.reset();
+    m_box.reset();
+    m_link.reset();
 }
 
 bool TestServiceWire::startBox(const QStringList &extra) {
-    m_box = std::make_unique<QProcess>();
-    connect(m_box.get(), &QProcess::readyReadStandardOutput, this, [this] {
-        m_partial += m_box->readAllStandardOutput();
-        int at;
-        while ((at = m_partial.indexOf('\n')) >= 0) {
-            m_log << QString::fromLatin1(m_partial.left(at)).trimmed();
-            m_partial.remove(0, at + 1);
-        }
-    });
-    m_box->start(m_exe, QStringList{"--comports", ComPortsIniPath(), "--com", "4"} + extra);
-    if (!m_box->waitForStarted(3000))
-        return false;
-    QElapsedTimer t;
-    t.start();
-    while (m_log.filter(QRegularExpression(QStringLiteral("^PTY "))).isEmpty() && t.elapsed() < 5000)
-        QTest::qWait(10);
-    if (m_log.filter(QRegularExpression(QStringLiteral("^PTY "))).isEmpty())
+    m_box = std::make_unique<StandinProcess>();
+    if (!m_box->start(ComPortsIniPath(), kBoxCom, extra))
         return false;
     ScanSerialPorts();
-    m_host->TimerSerial().setInterval(Comm.TimerInterval);
-    m_host->TimerSerial().start();
-    return SelectSerialPort(4);
+    m_link->runEngine();
+    return SelectSerialPort(kBoxCom);
 }
 
-QStringList TestServiceWire::commandsSince(int from) const {
-    QStringList rx;
-    int seen = 0;
-    for (const QString &l : m_log) {
-        if (!l.startsWith(QLatin1String("RX ")))
-            continue;
-        if (seen++ < from || l.startsWith(QLatin1String("RX STATUS")))
-            continue;
-        rx << l.mid(3);
-    }
+QStringList TestServiceWire::commandsSince(int from) {
+    QStringList rx = m_box->received().mid(from);
+    rx.removeIf([](const QString &l) { return l.startsWith(QLatin1String("STATUS")); });
     return rx;
 }
 
 void TestServiceWire::tunerAndRouting() {
     QVERIFY(startBox({}));
-    ServiceTree &input = m_host->TreeViewInput[0];
-    ServiceTree &output = m_host->TreeViewOutput[0];
+    ServiceTree &input = host().TreeViewInput[0];
+    ServiceTree &output = host().TreeViewOutput[0];
     // The refresh after the box came up fills the trees.
     QTRY_COMPARE_WITH_TIMEOUT(input.Count(), 8, 8000);
     QCOMPARE(input.Item(2).Key, QStringLiteral("S01201"));
@@ -174,9 +111,9 @@ void TestServiceWire::tunerAndRouting() {
                                           "GETLISTTUNER", "GETTUNER"}));
     QTRY_COMPARE_WITH_TIMEOUT(Device.Inputs[0].Sat.Frequency, 12111, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(input.Count(), 8, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_host->StatusBar.Text(QStringLiteral("Msg")), Txt(114) + QLatin1Char('.'),
+    QTRY_COMPARE_WITH_TIMEOUT(host().StatusBar.Text(QStringLiteral("Msg")), Txt(114) + QLatin1Char('.'),
                               5000);
-    QVERIFY(m_host->StatusBar.MsgHistory().contains(Txt(117) + QLatin1Char('.')));
+    QVERIFY(host().StatusBar.MsgHistory().contains(Txt(117) + QLatin1Char('.')));
 
     // Routing a service: the add, then both lists of the channel.
     from = rxCount();
@@ -202,7 +139,7 @@ void TestServiceWire::tunerAndRouting() {
     QTRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 3, 5000);
 
     // The free-to-air filter: the next list starts from an empty tree.
-    m_host->cmbServiceCA[0].SetValue(1);
+    host().cmbServiceCA[0].SetValue(1);
     InputTreeStale[0] = true;
     RequestGetListTuner[0] = true;
     QTRY_COMPARE_WITH_TIMEOUT(input.Count(), 5, 5000); // root and 1201, 1202, 1204, 1206
@@ -218,10 +155,10 @@ void TestServiceWire::tunerAndRouting() {
 
 void TestServiceWire::twoInputHotelBox() {
     QVERIFY(startBox({"--twin", "--input-b", "DTT", "--mode", "MULTIPLEXER", "--hotel"}));
-    ServiceTree &output = m_host->TreeViewOutput[0];
+    ServiceTree &output = host().TreeViewOutput[0];
     // Sixteen positions, all free.
     QTRY_COMPARE_WITH_TIMEOUT(output.Count(), 17, 8000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_host->TreeViewInput[1].Count(), 6, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[1].Count(), 6, 5000);
     QCOMPARE(Device.HotelLcnTable[0][3].Description, Txt(341));
     // A service of input B at position 3, with an LCN table.
     LcnTable = {};
@@ -239,37 +176,36 @@ void TestServiceWire::twoInputHotelBox() {
                               QStringLiteral("B - [1502] Terra Due B - on Channel [42]"), 5000);
     QCOMPARE(Device.HotelLcnTable[0][3].Description, QStringLiteral("Terra Due B"));
     QCOMPARE(int(Device.HotelLcnTable[0][3].Lcn), 42);
-    QTRY_COMPARE_WITH_TIMEOUT(m_host->TreeViewInput[1].Item(QStringLiteral("S11502")).Image, 9, 5000);
-    QVERIFY(m_log.contains(QStringLiteral("RX SERVICEADD 1, 3, 1502")));
-    QVERIFY(m_log.contains(
-        QStringLiteral("RX SERVICEADDLCNTABLE 0, 0, 0, 0, 42, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0")));
+    QTRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[1].Item(QStringLiteral("S11502")).Image, 9, 5000);
+    QVERIFY(m_box->received().contains(QStringLiteral("SERVICEADD 1, 3, 1502")));
+    QVERIFY(m_box->received().contains(
+        QStringLiteral("SERVICEADDLCNTABLE 0, 0, 0, 0, 42, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0")));
 }
 
 void TestServiceWire::listCodesAfterTuning() {
     QVERIFY(startBox({}));
-    QTRY_COMPARE_WITH_TIMEOUT(m_host->TreeViewInput[0].Count(), 8, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[0].Count(), 8, 8000);
     QTRY_VERIFY_WITH_TIMEOUT(engineQuiet(), 8000);
     for (const QByteArray &line :
          {QByteArray("set waitlist 1"), QByteArray("set acquire 1"), QByteArray("set acquirecode 41")}) {
-        m_box->write(line + "\n");
-        QTRY_VERIFY_WITH_TIMEOUT(m_log.contains(QStringLiteral("CTL ") + QString::fromLatin1(line)), 3000);
+        QVERIFY(m_box->control(line));
     }
     // After tuning the box first has no list, then acquires it, then lists it.
     Device.Inputs[0].Sat.NewFrequency = 11766;
     Device.Inputs[0].Sat.NewOscillator = 1;
     RequestTuner[0] = true;
     QTRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 4, 5000);
-    QVERIFY(m_host->TreeViewInput[0].Contains(QStringLiteral("WAITINGSERVICE")));
+    QVERIFY(host().TreeViewInput[0].Contains(QStringLiteral("WAITINGSERVICE")));
     ResultServiceList = 0;
     RequestGetListTuner[0] = true;
     QTRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 5, 5000);
     QCOMPARE(int(Device.Inputs[0].Sat.DownloadState), 2);
-    QVERIFY(m_log.contains(QStringLiteral("TX ERROR 41\\r\\n")));
+    QVERIFY(m_box->log().contains(QStringLiteral("TX ERROR 41\\r\\n")));
     ResultServiceList = 0;
     RequestGetListTuner[0] = true;
     QTRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 1, 5000);
-    QVERIFY(!m_host->TreeViewInput[0].Contains(QStringLiteral("WAITINGSERVICE")));
-    QCOMPARE(m_host->TreeViewInput[0].Count(), 8);
+    QVERIFY(!host().TreeViewInput[0].Contains(QStringLiteral("WAITINGSERVICE")));
+    QCOMPARE(host().TreeViewInput[0].Count(), 8);
 }
 
 QTEST_GUILESS_MAIN(TestServiceWire)

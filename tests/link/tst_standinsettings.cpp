@@ -4,17 +4,13 @@
 // firmware, the box takes it, and the read-back fills the records. The
 // password made up here never appears in the box's log or the status bar.
 // Skipped when the stand-in box was not built.
-#include "TestSupport.h"
-#include "app/Globals.h"
-#include "app/Installation.h"
+#include "SerialLinkHome.h"
+#include "StandinProcess.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/SerialLink.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QtTest>
 
 using namespace qvx;
@@ -30,92 +26,32 @@ private slots:
     void commandsByFirmware();
 
 private:
-    void startBox(const QStringList &extra);
-    void control(const QByteArray &line, const QString &shown);
-    bool received(const QString &line) const { return m_log.contains(QStringLiteral("RX ") + line); }
-    QString m_exe;
-    std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<LinkHost> m_host;
-    std::unique_ptr<QProcess> m_box;
-    QStringList m_log;
-    QByteArray m_partial;
-    QString m_savedConfig;
+    bool received(const QString &line) { return m_box->receivedCount(line) > 0; }
+    // Where the box's log holds `line` from index `from` on; -1 when it does not.
+    qsizetype logIndex(const QString &line, qsizetype from = 0) { return m_box->log().indexOf(line, from); }
+    std::unique_ptr<SerialLinkHome> m_link;
+    std::unique_ptr<StandinProcess> m_box;
 };
 
 namespace {
 const QString kMadeUpPassword = QStringLiteral("Zq8-made-up-for-this-test");
 constexpr int kWait = 8000;
+constexpr int kBoxCom = 4;
 } // namespace
 
 void TestStandinSettings::initTestCase() {
-    const QString dir = qEnvironmentVariable("QVX_TOOLS_DIR");
-    m_exe = dir + QStringLiteral("/standin-box/qvx-standin-box");
-    if (dir.isEmpty() || !QFileInfo(m_exe).isExecutable())
+    if (StandinProcess::executable().isEmpty())
         QSKIP("qvx-standin-box is not built");
 }
 
 void TestStandinSettings::init() {
-    m_home = std::make_unique<TempHome>();
-    m_savedConfig = ConfigFolder;
-    ConfigFolder = m_home->path() + QStringLiteral("/cfg/");
-    QDir().mkpath(ConfigFolder);
-    QByteArray ini = "[ports]\n";
-    for (int n = 1; n <= 16; ++n)
-        if (n != 4)
-            ini += "COM" + QByteArray::number(n) + "=" + QFile::encodeName(m_home->path()) + "/absent\n";
-    writeFile(ComPortsIniPath(), ini);
-    InstallationSettings s;
-    s.MakerIdentity1 = QStringLiteral("HALVORN");
-    setInstallation(s);
-    DecimalSeparator = QStringLiteral(".");
-    ResetLinkGlobals();
-    m_host = std::make_unique<LinkHost>();
-    InstallLinkHost(m_host.get());
-    LinkKind = 0;
-    Comm.TimerInterval = 5;
-    Comm.ReplyTimeout = 400;
-    Comm.StatusIcon = 1;
-    Comm.CommandState = state::Parked;
-    m_log.clear();
-    m_partial.clear();
+    m_link = std::make_unique<SerialLinkHome>(400);
+    m_link->writeComPorts(kBoxCom);
 }
 
 void TestStandinSettings::cleanup() {
-    if (m_host) {
-        m_host->TimerSerial().stop();
-        m_host->TimerReset().stop();
-    }
-    if (m_box) {
-        m_box->write("quit\n");
-        if (!m_box->waitForFinished(2000))
-            m_box->kill();
-        m_box.reset();
-    }
-    m_host.reset();
-    ResetLinkGlobals();
-    ConfigFolder = m_savedConfig;
-    m_home.reset();
-}
-
-void TestStandinSettings::startBox(const QStringList &extra) {
-    m_box = std::make_unique<QProcess>();
-    connect(m_box.get(), &QProcess::readyReadStandardOutput, this, [this] {
-        m_partial += m_box->readAllStandardOutput();
-        int at;
-        while ((at = m_partial.indexOf('\n')) >= 0) {
-            m_log << QString::fromLatin1(m_partial.left(at)).trimmed();
-            m_partial.remove(0, at + 1);
-        }
-    });
-    m_box->start(m_exe, QStringList{"--comports", ComPortsIniPath(), "--com", "4"} + extra);
-    QVERIFY(m_box->waitForStarted(3000));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_log.filter(QRegularExpression(QStringLiteral("^PTY "))).isEmpty(), 5000);
-}
-
-// Sends a control line; `shown` is how the box acknowledges it in its log.
-void TestStandinSettings::control(const QByteArray &line, const QString &shown) {
-    m_box->write(line + "\n");
-    QTRY_VERIFY_WITH_TIMEOUT(m_log.contains(QStringLiteral("CTL ") + shown), 3000);
+    m_box.reset();
+    m_link.reset();
 }
 
 void TestStandinSettings::commandsByFirmware_data() {
@@ -157,14 +93,12 @@ void TestStandinSettings::commandsByFirmware() {
     QStringList args{"--fw", firmware, "--cam", cam};
     if (twin)
         args << "--twin";
-    startBox(args);
-    if (QTest::currentTestFailed())
-        return;
+    m_box = std::make_unique<StandinProcess>();
+    QVERIFY(m_box->start(ComPortsIniPath(), kBoxCom, args));
     ScanSerialPorts();
-    QCOMPARE(int(Comm.ComPort), 4);
-    m_host->TimerSerial().setInterval(Comm.TimerInterval);
-    m_host->TimerSerial().start();
-    QVERIFY(SelectSerialPort(4));
+    QCOMPARE(int(Comm.ComPort), kBoxCom);
+    m_link->runEngine();
+    QVERIFY(SelectSerialPort(kBoxCom));
     QTRY_COMPARE_WITH_TIMEOUT(Device.FirmwareVersion, firmware, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(received(QStringLiteral("GETMODE microchip")), kWait);
     const int ch = twin ? 1 : 0;
@@ -207,8 +141,8 @@ void TestStandinSettings::commandsByFirmware() {
     Device.ModeModulator = 1;
     RequestSetMode = true;
     QTRY_VERIFY_WITH_TIMEOUT(received(setMode), kWait);
-    const qsizetype setAt = m_log.indexOf(QStringLiteral("RX ") + setMode);
-    QTRY_VERIFY_WITH_TIMEOUT(m_log.indexOf(QStringLiteral("RX GETMODE microchip"), setAt) > setAt, kWait);
+    const qsizetype setAt = logIndex(QStringLiteral("RX ") + setMode);
+    QTRY_VERIFY_WITH_TIMEOUT(logIndex(QStringLiteral("RX GETMODE microchip"), setAt) > setAt, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(ModesChanged, kWait);
     QCOMPARE(int(Device.ModeModulator), 1);
 
@@ -240,7 +174,7 @@ void TestStandinSettings::commandsByFirmware() {
 
     // Passwords: a wrong one is refused, the right one accepted, the access
     // state read back; the password never shows in the log.
-    control("set password " + kMadeUpPassword.toLatin1(), QStringLiteral("set password ***"));
+    QVERIFY(m_box->control("set password " + kMadeUpPassword.toLatin1(), QStringLiteral("set password ***")));
     Device.Access.SignInPassword = QStringLiteral("wrong-one");
     ResultVerifyPassword = 0;
     RequestVerifyPassword = true;
@@ -266,14 +200,14 @@ void TestStandinSettings::commandsByFirmware() {
     Device.FreeChannels = {8, 4};
     RequestSetFreeChannel = true;
     QTRY_VERIFY_WITH_TIMEOUT(received(QStringLiteral("SETFREECHANNEL 8, 4")), kWait);
-    const qsizetype at = m_log.indexOf(QStringLiteral("RX SETFREECHANNEL 8, 4"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_log.indexOf(QStringLiteral("RX GETFREECHANNEL"), at) > at, kWait);
+    const qsizetype at = logIndex(QStringLiteral("RX SETFREECHANNEL 8, 4"));
+    QTRY_VERIFY_WITH_TIMEOUT(logIndex(QStringLiteral("RX GETFREECHANNEL"), at) > at, kWait);
     QCOMPARE(int(Device.FreeChannels[1]), 4);
 
-    for (const QString &line : m_log)
+    for (const QString &line : m_box->log())
         QVERIFY2(!line.contains(QStringLiteral("made-up")) && !line.contains(QStringLiteral("wrong-one")),
                  qPrintable(line));
-    for (const QString &msg : m_host->StatusBar.MsgHistory())
+    for (const QString &msg : m_link->host().StatusBar.MsgHistory())
         QVERIFY(!msg.contains(QStringLiteral("made-up")));
 }
 

@@ -7,7 +7,6 @@
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
 #include "app/ui/frmSplash.h"
-#include "link/ChannelLists.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
 #include "link/SerialLink.h"
@@ -19,6 +18,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <cmath>
 #include <memory>
@@ -106,6 +107,15 @@ bool Main() {
     ConfigIniPath = ConfigFolder + QStringLiteral("config.ini");
     TransponderIniPath = ConfigFolder + QStringLiteral("transponder.ini");
     TerrestrialIniPath = ConfigFolder + QStringLiteral("terrestrial.ini");
+    // The channel lists shipped beside the executable, for a folder without its own.
+    guarded([] {
+        const QString shipped = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        for (const QString *path : {&TransponderIniPath, &TerrestrialIniPath}) {
+            const QString name = QFileInfo(*path).fileName();
+            if (!FileExists(*path) && FileExists(shipped + name))
+                QFile::copy(shipped + name, *path);
+        }
+    });
     // 8: help documents.
     guarded(setHelpPaths);
     // 9: config.ini.
@@ -148,7 +158,6 @@ bool Main() {
         return false;
     // 13: every window, hidden, the main window last.
     guarded([] { Forms::createAll(); });
-    guarded([] { LoadChannelLists(); }); // the channel names the reply parsers look up
     // 14: the protocol poll timer.
     guarded([] {
         if (auto *main = Forms::get<frmMain>("frmMain")) {

@@ -13,7 +13,12 @@
 #include "link/SerialLink.h"
 #include "link/TcpLink.h"
 #include "link/ui/LinkForms.h"
+#include "configfile/ui/ConfigFileCommands.h"
 #include "mainwin/IconIndex.h"
+#include "mainwin/ui/ServiceRouting.h"
+#include "settings/ui/ModeCamLaunchers.h"
+#include "settings/ui/NitPasswordLaunchers.h"
+#include "tuning/ui/TuningLaunchers.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
@@ -136,6 +141,13 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     ClearDeviceRequests();
     UsbPortLetters = {"A", "B", "C", "D", "E", "F", "G", "H"};
     Link.UsbPortLetters = UsbPortLetters;
+
+    // The dialogs' launchers and the service routing handlers.
+    ConnectTuning(*this);
+    ConnectServiceRouting(*this);
+    ConnectConfigFiles(*this);
+    ConnectModeAndCamDialogs(*this);
+    ConnectNitAndPasswords(*this);
     adjustSize();
     setFixedSize(sizeHint());
 }

@@ -1,47 +1,260 @@
-// The input and output tuning dialogs.
+// The six tuning dialogs: the satellite and terrestrial input dialogs and the
+// DVB-T, DVB-C, DVB-S and IP output dialogs. Each is created hidden once at
+// start-up (its Load), shows the record element ChannelSelect of Device when
+// shown and writes the edited values back into it when left with Tune.
 #pragma once
 
 #include "app/ui/FormStub.h"
+#include "tuning/ui/FlexGrid.h"
+#include "tuning/ui/TerrestrialLists.h"
+#include "tuning/ui/TuningTextBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <array>
 
 namespace qvx {
 
+// What the six dialogs share: the public ChannelSelect and PressCancel, the
+// Activate / Deactivate steps on show and hide, Tune and Cancel, and a window
+// that only those two buttons close.
 class TuningDialog : public ProgramDialog {
     Q_OBJECT
 public:
-    using ProgramDialog::ProgramDialog;
+    TuningDialog(const char *name, const QString &designCaption, QWidget *parent = nullptr);
     qint16 ChannelSelect = 0;
-    bool PressCancel = true;
+    bool PressCancel = false;
+    // True from the start of Activate to the start of Deactivate.
+    bool DialogShown = false;
+
+    // The Tune and Cancel buttons' handling.
+    void tune();
+    void cancel();
+
+protected:
+    virtual void activate() = 0;
+    virtual void deactivate() = 0;
+    // The element index clamped to the records' two channels.
+    int cs() const { return ChannelSelect == 1 ? 1 : 0; }
+    QPushButton *makeButton(const char *name, const QString &caption);
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+public slots:
+    void reject() override {}
 };
+
+// ---------------------------------------------------------------- inputs
 
 class frmSintoniaSAT : public TuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaSAT(QWidget *parent = nullptr) : TuningDialog("frmSintoniaSAT", parent) {}
+    explicit frmSintoniaSAT(QWidget *parent = nullptr);
+
+    QLabel *lblFrequency = nullptr;
+    QLabel *lblSymbolRate = nullptr;
+    TuningTextBox *txtFrequecySat = nullptr;
+    TuningTextBox *txtSymbolRate = nullptr;
+    QGroupBox *frameLNBPower = nullptr;
+    std::array<QRadioButton *, 3> optLNBPower{};
+    QGroupBox *frmLNBBand = nullptr;
+    QLabel *lbl22KHzTone = nullptr;
+    QCheckBox *chk22KHzTone = nullptr;
+    QGroupBox *frmDiseqc = nullptr;
+    std::array<QRadioButton *, 5> optDiseqc{};
+    QGroupBox *frameOscillator = nullptr;
+    std::array<QRadioButton *, 3> optOscillator{}; // 0 5150, 1 9750, 2 10600 MHz
+    QTimer TimerBlink;
+    QLabel *lblSatellites = nullptr;
+    QLabel *lblMuxes = nullptr;
+    FlexGrid *gridSatellites = nullptr;
+    FlexGrid *gridMuxes = nullptr;
+    QPushButton *cmdTuneSAT = nullptr;
+    QPushButton *cmdCancelSAT = nullptr;
+
+    void ApplySintoniaSATTexts();
+    // The list reading and the mux pick, as the grids' events run them.
+    void SatelliteChanged();
+    void PickMux();
+    // The red "No LNB Power" phase of the blink.
+    bool blinkOn() const { return m_blinkOn; }
+
+protected:
+    void activate() override;
+    void deactivate() override;
+
+private:
+    void oscillatorClicked(int option);
+    void lnbPowerClicked(int option);
+    void blink();
+    void setBlink(bool on);
+    void clampFrequency();
+    bool m_blinkOn = false;
+    bool m_muxesLoaded = false;
 };
+
 class frmSintoniaDTT : public TuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaDTT(QWidget *parent = nullptr) : TuningDialog("frmSintoniaDTT", parent) {}
+    explicit frmSintoniaDTT(QWidget *parent = nullptr);
+
+    QLabel *lblFrequency = nullptr;
+    QLabel *lblFrequencyKHz = nullptr;
+    TuningTextBox *txtFrequencyTV = nullptr;
+    QLabel *lblBand = nullptr;
+    QComboBox *cmbBand = nullptr;
+    TerrestrialLists *Lists = nullptr;
+    QPushButton *cmdTuneTV = nullptr;
+    QPushButton *cmdCancelTV = nullptr;
+
+    void ApplySintoniaDTTTexts();
+
+protected:
+    void activate() override;
+    void deactivate() override;
 };
+
+// ---------------------------------------------------------------- outputs
+
 class frmSintoniaTV : public TuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaTV(QWidget *parent = nullptr) : TuningDialog("frmSintoniaTV", parent) {}
+    explicit frmSintoniaTV(QWidget *parent = nullptr);
+
+    QLabel *lblFrequency = nullptr;
+    QLabel *lblFrequencyKHz = nullptr;
+    TuningTextBox *txtFrequencyTV = nullptr;
+    QLabel *lblBand = nullptr;
+    QComboBox *cmbBand = nullptr;
+    QLabel *lblFEC = nullptr;
+    QComboBox *cmbFEC = nullptr;
+    QLabel *lblMode = nullptr;
+    QComboBox *cmbMode = nullptr;
+    QLabel *lblMapping = nullptr;
+    QComboBox *cmbMapping = nullptr;
+    QLabel *lblGuard = nullptr;
+    QComboBox *cmbGuard = nullptr;
+    QCheckBox *chkInDepth = nullptr;
+    QCheckBox *chkCellID = nullptr;
+    QLabel *lblCellID = nullptr;
+    TuningTextBox *txtCellID = nullptr;
+    TerrestrialLists *Lists = nullptr;
+    QPushButton *cmdTuneTV = nullptr;
+    QPushButton *cmdCancelTV = nullptr;
+
+    void ApplySintoniaTVTexts();
+
+protected:
+    void activate() override;
+    void deactivate() override;
+
+private:
+    void cellIdClicked();
 };
+
 class frmSintoniaCable : public TuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaCable(QWidget *parent = nullptr) : TuningDialog("frmSintoniaCable", parent) {}
+    explicit frmSintoniaCable(QWidget *parent = nullptr);
+
+    QLabel *lblFrequency = nullptr;
+    TuningTextBox *txtFrequencyTV = nullptr;
+    QLabel *lblBand = nullptr;
+    TuningTextBox *txtBand = nullptr;
+    QLabel *lblSymbolRate = nullptr;
+    TuningTextBox *txtSymbolRate = nullptr;
+    QLabel *lblMapping = nullptr;
+    QComboBox *cmbMapping = nullptr;
+    QLabel *lblRolloff = nullptr;
+    QComboBox *cmbRolloff = nullptr;
+    TerrestrialLists *Lists = nullptr;
+    QPushButton *cmdTuneTV = nullptr;
+    QPushButton *cmdCancelTV = nullptr;
+    // The band and symbol rate last set or computed (MHz, kSym/s).
+    float CurrentBand = 0;
+    float CurrentSymbolRate = 0;
+
+    void ApplySintoniaCableTexts();
+    float rollOff() const;
+
+protected:
+    void activate() override;
+    void deactivate() override;
+
+private:
+    void rolloffClicked();
+    void symbolRateLeft();
+    void bandLeft();
+    void showBandAndRate();
 };
-class frmSintoniaETHout : public TuningDialog {
-    Q_OBJECT
-public:
-    explicit frmSintoniaETHout(QWidget *parent = nullptr) : TuningDialog("frmSintoniaETHout", parent) {}
-};
+
 class frmSintoniaSATout : public TuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaSATout(QWidget *parent = nullptr) : TuningDialog("frmSintoniaSATout", parent) {}
+    explicit frmSintoniaSATout(QWidget *parent = nullptr);
+
+    QLabel *lblFrequency = nullptr;
+    TuningTextBox *txtFrequencyTV = nullptr;
+    QLabel *lblBand = nullptr;
+    TuningTextBox *txtBand = nullptr;
+    QLabel *lblSymbolRate = nullptr;
+    TuningTextBox *txtSymbolRate = nullptr;
+    QLabel *lblRolloff = nullptr;
+    QComboBox *cmbRolloff = nullptr;
+    QLabel *lblFEC = nullptr;
+    QComboBox *cmbFEC = nullptr;
+    QPushButton *cmdTuneTV = nullptr;
+    QPushButton *cmdCancelTV = nullptr;
+    float CurrentBand = 0;
+    float CurrentSymbolRate = 0;
+
+    void ApplySintoniaSAToutTexts();
+    float rollOff() const;
+
+protected:
+    void activate() override;
+    void deactivate() override;
+
+private:
+    void rolloffClicked();
+    void symbolRateLeft();
+    void bandLeft();
+};
+
+class frmSintoniaETHout : public TuningDialog {
+    Q_OBJECT
+public:
+    explicit frmSintoniaETHout(QWidget *parent = nullptr);
+
+    QLabel *lblMACaddress = nullptr;
+    std::array<TuningTextBox *, 6> txtMACAddress{};
+    QLabel *lblSourceIp = nullptr;
+    std::array<TuningTextBox *, 4> txtSourceIpAddress{};
+    QLabel *lblSourcePort = nullptr;
+    TuningTextBox *txtSourcePort = nullptr;
+    QLabel *lblDestinationIp = nullptr;
+    std::array<TuningTextBox *, 4> txtDestinationIpAddress{};
+    QLabel *lblDestinationPort = nullptr;
+    TuningTextBox *txtDestinationPort = nullptr;
+    QLabel *lblOutputrate = nullptr;
+    TuningTextBox *txtOutputRate = nullptr;
+    QLabel *lblOutputMode = nullptr;
+    std::array<QRadioButton *, 2> optOutputMode{};
+    QPushButton *cmdTuneTV = nullptr;
+    QPushButton *cmdCancelTV = nullptr;
+
+    void ApplySintoniaETHoutTexts();
+
+protected:
+    void activate() override;
+    void deactivate() override;
 };
 
 } // namespace qvx

@@ -1,0 +1,569 @@
+// The configuration apply sequence (see ConfigApplySequence.h).
+#include "configfile/ConfigApplySequence.h"
+
+#include "app/TextTable.h"
+#include "app/Utility.h"
+#include "configfile/ConfigApplyTexts.h"
+#include "configfile/LoadedConfig.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "link/ServiceTexts.h"
+#include "mainwin/IconIndex.h"
+
+#include <QtGlobal>
+#include <cmath>
+#include <limits>
+
+namespace qvx {
+
+namespace {
+
+const QString kDots = QStringLiteral(" ... ");
+const QString kOk = QStringLiteral(" OK.");
+
+// A list counts as empty when its first entry is the loader's placeholder.
+template <typename List> bool listEmpty(const List &list) {
+    return list.isEmpty() || list.first().ServiceId == 0;
+}
+
+// The 16-bit symbol-rate fields of the records: a loaded value beyond them
+// is held at the limit rather than wrapped into a negative rate.
+qint16 symbolRate16(qint32 value) {
+    return qint16(qBound<qint32>(0, value, std::numeric_limits<qint16>::max()));
+}
+
+// The decrypt flag as the byte SERVICEADD sends: any non-zero value (a
+// written -1 included) means "decrypt" and must not wrap to 0.
+quint8 decryptByte(qint16 value) {
+    if (value >= 0 && value <= 255)
+        return quint8(value);
+    return 1;
+}
+
+} // namespace
+
+ConfigApplySequence::ConfigApplySequence(QObject *parent) : QObject(parent) {
+    m_delay.setSingleShot(true);
+    m_delay.setTimerType(Qt::PreciseTimer);
+    m_poll.setInterval(applytiming::PollIntervalMs);
+    connect(&m_delay, &QTimer::timeout, this, [this] {
+        if (!Running() || !m_afterDelay)
+            return;
+        Next next = std::move(m_afterDelay);
+        m_afterDelay = nullptr;
+        next();
+    });
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        if (!Running() || !m_polled) {
+            m_poll.stop();
+            return;
+        }
+        if (*m_polled == 0)
+            return;
+        m_poll.stop();
+        m_polled = nullptr;
+        Next next = std::move(m_afterPoll);
+        m_afterPoll = nullptr;
+        if (next)
+            next();
+    });
+}
+
+bool ConfigApplySequence::Start(int channel) {
+    if (Running())
+        return false;
+    m_ch = qBound(0, channel, 1);
+    m_outcome = Outcome::Running;
+    m_error = false;
+    m_counter = 0;
+    m_pass = 0;
+    m_entry = 0;
+    m_cells.clear();
+    for (qsizetype i = 0; i < LoadedConfig.Services.size(); ++i) {
+        m_cells << Cell::Pending;
+        emit cellChanged(int(i), Cell::Pending);
+    }
+    stepInput();
+    return true;
+}
+
+void ConfigApplySequence::Abandon() {
+    if (!Running())
+        return;
+    m_outcome = Outcome::Abandoned;
+    m_delay.stop();
+    m_poll.stop();
+    m_afterDelay = nullptr;
+    m_afterPoll = nullptr;
+    m_polled = nullptr;
+}
+
+// ---------------------------------------------------------------- primitives
+
+void ConfigApplySequence::wait(int ms, Next next) {
+    m_afterDelay = std::move(next);
+    m_delay.start(qMax(1, int(std::lround(ms * m_scale))));
+}
+
+void ConfigApplySequence::poll(const qint32 *result, Next next) {
+    m_polled = result;
+    m_afterPoll = std::move(next);
+    m_poll.start();
+}
+
+// ResultApplyStep := 0, raise; up to five looks one period apart, raising
+// again after each one that does not find the command done; then one more
+// period, after which the step's test reads ResultApplyStep.
+void ConfigApplySequence::commandCycle(int periodMs, Next raise, Next announce, Next done) {
+    ResultApplyStep = 0;
+    raise();
+    announce();
+    m_pass = 0;
+    cyclePass(periodMs, std::move(raise), std::move(done));
+}
+
+void ConfigApplySequence::cyclePass(int periodMs, Next raise, Next done) {
+    wait(periodMs, [this, periodMs, raise, done] {
+        ++m_pass;
+        if (ResultApplyStep == cmdresult::Done || m_pass >= applylimit::CycleRaises) {
+            wait(periodMs, done);
+            return;
+        }
+        ResultApplyStep = 0;
+        raise();
+        cyclePass(periodMs, raise, done);
+    });
+}
+
+// ---------------------------------------------------------------- view state
+
+void ConfigApplySequence::setStatus(const QString &text) {
+    m_status = text;
+    emit statusChanged(m_status);
+}
+
+void ConfigApplySequence::appendStatus(const QString &text) {
+    setStatus(m_status + text);
+}
+
+void ConfigApplySequence::setInputIcon(int picture) {
+    m_inputIcon = picture;
+    emit inputIconChanged(picture);
+}
+
+void ConfigApplySequence::setOutputIcon(int picture) {
+    m_outputIcon = picture;
+    emit outputIconChanged(picture);
+}
+
+void ConfigApplySequence::setCell(int index, Cell cell) {
+    if (index >= 0 && index < m_cells.size())
+        m_cells[index] = cell;
+    emit cellChanged(index, cell);
+}
+
+bool ConfigApplySequence::camSlotServed() const {
+    return Device.CamKind == QLatin1String("CAMTWIN") ||
+           (Device.CamKind == QLatin1String("CAM") && m_ch == 0);
+}
+
+bool ConfigApplySequence::hotelSkipsOutput() const {
+    return Device.HotelMode && !restore();
+}
+
+// ---------------------------------------------------------------- 1 input
+
+void ConfigApplySequence::stepInput() {
+    const LoadedConfigRecord &c = LoadedConfig;
+    InputTuner &in = Device.Inputs[size_t(m_ch)];
+    switch (inputClassOf(Device.InputKind[size_t(m_ch)])) {
+    case InputClass::Satellite:
+        // Halves to even, as the box's own tools round.
+        in.Sat.NewFrequency = qint32(std::nearbyint(double(c.InputFrequency)));
+        in.Sat.NewSymbolRate = c.InputSymbolRate;
+        in.Sat.NewLnbPower = c.InputPolarization;
+        in.Sat.NewToneDiseqc = c.InputTone;
+        in.Sat.NewOscillator = c.InputOscillator;
+        break;
+    case InputClass::Terrestrial:
+        in.Dtt.NewFrequency = c.InputFrequency;
+        in.Dtt.NewBand = c.InputBand;
+        break;
+    default:
+        // An ASI input takes no parameters; TUNER is still sent.
+        break;
+    }
+    setInputIcon(kIconStepBusy);
+    commandCycle(
+        applytiming::InputPeriodMs, [this] { RequestTuner[size_t(m_ch)] = true; },
+        [this] { setStatus(Txt(applytext::SendTuner) + kDots); },
+        [this] {
+            const InputTuner &t = Device.Inputs[size_t(m_ch)];
+            const bool locked = t.Sat.Locked == 1 || t.Dtt.Locked == 1 || t.Asi.Locked == 1;
+            if (ResultApplyStep == cmdresult::Done && locked) {
+                setInputIcon(kIconStepDone);
+                appendStatus(kOk);
+                stepOutput();
+                return;
+            }
+            setInputIcon(kIconStepFailed);
+            appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+            m_error = true;
+            end();
+        });
+}
+
+// ---------------------------------------------------------------- 2 output
+
+void ConfigApplySequence::stepOutput() {
+    if (hotelSkipsOutput()) {
+        // The hotel box keeps its RF settings unless asked to restore them;
+        // the lock test still has to pass.
+        ResultApplyStep = cmdresult::Done;
+        outputTest();
+        return;
+    }
+    wait(applytiming::SettlePauseMs, [this] {
+        const LoadedConfigRecord &c = LoadedConfig;
+        OutputChannel &out = Device.Outputs[size_t(m_ch)];
+        switch (outputClassOf(Device.OutputKind[size_t(m_ch)])) {
+        case OutputClass::DvbT:
+            out.DvbT.Frequency = c.OutputFrequency[0];
+            out.DvbT.ChannelName = c.OutputChannelName[0];
+            out.DvbT.Fec = c.Fec;
+            out.DvbT.Mapping = c.Mapping;
+            out.DvbT.Mode = c.Mode;
+            out.DvbT.Guard = c.Guard;
+            out.DvbT.Band = c.Band;
+            out.DvbT.InDepth = c.InDepth;
+            out.DvbT.CellIdEnabled = c.CellIdStatus;
+            out.DvbT.CellId = c.CellIdValue;
+            break;
+        case OutputClass::DvbC:
+            out.DvbC.Frequency = c.OutputFrequency[0];
+            out.DvbC.Constellation = c.Mapping;
+            out.DvbC.RollOff = c.Rolloff;
+            out.DvbC.SymbolRate = symbolRate16(c.SymbolRate);
+            break;
+        case OutputClass::DvbS:
+            out.DvbS.Frequency = c.OutputFrequency[0];
+            out.DvbS.Fec = c.Fec;
+            out.DvbS.RollOff = c.Rolloff;
+            out.DvbS.SymbolRate = symbolRate16(c.SymbolRate);
+            break;
+        case OutputClass::DvbEth:
+            out.DvbEth.Mac = c.Mac;
+            out.DvbEth.SourceIp = c.SourceIp;
+            out.DvbEth.SourcePort = c.SourcePort;
+            out.DvbEth.DestinationIp = c.DestinationIp;
+            out.DvbEth.DestinationPort = c.DestinationPort;
+            out.DvbEth.OutputRate = c.OutputRate;
+            out.DvbEth.OutputMode = c.OutputMode;
+            break;
+        case OutputClass::Other:
+            break;
+        }
+        setOutputIcon(kIconStepBusy);
+        // CHANNEL is one request for the box, built from output A's record.
+        commandCycle(
+            applytiming::OutputPeriodMs, [] { RequestChannel = true; },
+            [this] { setStatus(Txt(applytext::SendChannel) + kDots); }, [this] { outputTest(); });
+    });
+}
+
+void ConfigApplySequence::outputTest() {
+    const OutputChannel &o = Device.Outputs[size_t(m_ch)];
+    const bool locked =
+        o.DvbT.Locked == 1 || o.DvbC.Locked == 1 || o.DvbS.Locked == 1 || o.DvbEth.Locked == 1;
+    if (ResultApplyStep != cmdresult::Done || !locked) {
+        setOutputIcon(kIconStepFailed);
+        appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+        m_error = true;
+        end();
+        return;
+    }
+    if (hotelSkipsOutput()) {
+        setOutputIcon(kIconStepBusy);
+    } else {
+        setOutputIcon(kIconStepDone);
+        appendStatus(kOk);
+    }
+    wait(applytiming::SettlePauseMs, [this] { stepReset(); });
+}
+
+// ---------------------------------------------------------------- 3 output list reset
+
+void ConfigApplySequence::stepReset() {
+    if (LoadedConfig.Services.isEmpty()) {
+        end();
+        return;
+    }
+    ResultApplyStep = 0;
+    RequestServiceReset[size_t(m_ch)] = true;
+    setStatus(Txt(applytext::ResetOutputList) + QLatin1Char('.'));
+    m_counter = 0;
+    resetPass();
+}
+
+void ConfigApplySequence::resetPass() {
+    wait(applytiming::ResetPeriodMs, [this] {
+        bool leave = ResultApplyStep == cmdresult::Done;
+        if (!leave) {
+            ResultApplyStep = 0;
+            RequestServiceReset[size_t(m_ch)] = true;
+            leave = ++m_counter >= applylimit::ResetFailures;
+        }
+        if (!leave) {
+            resetPass();
+            return;
+        }
+        // The last raise may still be answered during this pause.
+        wait(applytiming::SettlePauseMs, [this] {
+            if (ResultApplyStep != cmdresult::Done) {
+                appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+                m_error = true;
+                end();
+                return;
+            }
+            stepList();
+        });
+    });
+}
+
+// ---------------------------------------------------------------- 4 service list of the input
+
+void ConfigApplySequence::stepList() {
+    ResultServiceList = 0;
+    RequestGetListTuner[size_t(m_ch)] = true;
+    setStatus(Txt(applytext::WaitingServiceList) + kDots);
+    m_counter = 0;
+    listPass();
+}
+
+void ConfigApplySequence::listPass() {
+    wait(applytiming::ListPeriodMs, [this] {
+        const qint32 r = ResultServiceList;
+        if (r == 1) {
+            appendStatus(kOk);
+            stepServices();
+            return;
+        }
+        // Only "the box still waits for the list" is counted; no transponder
+        // or a list still downloading keep the step asking.
+        if (r == 4 && ++m_counter >= applylimit::ListNotYet) {
+            appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+            m_error = true;
+            end();
+            return;
+        }
+        ResultServiceList = 0;
+        RequestGetListTuner[size_t(m_ch)] = true;
+        listPass();
+    });
+}
+
+// ---------------------------------------------------------------- 5 services
+
+void ConfigApplySequence::stepServices() {
+    m_last = listEmpty(LoadedConfig.Services) ? -1 : int(LoadedConfig.Services.size()) - 1;
+    m_entry = 0;
+    m_counter = 0;
+    sendService();
+}
+
+void ConfigApplySequence::sendService() {
+    if (m_entry > m_last) {
+        stepLcnTable();
+        return;
+    }
+    wait(applytiming::EntryPauseMs, [this] {
+        const ConfigService &s = LoadedConfig.Services.at(m_entry);
+        const size_t ch = size_t(m_ch);
+        setStatus(Txt(applytext::AddService) + QStringLiteral(" : ") + QString::number(s.ServiceId) + kDots);
+        ResultServiceAdd = 0;
+        ServiceIdToAdd[ch] = QString::number(s.ServiceId);
+        ServiceChannel[ch] = s.Channel;
+        ServiceDecrypt[ch] = decryptByte(s.Decrypt);
+        ServicePosition[ch] = s.Order;
+        ServiceParental[ch] = s.Rating;
+        AddPending[ch] = s.Channel != 0;
+        RequestServiceAdd[ch] = true;
+        poll(&ResultServiceAdd, [this] {
+            const qint32 r = ResultServiceAdd;
+            if (r == cmdresult::Done) {
+                appendStatus(kOk);
+                setCell(m_entry, Cell::Added);
+            } else if (r == cmdresult::AlreadyThere) {
+                appendStatus(Txt(applytext::Already) + QLatin1Char('.'));
+                setCell(m_entry, Cell::Already);
+            } else if (m_counter < applylimit::EntryRetries) {
+                ++m_counter;
+                sendService();
+                return;
+            } else {
+                // A service that fails is shown but does not fail the configuration.
+                appendStatus(Txt(applytext::Error) + QStringLiteral(" !!!"));
+                setCell(m_entry, Cell::Failed);
+            }
+            m_counter = 0;
+            emit scrollTo(m_entry);
+            ++m_entry;
+            sendService();
+        });
+    });
+}
+
+// ---------------------------------------------------------------- 6 hotel LCN table
+
+void ConfigApplySequence::stepLcnTable() {
+    if (!(Device.HotelMode && restore())) {
+        stepAudio();
+        return;
+    }
+    wait(applytiming::EntryPauseMs, [this] {
+        setStatus(Txt(applytext::SendLcnTable) + kDots);
+        ResultApplyStep = 0;
+        LcnTable.fill(0);
+        if (!listEmpty(LoadedConfig.Services)) {
+            for (const ConfigService &e : LoadedConfig.Services) {
+                // A position outside the table's sixteen places has no LCN to restore.
+                if (e.Order >= 0 && e.Order < applylimit::LcnPositions)
+                    LcnTable[size_t(e.Order)] = e.Channel;
+            }
+        }
+        RequestServiceAddLcnTable[size_t(m_ch)] = true;
+        poll(&ResultApplyStep, [this] {
+            if (ResultApplyStep == cmdresult::Done)
+                appendStatus(kOk);
+            else
+                appendStatus(Txt(applytext::Error) + QStringLiteral(" !!!"));
+            stepAudio();
+        });
+    });
+}
+
+// ---------------------------------------------------------------- 7 CAM audio entries
+
+void ConfigApplySequence::stepAudio() {
+    if (!camSlotServed() || listEmpty(LoadedConfig.AudioDecrypt)) {
+        stepNit();
+        return;
+    }
+    m_entry = 0;
+    m_counter = 0;
+    sendAudio();
+}
+
+void ConfigApplySequence::sendAudio() {
+    if (m_entry >= LoadedConfig.AudioDecrypt.size()) {
+        stepNit();
+        return;
+    }
+    wait(applytiming::EntryPauseMs, [this] {
+        const ConfigAudioEntry &a = LoadedConfig.AudioDecrypt.at(m_entry);
+        setStatus(Txt(applytext::AddService) + QStringLiteral(" : ") + QString::number(a.ServiceId) + kDots);
+        ResultServiceAddAudio = 0;
+        CamAudioService = QString::number(a.ServiceId);
+        CamAudioMask = a.Mask;
+        RequestServiceAddAudio[size_t(m_ch)] = true;
+        poll(&ResultServiceAddAudio, [this] {
+            if (ResultServiceAddAudio == cmdresult::Done) {
+                appendStatus(kOk);
+            } else if (m_counter < applylimit::EntryRetries) {
+                ++m_counter;
+                sendAudio();
+                return;
+            } else {
+                appendStatus(Txt(applytext::Error) + QStringLiteral(" !!!"));
+            }
+            m_counter = 0;
+            ++m_entry;
+            sendAudio();
+        });
+    });
+}
+
+// ---------------------------------------------------------------- 8 NIT
+
+void ConfigApplySequence::stepNit() {
+    const bool generator = VersionAtLeast(Device.FirmwareVersion, applylimit::NitGeneratorFirmware);
+    if (!(restore() || generator)) {
+        stepCamMode();
+        return;
+    }
+    const LoadedConfigRecord &c = LoadedConfig;
+    const size_t ch = size_t(m_ch);
+    if (generator) {
+        NitGeneratorSettings &g = Device.NitGenerator[ch];
+        g.NewOriginalNetworkId = c.OriginalNetworkId;
+        g.NewTransportStreamId = c.TransportId;
+        g.NewNetworkId = c.NetworkId;
+        g.NewPrivateData = c.PrivateData;
+        g.NewNetworkName = c.NetworkName;
+    } else {
+        NitSettings &n = Device.Nit[ch];
+        n.NewNetworkIdReplace = c.NetworkIdReplace;
+        n.NewNetworkId = c.NetworkId;
+        n.NewTransportIdReplace = c.TransportIdReplace;
+        n.NewTransportId = c.TransportId;
+        n.NewNetworkName = c.NetworkName;
+    }
+    commandCycle(
+        applytiming::SettingsPeriodMs, [this] { RequestSetNit[size_t(m_ch)] = true; },
+        [this] { setStatus(Txt(applytext::SendNit) + kDots); },
+        [this] {
+            if (ResultApplyStep == cmdresult::Done) {
+                appendStatus(QStringLiteral("OK"));
+            } else {
+                appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+                m_error = true;
+            }
+            stepCamMode();
+        });
+}
+
+// ---------------------------------------------------------------- 9 CAM working mode
+
+void ConfigApplySequence::stepCamMode() {
+    if (!camSlotServed()) {
+        end();
+        return;
+    }
+    wait(applytiming::SettlePauseMs, [this] {
+        const LoadedConfigRecord &c = LoadedConfig;
+        CamModule &cam = Device.Cams[size_t(m_ch)];
+        cam.Mode = c.CamMode;
+        cam.Monitor = c.CamMonitor;
+        cam.TimeoutTimer = c.CamTimeoutTimer;
+        cam.PollingTimer = c.CamPollingTimer;
+        cam.PmtToCaPmtDelay = c.CamPmtToCaPmtDelay;
+        cam.CaPmtToCaPmtDelay = c.CamCaPmtToCaPmtDelay;
+        commandCycle(
+            applytiming::SettingsPeriodMs, [this] { RequestSetCamWorkingMode[size_t(m_ch)] = true; },
+            [this] { setStatus(Txt(applytext::SendCamMode) + kDots); },
+            [this] {
+                if (ResultApplyStep == cmdresult::Done) {
+                    appendStatus(QStringLiteral("OK"));
+                } else {
+                    appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+                    m_error = true;
+                }
+                end();
+            });
+    });
+}
+
+// ---------------------------------------------------------------- end
+
+void ConfigApplySequence::end() {
+    wait(applytiming::SettlePauseMs, [this] {
+        if (m_error)
+            setStatus(Txt(applytext::ConfigFailed) + QStringLiteral(" !!!"));
+        else
+            setStatus(Txt(applytext::ConfigSucceeded) + QLatin1Char('.'));
+        m_outcome = m_error ? Outcome::Failed : Outcome::Succeeded;
+        emit finished(m_error);
+    });
+}
+
+} // namespace qvx

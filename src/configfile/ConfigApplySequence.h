@@ -1,0 +1,110 @@
+// Replays the loaded configuration to the box for one input channel: a state
+// machine on timers that copies LoadedConfig into the device records, raises
+// the engine's requests one step after the other and polls the result
+// variables with each step's retry and give-up rule. It never talks to the
+// box and never blocks: every wait is a timer, so the engine keeps running.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+namespace qvx {
+
+class ConfigApplySequence : public QObject {
+    Q_OBJECT
+public:
+    // Status cell of one service row.
+    enum class Cell { Pending, Added, Already, Failed };
+    enum class Outcome { None, Running, Succeeded, Failed, Abandoned };
+
+    explicit ConfigApplySequence(QObject *parent = nullptr);
+
+    // Starts a run for input channel `channel` (0 A, 1 B). False when a run
+    // is going on already.
+    bool Start(int channel);
+    // Exit: the run stops at once; nothing more is shown or raised.
+    void Abandon();
+
+    bool Running() const { return m_outcome == Outcome::Running; }
+    Outcome State() const { return m_outcome; }
+    bool ErrorFlag() const { return m_error; }
+    int Channel() const { return m_ch; }
+
+    QString Status() const { return m_status; }
+    int InputIcon() const { return m_inputIcon; } // IconList picture, 0 none
+    int OutputIcon() const { return m_outputIcon; }
+    const QList<Cell> &Cells() const { return m_cells; } // element i: Services element i
+
+    // Reads "Restore RF, LCN and NIT" at the moment a step needs it.
+    std::function<bool()> RestoreTicked;
+
+    // Multiplies every wait (not the polls); tests run the sequence faster.
+    void SetTimeScale(double scale) { m_scale = scale; }
+
+signals:
+    void statusChanged(const QString &text);
+    void inputIconChanged(int picture);
+    void outputIconChanged(int picture);
+    void cellChanged(int index, ConfigApplySequence::Cell cell);
+    // Service element `index` was dealt with; its row should be the grid's top row.
+    void scrollTo(int index);
+    // The final message is shown (not sent when the run was abandoned).
+    void finished(bool error);
+
+private:
+    using Next = std::function<void()>;
+
+    void wait(int ms, Next next);
+    void poll(const qint32 *result, Next next);
+    void commandCycle(int periodMs, Next raise, Next announce, Next done);
+    void cyclePass(int periodMs, Next raise, Next done);
+
+    void stepInput();
+    void stepOutput();
+    void outputTest();
+    void stepReset();
+    void resetPass();
+    void stepList();
+    void listPass();
+    void stepServices();
+    void sendService();
+    void stepLcnTable();
+    void stepAudio();
+    void sendAudio();
+    void stepNit();
+    void stepCamMode();
+    void end();
+
+    bool restore() const { return RestoreTicked && RestoreTicked(); }
+    bool camSlotServed() const;
+    bool hotelSkipsOutput() const;
+    void setStatus(const QString &text);
+    void appendStatus(const QString &text);
+    void setInputIcon(int picture);
+    void setOutputIcon(int picture);
+    void setCell(int index, Cell cell);
+
+    QTimer m_delay;
+    QTimer m_poll;
+    Next m_afterDelay;
+    Next m_afterPoll;
+    const qint32 *m_polled = nullptr;
+    double m_scale = 1.0;
+
+    Outcome m_outcome = Outcome::None;
+    int m_ch = 0;
+    bool m_error = false;
+    int m_counter = 0;
+    int m_pass = 0;
+    int m_entry = 0;
+    int m_last = -1;
+    QString m_status;
+    int m_inputIcon = 0;
+    int m_outputIcon = 0;
+    QList<Cell> m_cells;
+};
+
+} // namespace qvx

@@ -1,0 +1,230 @@
+#include "configfile/ConfigWriter.h"
+
+#include "platform/WholeFile.h"
+
+#include "app/Globals.h"
+#include "app/NumberFormat.h"
+#include "app/TextTable.h"
+#include "app/Utility.h"
+#include "configfile/ConfigFileConstants.h"
+#include "configfile/ConfigFileKinds.h"
+#include "configfile/ServiceNodeText.h"
+#include "link/DeviceRecords.h"
+#include "link/ServiceTree.h"
+
+#include <QSaveFile>
+
+namespace qvx::configfile {
+
+namespace {
+
+// Collects the lines in file order.
+class IniText {
+public:
+    void section(const char *name) {
+        m_text += QLatin1Char('[') + QLatin1String(name) + QStringLiteral("]\r\n");
+    }
+    void key(const QString &k, const QString &v) {
+        m_text += k + QLatin1Char('=') + v + QStringLiteral("\r\n");
+    }
+    void key(const char *k, const QString &v) { key(QLatin1String(k), v); }
+    template <typename T> void key(const char *k, T v) { key(QLatin1String(k), QString::number(v)); }
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+QString hex2(int v) {
+    return PadLeftZeros(QString::number(v, 16).toUpper(), 2);
+}
+
+QString macText(const std::array<qint16, 6> &mac) {
+    QStringList parts;
+    for (qint16 v : mac)
+        parts << hex2(v);
+    return parts.join(QLatin1Char(':'));
+}
+
+QString ipText(const std::array<qint16, 4> &ip) {
+    QStringList parts;
+    for (qint16 v : ip)
+        parts << QString::number(v);
+    return parts.join(QLatin1Char('.'));
+}
+
+bool camCondition(int p) {
+    return Device.CamKind == QLatin1String("CAMTWIN") || (Device.CamKind == QLatin1String("CAM") && p == 0);
+}
+
+} // namespace
+
+int outputOfChannel(int p) {
+    return Device.DeviceMode == QLatin1String("REMULTIPLEXER") ? p : 0;
+}
+
+QString fileFrequency(float mhz) {
+    QString s = FormatNumber(mhz, QLatin1String(kFrequencyPattern), NumberStyle::Fixed);
+    if (!DecimalSeparator.isEmpty() && DecimalSeparator != QLatin1String("."))
+        s.replace(DecimalSeparator, QStringLiteral("."));
+    return s;
+}
+
+QString BuildConfigFileText(int p, const ServiceTree &tree, QString *error) {
+    const int o = outputOfChannel(p);
+    const bool hotel = Device.HotelMode;
+    IniText f;
+
+    f.section("table");
+    f.key("mode", hotel ? QStringLiteral("hotel") : QStringLiteral("normal"));
+    f.section("parentalcontrol");
+    f.key("value", Device.ParentalControl ? QStringLiteral("1") : QStringLiteral("0"));
+
+    const InputTuner &in = Device.Inputs[size_t(p)];
+    switch (inputLetter(Device.InputKind[size_t(p)])) {
+    case 's':
+        f.section("input");
+        f.key("frequency", in.Sat.Frequency);
+        f.key("symbolrate", in.Sat.SymbolRate);
+        f.key("polarization", in.Sat.LnbPower);
+        f.key("tone", in.Sat.ToneDiseqc);
+        f.key("oscillator", in.Sat.Oscillator);
+        break;
+    case 't':
+        f.section("input");
+        f.key("frequency", fileFrequency(in.Dtt.Frequency));
+        f.key("band", in.Dtt.Band);
+        break;
+    default:
+        break;
+    }
+
+    const OutputChannel &out = Device.Outputs[size_t(o)];
+    switch (outputLetter(Device.OutputKind[size_t(o)])) {
+    case 't':
+        f.section("output");
+        f.key("frequency", fileFrequency(out.DvbT.Frequency));
+        f.key("fec", out.DvbT.Fec);
+        f.key("mapping", out.DvbT.Mapping);
+        f.key("band", out.DvbT.Band);
+        f.key("mode", out.DvbT.Mode);
+        f.key("guard", out.DvbT.Guard);
+        f.key("indepth", out.DvbT.InDepth);
+        f.key("cellidstatus", out.DvbT.CellIdEnabled);
+        f.key("cellidvalue", out.DvbT.CellId);
+        break;
+    case 'c':
+        f.section("output");
+        f.key("frequency", fileFrequency(out.DvbC.Frequency));
+        f.key("mapping", out.DvbC.Constellation);
+        f.key("rolloff", out.DvbC.RollOff);
+        f.key("symbolrate", out.DvbC.SymbolRate);
+        break;
+    case 's':
+        f.section("output");
+        f.key("frequency", fileFrequency(out.DvbS.Frequency));
+        f.key("fec", out.DvbS.Fec);
+        f.key("rolloff", out.DvbS.RollOff);
+        f.key("symbolrate", out.DvbS.SymbolRate);
+        break;
+    case 'e':
+        f.section("output");
+        f.key("macaddress", macText(out.DvbEth.Mac));
+        f.key("sourceip", ipText(out.DvbEth.SourceIp));
+        f.key("sourceport", out.DvbEth.SourcePort);
+        f.key("destinationip", ipText(out.DvbEth.DestinationIp));
+        f.key("destinationport", out.DvbEth.DestinationPort);
+        f.key("outputrate", out.DvbEth.OutputRate);
+        f.key("outputmode", out.DvbEth.OutputMode);
+        break;
+    default:
+        break;
+    }
+
+    // Services of channel p, in the order of the output list.
+    if (FindNodeByKey(tree, QStringLiteral("NOSERVICE")) == 0) {
+        int n = 1;
+        for (int k = 2; k <= tree.Count(); ++k) {
+            const TreeNode &node = tree.Item(k);
+            if (node.Key.mid(1, 1) != QString::number(p))
+                continue;
+            const QString sid = ServiceIdOfKey(node.Key, hotel);
+            if (sid.toLongLong() == 0)
+                continue; // a free hotel position
+            const ServiceNodeFields s = ParseServiceNodeText(node.Text, Device.CamKind, LanguageCode);
+            if (!s.Valid) {
+                *error = QStringLiteral("the service [%1] of the output list cannot be read").arg(sid);
+                return QString();
+            }
+            QString v = sid + QStringLiteral(", ") + QString::number(s.Lcn) + QStringLiteral(", ") +
+                        (s.Decrypt ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(", ") +
+                        s.Name;
+            if (hotel)
+                v += QStringLiteral(", ") + QString::number(k - 2);
+            if (s.Age != 0)
+                v += QStringLiteral(", ") + QString::number(s.Age);
+            if (n == 1)
+                f.section("service");
+            f.key(QStringLiteral("SID") + QString::number(n), v);
+            ++n;
+        }
+    }
+
+    if (!VersionAtLeast(Device.FirmwareVersion, kNitGeneratorFirmware)) {
+        const NitSettings &nit = Device.Nit[size_t(p)];
+        f.section("networkid");
+        f.key("state", hotel ? 1 : int(nit.NetworkIdReplace));
+        f.key("value", nit.NetworkId);
+        f.section("transportid");
+        f.key("state", hotel ? 1 : int(nit.TransportIdReplace));
+        f.key("value", nit.TransportId);
+        if (VersionNumber(Device.FirmwareVersion) > kNetworkNameFirmware) {
+            f.section("networkname");
+            f.key("value", nit.NetworkName);
+        }
+    } else {
+        const NitGeneratorSettings &g = Device.NitGenerator[size_t(p)];
+        f.section("originalnetworkid");
+        f.key("value", g.OriginalNetworkId);
+        f.section("transportid");
+        f.key("value", g.TransportStreamId);
+        f.section("networkid");
+        f.key("value", g.NetworkId);
+        f.section("privatedata");
+        f.key("value", g.PrivateData);
+        f.section("networkname");
+        f.key("value", g.NetworkName);
+    }
+
+    if (camCondition(p)) {
+        const CamModule &cam = Device.Cams[size_t(p)];
+        f.section("camconfig");
+        f.key("mode", cam.Mode);
+        f.key("monitor", cam.Monitor);
+        f.key("timeouttimer", cam.TimeoutTimer);
+        f.key("pollingtimer", cam.PollingTimer);
+        f.key("pmttocapmtdelay", cam.PmtToCaPmtDelay);
+        f.key("capmttocapmtdelay", cam.CaPmtToCaPmtDelay);
+        bool first = true;
+        for (int i = 0; i < kAudioEntries; ++i) {
+            const CamAudioEntry &a = cam.AudioDecrypt[size_t(i)];
+            if (a.ServiceId.isEmpty())
+                continue;
+            if (first)
+                f.section("camaudiodecrypt");
+            first = false;
+            f.key(QStringLiteral("SID") + QString::number(i),
+                  a.ServiceId + QStringLiteral(", ") + QString::number(a.Mask));
+        }
+    }
+    return f.text();
+}
+
+bool WriteConfigFile(const QString &path, int p, const ServiceTree &tree, QString *error) {
+    const QString text = BuildConfigFileText(p, tree, error);
+    if (text.isEmpty())
+        return false;
+    return WriteWholeFile(path, text.toUtf8(), error);
+}
+
+} // namespace qvx::configfile

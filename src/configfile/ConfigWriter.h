@@ -1,0 +1,34 @@
+// Writes one input channel's configuration file from the device records and
+// the routed services of the output tree. A file is written whole or not at
+// all: an existing file is only replaced once the new one is complete.
+#pragma once
+
+#include "platform/WholeFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace qvx {
+class ServiceTree;
+}
+
+namespace qvx::configfile {
+
+// The output that input channel p feeds: p in the "REMULTIPLEXER" mode, else 0.
+int outputOfChannel(int p);
+
+// The file's text (CR LF lines) for input channel p, its services taken
+// from `outputTree` (the tree of outputOfChannel(p)). Empty with `error` set
+// when a node's text cannot be read.
+QString BuildConfigFileText(int p, const ServiceTree &outputTree, QString *error);
+
+// Builds and writes the file; false with `error` set when nothing was
+// written (the file that was there before is left as it was).
+bool WriteConfigFile(const QString &path, int p, const ServiceTree &outputTree, QString *error);
+
+using platform::WriteWholeFile;
+
+// A frequency in MHz with three decimals and "." ("474.000").
+QString fileFrequency(float mhz);
+
+} // namespace qvx::configfile

@@ -1,0 +1,511 @@
+// The configuration apply dialog frmConfig (see ConfigApplyDialog.h).
+#include "configfile/ui/ConfigApplyDialog.h"
+
+#include "app/Globals.h"
+#include "app/NumberFormat.h"
+#include "app/TextTable.h"
+#include "app/Utility.h"
+#include "configfile/ConfigApplyTexts.h"
+#include "configfile/LoadedConfig.h"
+#include "link/DeviceRecords.h"
+#include "link/LinkHost.h"
+#include "mainwin/ui/IconList.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QShowEvent>
+
+namespace qvx {
+
+namespace {
+
+// The layout is given in twips (15 to a pixel at 96 dpi).
+constexpr int px(int twips) {
+    return twips / 15;
+}
+void place(QWidget *w, int left, int top, int width, int height) {
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+void useFont(QWidget *w, double points, bool bold, const char *family = "Tahoma") {
+    QFont f = w->font();
+    f.setFamily(QLatin1String(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    w->setFont(f);
+}
+
+const QString kFrameStyle = QStringLiteral("QGroupBox { color: rgb(0, 0, 192); }");
+constexpr int kGridWidthTwips = 6585;
+constexpr int kStepIconPixels = 32;
+
+QString pick(const QStringList &list, int code) {
+    if (code < 0 || code >= list.size())
+        return Txt(applytext::None);
+    return list.at(code);
+}
+
+QString caption(int text) {
+    return text == 0 ? QString() : Txt(text) + QStringLiteral(" :");
+}
+
+const QStringList &bandTexts() {
+    static const QStringList l = {"8 MHz", "7 MHz", "6 MHz", "5 MHz"};
+    return l;
+}
+
+QString rolloffValue(int code, bool dvbs) {
+    static const QStringList c = {"0.12", "0.15", "0.18"};
+    static const QStringList s = {"0.20", "0.25", "0.35"};
+    const QStringList &l = dvbs ? s : c;
+    return code >= 0 && code < l.size() ? l.at(code) : QString();
+}
+
+QString dotted(const auto &parts) {
+    QStringList l;
+    for (auto p : parts)
+        l << QString::number(p);
+    return l.join(QLatin1Char('.'));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- value texts
+
+namespace applyview {
+
+QString FrequencyText(float mhz, const QString &channelName) {
+    QString t = FormatNumber(mhz, QString::fromLatin1(kFrequencyPattern), NumberStyle::Fixed) +
+                QStringLiteral(" MHz");
+    if (!channelName.isEmpty())
+        t = QLatin1Char('[') + channelName + QStringLiteral("] ") + t;
+    return t;
+}
+
+QString RolloffText(int code, bool dvbs) {
+    const QString v = rolloffValue(code, dvbs);
+    if (v.isEmpty())
+        return Txt(applytext::None);
+    return QString(v).replace(QLatin1Char('.'), DecimalSeparator);
+}
+
+QString BandText(int rolloffCode, bool dvbs, qint32 symbolRate) {
+    const QString v = rolloffValue(rolloffCode, dvbs);
+    // Without a roll-off there is no band to compute.
+    if (v.isEmpty())
+        return Txt(applytext::None);
+    const double band = (1.0 + v.toDouble()) * double(symbolRate) / 1000.0;
+    return FormatNumber(band, QStringLiteral("##0.#0"), NumberStyle::Fixed) + QStringLiteral(" MHz");
+}
+
+} // namespace applyview
+
+// ---------------------------------------------------------------- the dialog
+
+frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(px(7050), px(7995));
+    useFont(this, 8.25, false);
+
+    frameInput = new QGroupBox(this);
+    place(frameInput, 105, 105, 6840, 2010);
+    frameInput->setStyleSheet(kFrameStyle);
+    imgDVBS = new QLabel(frameInput);
+    place(imgDVBS, 6195, 210, 540, 540);
+    imgDVBS->setObjectName(QStringLiteral("imgDVBS"));
+    for (int k = 0; k < 5; ++k) {
+        const int top = 315 + 315 * k;
+        lblTuner_Index[k] = new QLabel(frameInput);
+        place(lblTuner_Index[k], 105, top, 1170, 225);
+        lblTuner_Index[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        useFont(lblTuner_Index[k], 8.25, false, "MS Sans Serif");
+        lblTuner[k] = new QLabel(frameInput);
+        place(lblTuner[k], 1365, top, k == 3 ? 2535 : 2115, 225);
+        useFont(lblTuner[k], 9, true);
+    }
+
+    frameOutput = new QGroupBox(this);
+    place(frameOutput, 105, 2205, 6840, 1695);
+    frameOutput->setStyleSheet(kFrameStyle);
+    imgDVBT = new QLabel(frameOutput);
+    place(imgDVBT, 6195, 210, 540, 540);
+    imgDVBT->setObjectName(QStringLiteral("imgDVBT"));
+    chkRestoreLcnTable = new QCheckBox(frameOutput);
+    place(chkRestoreLcnTable, 3465, 1260, 3270, 225);
+    chkRestoreLcnTable->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
+    useFont(chkRestoreLcnTable, 8.25, true);
+    chkRestoreLcnTable->hide();
+    struct Place {
+        int captionLeft, captionWidth, valueLeft, valueWidth, top;
+    };
+    static const Place places[7] = {{105, 1065, 1260, 2115, 315},  {105, 1065, 1260, 2115, 630},
+                                    {105, 1065, 1260, 2115, 945},  {105, 1065, 1260, 2115, 1260},
+                                    {2835, 1380, 4305, 1905, 315}, {3255, 960, 4305, 1485, 630},
+                                    {3255, 960, 4305, 2115, 945}};
+    for (int k = 0; k < 7; ++k) {
+        lblModulator_Index[k] = new QLabel(frameOutput);
+        place(lblModulator_Index[k], places[k].captionLeft, places[k].top, places[k].captionWidth, 225);
+        lblModulator_Index[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        useFont(lblModulator_Index[k], 8.25, false, "MS Sans Serif");
+        lblModulator[k] = new QLabel(frameOutput);
+        place(lblModulator[k], places[k].valueLeft, places[k].top, places[k].valueWidth, 225);
+        useFont(lblModulator[k], 9, true);
+    }
+    lblModulator_Index[6]->setText(QStringLiteral("Cell ID :"));
+
+    frameService = new QGroupBox(this);
+    place(frameService, 105, 3990, 6840, 2955);
+    frameService->setStyleSheet(kFrameStyle);
+    gridService = new QTableWidget(frameService);
+    place(gridService, 105, 315, kGridWidthTwips, 2505);
+    gridService->setColumnCount(3);
+    gridService->verticalHeader()->hide();
+    gridService->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridService->setSelectionMode(QAbstractItemView::NoSelection);
+    gridService->setWordWrap(true);
+    {
+        const int w = px(kGridWidthTwips - 350);
+        gridService->setColumnWidth(0, w * 4 / 6);
+        gridService->setColumnWidth(1, w / 6);
+        gridService->setColumnWidth(2, w / 6);
+        QFont bold = gridService->horizontalHeader()->font();
+        bold.setBold(true);
+        gridService->horizontalHeader()->setFont(bold);
+    }
+
+    cmdApply = new QPushButton(this);
+    place(cmdApply, 210, 7140, 1065, 645);
+    useFont(cmdApply, 9, false);
+    cmdExit = new QPushButton(this);
+    place(cmdExit, 5775, 7140, 1065, 645);
+    useFont(cmdExit, 9, false);
+    lblStatus = new QLabel(this);
+    place(lblStatus, 1365, 7350, 4320, 330);
+    lblStatus->setAlignment(Qt::AlignCenter);
+    useFont(lblStatus, 11.25, true);
+
+    connect(cmdApply, &QPushButton::clicked, this, &frmConfig::Apply);
+    connect(cmdExit, &QPushButton::clicked, this, &frmConfig::Exit);
+    connect(&Sequence, &ConfigApplySequence::statusChanged, lblStatus, &QLabel::setText);
+    connect(&Sequence, &ConfigApplySequence::inputIconChanged, this,
+            [this](int p) { setStepIcon(imgDVBS, p); });
+    connect(&Sequence, &ConfigApplySequence::outputIconChanged, this,
+            [this](int p) { setStepIcon(imgDVBT, p); });
+    connect(&Sequence, &ConfigApplySequence::cellChanged, this, &frmConfig::setCell);
+    connect(&Sequence, &ConfigApplySequence::scrollTo, this, [this](int i) {
+        if (QTableWidgetItem *item = gridService->item(i, 0))
+            gridService->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    });
+    connect(&Sequence, &ConfigApplySequence::finished, this, [this] { cmdApply->setEnabled(true); });
+    Sequence.RestoreTicked = [this] { return chkRestoreLcnTable->isChecked(); };
+
+    // The record starts empty; the grid shows its header and one row of "-".
+    LoadedConfig = LoadedConfigRecord();
+    fillGrid();
+    lblStatus->clear();
+    setStepIcon(imgDVBS, 0);
+    setStepIcon(imgDVBT, 0);
+    PressExit = false;
+    ApplyConfigTexts();
+}
+
+void frmConfig::setStepIcon(QLabel *image, int picture) {
+    if (picture <= 0) {
+        image->clear();
+        image->setProperty("picture", 0);
+        return;
+    }
+    image->setPixmap(IconList::icon(picture).pixmap(kStepIconPixels, kStepIconPixels));
+    image->setProperty("picture", picture);
+}
+
+QString frmConfig::cellText(ConfigApplySequence::Cell cell) {
+    switch (cell) {
+    case ConfigApplySequence::Cell::Added:
+        return QStringLiteral("OK");
+    case ConfigApplySequence::Cell::Already:
+        return Txt(applytext::Already);
+    case ConfigApplySequence::Cell::Failed:
+        return Txt(applytext::Error);
+    case ConfigApplySequence::Cell::Pending:
+        break;
+    }
+    return QStringLiteral("-");
+}
+
+void frmConfig::setCell(int index, ConfigApplySequence::Cell cell) {
+    QTableWidgetItem *item = gridService->item(index, 2);
+    if (!item)
+        return;
+    item->setText(cellText(cell));
+    QColor colour(Qt::black);
+    switch (cell) {
+    case ConfigApplySequence::Cell::Added:
+        colour = QColor(0, 255, 0);
+        break;
+    case ConfigApplySequence::Cell::Already:
+        colour = QColor(0, 0, 255);
+        break;
+    case ConfigApplySequence::Cell::Failed:
+        colour = QColor(255, 0, 0);
+        break;
+    case ConfigApplySequence::Cell::Pending:
+        break;
+    }
+    item->setForeground(colour);
+    // Resetting a cell keeps its weight; a result is always bold.
+    if (cell != ConfigApplySequence::Cell::Pending) {
+        QFont f = item->font();
+        f.setBold(true);
+        item->setFont(f);
+    }
+}
+
+void frmConfig::ApplyConfigTexts() {
+    const size_t ch = channel();
+    setWindowTitle(Txt(applytext::WindowCaption));
+    auto setCaptions = [](auto &labels, std::initializer_list<int> texts) {
+        size_t k = 0;
+        for (int t : texts)
+            labels[k++]->setText(caption(t));
+    };
+    switch (inputClassOf(Device.InputKind[ch])) {
+    case InputClass::Satellite:
+        frameInput->setVisible(true);
+        frameInput->setTitle(Txt(applytext::SatInputFrame));
+        setCaptions(lblTuner_Index, {applytext::Frequency, applytext::SymbolRate, applytext::Polarization,
+                                     applytext::Tone, applytext::Oscillator});
+        break;
+    case InputClass::Terrestrial: {
+        QString t = Txt(applytext::DttInputFrame);
+        if (!VersionAtLeast(Device.FirmwareVersion, applylimit::T2InputFirmware))
+            t.replace(QStringLiteral("DVB-T/T2"), QStringLiteral("DVB-T"));
+        frameInput->setVisible(true);
+        frameInput->setTitle(t);
+        setCaptions(lblTuner_Index, {applytext::Frequency, applytext::Band, 0, 0, 0});
+        break;
+    }
+    case InputClass::Asi:
+        frameInput->setVisible(false);
+        frameInput->setTitle(Txt(applytext::AsiInputFrame));
+        setCaptions(lblTuner_Index, {0, 0, 0, 0, 0});
+        break;
+    case InputClass::Other:
+        break;
+    }
+    switch (outputClassOf(Device.OutputKind[ch])) {
+    case OutputClass::DvbT:
+        frameOutput->setTitle(Txt(applytext::DvbTOutputFrame));
+        setCaptions(lblModulator_Index,
+                    {applytext::Frequency, applytext::Band, applytext::Fec, applytext::Mode,
+                     applytext::Mapping, applytext::Guard, applytext::CellId});
+        break;
+    case OutputClass::DvbC:
+        frameOutput->setTitle(Txt(applytext::DvbCOutputFrame));
+        setCaptions(lblModulator_Index, {applytext::Frequency, applytext::Mode, applytext::Rolloff,
+                                         applytext::SymbolRate, 0, 0, applytext::Band});
+        break;
+    case OutputClass::DvbS:
+        frameOutput->setTitle(Txt(applytext::DvbSOutputFrame));
+        setCaptions(lblModulator_Index, {applytext::Frequency, applytext::Fec, applytext::Rolloff,
+                                         applytext::SymbolRate, 0, 0, applytext::Band});
+        break;
+    case OutputClass::DvbEth:
+        frameOutput->setTitle(Txt(applytext::EthOutputFrame));
+        setCaptions(lblModulator_Index,
+                    {applytext::EthMode, applytext::SourceIp, applytext::DestinationIp, applytext::OutputRate,
+                     applytext::MacAddress, applytext::SourcePort, applytext::DestinationPort});
+        break;
+    case OutputClass::Other:
+        break;
+    }
+    chkRestoreLcnTable->setVisible(Device.HotelMode);
+    chkRestoreLcnTable->setText(Txt(applytext::RestoreLcn));
+    frameService->setTitle(Txt(applytext::ServiceList));
+    cmdApply->setText(Txt(applytext::Apply));
+    cmdExit->setText(Txt(applytext::Exit));
+    gridService->setHorizontalHeaderLabels(
+        {Txt(applytext::ServiceId), Txt(applytext::LcnChannel), Txt(applytext::Status)});
+}
+
+void frmConfig::showInputValues() {
+    const LoadedConfigRecord &c = LoadedConfig;
+    const size_t ch = channel();
+    switch (inputClassOf(Device.InputKind[ch])) {
+    case InputClass::Satellite: {
+        lblTuner[0]->setText(
+            QString::number(double(c.InputFrequency), 'g', 9).replace(QLatin1Char('.'), DecimalSeparator) +
+            QStringLiteral(" MHz"));
+        lblTuner[1]->setText(QString::number(c.InputSymbolRate) + QStringLiteral(" Ksym/s"));
+        lblTuner[2]->setText(c.InputPolarization == 0   ? Txt(applytext::Vertical)
+                             : c.InputPolarization == 1 ? Txt(applytext::Horizontal)
+                                                        : Txt(applytext::NoLnbPower));
+        QString tone = (c.InputTone & 1) ? Txt(applytext::Enabled) : Txt(applytext::Disabled);
+        if (VersionNumber(Device.FirmwareVersion) > applylimit::DiseqcAboveFirmware) {
+            static const QStringList ports = {"OFF", "A", "B", "C", "D"};
+            const int port = RotateByteRight(c.InputTone, 4) & 7;
+            tone += QStringLiteral(" - DiSEqC : ") +
+                    (port < ports.size() ? ports.at(port) : QStringLiteral("OFF"));
+        }
+        lblTuner[3]->setText(tone);
+        static const QStringList oscillators = {"9750 MHz", "10600 MHz", "5150 MHz"};
+        // An unknown oscillator code keeps what the label showed.
+        if (c.InputOscillator < oscillators.size())
+            lblTuner[4]->setText(oscillators.at(c.InputOscillator));
+        break;
+    }
+    case InputClass::Terrestrial:
+        lblTuner[0]->setText(applyview::FrequencyText(c.InputFrequency, c.InputChannelName));
+        lblTuner[1]->setText(pick(bandTexts(), c.InputBand));
+        for (int k = 2; k < 5; ++k)
+            lblTuner[size_t(k)]->clear();
+        break;
+    case InputClass::Asi:
+        for (QLabel *l : lblTuner)
+            l->clear();
+        break;
+    case InputClass::Other:
+        break;
+    }
+}
+
+void frmConfig::showOutputValues() {
+    const LoadedConfigRecord &c = LoadedConfig;
+    const size_t ch = channel();
+    auto set = [this](int k, const QString &t) { lblModulator[size_t(k - 1)]->setText(t); };
+    switch (outputClassOf(Device.OutputKind[ch])) {
+    case OutputClass::DvbT: {
+        const size_t e = Device.TwinInput && ch != 0 ? 1 : 0;
+        set(1, applyview::FrequencyText(c.OutputFrequency[e], c.OutputChannelName[e]));
+        set(2, pick(bandTexts(), c.Band));
+        set(3, pick({"1/2", "2/3", "3/4", "5/6", "7/8", "3/5", "4/5", "1/3", "2/5"}, c.Fec));
+        set(4, pick({"2K", "8K", "4K", "1K", "16K", "32K"}, c.Mode));
+        set(5, pick({"QPSK", "16QAM", "64QAM", "256QAM"}, c.Mapping));
+        set(6, pick({"1/32", "1/16", "1/8", "1/4", "1/128", "19/128", "19/256"}, c.Guard));
+        set(7, c.CellIdStatus != 0
+                   ? Txt(applytext::Enabled) + QStringLiteral(" - ") + QString::number(c.CellIdValue)
+                   : Txt(applytext::Disabled));
+        break;
+    }
+    case OutputClass::DvbC:
+    case OutputClass::DvbS: {
+        const bool dvbs = outputClassOf(Device.OutputKind[ch]) == OutputClass::DvbS;
+        set(1, applyview::FrequencyText(c.OutputFrequency[0], c.OutputChannelName[0]));
+        if (dvbs)
+            set(2, pick({"1/2", "2/3", "3/4", "5/6", "7/8"}, c.Fec));
+        else
+            set(2, pick({"16QAM", "32QAM", "64QAM", "128QAM", "256QAM"}, c.Mapping));
+        set(3, applyview::RolloffText(c.Rolloff, dvbs));
+        set(4, QString::number(c.SymbolRate) + QStringLiteral(" Ksym/s"));
+        // Values 5 and 6 have no caption for these outputs.
+        set(5, QString());
+        set(6, QString());
+        set(7, applyview::BandText(c.Rolloff, dvbs, c.SymbolRate));
+        break;
+    }
+    case OutputClass::DvbEth: {
+        set(1, c.OutputMode != 0 ? QStringLiteral("UDP") : QStringLiteral("Multicast / RTP"));
+        set(2, dotted(c.SourceIp));
+        set(3, dotted(c.DestinationIp));
+        set(4, QString::number(c.OutputRate) + QStringLiteral(" Kbit/s"));
+        QStringList mac;
+        for (qint16 b : c.Mac)
+            mac << QStringLiteral("%1").arg(quint8(b), 2, 16, QLatin1Char('0')).toUpper();
+        set(5, mac.join(QLatin1Char(':')));
+        set(6, QString::number(c.SourcePort));
+        set(7, QString::number(c.DestinationPort));
+        break;
+    }
+    case OutputClass::Other:
+        break;
+    }
+}
+
+void frmConfig::fillGrid() {
+    const QList<ConfigService> &list = LoadedConfig.Services;
+    gridService->clearContents();
+    auto cell = [this](int row, int column, const QString &text) {
+        auto *item = new QTableWidgetItem(text);
+        item->setTextAlignment(column == 0 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
+                                           : Qt::Alignment(Qt::AlignCenter));
+        gridService->setItem(row, column, item);
+    };
+    if (list.isEmpty() || list.first().ServiceId == 0) {
+        gridService->setRowCount(1);
+        for (int k = 0; k < 3; ++k)
+            cell(0, k, QStringLiteral("-"));
+        return;
+    }
+    gridService->setRowCount(int(list.size()));
+    for (int i = 0; i < list.size(); ++i) {
+        const ConfigService &s = list.at(i);
+        QString t = QLatin1Char('[') + QString::number(s.ServiceId) + QStringLiteral("] ") + s.Name;
+        if (s.Decrypt != 0)
+            t += QStringLiteral(" - ") + Txt(applytext::Decrypt);
+        if (Device.HotelMode)
+            t += QStringLiteral(" - ") + Txt(applytext::Position) + QStringLiteral(" [") +
+                 QString::number(s.Order + 1) + QLatin1Char(']');
+        if (s.Rating != 0 && Device.ParentalControl)
+            t += QStringLiteral(" - ") + Txt(applytext::Parental) + QStringLiteral(" [") +
+                 QString::number(s.Rating + 3) + QLatin1Char(']');
+        cell(i, 0, t);
+        cell(i, 1, s.Channel != 0 ? QString::number(s.Channel) : QStringLiteral("-"));
+        cell(i, 2, QStringLiteral("-"));
+    }
+}
+
+void frmConfig::Activate() {
+    showInputValues();
+    showOutputValues();
+    chkRestoreLcnTable->setChecked(false);
+    fillGrid();
+    cmdApply->setEnabled(true);
+    lblStatus->clear();
+    setStepIcon(imgDVBS, 0);
+    setStepIcon(imgDVBT, 0);
+    PressExit = false;
+    ApplyConfigTexts();
+}
+
+void frmConfig::Apply() {
+    if (Sequence.Running())
+        return;
+    cmdApply->setEnabled(false);
+    Sequence.Start(int(channel()));
+}
+
+void frmConfig::Exit() {
+    PressExit = true;
+    Sequence.Abandon();
+    hide();
+    PressCancel = true;
+}
+
+void frmConfig::showEvent(QShowEvent *e) {
+    ProgramDialog::showEvent(e);
+    if (!e->spontaneous()) {
+        Activate();
+        // While the dialog is shown the list parsers leave the focus alone.
+        Host().frmConfig.SetVisible(true);
+    }
+}
+
+void frmConfig::hideEvent(QHideEvent *e) {
+    if (!e->spontaneous()) {
+        // A run does not go on behind a hidden dialog: nothing could end its waits.
+        Sequence.Abandon();
+        Host().frmConfig.SetVisible(false);
+        PressCancel = false;
+    }
+    ProgramDialog::hideEvent(e);
+}
+
+void frmConfig::closeEvent(QCloseEvent *e) {
+    // Left only through its buttons.
+    e->ignore();
+}
+
+void frmConfig::reject() {
+    // Escape does not close it either.
+}
+
+} // namespace qvx

@@ -1,0 +1,191 @@
+#include "configfile/ui/ConfigFileCommands.h"
+
+#include "app/FileAccess.h"
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "app/ui/Forms.h"
+#include "configfile/ConfigFileConstants.h"
+#include "configfile/ConfigFileKinds.h"
+#include "configfile/ConfigReader.h"
+#include "configfile/ConfigWriter.h"
+#include "configfile/LoadedConfig.h"
+#include "configfile/ReportWriter.h"
+#include "configfile/ui/ConfigFileForms.h"
+#include "link/DeviceRecords.h"
+#include "mainwin/ui/frmMain.h"
+#include "platform/Desktop.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qvx {
+
+using namespace configfile;
+
+namespace {
+
+// The main window's one file dialog: what a command does not set keeps
+// what the previous command left.
+struct SharedFileDialog {
+    QString title;
+    QString filter;
+    QString defaultExt; // lower case, without the dot
+    QString fileName;
+};
+SharedFileDialog &fileDialog() {
+    static SharedFileDialog d;
+    return d;
+}
+
+// Shows the dialog; empty when cancelled. A saved name typed without an
+// extension gets the default one.
+QString askFile(bool save) {
+    SharedFileDialog &d = fileDialog();
+    QDir().mkpath(saveFolder());
+    platform::FileRequest r;
+    r.save = save;
+    r.title = d.title;
+    r.folder = saveFolder();
+    r.fileName = QFileInfo(d.fileName).fileName();
+    r.filter = d.filter;
+    QString path = platform::fileDialog(r);
+    if (path.isEmpty())
+        return QString();
+    if (save && QFileInfo(path).suffix().isEmpty() && !d.defaultExt.isEmpty())
+        path += QLatin1Char('.') + d.defaultExt;
+    d.fileName = path;
+    return path;
+}
+
+void showFailure(const QString &what, const QString &error) {
+    platform::messageBox(platform::MsgIcon::Error,
+                         what.isEmpty() ? error : what + QStringLiteral("\n\n") + error, AppTitle);
+}
+
+// Holds TimerCam off for one command and gives it back its state.
+class CamTimerHold {
+public:
+    explicit CamTimerHold(frmMain &w) : m_w(w), m_was(w.TimerCam.isActive()) { w.TimerCam.stop(); }
+    ~CamTimerHold() {
+        if (m_was)
+            m_w.TimerCam.start();
+    }
+
+private:
+    frmMain &m_w;
+    bool m_was;
+};
+
+} // namespace
+
+void SaveConfigFile(frmMain &w, int p, const QString &suffix) {
+    const int o = outputOfChannel(p);
+    const QString kind = fileKind(Device.InputKind[size_t(p)], Device.OutputKind[size_t(o)]);
+    SharedFileDialog &d = fileDialog();
+    if (!kind.isEmpty()) {
+        d.filter = kindFilter(kind);
+        d.defaultExt = kind;
+    }
+    d.fileName = defaultConfigName(suffix, Device.HotelMode, kind);
+    const QString path = askFile(true);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!WriteConfigFile(path, p, w.Link.TreeViewOutput[size_t(o)], &error))
+        showFailure(QStringLiteral("The configuration file\n%1\nwas not written.")
+                        .arg(QDir::toNativeSeparators(path)),
+                    error);
+}
+
+void SaveConfig(frmMain &w) {
+    CamTimerHold hold(w);
+    const QString base =
+        Txt(text::Save) + QLatin1Char(' ') + BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
+    if (Device.TwinInput) {
+        const QString channel = QLatin1Char(' ') + Txt(text::Channel);
+        fileDialog().title = base + channel + QStringLiteral(" A");
+        SaveConfigFile(w, 0, channel + QStringLiteral(" A"));
+        fileDialog().title = base + channel + QStringLiteral(" B");
+        SaveConfigFile(w, 1, channel + QStringLiteral(" B"));
+    } else {
+        fileDialog().title = base;
+        SaveConfigFile(w, 0, QString());
+    }
+}
+
+void LoadConfigFile(frmMain &w) {
+    CamTimerHold hold(w);
+    const int i = w.TableInput->currentIndex() == 1 ? 1 : 0;
+    const int o = w.TableOutput->currentIndex() == 1 ? 1 : 0;
+    SharedFileDialog &d = fileDialog();
+    d.title = Txt(text::Load) + QLatin1Char(' ') + BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
+    const QString kind = fileKind(Device.InputKind[size_t(i)], Device.OutputKind[size_t(o)]);
+    if (!kind.isEmpty()) {
+        d.filter = kindFilter(kind);
+        d.defaultExt = kind;
+        d.fileName = QStringLiteral("default.") + kind;
+    }
+    const QString path = askFile(false);
+    if (path.isEmpty() || !FileExists(path))
+        return;
+    ConfigSource src;
+    QString error;
+    if (!OpenConfigSource(path, &src, &error)) {
+        showFailure(QString(), error);
+        return;
+    }
+    ReadConfigForBox(src, i, o, LoadedConfig);
+    if (auto *dialog = Forms::get<frmConfig>("frmConfig")) {
+        dialog->ChannelSelect = qint16(i);
+        w.showModal(dialog);
+    }
+}
+
+void InfoConfig(frmMain &w) {
+    SharedFileDialog &d = fileDialog();
+    d.title = Txt(text::Load) + QLatin1Char(' ') + BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
+    d.filter = allKindsFilter();
+    const QString path = askFile(false);
+    if (path.isEmpty() || !FileExists(path))
+        return;
+    ConfigSource src;
+    QString error;
+    if (!OpenConfigSource(path, &src, &error)) {
+        showFailure(QString(), error);
+        return;
+    }
+    const int o = w.TableOutput->currentIndex() == 1 ? 1 : 0;
+    const InfoKinds kinds = ReadConfigForInfo(src, o, LoadedConfig);
+    if (auto *view = Forms::get<frmInfoConfig>("frmInfoConfig")) {
+        view->Tuner = kinds.Tuner;
+        view->Modulatore = kinds.Modulatore;
+        w.showModal(view);
+    }
+}
+
+void WriteReport(frmMain &w) {
+    SharedFileDialog &d = fileDialog();
+    d.title = Txt(text::ReportTitle);
+    d.filter = QStringLiteral("Text File (*.txt)");
+    d.defaultExt = QStringLiteral("txt");
+    d.fileName = defaultReportName();
+    const QString path = askFile(true);
+    if (path.isEmpty())
+        return;
+    QString error;
+    const std::array<const ServiceTree *, 2> trees = {&w.Link.TreeViewOutput[0], &w.Link.TreeViewOutput[1]};
+    const std::array<QString, 2> rolloff = {w.Link.Label(QStringLiteral("lblModulator3_A")).Caption(),
+                                            w.Link.Label(QStringLiteral("lblModulator3_B")).Caption()};
+    if (!WriteReportFile(path, trees, rolloff, &error))
+        showFailure(QStringLiteral("The report\n%1\nwas not written.").arg(QDir::toNativeSeparators(path)),
+                    error);
+}
+
+void ConnectConfigFiles(frmMain &w) {
+    QObject::connect(w.cmdLoad, &QAction::triggered, &w, [&w] { LoadConfigFile(w); });
+    QObject::connect(w.cmdSave, &QAction::triggered, &w, [&w] { SaveConfig(w); });
+    QObject::connect(w.cmdInfo, &QAction::triggered, &w, [&w] { InfoConfig(w); });
+    QObject::connect(w.cmdReport, &QAction::triggered, &w, [&w] { WriteReport(w); });
+}
+
+} // namespace qvx

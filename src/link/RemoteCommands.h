@@ -1,0 +1,47 @@
+// The remote server and concentrator commands (engine states 26 to 36) and
+// the parsers of their replies. Lines for the server begin with "#", lines
+// for the addressed concentrator with "*"; the box's VERSION through the
+// concentrator has no prefix. Every command ends with ResultRemote set:
+// 0 no answer in time (parsed commands only), 1 done, 2 failed.
+#pragma once
+
+#include <QString>
+
+namespace qvx {
+
+namespace remote {
+// ResultRemote values.
+inline constexpr quint8 Pending = 0; // nothing yet, or a parsed command timed out
+inline constexpr quint8 Done = 1;
+inline constexpr quint8 Failed = 2;
+// The login line's program word.
+inline constexpr const char *kLoginWord = "#LOGIN VOZEVORIZEVE, ";
+// Counts above this are not taken from a "#LISTDEVICE" reply: a garbled
+// count must not make the program allocate millions of entries.
+inline constexpr int kMaxConcentrators = 1000;
+inline constexpr int kUsbPortCount = 8;
+} // namespace remote
+
+// The engine state whose reply set ResultRemote last (0 none). The dialog
+// compares it with the command it asked for, so that a late answer to an
+// abandoned request is never taken as the answer to the next one.
+extern int ResultRemoteCommand;
+
+// The five parsers: 0 time-out, 1 stored, 2 error, refused identity or
+// malformed reply (what was stored before the fault stays).
+qint16 ParseServerVersion(QString &reply);
+qint16 ParseServerDeviceList(QString &reply);
+qint16 ParseConcentratorVersion(QString &reply, int index);
+qint16 ParseUsbDeviceList(QString &reply);
+qint16 ParseRemoteDeviceVersion(QString &reply, int port);
+
+// The verdict of the commands judged by their "OK": 1 accepted, 2 not.
+quint8 RemoteOkResult(const QString &reply);
+
+// The command lines (CR LF included) of the eleven states.
+QString RemoteCommandLine(int state);
+
+// Registers states 26 to 36 with the engine.
+void RegisterRemoteCommands();
+
+} // namespace qvx

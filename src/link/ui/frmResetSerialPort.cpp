@@ -1,0 +1,83 @@
+#include "link/ui/frmResetSerialPort.h"
+
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "link/ComPortReset.h"
+#include "platform/Desktop.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+namespace qvx {
+
+namespace {
+constexpr int kDefaultNewPortItem = 7; // COM8
+}
+
+frmResetSerialPort::frmResetSerialPort(QWidget *parent) : ProgramDialog("frmResetSerialPort", parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *grid = new QGridLayout(this);
+    lblOldPort = new QLabel(this);
+    lblNewPort = new QLabel(this);
+    txtOldPort = new QLineEdit(this);
+    txtOldPort->setReadOnly(true);
+    cmbNewPort = new QComboBox(this);
+    for (int n = comreset::FirstPort; n <= comreset::LastPort; ++n)
+        cmbNewPort->addItem(QStringLiteral("COM%1").arg(n));
+    cmbNewPort->setCurrentIndex(kDefaultNewPortItem);
+    cmdResetSerialPort = new QPushButton(this);
+    cmdCancel = new QPushButton(this);
+    grid->addWidget(lblOldPort, 0, 0);
+    grid->addWidget(txtOldPort, 0, 1);
+    grid->addWidget(lblNewPort, 1, 0);
+    grid->addWidget(cmbNewPort, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdResetSerialPort);
+    buttons->addWidget(cmdCancel);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    connect(cmdResetSerialPort, &QPushButton::clicked, this, &frmResetSerialPort::ClickReset);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmResetSerialPort::ClickCancel);
+    Result = -2;
+    ApplyCaptions();
+}
+
+void frmResetSerialPort::ApplyCaptions() {
+    setWindowTitle(Txt(319));
+    lblOldPort->setText(Txt(335) + QStringLiteral(" :"));
+    lblNewPort->setText(Txt(336) + QStringLiteral(" :"));
+    cmdResetSerialPort->setText(Txt(232));
+    cmdCancel->setText(Txt(4));
+}
+
+void frmResetSerialPort::RefreshOldPort() {
+    const int old = GetAdapterComPort();
+    const bool known = old > 0;
+    txtOldPort->setText(known ? QStringLiteral("COM%1").arg(old) : Txt(334));
+    txtOldPort->setEnabled(known);
+    cmbNewPort->setEnabled(known);
+    cmdResetSerialPort->setEnabled(known);
+    ApplyCaptions();
+}
+
+void frmResetSerialPort::showEvent(QShowEvent *e) {
+    ProgramDialog::showEvent(e);
+    RefreshOldPort();
+}
+
+void frmResetSerialPort::ClickCancel() {
+    Result = -2;
+    reject();
+}
+
+void frmResetSerialPort::ClickReset() {
+    platform::messageBox(platform::MsgIcon::Information, Txt(337), Txt(338));
+    NewSerialPort = qint16(cmbNewPort->currentIndex() + 1);
+    const QString name =
+        BrandName + QStringLiteral(" Trasmodulator (COM") + QString::number(NewSerialPort) + QLatin1Char(')');
+    const int code = ResetAdapterComPort(NewSerialPort, name);
+    platform::messageBox(platform::MsgIcon::Information, Txt(339), Txt(340));
+    Result = code == comreset::Done ? 0 : -1;
+    accept();
+}
+
+} // namespace qvx

@@ -1,0 +1,438 @@
+#include "mainwin/ui/ServiceRouting.h"
+
+#include "app/TextTable.h"
+#include "app/ui/Forms.h"
+#include "link/DeviceRecords.h"
+#include "link/ServiceTree.h"
+#include "mainwin/IconIndex.h"
+#include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/ServiceTreeView.h"
+#include "mainwin/ui/frmMain.h"
+#include "platform/Desktop.h"
+#include "settings/ServiceNodeText.h"
+#include "settings/ui/frmChannel.h"
+#include "settings/ui/frmFreeChannel.h"
+#include "settings/ui/frmListLcn.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPointer>
+
+namespace qvx {
+
+ChannelFlags InputDblClickArmed{};
+
+namespace {
+
+const QString kRoot = QStringLiteral("Root");
+const QString kNoTransponder = QStringLiteral("NOTRANSPONDER");
+const QString kWaitingService = QStringLiteral("WAITINGSERVICE");
+const QString kNoService = QStringLiteral("NOSERVICE");
+constexpr qint64 kWhite = 0xFFFFFF;
+constexpr qint64 kBlack = 0;
+
+struct Dialogs {
+    QPointer<frmChannel> channel;
+    QPointer<frmChannelHotel> channelHotel;
+    QPointer<frmListLcn> listLcn;
+    QPointer<frmFreeChannel> freeChannel;
+} g_dialogs;
+
+template <typename T> T *dialog(const QPointer<T> &own, const char *name) {
+    return own ? own.data() : Forms::get<T>(name);
+}
+
+size_t at(int i) {
+    return size_t(i & 1);
+}
+
+bool remultiplexer() {
+    return Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+}
+
+bool sameKey(const QString &a, const QString &b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isPlaceholder(const QString &key) {
+    return sameKey(key, kNoTransponder) || sameKey(key, kWaitingService) || sameKey(key, kNoService);
+}
+
+void clearNode(SelectedNode &n) {
+    n.Key.clear();
+    n.Text.clear();
+    n.Image = QStringLiteral("0");
+}
+
+// (S4) a selection that names a service.
+bool holdsService(const SelectedNode &n) {
+    return !n.Key.isEmpty() && !n.Text.isEmpty() && !n.Image.isEmpty() && n.Image.toInt() != 0;
+}
+
+void msg(const QString &text) {
+    ShowMsg(text);
+}
+void msgPending(int n) {
+    msg(Txt(n) + QStringLiteral(" ..."));
+}
+
+qint64 highlightColour() {
+    const QColor c = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    return c.red() + 256 * c.green() + 65536 * qint64(c.blue());
+}
+
+// (S2) the selected service node stands out; every other node, the root
+// included, is black on white.
+void highlightPass(ServiceTree &tree) {
+    const qint64 highlight = highlightColour();
+    for (int k = 1; k <= tree.Count(); ++k) {
+        const TreeNode &n = tree.Item(k);
+        const bool marked = n.Selected && !sameKey(n.Key, kRoot);
+        tree.SetBackColor(k, marked ? highlight : kWhite);
+        tree.SetForeColor(k, marked ? kWhite : kBlack);
+    }
+}
+
+// The output node that already routes an input key: in hotel mode the node
+// whose service part is that key (whatever its position), else the node with
+// that key. 0 when none.
+int routedNodeOf(const ServiceTree &tree, const QString &inputKey) {
+    if (!Device.HotelMode)
+        return FindNodeByKey(tree, inputKey);
+    for (int k = 1; k <= tree.Count(); ++k)
+        if (sameKey(GetServiceKeyPart(tree.Item(k).Key), inputKey))
+            return k;
+    return 0;
+}
+
+// Shows the service dialog of the current table mode for the given
+// selectors; false when cancelled (or when there is no dialog).
+struct DialogResult {
+    bool accepted = false;
+    qint16 channel = 0;
+    qint16 position = 0;
+    quint8 decrypt = 0;
+    quint8 parental = 0;
+    QString service;
+    qint16 mask = 0;
+};
+
+DialogResult runServiceDialog(frmMain &w, int list, int service) {
+    DialogResult r;
+    ServiceDialogBase *d = nullptr;
+    frmChannel *lcn = nullptr;
+    frmChannelHotel *hotel = nullptr;
+    if (Device.HotelMode)
+        d = hotel = dialog(g_dialogs.channelHotel, "frmChannelHotel");
+    else
+        d = lcn = dialog(g_dialogs.channel, "frmChannel");
+    if (!d)
+        return r;
+    d->ChannelSelectList = qint16(list);
+    d->ChannelSelectService = qint16(service);
+    w.showModal(d);
+    if (d->PressCancel)
+        return r;
+    r.accepted = true;
+    if (hotel)
+        r.position = qint16(hotel->Position.toInt());
+    else
+        r.channel = lcn->Channel;
+    r.decrypt = d->Decrypt;
+    r.parental = d->Parental;
+    r.service = d->Service;
+    r.mask = d->Mask;
+    return r;
+}
+
+// Fills the SERVICEADD arguments of channel k from the dialog and raises it.
+void raiseServiceAdd(int k, const QString &key, int prefixChannel, const DialogResult &r) {
+    const size_t c = at(k);
+    AddPending[c] = true;
+    ServiceIdToAdd[c] = prefixChannel < 0 ? key.mid(2) : KeyWithoutPrefix(key, prefixChannel);
+    if (Device.HotelMode)
+        ServicePosition[c] = r.position;
+    else
+        ServiceChannel[c] = r.channel;
+    ServiceDecrypt[c] = r.decrypt;
+    ServiceParental[c] = r.parental;
+    RequestServiceAdd[c] = true;
+}
+
+void raiseAudio(int c, const DialogResult &r) {
+    CamAudioService = r.service;
+    CamAudioMask = r.mask;
+    CheckServiceAudio(c);
+}
+
+// The channel index that removes or edits a routed service outside the
+// REMULTIPLEXER mode: the input it comes from.
+int inputOfKey(const QString &key) {
+    return key.startsWith(QStringLiteral("S0"), Qt::CaseInsensitive) ? 0 : 1;
+}
+
+// Edit of a routed service (right button), on output selection i.
+void editRoutedService(frmMain &w, int i) {
+    const SelectedNode &node = Device.Selection[at(i)].OutputNode;
+    if (!holdsService(node))
+        return;
+    const bool remux = remultiplexer();
+    const QString key = node.Key;
+    const DialogResult r = runServiceDialog(w, i, remux ? i : inputOfKey(key));
+    if (!r.accepted)
+        return;
+    if (remux) {
+        raiseServiceAdd(i, key, i, r);
+        RequestCursor = 0;
+        raiseAudio(i, r);
+        return;
+    }
+    const int k = inputOfKey(key);
+    raiseServiceAdd(k, Device.Selection[0].OutputNode.Key, -1, r);
+}
+
+int tabIndex(const QTabWidget *tabs) {
+    return qBound(0, tabs->currentIndex(), 1);
+}
+
+} // namespace
+
+void SetServiceRoutingDialogs(const ServiceRoutingDialogs &d) {
+    g_dialogs.channel = d.channel;
+    g_dialogs.channelHotel = d.channelHotel;
+    g_dialogs.listLcn = d.listLcn;
+    g_dialogs.freeChannel = d.freeChannel;
+}
+
+QString KeyWithoutPrefix(const QString &key, int channel) {
+    QString id = key;
+    id.remove(QStringLiteral("S") + QString::number(channel), Qt::CaseSensitive);
+    return id;
+}
+
+void UpdateRemoveAllState(frmMain &w, int i) {
+    const ServiceTree &tree = w.Link.TreeViewOutput[at(i)];
+    if (tree.Count() >= 1)
+        w.Link.cmdRemoveAllService[at(i)].SetEnabled(FindNodeByKey(tree, kNoService) == 0);
+}
+
+void CheckServiceAudio(int c) {
+    int listed = -1;
+    for (const CamAudioEntry &e : Device.Cams[at(c)].AudioDecrypt)
+        if (e.ServiceId == CamAudioService) {
+            listed = e.Mask;
+            break;
+        }
+    if ((listed == -1 && CamAudioMask != kAllAudio) || (listed != -1 && listed != CamAudioMask))
+        RequestServiceAddAudio[at(c)] = true;
+}
+
+void SelectInputService(frmMain &w, int i, const QString &key) {
+    ServiceTree &tree = w.Link.TreeViewInput[at(i)];
+    const int index = FindNodeByKey(tree, key);
+    if (index == 0)
+        return;
+    tree.SetSelected(index);
+    const TreeNode node = tree.Item(index);
+    SelectedNode &input = Device.Selection[at(i)].InputNode;
+    if (sameKey(node.Key, kRoot)) {
+        w.Link.cmdAddService[at(i)].SetEnabled(false);
+        clearNode(input);
+        msg(Txt(routingtext::SelectedSatellite) + QLatin1Char(' ') + node.Text);
+    } else if (FindNodeByKey(tree, kNoTransponder) == 0 && !isPlaceholder(node.Key)) {
+        // A placeholder ("no services", "waiting") is no service to add.
+        w.Link.cmdAddService[at(i)].SetEnabled(true);
+        input.Key = node.Key;
+        input.Text = node.Text;
+        input.Image = QString::number(node.Image);
+        ServiceIdToAdd[at(i)] = KeyWithoutPrefix(node.Key, i);
+        ServiceChannel[at(i)] = 0;
+        ServiceParental[at(i)] = 0;
+        msg(Txt(routingtext::SelectedServiceInput) + QLatin1Char(' ') + node.Text);
+    }
+    highlightPass(tree);
+    UpdateRemoveAllState(w, i);
+}
+
+void ArmInputDoubleClick(int i, Qt::MouseButton button) {
+    InputDblClickArmed[at(i)] = button == Qt::LeftButton;
+}
+
+void AddServiceFromInputTree(frmMain &w, int i) {
+    if (!InputDblClickArmed[at(i)])
+        return;
+    InputDblClickArmed[at(i)] = false;
+    AddService(w, i);
+}
+
+void AddService(frmMain &w, int i) {
+    ServiceSelection &sel = Device.Selection[at(i)];
+    if (holdsService(sel.InputNode)) {
+        SelectedNode &out = sel.OutputNode;
+        out.Key = sel.InputNode.Key;
+        out.Image = sel.InputNode.Image;
+        const ServiceTree &outputTree = w.Link.TreeViewOutput[at(i)];
+        const int routed = routedNodeOf(outputTree, sel.InputNode.Key);
+        out.Text = routed ? outputTree.Item(routed).Text : sel.InputNode.Text;
+        if (Device.HotelMode)
+            out.PositionKey.clear();
+        const QString key = out.Key;
+        const DialogResult r = runServiceDialog(w, i, i);
+        if (r.accepted) {
+            raiseServiceAdd(i, key, i, r);
+            UpdateRemoveAllState(w, i);
+            RequestCursor = 0;
+            raiseAudio(i, r);
+        }
+        msgPending(routingtext::AddService);
+    }
+    // The working copy never outlives the add.
+    SelectedNode &out = Device.Selection[at(i)].OutputNode;
+    out.Key.clear();
+    out.Text.clear();
+    out.Image = QStringLiteral("0");
+}
+
+void SelectOrEditOutputService(frmMain &w, int i, Qt::MouseButton button, const QString &key) {
+    ServiceTree &tree = w.Link.TreeViewOutput[at(i)];
+    const int index = key.isEmpty() ? 0 : FindNodeByKey(tree, key);
+    if (index == 0)
+        return;
+    tree.SetSelected(index);
+    const TreeNode node = tree.Item(index);
+    if (sameKey(node.Key, kRoot)) {
+        w.Link.cmdRemoveService[at(i)].SetEnabled(false);
+        clearNode(Device.Selection[at(i)].OutputNode);
+        msg(Txt(routingtext::SelectedTerrestrial) + QLatin1Char(' ') + node.Text);
+    } else if (FindNodeByKey(tree, kNoService) == 0) {
+        w.Link.cmdRemoveService[at(i)].SetEnabled(true);
+        SelectedNode &out = Device.Selection[remultiplexer() ? at(i) : 0].OutputNode;
+        if (Device.HotelMode) {
+            out.Key = GetServiceKeyPart(node.Key);
+            out.PositionKey = GetPositionKeyPart(node.Key);
+        } else {
+            out.Key = node.Key;
+        }
+        out.Text = node.Text;
+        out.Image = QString::number(node.Image);
+        msg(Txt(routingtext::SelectedServiceOutput) + QLatin1Char(' ') + node.Text);
+    }
+    highlightPass(tree);
+    UpdateRemoveAllState(w, i);
+    if (button == Qt::RightButton)
+        editRoutedService(w, i);
+}
+
+void RemoveServiceFromOutputTree(frmMain &w, int i) {
+    SelectedNode &node = Device.Selection[at(i)].OutputNode;
+    if (!holdsService(node))
+        return;
+    if (remultiplexer()) {
+        RequestServiceRemove[at(i)] = true;
+    } else {
+        const int k = inputOfKey(node.Key);
+        Device.Selection[at(k)].OutputNode.Key = node.Key;
+        RequestServiceRemove[at(k)] = true;
+    }
+    const ServiceTree &tree = w.Link.TreeViewOutput[at(i)];
+    if (tree.Count() >= 1) {
+        const bool services = FindNodeByKey(tree, kNoService) == 0;
+        w.Link.cmdRemoveAllService[at(i)].SetEnabled(services);
+        w.Link.cmdRemoveService[at(i)].SetEnabled(services);
+    }
+    clearNode(Device.Selection[at(i)].InputNode);
+    msgPending(routingtext::RemoveService);
+}
+
+void RemoveService(frmMain &w, int i) {
+    if (remultiplexer()) {
+        RequestServiceRemove[at(i)] = true;
+    } else {
+        const QString key = Device.Selection[0].OutputNode.Key;
+        if (inputOfKey(key) == 0) {
+            RequestServiceRemove[0] = true;
+        } else {
+            // A service of input B in output A goes with channel index 1.
+            Device.Selection[1].OutputNode.Key = key;
+            RequestServiceRemove[1] = true;
+        }
+    }
+    UpdateRemoveAllState(w, i);
+    msgPending(routingtext::RemoveService);
+}
+
+void RemoveAllServices(frmMain &w, int i) {
+    const platform::MsgAnswer answer = platform::messageBox(
+        platform::MsgIcon::Question, Txt(routingtext::RemoveAllQuestion), Txt(routingtext::RemoveAllServices),
+        platform::MsgButtons::YesNo, platform::MsgAnswer::No);
+    if (answer != platform::MsgAnswer::Yes)
+        return;
+    if (remultiplexer()) {
+        RequestServiceReset[at(i)] = true;
+    } else {
+        RequestServiceReset[0] = true;
+        RequestServiceReset[1] = true;
+    }
+    w.Link.cmdRemoveAllService[at(i)].SetEnabled(false);
+    msgPending(routingtext::ClearAll);
+}
+
+void EditLcnTable(frmMain &w) {
+    frmListLcn *d = dialog(g_dialogs.listLcn, "frmListLcn");
+    if (!d)
+        return;
+    d->ChannelSelectList = qint16(remultiplexer() ? tabIndex(w.TableInput) : 0);
+    w.showModal(d);
+    if (!d->PressCancel)
+        RequestServiceAddLcnTable[at(d->ChannelSelectList)] = true;
+}
+
+void EditFreeChannels(frmMain &w) {
+    frmFreeChannel *d = dialog(g_dialogs.freeChannel, "frmFreeChannel");
+    if (!d)
+        return;
+    d->FreeChannel = Device.FreeChannels[at(tabIndex(w.TableOutput))];
+    w.showModal(d);
+    if (d->PressCancel)
+        return;
+    // The tab is read again: the window went on while the dialog was open.
+    Device.FreeChannels[at(tabIndex(w.TableOutput))] = d->FreeChannel;
+    RequestSetFreeChannel = true;
+}
+
+void ConnectServiceRouting(frmMain &w) {
+    frmMain *win = &w;
+    for (int i = 0; i < 2; ++i) {
+        ServiceTreeView *in = w.Inputs[size_t(i)]->TreeViewInput;
+        ServiceTreeView *out = w.Outputs[size_t(i)]->TreeViewOutput;
+        QObject::connect(in, &QTreeWidget::itemClicked, win, [win, i](QTreeWidgetItem *item) {
+            SelectInputService(*win, i, ServiceTreeView::keyOf(item));
+        });
+        QObject::connect(in, &ServiceTreeView::nodeMouseUp, win,
+                         [i](Qt::MouseButton button, const QString &) { ArmInputDoubleClick(i, button); });
+        QObject::connect(in, &ServiceTreeView::nodeDoubleClicked, win,
+                         [win, i](const QString &) { AddServiceFromInputTree(*win, i); });
+        QObject::connect(w.Inputs[size_t(i)]->cmdAddService, &QToolButton::clicked, win,
+                         [win, i] { AddService(*win, i); });
+        QObject::connect(out, &ServiceTreeView::nodeMouseUp, win,
+                         [win, i](Qt::MouseButton button, const QString &key) {
+                             SelectOrEditOutputService(*win, i, button, key);
+                         });
+        QObject::connect(out, &ServiceTreeView::nodeDoubleClicked, win,
+                         [win, i](const QString &) { RemoveServiceFromOutputTree(*win, i); });
+        QObject::connect(w.Outputs[size_t(i)]->cmdRemoveService, &QToolButton::clicked, win,
+                         [win, i] { RemoveService(*win, i); });
+        QObject::connect(w.Outputs[size_t(i)]->cmdRemoveAllService, &QToolButton::clicked, win,
+                         [win, i] { RemoveAllServices(*win, i); });
+        // "Root" stays open; other nodes collapse.
+        for (ServiceTreeView *view : {in, out})
+            QObject::connect(view, &QTreeWidget::itemCollapsed, view, [view](QTreeWidgetItem *item) {
+                if (ServiceTreeView::keyOf(item) == kRoot)
+                    view->expandItem(item);
+            });
+    }
+    QObject::connect(w.menuLcnTable, &QAction::triggered, win, [win] { EditLcnTable(*win); });
+    QObject::connect(w.menuFreeChannel, &QAction::triggered, win, [win] { EditFreeChannels(*win); });
+}
+
+} // namespace qvx

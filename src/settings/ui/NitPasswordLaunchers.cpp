@@ -1,0 +1,91 @@
+#include "settings/ui/NitPasswordLaunchers.h"
+
+#include "app/TextTable.h"
+#include "app/ui/Forms.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "link/SettingsCommands.h"
+#include "mainwin/ui/frmMain.h"
+#include "settings/NitPasswordNumbers.h"
+#include "settings/ui/PasswordDialogs.h"
+#include "settings/ui/frmNIT.h"
+#include "settings/ui/frmNITgenerator.h"
+
+#include <QAction>
+
+namespace qvx {
+
+namespace {
+
+// The dialog created at start-up; without one (a window built on its own,
+// as in tests) one is made for the window and kept with it.
+template <typename T> T *dialogFor(frmMain &w, const char *name) {
+    if (T *d = Forms::get<T>(name))
+        return d;
+    if (T *d = w.findChild<T *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+        return d;
+    auto *d = new T(&w);
+    return d;
+}
+
+} // namespace
+
+int NitChannel(const frmMain &w) {
+    if (Device.DeviceMode == QLatin1String("REMULTIPLEXER") && w.TableInput &&
+        w.TableInput->currentIndex() == 1)
+        return 1;
+    return 0;
+}
+
+void LaunchNit(frmMain &w) {
+    const int c = NitChannel(w);
+    bool cancelled = true;
+    if (FirmwareNumber() >= fwgate::NitGenerator) {
+        auto *d = dialogFor<frmNITgenerator>(w, "frmNITgenerator");
+        d->ChannelSelect = qint16(c);
+        w.showModal(d);
+        cancelled = d->PressCancel;
+    } else {
+        auto *d = dialogFor<frmNIT>(w, "frmNIT");
+        d->ChannelSelect = qint16(c);
+        w.showModal(d);
+        cancelled = d->PressCancel;
+    }
+    // A reading still pending would overwrite the values just confirmed.
+    RequestGetNit[size_t(c)] = false;
+    RequestSetNit[size_t(c)] = !cancelled;
+    if (RequestSetNit[size_t(c)])
+        ShowMsg(Txt(nittext::SetupNit) + QStringLiteral(" ..."));
+}
+
+void LaunchLoginPassword(frmMain &w) {
+    Device.Access.SignInPassword.clear();
+    w.showModal(dialogFor<frmLogin>(w, "frmLogin"));
+}
+
+void LaunchConfigPassword(frmMain &w) {
+    Device.Access.NewAccessPassword.clear();
+    auto *d = dialogFor<frmConfigPassword>(w, "frmConfigPassword");
+    w.showModal(d);
+    RequestSetPassword = !d->PressCancel;
+    if (!d->PressCancel)
+        Device.Access.NewAccessPassword = d->Password;
+    // The password now lives only where the engine takes it from.
+    d->Password.clear();
+    d->PasswordAgain.clear();
+}
+
+void LaunchResetPassword(frmMain &w) {
+    RequestGetRestorePassword = true;
+    Device.Access.RestoreUnlockCode.clear();
+    w.showModal(dialogFor<frmResetPassword>(w, "frmResetPassword"));
+}
+
+void ConnectNitAndPasswords(frmMain &w) {
+    QObject::connect(w.cmdNIT, &QAction::triggered, &w, [&w] { LaunchNit(w); });
+    QObject::connect(w.cmdLoginPassword, &QAction::triggered, &w, [&w] { LaunchLoginPassword(w); });
+    QObject::connect(w.cmdConfigPassword, &QAction::triggered, &w, [&w] { LaunchConfigPassword(w); });
+    QObject::connect(w.cmdResetPassword, &QAction::triggered, &w, [&w] { LaunchResetPassword(w); });
+}
+
+} // namespace qvx

@@ -1,0 +1,444 @@
+#include "settings/ui/PasswordDialogs.h"
+
+#include "app/TextTable.h"
+#include "app/ui/Pictures.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "link/SettingsCommands.h"
+#include "platform/Desktop.h"
+#include "settings/NitPasswordNumbers.h"
+#include "settings/ui/NitPasswordBoxes.h"
+
+namespace qvx {
+
+using namespace nitbox;
+
+// ---------------------------------------------------------------- the wait
+
+ResultWait::ResultWait(QWidget *window, quint8 &result, QObject *parent)
+    : QObject(parent), m_window(window), m_result(result) {
+    TimerWait.setInterval(kSignInWaitMs);
+    TimerGraphic.setInterval(kSignInShakeMs);
+    connect(&TimerWait, &QTimer::timeout, this, &ResultWait::WaitTick);
+    connect(&TimerGraphic, &QTimer::timeout, this, &ResultWait::ShakeTick);
+}
+
+void ResultWait::Start() {
+    WaitCounter = 0;
+    if (Editing)
+        Editing(false);
+    TimerWait.start();
+}
+
+void ResultWait::WaitTick() {
+    if (m_result == kPasswordResultAccepted) {
+        TimerWait.stop();
+        TimerGraphic.stop();
+        WaitCounter = 0;
+        if (Editing)
+            Editing(true);
+        if (Accepted)
+            Accepted();
+        return;
+    }
+    if (m_result != kPasswordResultPending) {
+        // Refused (or anything but accepted): shake; editing comes back after it.
+        TimerWait.stop();
+        WaitCounter = 0;
+        TimerGraphic.start();
+        return;
+    }
+    if (WaitCounter > kSignInGiveUpMs / TimerWait.interval()) {
+        // No answer: back to editing without a word; a late result is not looked at.
+        WaitCounter = 0;
+        TimerWait.stop();
+        if (Editing)
+            Editing(true);
+        return;
+    }
+    ++WaitCounter;
+}
+
+void ResultWait::ShakeTick() {
+    if (ShakeStep == 0) {
+        // Shakes from where the window stands now, even if it was moved.
+        m_savedLeft = m_window->x();
+        m_window->move(m_window->x() - Twips(kShakeFirstSwingTwips), m_window->y());
+    } else if (ShakeStep < kSignInShakeLastStep) {
+        const int swing = Twips(kShakeSwingTwips);
+        m_window->move(m_window->x() + (ShakeStep % 2 == 1 ? swing : -swing), m_window->y());
+    } else {
+        m_window->move(m_savedLeft, m_window->y());
+        TimerGraphic.stop();
+        ShakeStep = 0;
+        if (Editing)
+            Editing(true);
+        return;
+    }
+    ++ShakeStep;
+}
+
+void ResultWait::Stop() {
+    if (TimerGraphic.isActive() || ShakeStep != 0)
+        m_window->move(m_savedLeft, m_window->y());
+    TimerWait.stop();
+    TimerGraphic.stop();
+    WaitCounter = 0;
+    ShakeStep = 0;
+    if (Editing)
+        Editing(true);
+}
+
+// ---------------------------------------------------------------- shared layout
+
+namespace {
+
+QFont tahoma(const QWidget *w, qreal points) {
+    QFont f = w->font();
+    f.setFamily(QStringLiteral("Tahoma"));
+    f.setPointSizeF(points);
+    return f;
+}
+
+QLabel *titlePicture(QWidget *dialog) {
+    auto *pic = new QLabel(dialog);
+    pic->setObjectName(QStringLiteral("picTitle"));
+    pic->setGeometry(Twips(315), Twips(262), Twips(960), Twips(960));
+    pic->setPixmap(paintLogo(pic->size()));
+    return pic;
+}
+
+QLabel *titleLabel(QWidget *dialog, int width) {
+    auto *l = new QLabel(dialog);
+    l->setObjectName(QStringLiteral("lblTitle"));
+    l->setGeometry(Twips(1575), Twips(525), Twips(width), Twips(435));
+    l->setFont(tahoma(dialog, 15.75));
+    return l;
+}
+
+QLabel *fieldLabel(QWidget *dialog, const QString &text, int left, int top, int width) {
+    auto *l = new QLabel(text, dialog);
+    l->setGeometry(Twips(left), Twips(top), Twips(width), Twips(330));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFont(tahoma(dialog, 12));
+    return l;
+}
+
+QLineEdit *passwordBox(QWidget *dialog, const char *name, int left, int top, int width) {
+    auto *b = new QLineEdit(dialog);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(Twips(left), Twips(top), Twips(width), Twips(435));
+    b->setFont(tahoma(dialog, 12));
+    return b;
+}
+
+QPushButton *button(QWidget *dialog, int left, int top) {
+    auto *b = new QPushButton(dialog);
+    b->setGeometry(Twips(left), Twips(top), Twips(1170), Twips(540));
+    b->setFont(tahoma(dialog, 11.25));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox *viewPasswordBox(QWidget *dialog, int left, int top) {
+    auto *c = new QCheckBox(dialog);
+    c->setObjectName(QStringLiteral("chkViewPassword"));
+    c->setGeometry(Twips(left), Twips(top), Twips(3900), Twips(225 + 60));
+    c->setFont(tahoma(dialog, 9.75));
+    return c;
+}
+
+void setupWindow(QDialog *dialog, int width, int height) {
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    dialog->setWindowIcon(paintAppIcon());
+    dialog->setFont(tahoma(dialog, 8.25));
+    dialog->setFixedSize(Twips(width), Twips(height - 465));
+}
+
+void setMasked(std::initializer_list<QLineEdit *> boxes, bool clear) {
+    for (QLineEdit *b : boxes)
+        b->setEchoMode(clear ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+// A typed text the box could not be sent: refused here, naming the field,
+// never showing what was typed.
+bool refuseUnsendable(const QString &text, const QString &caption) {
+    if (SendableText(text))
+        return false;
+    platform::messageBox(platform::MsgIcon::Error, caption + QStringLiteral(" [ , CR LF ] !!!"),
+                         Txt(passwordtext::InsertionError));
+    return true;
+}
+
+// A secret is overwritten before it is let go.
+void wipe(QString &secret) {
+    secret.fill(QLatin1Char(' '));
+    secret.clear();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- sign in
+
+frmLogin::frmLogin(QWidget *parent)
+    : ProgramDialog("frmLogin", parent), Wait(this, ResultVerifyPassword, this) {
+    setupWindow(this, 6000, 2640);
+    titlePicture(this);
+    lblTitle = titleLabel(this, 4005);
+    lblPassword = fieldLabel(this, QStringLiteral("Password :"), 210, 1575, 1380);
+    txtPassword = passwordBox(this, "txtPassword", 1785, 1523, 2430);
+    cmdSignIn = button(this, 4515, 1470);
+    chkViewPassword = viewPasswordBox(this, 1785, 2100);
+    setMasked({txtPassword}, false);
+    SetupTextBox(txtPassword, PasswordCharacters(), false, kPasswordLength, [this] { PasswordLostFocus(); });
+    setTabOrder(txtPassword, cmdSignIn);
+    setTabOrder(cmdSignIn, chkViewPassword);
+
+    connect(cmdSignIn, &QPushButton::clicked, this, &frmLogin::SignInClick);
+    connect(chkViewPassword, &QCheckBox::toggled, this, [this](bool on) { setMasked({txtPassword}, on); });
+    Wait.Editing = [this](bool on) {
+        txtPassword->setEnabled(on);
+        cmdSignIn->setEnabled(on);
+    };
+    Wait.Accepted = [this] {
+        wipe(Password);
+        hide();
+    };
+    txtPassword->clear();
+    ApplyLoginTexts();
+}
+
+void frmLogin::ApplyLoginTexts() {
+    setWindowTitle(Txt(passwordtext::SignIn));
+    lblTitle->setText(Txt(passwordtext::SignInTitle));
+    cmdSignIn->setText(Txt(passwordtext::SignIn));
+    chkViewPassword->setText(Txt(passwordtext::ViewPassword));
+}
+
+void frmLogin::Activate() {
+    txtPassword->clear();
+    ApplyLoginTexts();
+}
+
+void frmLogin::PasswordLostFocus() {
+    Password = txtPassword->text();
+}
+
+void frmLogin::SignInClick() {
+    // What the box shows is what is sent, however the button was reached.
+    PasswordLostFocus();
+    if (refuseUnsendable(Password, Txt(passwordtext::Password)))
+        return;
+    ResultVerifyPassword = kPasswordResultPending;
+    Device.Access.SignInPassword = Password;
+    RequestVerifyPassword = true;
+    Wait.Start();
+}
+
+void frmLogin::showEvent(QShowEvent *e) {
+    Activate();
+    ProgramDialog::showEvent(e);
+}
+
+void frmLogin::reject() {
+    // Closing unloads the form: the next showing starts as a new one.
+    Wait.Stop();
+    wipe(Password);
+    chkViewPassword->setChecked(false);
+    txtPassword->clear();
+    ProgramDialog::reject();
+}
+
+// ---------------------------------------------------------------- set password
+
+frmConfigPassword::frmConfigPassword(QWidget *parent) : ProgramDialog("frmConfigPassword", parent) {
+    setupWindow(this, 6735, 3270);
+    titlePicture(this);
+    lblTitle = titleLabel(this, 5055);
+    lblPassword = fieldLabel(this, QStringLiteral("Password :"), 210, 1575, 2115);
+    txtPassword = passwordBox(this, "txtPassword", 2520, 1523, 2430);
+    lblPasswordAgain = fieldLabel(this, QString(), 210, 2205, 2115);
+    txtPasswordAgain = passwordBox(this, "txtPasswordAgain", 2520, 2153, 2430);
+    chkViewPassword = viewPasswordBox(this, 2520, 2730);
+    cmdApply = button(this, 5250, 1470);
+    cmdRemove = button(this, 5250, 2100);
+    setMasked({txtPassword, txtPasswordAgain}, false);
+    SetupTextBox(txtPassword, PasswordCharacters(), false, kPasswordLength, [this] { PasswordLostFocus(); });
+    SetupTextBox(txtPasswordAgain, PasswordCharacters(), false, kPasswordLength,
+                 [this] { PasswordAgainLostFocus(); });
+    setTabOrder(txtPassword, txtPasswordAgain);
+    setTabOrder(txtPasswordAgain, cmdApply);
+    setTabOrder(cmdApply, cmdRemove);
+    setTabOrder(cmdRemove, chkViewPassword);
+
+    connect(cmdApply, &QPushButton::clicked, this, &frmConfigPassword::ApplyClick);
+    connect(cmdRemove, &QPushButton::clicked, this, &frmConfigPassword::RemoveClick);
+    connect(chkViewPassword, &QCheckBox::toggled, this, [this](bool on) {
+        setMasked({txtPassword, txtPasswordAgain}, on);
+    });
+    Activate();
+}
+
+void frmConfigPassword::ApplyConfigPasswordTexts() {
+    setWindowTitle(Txt(passwordtext::ConfigCaption));
+    lblTitle->setText(Txt(passwordtext::ConfigTitle));
+    lblPasswordAgain->setText(QStringLiteral("Password (") + Txt(passwordtext::Again) +
+                              QStringLiteral(") :"));
+    chkViewPassword->setText(Txt(passwordtext::ViewPassword));
+    cmdApply->setText(Txt(passwordtext::Apply));
+    cmdRemove->setText(Txt(passwordtext::Remove));
+}
+
+void frmConfigPassword::Activate() {
+    txtPassword->clear();
+    txtPasswordAgain->clear();
+    PressCancel = true;
+    ApplyConfigPasswordTexts();
+}
+
+void frmConfigPassword::PasswordLostFocus() {
+    Password = txtPassword->text();
+}
+void frmConfigPassword::PasswordAgainLostFocus() {
+    PasswordAgain = txtPasswordAgain->text();
+}
+
+void frmConfigPassword::ApplyClick() {
+    PasswordLostFocus();
+    PasswordAgainLostFocus();
+    if (Password != PasswordAgain) {
+        platform::messageBox(platform::MsgIcon::Error, Txt(passwordtext::Mismatch),
+                             Txt(passwordtext::InsertionError));
+        return;
+    }
+    if (refuseUnsendable(Password, Txt(passwordtext::Password)))
+        return;
+    hide();
+    PressCancel = false;
+}
+
+void frmConfigPassword::RemoveClick() {
+    const auto answer = platform::messageBox(platform::MsgIcon::Question, Txt(passwordtext::RemoveQuestion),
+                                             Txt(passwordtext::RemoveTitle), platform::MsgButtons::YesNo,
+                                             platform::MsgAnswer::No);
+    if (answer != platform::MsgAnswer::Yes)
+        return;
+    wipe(Password);
+    wipe(PasswordAgain);
+    hide();
+    PressCancel = false;
+}
+
+void frmConfigPassword::showEvent(QShowEvent *e) {
+    Activate();
+    ProgramDialog::showEvent(e);
+}
+
+void frmConfigPassword::reject() {
+    // Closing unloads the form: cancelled, and nothing typed is kept.
+    wipe(Password);
+    wipe(PasswordAgain);
+    chkViewPassword->setChecked(false);
+    txtPassword->clear();
+    txtPasswordAgain->clear();
+    PressCancel = true;
+    ProgramDialog::reject();
+}
+
+// ---------------------------------------------------------------- restore
+
+frmResetPassword::frmResetPassword(QWidget *parent)
+    : ProgramDialog("frmResetPassword", parent), Wait(this, ResultSetRestorePassword, this) {
+    setupWindow(this, 6735, 3480);
+    titlePicture(this);
+    lblTitle = titleLabel(this, 4740);
+    lblSerial = fieldLabel(this, QString(), 210, 1575, 1590);
+    txtSerial = passwordBox(this, "txtSerial", 1995, 1523, 1275);
+    lbSeedCode = fieldLabel(this, QStringLiteral("Seed Code :"), 210, 2145, 1590);
+    txtSeedCode = passwordBox(this, "txtSeedCode", 1995, 2100, 2955);
+    lblUnlockCode = fieldLabel(this, QStringLiteral("Unlock Code :"), 210, 2730, 1590);
+    txtUnlockCode = passwordBox(this, "txtUnlockCode", 1995, 2685, 2955);
+    cmdApply = button(this, 5250, 2625);
+    // Display only; their texts come from the box and are shown whole.
+    txtSerial->setEnabled(false);
+    txtSeedCode->setEnabled(false);
+    SetupTextBox(txtUnlockCode, HexCharacters(), true, kUnlockCodeLength, [this] { UnlockCodeLostFocus(); });
+    setTabOrder(txtSerial, txtSeedCode);
+    setTabOrder(txtSeedCode, txtUnlockCode);
+    setTabOrder(txtUnlockCode, cmdApply);
+
+    TimerRefresh.setInterval(kRestoreRefreshMs);
+    connect(&TimerRefresh, &QTimer::timeout, this, &frmResetPassword::RefreshTick);
+    connect(cmdApply, &QPushButton::clicked, this, &frmResetPassword::ApplyClick);
+    Wait.Editing = [this](bool on) {
+        txtUnlockCode->setEnabled(on);
+        cmdApply->setEnabled(on);
+    };
+    Wait.Accepted = [this] {
+        wipe(UnlockCode);
+        hide();
+    };
+    txtSerial->clear();
+    txtSeedCode->clear();
+    txtUnlockCode->clear();
+    ApplyResetPasswordTexts();
+}
+
+void frmResetPassword::ApplyResetPasswordTexts() {
+    setWindowTitle(Txt(passwordtext::ResetCaption));
+    lblTitle->setText(Txt(passwordtext::ResetTitle));
+    lblSerial->setText(Txt(passwordtext::Serial) + QStringLiteral(" :"));
+    cmdApply->setText(Txt(passwordtext::Apply));
+}
+
+void frmResetPassword::Activate() {
+    txtSerial->clear();
+    txtSeedCode->clear();
+    txtUnlockCode->clear();
+    ApplyResetPasswordTexts();
+    TimerRefresh.start();
+}
+
+void frmResetPassword::RefreshTick() {
+    if (!RestoreInfoReady)
+        return;
+    RestoreInfoReady = false;
+    txtSerial->setText(Device.DeviceSerial);
+    txtSeedCode->setText(Device.Access.SeedCode);
+}
+
+void frmResetPassword::UnlockCodeLostFocus() {
+    UnlockCode = txtUnlockCode->text();
+}
+
+void frmResetPassword::ApplyClick() {
+    UnlockCodeLostFocus();
+    if (refuseUnsendable(UnlockCode, Txt(passwordtext::ResetCaption)))
+        return;
+    ResultSetRestorePassword = kPasswordResultPending;
+    Device.Access.RestoreUnlockCode = UnlockCode;
+    RequestSetRestorePassword = true;
+    Wait.Start();
+}
+
+void frmResetPassword::showEvent(QShowEvent *e) {
+    Activate();
+    ProgramDialog::showEvent(e);
+}
+
+void frmResetPassword::hideEvent(QHideEvent *e) {
+    TimerRefresh.stop();
+    ProgramDialog::hideEvent(e);
+}
+
+void frmResetPassword::reject() {
+    // Closing unloads the form: the next showing starts as a new one.
+    Wait.Stop();
+    TimerRefresh.stop();
+    wipe(UnlockCode);
+    txtUnlockCode->clear();
+    ProgramDialog::reject();
+}
+
+} // namespace qvx

@@ -1,0 +1,137 @@
+// The device password dialogs: sign in (frmLogin), set or remove the access
+// password (frmConfigPassword) and restore access with an unlock code
+// (frmResetPassword). They only carry what the user typed to the engine;
+// the box decides. Nothing typed is shown in a message, logged or stored.
+#pragma once
+
+#include "app/ui/FormStub.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace qvx {
+
+// The wait of the sign-in and restore dialogs: after their request was
+// raised, TimerWait looks at the result byte every 100 ms; an accepted
+// result ends the wait, a refused one shakes the window (TimerGraphic) and a
+// wait without any answer gives up silently after about 5 s.
+class ResultWait : public QObject {
+    Q_OBJECT
+public:
+    ResultWait(QWidget *window, quint8 &result, QObject *parent = nullptr);
+
+    QTimer TimerWait;
+    QTimer TimerGraphic;
+    qint16 WaitCounter = 0;
+    qint16 ShakeStep = 0;
+
+    // Runs when the result is "accepted"; `editing(bool)` turns the dialog's
+    // box and button on or off.
+    std::function<void()> Accepted;
+    std::function<void(bool)> Editing;
+
+    void Start();
+    // One tick of each timer (the timers call them; tests may too).
+    void WaitTick();
+    void ShakeTick();
+    // Everything back to the start (the dialog was closed).
+    void Stop();
+    bool Waiting() const { return TimerWait.isActive(); }
+    bool Shaking() const { return TimerGraphic.isActive(); }
+
+private:
+    QWidget *m_window;
+    quint8 &m_result;
+    int m_savedLeft = 0;
+};
+
+class frmLogin : public ProgramDialog {
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget *parent = nullptr);
+
+    QString Password;
+
+    QLabel *lblTitle = nullptr;
+    QLabel *lblPassword = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QPushButton *cmdSignIn = nullptr;
+    QCheckBox *chkViewPassword = nullptr;
+    ResultWait Wait;
+
+    void ApplyLoginTexts();
+    void Activate();
+    void SignInClick();
+    void PasswordLostFocus();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void reject() override;
+};
+
+class frmConfigPassword : public ProgramDialog {
+    Q_OBJECT
+public:
+    explicit frmConfigPassword(QWidget *parent = nullptr);
+
+    bool PressCancel = true;
+    QString Password;
+    QString PasswordAgain;
+
+    QLabel *lblTitle = nullptr;
+    QLabel *lblPassword = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QLabel *lblPasswordAgain = nullptr;
+    QLineEdit *txtPasswordAgain = nullptr;
+    QCheckBox *chkViewPassword = nullptr;
+    QPushButton *cmdApply = nullptr;
+    QPushButton *cmdRemove = nullptr;
+
+    void ApplyConfigPasswordTexts();
+    void Activate();
+    void ApplyClick();
+    void RemoveClick();
+    void PasswordLostFocus();
+    void PasswordAgainLostFocus();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void reject() override;
+};
+
+class frmResetPassword : public ProgramDialog {
+    Q_OBJECT
+public:
+    explicit frmResetPassword(QWidget *parent = nullptr);
+
+    QString UnlockCode;
+
+    QLabel *lblTitle = nullptr;
+    QLabel *lblSerial = nullptr;
+    QLineEdit *txtSerial = nullptr;
+    QLabel *lbSeedCode = nullptr;
+    QLineEdit *txtSeedCode = nullptr;
+    QLabel *lblUnlockCode = nullptr;
+    QLineEdit *txtUnlockCode = nullptr;
+    QPushButton *cmdApply = nullptr;
+    QTimer TimerRefresh;
+    ResultWait Wait;
+
+    void ApplyResetPasswordTexts();
+    void Activate();
+    void ApplyClick();
+    void UnlockCodeLostFocus();
+    // Shows the serial and seed code once the box's answer was read.
+    void RefreshTick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    void reject() override;
+};
+
+} // namespace qvx

@@ -1,0 +1,130 @@
+#include "settings/ui/frmFreeChannel.h"
+
+#include "app/TextTable.h"
+#include "link/DeviceRecords.h"
+#include "settings/ServiceNodeText.h"
+#include "settings/ui/ServiceDialogLayout.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+
+namespace qvx {
+
+using namespace servicedialogtext;
+using namespace servicelayout;
+
+namespace {
+constexpr int kFormWidth = 5580;
+constexpr int kFormHeight = 2325;
+constexpr int kMaxRemux = 16;
+constexpr int kMaxShared = 8;
+
+bool remultiplexer() {
+    return Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+}
+} // namespace
+
+frmFreeChannel::frmFreeChannel(QWidget *parent) : ProgramDialog("frmFreeChannel", parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frameFreeChannel = new QGroupBox(this);
+    place(frameFreeChannel, 105, 105, 5370, 1170);
+    QFont big = frameFreeChannel->font();
+    big.setPointSizeF(11.25);
+    frameFreeChannel->setFont(big);
+    lblFreeChannel = new QLabel(frameFreeChannel);
+    place(lblFreeChannel, 105, 525, 3060, 330);
+    lblFreeChannel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmbFreeChannel = new QComboBox(frameFreeChannel);
+    place(cmbFreeChannel, 3255, 420, 1590, 495);
+    QFont huge = cmbFreeChannel->font();
+    huge.setPointSizeF(15.75);
+    cmbFreeChannel->setFont(huge);
+    cmdApply = new QPushButton(this);
+    place(cmdApply, 210, 1470, 1065, 645);
+    cmdReset = new QPushButton(this);
+    place(cmdReset, 1470, 1470, 1065, 645);
+    cmdExit = new QPushButton(this);
+    place(cmdExit, 4305, 1470, 1065, 645);
+    setDesignSize(this, kFormWidth, kFormHeight);
+
+    // Whoever changes the selection, the count follows it.
+    connect(cmbFreeChannel, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            FreeChannel = quint8(index + 1);
+    });
+    connect(cmdApply, &QPushButton::clicked, this, &frmFreeChannel::Apply);
+    connect(cmdReset, &QPushButton::clicked, this, &frmFreeChannel::Reset);
+    connect(cmdExit, &QPushButton::clicked, this, &frmFreeChannel::Exit);
+
+    FreeChannel = 0;
+    PressExit = false;
+    ApplyFreeChannelTexts();
+}
+
+int frmFreeChannel::MaxCount() {
+    return remultiplexer() ? kMaxRemux : kMaxShared;
+}
+
+void frmFreeChannel::ApplyFreeChannelTexts() {
+    setWindowTitle(Txt(ChannelsDefinition));
+    frameFreeChannel->setTitle(Txt(ChannelsAvailable));
+    lblFreeChannel->setText(Txt(NewChannelsAvailable) + QStringLiteral(" :"));
+    cmdApply->setText(Txt(servicedialogtext::Apply));
+    cmdReset->setText(Txt(servicedialogtext::Reset));
+    cmdExit->setText(Txt(servicedialogtext::Exit));
+}
+
+void frmFreeChannel::Activate() {
+    const quint8 wanted = FreeChannel;
+    const bool remux = remultiplexer();
+    const int max = MaxCount();
+    {
+        // Refilling must not overwrite the count the caller set.
+        QSignalBlocker block(cmbFreeChannel);
+        cmbFreeChannel->clear();
+        for (int i = 0; i < max; ++i)
+            cmbFreeChannel->addItem(QString::number(remux ? i + 1 : 2 * (i + 1)));
+        cmbFreeChannel->setCurrentIndex(-1);
+    }
+    FreeChannel = quint8(qMin<int>(wanted, max));
+    if (FreeChannel > 0)
+        cmbFreeChannel->setCurrentIndex(FreeChannel - 1);
+    PressExit = false;
+    ApplyFreeChannelTexts();
+}
+
+void frmFreeChannel::Apply() {
+    PressExit = false;
+    hide();
+    PressCancel = false;
+}
+
+void frmFreeChannel::Exit() {
+    PressExit = true;
+    hide();
+    PressCancel = true;
+}
+
+void frmFreeChannel::Reset() {
+    cmbFreeChannel->setCurrentIndex(cmbFreeChannel->count() - 1);
+}
+
+void frmFreeChannel::showEvent(QShowEvent *e) {
+    if (!e->spontaneous())
+        Activate();
+    ProgramDialog::showEvent(e);
+}
+
+void frmFreeChannel::hideEvent(QHideEvent *e) {
+    // Going away by any other way than Exit keeps the choice; Apply and Exit
+    // write their own answer after this.
+    if (!e->spontaneous())
+        PressCancel = false;
+    ProgramDialog::hideEvent(e);
+}
+
+void frmFreeChannel::closeEvent(QCloseEvent *e) {
+    e->ignore();
+}
+
+} // namespace qvx

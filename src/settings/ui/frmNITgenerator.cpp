@@ -1,0 +1,256 @@
+#include "settings/ui/frmNITgenerator.h"
+
+#include "app/TextTable.h"
+#include "link/DeviceRecords.h"
+#include "link/SettingsCommands.h"
+#include "platform/Desktop.h"
+#include "settings/NitPasswordNumbers.h"
+#include "settings/NitValues.h"
+#include "settings/ui/NitPasswordBoxes.h"
+
+#include <QCloseEvent>
+
+namespace qvx {
+
+using namespace nitbox;
+
+namespace {
+NitGeneratorSettings &recordOf(qint16 channel) {
+    return Device.NitGenerator[size_t(channel == 1 ? 1 : 0)];
+}
+} // namespace
+
+frmNITgenerator::frmNITgenerator(QWidget *parent) : ProgramDialog("frmNITgenerator", parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont f = font();
+    f.setFamily(QStringLiteral("Tahoma"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+
+    auto label = [this](const char *text, int top) {
+        auto *l = new QLabel(QLatin1String(text), this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setGeometry(Twips(210), Twips(top), Twips(1590), Twips(225));
+    };
+    auto box = [this](const char *name, int top, int width) {
+        auto *b = new QLineEdit(this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(Twips(1890), Twips(top), Twips(width), Twips(330));
+        return b;
+    };
+    label("Preset :", 210);
+    cmbPreset = new QComboBox(this);
+    cmbPreset->setObjectName(QStringLiteral("cmbPreset"));
+    cmbPreset->setGeometry(Twips(1890), Twips(165), Twips(1485), Twips(315));
+    label("Original Network Id :", 683);
+    txtOriginalNetworkId = box("txtOriginalNetworkId", 630, 1485);
+    label("Transport Stream Id :", 1148);
+    txtTransportId = box("txtTransportId", 1095, 1485);
+    label("Network Id :", 1613);
+    txtNetworkId = box("txtNetworkId", 1560, 1485);
+    label("Private Data :", 2078);
+    txtPrivateData = box("txtPrivateData", 2025, 1485);
+    label("Network Name :", 2513);
+    txtNetworkName = box("txtNetworkName", 2460, 3585);
+
+    QFont buttonFont = f;
+    buttonFont.setPointSizeF(9);
+    cmdChange = new QPushButton(this);
+    cmdChange->setGeometry(Twips(4095), Twips(210), Twips(1065), Twips(645));
+    cmdDefault = new QPushButton(QStringLiteral("Default"), this);
+    cmdDefault->setGeometry(Twips(4095), Twips(945), Twips(1065), Twips(645));
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setGeometry(Twips(4095), Twips(1680), Twips(1065), Twips(645));
+    for (QPushButton *b : {cmdChange, cmdDefault, cmdCancel}) {
+        b->setFont(buttonFont);
+        b->setAutoDefault(false);
+    }
+
+    for (QLineEdit *b : {txtOriginalNetworkId, txtTransportId, txtNetworkId, txtPrivateData})
+        b->setAlignment(Qt::AlignRight);
+    SetupTextBox(txtOriginalNetworkId, DigitCharacters(), true, kNitGeneratorBoxLength,
+                 [this] { OriginalNetworkIdLostFocus(); });
+    SetupTextBox(txtTransportId, DigitCharacters(), true, kNitGeneratorBoxLength,
+                 [this] { TransportIdLostFocus(); });
+    SetupTextBox(txtNetworkId, DigitCharacters(), true, kNitGeneratorBoxLength,
+                 [this] { NetworkIdLostFocus(); });
+    SetupTextBox(txtPrivateData, DigitCharacters(), true, kNitGeneratorBoxLength,
+                 [this] { PrivateDataLostFocus(); });
+    SetupTextBox(txtNetworkName, NetworkNameCharacters(), false, kNitNameLength,
+                 [this] { NetworkNameLostFocus(); });
+    for (QLineEdit *b : {txtOriginalNetworkId, txtTransportId, txtNetworkId, txtPrivateData, txtNetworkName})
+        PaintBox(b, BoxWhite());
+
+    QWidget *order[] = {cmbPreset,    txtOriginalNetworkId, txtTransportId,
+                        txtNetworkId, txtPrivateData,       txtNetworkName,
+                        cmdChange,    cmdDefault,           cmdCancel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    clearWorkingCopy();
+    PressCancel = false;
+    for (const NitPreset &p : NitPresets())
+        cmbPreset->addItem(p.Name);
+    cmbPreset->setCurrentIndex(-1);
+    connect(cmbPreset, &QComboBox::currentIndexChanged, this, &frmNITgenerator::PresetChosen);
+    connect(cmdChange, &QPushButton::clicked, this, &frmNITgenerator::ChangeClick);
+    connect(cmdDefault, &QPushButton::clicked, this, &frmNITgenerator::DefaultClick);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmNITgenerator::CancelClick);
+
+    setFixedSize(Twips(5685), Twips(2955 - 465));
+    ApplyNITgeneratorTexts();
+}
+
+void frmNITgenerator::ApplyNITgeneratorTexts() {
+    setWindowTitle(Txt(nittext::Caption));
+    cmdChange->setText(Txt(nittext::Change));
+    cmdCancel->setText(Txt(nittext::Cancel));
+}
+
+void frmNITgenerator::clearWorkingCopy() {
+    m_originalNetworkId = m_transportId = m_networkId = m_privateData = 0;
+    m_networkName.clear();
+}
+
+void frmNITgenerator::setPresetBoxes(bool editable) {
+    for (QLineEdit *b : {txtOriginalNetworkId, txtNetworkId, txtPrivateData}) {
+        b->setEnabled(editable);
+        PaintBox(b, editable ? BoxWhite() : BoxLightGrey());
+    }
+}
+
+void frmNITgenerator::transportIdFromSerial() {
+    // A box that has not told its serial leaves the value as it is.
+    if (const auto id = TransportIdFromSerial(Device.DeviceSerial, ChannelSelect))
+        m_transportId = *id;
+}
+
+void frmNITgenerator::PresetChosen(int row) {
+    if (row < 0 || row >= kNitPresetCount)
+        return;
+    if (row == kNitPresetCustom) {
+        setPresetBoxes(true);
+        return;
+    }
+    const NitPreset &p = NitPresets()[size_t(row)];
+    m_originalNetworkId = p.OriginalNetworkId;
+    m_networkId = p.NetworkId;
+    m_privateData = p.PrivateData;
+    transportIdFromSerial();
+    txtOriginalNetworkId->setText(QString::number(m_originalNetworkId));
+    txtTransportId->setText(QString::number(m_transportId));
+    txtNetworkId->setText(QString::number(m_networkId));
+    txtPrivateData->setText(QString::number(m_privateData));
+    setPresetBoxes(false);
+}
+
+void frmNITgenerator::Activate() {
+    const NitGeneratorSettings &g = recordOf(ChannelSelect);
+    m_originalNetworkId = g.OriginalNetworkId;
+    m_networkId = g.NetworkId;
+    m_privateData = g.PrivateData;
+    cmbPreset->setCurrentIndex(kNitPresetCustom);
+    setPresetBoxes(true);
+    // "Custom" is the free-entry row: its placeholder values never lock the boxes.
+    for (int row = 0; row < kNitPresetCustom; ++row) {
+        const NitPreset &p = NitPresets()[size_t(row)];
+        if (p.OriginalNetworkId == m_originalNetworkId && p.NetworkId == m_networkId &&
+            p.PrivateData == m_privateData) {
+            cmbPreset->setCurrentIndex(row);
+            setPresetBoxes(false);
+            break;
+        }
+    }
+    // The reported transport stream id wins over the one the preset derived.
+    m_transportId = g.TransportStreamId;
+    m_networkName = g.NetworkName;
+    txtOriginalNetworkId->setText(QString::number(m_originalNetworkId));
+    txtTransportId->setText(QString::number(m_transportId));
+    txtNetworkId->setText(QString::number(m_networkId));
+    txtPrivateData->setText(QString::number(m_privateData));
+    txtNetworkName->setText(m_networkName);
+    ApplyNITgeneratorTexts();
+}
+
+void frmNITgenerator::DefaultClick() {
+    cmbPreset->setCurrentIndex(kNitPresetDefault);
+    const NitPreset &p = NitPresets()[kNitPresetDefault];
+    m_originalNetworkId = p.OriginalNetworkId;
+    m_networkId = p.NetworkId;
+    m_privateData = p.PrivateData;
+    m_networkName = DefaultNetworkName(ChannelSelect);
+    transportIdFromSerial();
+    txtTransportId->setText(QString::number(m_transportId));
+    txtNetworkName->setText(m_networkName);
+}
+
+void frmNITgenerator::settle(QLineEdit *box, qint32 &value) {
+    const SettledNumber s = SettleNumberBox(box->text(), value, kNitIdMin, kNitIdMax);
+    if (box->text() != s.text)
+        box->setText(s.text);
+    value = s.value;
+}
+
+void frmNITgenerator::OriginalNetworkIdLostFocus() {
+    settle(txtOriginalNetworkId, m_originalNetworkId);
+}
+void frmNITgenerator::TransportIdLostFocus() {
+    settle(txtTransportId, m_transportId);
+}
+void frmNITgenerator::NetworkIdLostFocus() {
+    settle(txtNetworkId, m_networkId);
+}
+void frmNITgenerator::PrivateDataLostFocus() {
+    settle(txtPrivateData, m_privateData);
+}
+void frmNITgenerator::NetworkNameLostFocus() {
+    m_networkName = txtNetworkName->text().trimmed();
+}
+
+void frmNITgenerator::ChangeClick() {
+    // Boxes still holding the focus (or confirmed by keyboard) count as left.
+    if (txtOriginalNetworkId->isEnabled())
+        OriginalNetworkIdLostFocus();
+    TransportIdLostFocus();
+    if (txtNetworkId->isEnabled())
+        NetworkIdLostFocus();
+    if (txtPrivateData->isEnabled())
+        PrivateDataLostFocus();
+    NetworkNameLostFocus();
+    if (!SendableText(m_networkName)) {
+        // The builder would not send it; say so here, where it can be fixed.
+        platform::messageBox(platform::MsgIcon::Error,
+                             QStringLiteral("NIT ") + Txt(nittext::NameCaption) +
+                                 QStringLiteral(" [ , CR LF ] !!!"),
+                             Txt(passwordtext::InsertionError));
+        return;
+    }
+    hide();
+    PressCancel = false;
+    NitGeneratorSettings &g = recordOf(ChannelSelect);
+    g.NewOriginalNetworkId = m_originalNetworkId;
+    g.NewTransportStreamId = m_transportId;
+    g.NewNetworkId = m_networkId;
+    g.NewPrivateData = m_privateData;
+    g.NewNetworkName = m_networkName;
+}
+
+void frmNITgenerator::CancelClick() {
+    hide();
+    PressCancel = true;
+    clearWorkingCopy();
+}
+
+void frmNITgenerator::showEvent(QShowEvent *e) {
+    Activate();
+    ProgramDialog::showEvent(e);
+}
+
+void frmNITgenerator::closeEvent(QCloseEvent *e) {
+    // Left only through Change or Cancel.
+    e->ignore();
+}
+
+void frmNITgenerator::reject() {}
+
+} // namespace qvx

@@ -1,0 +1,494 @@
+// The satellite input dialog frmSintoniaSAT and the terrestrial input dialog
+// frmSintoniaDTT.
+#include "app/Globals.h"
+#include "app/NumberFormat.h"
+#include "app/TextTable.h"
+#include "app/Utility.h"
+#include "link/DeviceRecords.h"
+#include "platform/Locale.h"
+#include "tuning/ChannelListFile.h"
+#include "tuning/TuningCodes.h"
+#include "tuning/ui/TuningForms.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qvx {
+
+using namespace tuning;
+
+namespace {
+
+const QString kDash = QStringLiteral("-");
+
+// Checks one option of a group, or none (index -1).
+void selectOption(QButtonGroup *group, int index) {
+    if (index < 0) {
+        group->setExclusive(false);
+        for (QAbstractButton *b : group->buttons())
+            b->setChecked(false);
+        group->setExclusive(true);
+        return;
+    }
+    if (QAbstractButton *b = group->button(index))
+        b->setChecked(true);
+}
+
+QString frequencyText(float mhz) {
+    return FormatNumber(mhz, QLatin1String(kFrequencyPattern), NumberStyle::Fixed);
+}
+
+// The terrestrial frequency box's leave rule: 48 to 858 MHz as whole
+// numbers, then three decimals.
+void leaveTerrestrialFrequency(TuningTextBox *box) {
+    const qint64 whole = BoxWhole(box->text(), DecimalSeparator);
+    if (whole < kTerrestrialMin)
+        box->setText(QString::number(kTerrestrialMin));
+    else if (whole > kTerrestrialMax)
+        box->setText(QString::number(kTerrestrialMax));
+    box->setText(FormatNumber(float(BoxNumber(box->text(), DecimalSeparator)), QStringLiteral("#.##0"),
+                              NumberStyle::Fixed));
+}
+
+// cmbBand from a channel row's band text; other texts leave it.
+void bandFromText(QComboBox *band, const QString &text) {
+    if (text == QLatin1String("6 MHz"))
+        band->setCurrentIndex(kBand6MHz);
+    else if (text == QLatin1String("7 MHz"))
+        band->setCurrentIndex(kBand7MHz);
+    else if (text == QLatin1String("8 MHz") || text == QLatin1String(kNotGiven))
+        band->setCurrentIndex(kBand8MHz);
+}
+
+// A list index from the record; a code the list does not hold leaves the
+// selection as it is.
+void selectCode(QComboBox *box, int code) {
+    if (code >= 0 && code < box->count())
+        box->setCurrentIndex(code);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- satellite input
+
+frmSintoniaSAT::frmSintoniaSAT(QWidget *parent)
+    : TuningDialog("frmSintoniaSAT", QStringLiteral("Tune DVB-S/S2"), parent) {
+    auto *layout = new QGridLayout(this);
+    auto *setup = new QGroupBox(QStringLiteral("Transponder Setup"), this);
+    auto *sl = new QGridLayout(setup);
+    lblFrequency = new QLabel(setup);
+    txtFrequecySat = new TuningTextBox(BoxKind::Whole, 10, setup);
+    txtFrequecySat->setObjectName(QStringLiteral("txtFrequecySat"));
+    lblSymbolRate = new QLabel(setup);
+    txtSymbolRate = new TuningTextBox(BoxKind::Whole, 10, setup);
+    txtSymbolRate->setObjectName(QStringLiteral("txtSymbolRate"));
+    sl->addWidget(lblFrequency, 0, 0);
+    sl->addWidget(txtFrequecySat, 0, 1);
+    sl->addWidget(new QLabel(QStringLiteral("MHz"), setup), 0, 2);
+    sl->addWidget(lblSymbolRate, 1, 0);
+    sl->addWidget(txtSymbolRate, 1, 1);
+    sl->addWidget(new QLabel(QStringLiteral("Ksym/s"), setup), 1, 2);
+
+    frameLNBPower = new QGroupBox(QStringLiteral("LNB Power"), this);
+    auto *pl = new QVBoxLayout(frameLNBPower);
+    auto *powerGroup = new QButtonGroup(this);
+    const char *powers[3] = {"Vertical    / +13V", "Horizontal / +18V", "No LNB Power"};
+    for (int i = 0; i < 3; ++i) {
+        optLNBPower[i] = new QRadioButton(QLatin1String(powers[i]), frameLNBPower);
+        optLNBPower[i]->setObjectName(QStringLiteral("optLNBPower(%1)").arg(i));
+        optLNBPower[i]->setAutoFillBackground(true);
+        powerGroup->addButton(optLNBPower[i], i);
+        pl->addWidget(optLNBPower[i]);
+        connect(optLNBPower[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                lnbPowerClicked(i);
+        });
+    }
+
+    frmLNBBand = new QGroupBox(QStringLiteral("LNB Band"), this);
+    auto *bl = new QHBoxLayout(frmLNBBand);
+    lbl22KHzTone = new QLabel(frmLNBBand);
+    chk22KHzTone = new QCheckBox(frmLNBBand);
+    bl->addWidget(lbl22KHzTone);
+    bl->addWidget(chk22KHzTone);
+
+    frmDiseqc = new QGroupBox(QStringLiteral("DiSEqC"), this);
+    auto *dl = new QHBoxLayout(frmDiseqc);
+    auto *diseqcGroup = new QButtonGroup(this);
+    diseqcGroup->setObjectName(QStringLiteral("diseqcGroup"));
+    const char *ports[kDiseqcPorts] = {"OFF", "A", "B", "C", "D"};
+    for (int i = 0; i < kDiseqcPorts; ++i) {
+        optDiseqc[i] = new QRadioButton(QLatin1String(ports[i]), frmDiseqc);
+        optDiseqc[i]->setObjectName(QStringLiteral("optDiseqc(%1)").arg(i));
+        diseqcGroup->addButton(optDiseqc[i], i);
+        dl->addWidget(optDiseqc[i]);
+    }
+
+    frameOscillator = new QGroupBox(this);
+    auto *ol = new QVBoxLayout(frameOscillator);
+    auto *oscGroup = new QButtonGroup(this);
+    const char *oscillators[3] = {"  5150 MHz", "  9750 MHz", "10600 MHz"};
+    for (int i = 0; i < 3; ++i) {
+        optOscillator[i] = new QRadioButton(QLatin1String(oscillators[i]), frameOscillator);
+        optOscillator[i]->setObjectName(QStringLiteral("optOscillator(%1)").arg(i));
+        oscGroup->addButton(optOscillator[i], i);
+        ol->addWidget(optOscillator[i]);
+        connect(optOscillator[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                oscillatorClicked(i);
+        });
+    }
+
+    lblSatellites = new QLabel(this);
+    lblMuxes = new QLabel(this);
+    gridSatellites = new FlexGrid(this);
+    gridSatellites->setObjectName(QStringLiteral("gridSatellites"));
+    gridMuxes = new FlexGrid(this);
+    gridMuxes->setObjectName(QStringLiteral("gridMuxes"));
+    gridSatellites->setMinimumSize(260, 220);
+    gridMuxes->setMinimumSize(360, 220);
+
+    cmdTuneSAT = makeButton("cmdTuneSAT", QStringLiteral("Tune"));
+    cmdCancelSAT = makeButton("cmdCancelSAT", QString());
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cmdTuneSAT);
+    buttons->addWidget(cmdCancelSAT);
+    buttons->addStretch();
+
+    layout->addWidget(setup, 0, 0);
+    layout->addWidget(frameLNBPower, 0, 1);
+    layout->addWidget(frmLNBBand, 1, 0);
+    layout->addWidget(frameOscillator, 1, 1, 2, 1);
+    layout->addWidget(frmDiseqc, 2, 0);
+    layout->addLayout(buttons, 0, 2, 3, 1);
+    layout->addWidget(lblSatellites, 3, 0);
+    layout->addWidget(lblMuxes, 3, 1, 1, 2);
+    layout->addWidget(gridSatellites, 4, 0);
+    layout->addWidget(gridMuxes, 4, 1, 1, 2);
+
+    TimerBlink.setInterval(kBlinkIntervalMs);
+    connect(&TimerBlink, &QTimer::timeout, this, &frmSintoniaSAT::blink);
+    connect(cmdTuneSAT, &QPushButton::clicked, this, &TuningDialog::tune);
+    connect(cmdCancelSAT, &QPushButton::clicked, this, &TuningDialog::cancel);
+    connect(txtFrequecySat, &TuningTextBox::left, this, &frmSintoniaSAT::clampFrequency);
+    connect(txtSymbolRate, &TuningTextBox::left, this, [this] {
+        const qint64 v = BoxWhole(txtSymbolRate->text(), DecimalSeparator);
+        if (v < kSatSymbolRateMin)
+            txtSymbolRate->setText(QString::number(kSatSymbolRateMin));
+        else if (v > kSatSymbolRateMax)
+            txtSymbolRate->setText(QString::number(kSatSymbolRateMax));
+    });
+    connect(gridSatellites, &FlexGrid::RowColChange, this, &frmSintoniaSAT::SatelliteChanged);
+    connect(gridMuxes, &FlexGrid::RowColChange, this, &frmSintoniaSAT::PickMux);
+    connect(gridMuxes, &FlexGrid::Click, this, &frmSintoniaSAT::PickMux);
+
+    // Load: the grids and the satellite list.
+    gridSatellites->setCols(2);
+    gridSatellites->setRows(2);
+    gridSatellites->setColumnShares({1.0 / 3, 2.0 / 3});
+    gridSatellites->setColumnAlignment(0, Qt::AlignCenter);
+    gridSatellites->setColumnAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    gridMuxes->setCols(4);
+    gridMuxes->setRows(2);
+    gridMuxes->setColumnShares({0.25, 0.25, 0.25, 0.25});
+    ApplySintoniaSATTexts();
+    const QString &path = TransponderIniPath;
+    const ChannelList keys = ReadListKeys(path);
+    for (InputTuner &in : Device.Inputs)
+        in.Sat.SatelliteKeys = keys;
+    const int n = ListLineCount(keys);
+    if (n == 0) {
+        gridSatellites->setRowTexts(1, {kDash, kDash});
+        gridMuxes->setRowTexts(1, {kDash, kDash, kDash});
+    } else {
+        gridSatellites->setRows(n + 1);
+        for (int i = 0; i < n; ++i) {
+            const QStringList cells = SatelliteRowCells(path, keys[i], DecimalSeparator);
+            gridSatellites->setRowTexts(i + 1, cells);
+            if (cells[0] != kDash && keys[i] == QLatin1String(kPreselectedSatellite))
+                gridSatellites->selectRow(i + 1);
+        }
+        for (InputTuner &in : Device.Inputs) {
+            const int row = in.Sat.SatelliteRow;
+            in.Sat.SatelliteName = row >= 0 && row < n ? ReadListName(path, keys[row]) : QString();
+        }
+    }
+    PressCancel = false;
+    ApplySintoniaSATTexts();
+    DialogShown = false;
+}
+
+void frmSintoniaSAT::ApplySintoniaSATTexts() {
+    lblFrequency->setText(Txt(kTextFrequency));
+    lblSymbolRate->setText(Txt(kTextSymbolRate));
+    frmLNBBand->setTitle(Txt(kTextLnbBand));
+    lbl22KHzTone->setText(Txt(kText22KHzTone));
+    chk22KHzTone->setText(Txt(kTextEnabled));
+    frameOscillator->setTitle(Txt(kTextOscillator));
+    frameLNBPower->setTitle(Txt(kTextPolarization));
+    optLNBPower[kLnbHorizontal]->setText(Txt(kTextHorizontal));
+    optLNBPower[kLnbVertical]->setText(Txt(kTextVertical));
+    optLNBPower[kLnbOff]->setText(Txt(kTextNoLnbPower));
+    cmdCancelSAT->setText(Txt(kTextCancel));
+    lblSatellites->setText(Txt(kTextSatellites));
+    gridSatellites->setRowTexts(0, {Txt(kTextOrbit), Txt(kTextName)});
+    gridMuxes->setRowTexts(
+        0, {Txt(kTextFrequency), Txt(kTextPolarization), Txt(kTextSymbolRate), Txt(kTextName)});
+    const ChannelList &keys = Device.Inputs[cs()].Sat.SatelliteKeys;
+    const int row = gridSatellites->Row();
+    QString name = QLatin1String(kNoneName);
+    if (row >= 1 && row <= ListLineCount(keys))
+        name = ReadListName(TransponderIniPath, keys[row - 1], QLatin1String(kNoneName));
+    lblMuxes->setText(Txt(kTextMuxesOn) + QLatin1Char(' ') + name);
+}
+
+void frmSintoniaSAT::SatelliteChanged() {
+    const ChannelList keys = Device.Inputs[cs()].Sat.SatelliteKeys;
+    const int row = gridSatellites->Row();
+    if (row < 1 || row > ListLineCount(keys))
+        return; // the "-" row of an empty list names no satellite
+    const QString &path = TransponderIniPath;
+    const QString key = keys[row - 1];
+    lblMuxes->setText(Txt(kTextMuxesOn) + QLatin1Char(' ') +
+                      ReadListName(path, key, QLatin1String(kNoneName)));
+    const ChannelList lines = ReadSectionLines(path, key);
+    const int n = ListLineCount(lines);
+    gridMuxes->clearTexts();
+    for (InputTuner &in : Device.Inputs)
+        in.Sat.MuxLines = lines;
+    if (n > 0) {
+        gridMuxes->setRows(n + 1);
+        for (int i = 0; i < n; ++i)
+            gridMuxes->setRowTexts(i + 1, MuxRowCells(lines[i]));
+    } else {
+        gridMuxes->setRowTexts(1, {kDash, kDash, kDash});
+    }
+    gridMuxes->selectRow(1);
+    ApplySintoniaSATTexts();
+    if (DialogShown)
+        PickMux();
+}
+
+void frmSintoniaSAT::PickMux() {
+    const int row = gridMuxes->Row();
+    const QString frequency = gridMuxes->TextMatrix(row, 0);
+    qint32 mhz = 0;
+    // A row without a line ("-" or a missing line) carries nothing to apply.
+    bool ok = false;
+    mhz = frequency.trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    txtFrequecySat->setText(frequency);
+    const QString polarisation = gridMuxes->TextMatrix(row, 1);
+    if (polarisation == QLatin1String("V"))
+        optLNBPower[kLnbVertical]->setChecked(true);
+    else if (polarisation == QLatin1String("H"))
+        optLNBPower[kLnbHorizontal]->setChecked(true);
+    else
+        optLNBPower[kLnbOff]->setChecked(true);
+    if (mhz > kHighBandStart) {
+        chk22KHzTone->setChecked(true);
+        optOscillator[2]->setChecked(true);
+    } else if (mhz > kCBandTop) {
+        chk22KHzTone->setChecked(false);
+        optOscillator[1]->setChecked(true);
+    } else {
+        chk22KHzTone->setChecked(false);
+        optOscillator[0]->setChecked(true);
+    }
+    txtSymbolRate->setText(gridMuxes->TextMatrix(row, 2));
+}
+
+void frmSintoniaSAT::clampFrequency() {
+    const qint64 v = BoxWhole(txtFrequecySat->text(), DecimalSeparator);
+    const bool cBand = optOscillator[0]->isChecked();
+    const int low = cBand ? kCBandLow : kKuBandLow;
+    const int high = cBand ? kCBandTop : kKuBandHigh;
+    if (v < low)
+        txtFrequecySat->setText(QString::number(low));
+    else if (v > high)
+        txtFrequecySat->setText(QString::number(high));
+}
+
+void frmSintoniaSAT::oscillatorClicked(int) {
+    clampFrequency();
+}
+
+void frmSintoniaSAT::lnbPowerClicked(int option) {
+    if (option == kLnbOff)
+        TimerBlink.start();
+    else
+        TimerBlink.stop();
+    setBlink(false);
+}
+
+void frmSintoniaSAT::blink() {
+    setBlink(!m_blinkOn);
+}
+
+void frmSintoniaSAT::setBlink(bool on) {
+    m_blinkOn = on;
+    QPalette p = optLNBPower[kLnbOff]->palette();
+    p.setColor(QPalette::Window, on ? QColor(255, 0, 0) : palette().color(QPalette::Button));
+    optLNBPower[kLnbOff]->setPalette(p);
+}
+
+void frmSintoniaSAT::activate() {
+    SatInput &s = Device.Inputs[cs()].Sat;
+    const int r = s.SatelliteRow + 1;
+    if (r >= 1 && r < gridSatellites->Rows()) {
+        const bool same = r == gridSatellites->Row();
+        gridSatellites->selectRow(r);
+        // The satellite shown may never have had its muxes read (no "0130"
+        // at load): read them, so the mux grid belongs to the satellite.
+        if (same && s.MuxLines.isEmpty() && ListLineCount(s.SatelliteKeys) > 0)
+            SatelliteChanged();
+    }
+    int m = 1;
+    if (!s.MuxLines.isEmpty()) {
+        const int i = FindMuxLine(s.MuxLines, s.Frequency);
+        m = i >= 0 ? i + 1 : s.MuxRow + 1;
+    }
+    if (m >= 1 && m < gridMuxes->Rows())
+        gridMuxes->selectRow(m);
+    txtFrequecySat->setText(QString::number(s.Frequency));
+    txtSymbolRate->setText(QString::number(s.SymbolRate));
+    if (s.LnbPower <= kLnbOff)
+        optLNBPower[s.LnbPower]->setChecked(true);
+    switch (s.Oscillator) {
+    case kOscillator9750:
+        optOscillator[1]->setChecked(true);
+        break;
+    case kOscillator10600:
+        optOscillator[2]->setChecked(true);
+        break;
+    case kOscillator5150:
+        optOscillator[0]->setChecked(true);
+        break;
+    default:
+        break;
+    }
+    chk22KHzTone->setChecked((s.ToneDiseqc & kToneBit) != 0);
+    auto *group = optDiseqc[0]->group();
+    if (VersionNumber(Device.FirmwareVersion) > kDiseqcFirmware) {
+        for (QRadioButton *o : optDiseqc)
+            o->setEnabled(true);
+        const int port = RotateByteRight(s.ToneDiseqc, kDiseqcShift) & 7;
+        selectOption(group, port < kDiseqcPorts ? port : 0);
+    } else {
+        selectOption(group, -1);
+        for (QRadioButton *o : optDiseqc)
+            o->setEnabled(false);
+    }
+    ApplySintoniaSATTexts();
+}
+
+void frmSintoniaSAT::deactivate() {
+    if (PressCancel)
+        return;
+    SatInput &s = Device.Inputs[cs()].Sat;
+    s.NewSymbolRate = qint32(BoxWhole(txtSymbolRate->text(), DecimalSeparator));
+    s.NewLnbPower = optLNBPower[kLnbVertical]->isChecked()     ? kLnbVertical
+                    : optLNBPower[kLnbHorizontal]->isChecked() ? kLnbHorizontal
+                                                               : kLnbOff;
+    quint8 tone = chk22KHzTone->checkState() != Qt::Unchecked ? kToneBit : 0;
+    if (VersionNumber(Device.FirmwareVersion) > kDiseqcFirmware) {
+        const int port = optDiseqc[0]->group()->checkedId();
+        if (port >= 0)
+            tone |= quint8(port << kDiseqcShift);
+    }
+    s.NewToneDiseqc = tone;
+    s.NewOscillator = optOscillator[0]->isChecked()   ? kOscillator5150
+                      : optOscillator[1]->isChecked() ? kOscillator9750
+                                                      : kOscillator10600;
+    s.NewFrequency = qint32(BoxWhole(txtFrequecySat->text(), DecimalSeparator));
+    s.SatelliteRow = qint16(gridSatellites->Row() - 1);
+    s.MuxRow = qint16(gridMuxes->Row() - 1);
+    s.SatelliteName =
+        s.MuxLines.isEmpty() || s.SatelliteRow < 0 || s.SatelliteRow >= ListLineCount(s.SatelliteKeys)
+            ? QString()
+            : ReadListName(TransponderIniPath, s.SatelliteKeys[s.SatelliteRow]);
+}
+
+// ---------------------------------------------------------------- terrestrial input
+
+frmSintoniaDTT::frmSintoniaDTT(QWidget *parent)
+    : TuningDialog("frmSintoniaDTT", QStringLiteral("Tune DVB-T/T2"), parent) {
+    lblFrequency = new QLabel(this);
+    txtFrequencyTV = new TuningTextBox(BoxKind::Decimal, 7, this);
+    txtFrequencyTV->setObjectName(QStringLiteral("txtFrequencyTV"));
+    txtFrequencyTV->setAlignment(Qt::AlignRight);
+    txtFrequencyTV->setText(QStringLiteral("000.000"));
+    lblFrequencyKHz = new QLabel(QStringLiteral("MHz"), this);
+    lblBand = new QLabel(this);
+    cmbBand = new QComboBox(this);
+    cmbBand->setObjectName(QStringLiteral("cmbBand"));
+    cmdTuneTV = makeButton("cmdTuneTV", QStringLiteral("Tune"));
+    cmdCancelTV = makeButton("cmdCancelTV", QString());
+    Lists = new TerrestrialLists(
+        this, [](int i) { return membersOf(Device.Inputs[i].Dtt); }, [this] { return cs(); },
+        [this] { return DialogShown; }, true);
+    Lists->channelPicked = [this](const QStringList &cells) {
+        bandFromText(cmbBand, cells[2]);
+        double v = 0;
+        if (platform::parseLocaleNumber(cells[1], DecimalSeparator, &v))
+            txtFrequencyTV->setText(cells[1]);
+    };
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(lblFrequency, 0, 0);
+    layout->addWidget(txtFrequencyTV, 0, 1);
+    layout->addWidget(lblFrequencyKHz, 0, 2);
+    layout->addWidget(lblBand, 1, 0);
+    layout->addWidget(cmbBand, 1, 1);
+    layout->addWidget(cmdTuneTV, 0, 3);
+    layout->addWidget(cmdCancelTV, 1, 3);
+    layout->addWidget(Lists->lblRegions, 2, 0, 1, 2);
+    layout->addWidget(Lists->lblChannel, 2, 2, 1, 2);
+    layout->addWidget(Lists->gridRegions, 3, 0, 1, 2);
+    layout->addWidget(Lists->gridChannels, 3, 2, 1, 2);
+    Lists->gridRegions->setMinimumSize(240, 220);
+    Lists->gridChannels->setMinimumSize(300, 220);
+
+    connect(cmdTuneTV, &QPushButton::clicked, this, &TuningDialog::tune);
+    connect(cmdCancelTV, &QPushButton::clicked, this, &TuningDialog::cancel);
+    connect(txtFrequencyTV, &TuningTextBox::left, this,
+            [this] { leaveTerrestrialFrequency(txtFrequencyTV); });
+
+    Lists->load();
+    cmbBand->addItems(
+        {QStringLiteral("8 MHz"), QStringLiteral("7 MHz"), QStringLiteral("6 MHz"), QStringLiteral("5 MHz")});
+    cmbBand->setCurrentIndex(0);
+    PressCancel = false;
+    ApplySintoniaDTTTexts();
+    DialogShown = false;
+}
+
+void frmSintoniaDTT::ApplySintoniaDTTTexts() {
+    lblFrequency->setText(Txt(kTextFrequency));
+    lblBand->setText(Txt(kTextBand));
+    cmdCancelTV->setText(Txt(kTextCancel));
+    Lists->lblRegions->setText(Txt(kTextRegion));
+    Lists->captions();
+}
+
+void frmSintoniaDTT::activate() {
+    const DttInput &d = Device.Inputs[cs()].Dtt;
+    Lists->chooseRows(d.Frequency);
+    txtFrequencyTV->setText(frequencyText(d.Frequency));
+    selectCode(cmbBand, d.Band);
+    ApplySintoniaDTTTexts();
+}
+
+void frmSintoniaDTT::deactivate() {
+    DttInput &d = Device.Inputs[cs()].Dtt;
+    if (!PressCancel) {
+        d.NewFrequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
+        d.NewBand = quint8(qMax(0, cmbBand->currentIndex()));
+    }
+    Lists->keep(PressCancel, d.NewFrequency);
+}
+
+} // namespace qvx

@@ -1,0 +1,88 @@
+#include "tuning/ui/TuningLaunchers.h"
+
+#include "app/TextTable.h"
+#include "app/ui/Forms.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/frmMain.h"
+#include "tuning/TuningCodes.h"
+#include "tuning/ui/TuningForms.h"
+
+namespace qvx {
+
+using namespace tuning;
+
+namespace {
+
+// Shows the dialog for channel i; false when it was cancelled (or is missing).
+bool showTuning(frmMain &w, TuningDialog *dialog, int i) {
+    if (!dialog)
+        return false;
+    dialog->ChannelSelect = qint16(i);
+    w.showModal(dialog);
+    return !dialog->PressCancel;
+}
+
+void writeMsg(int text) {
+    ShowMsg(Txt(text) + QStringLiteral(" ..."));
+}
+
+} // namespace
+
+void TuneIn(frmMain &w, int i) {
+    if (i < 0 || i > 1)
+        return;
+    const QString &kind = Device.InputKind[i];
+    TuningDialog *dialog = nullptr;
+    int msg = 0;
+    if (kind.isEmpty() || kind == QLatin1String("SAT") || kind == QLatin1String("DVB-SAT")) {
+        dialog = Forms::get<frmSintoniaSAT>("frmSintoniaSAT");
+        msg = kMsgTuneSatellite;
+    } else if (kind == QLatin1String("DTT") || kind == QLatin1String("DVB-DTT")) {
+        dialog = Forms::get<frmSintoniaDTT>("frmSintoniaDTT");
+        msg = kMsgTuneTerrestrial;
+    } else {
+        return; // ASI and unknown inputs have nothing to tune
+    }
+    RequestTuner[i] = showTuning(w, dialog, i);
+    writeMsg(msg);
+}
+
+void TuneOut(frmMain &w, int i) {
+    if (i < 0 || i > 1)
+        return;
+    const QString &kind = Device.OutputKind[i];
+    TuningDialog *dialog = nullptr;
+    int msg = 0;
+    if (kind.isEmpty() || kind == QLatin1String("DVB-T")) {
+        dialog = Forms::get<frmSintoniaTV>("frmSintoniaTV");
+        msg = kMsgTuneTerrestrialOut;
+    } else if (kind == QLatin1String("DVB-C")) {
+        dialog = Forms::get<frmSintoniaCable>("frmSintoniaCable");
+        msg = kMsgTuneCableOut;
+    } else if (kind == QLatin1String("DVB-S")) {
+        dialog = Forms::get<frmSintoniaSATout>("frmSintoniaSATout");
+        msg = kMsgTuneSatelliteOut;
+    } else if (kind == QLatin1String("DVB-ETH")) {
+        dialog = Forms::get<frmSintoniaETHout>("frmSintoniaETHout");
+        msg = kMsgTuneEthernetOut;
+    } else {
+        return;
+    }
+    RequestChannel = showTuning(w, dialog, i);
+    writeMsg(msg);
+}
+
+void ConnectTuning(frmMain &w) {
+    for (int i = 0; i < 2; ++i) {
+        if (w.Inputs[i] && w.Inputs[i]->cmdTuneIn)
+            QObject::connect(w.Inputs[i]->cmdTuneIn, &QAbstractButton::clicked, &w,
+                             [&w, i] { TuneIn(w, i); });
+        if (w.Outputs[i] && w.Outputs[i]->cmdTuneOut)
+            QObject::connect(w.Outputs[i]->cmdTuneOut, &QAbstractButton::clicked, &w,
+                             [&w, i] { TuneOut(w, i); });
+    }
+}
+
+} // namespace qvx

@@ -1,0 +1,17 @@
+// The main window's Tune In and Tune Out buttons: they show the tuning
+// dialog of the input's or output's kind and raise the TUNER or CHANNEL
+// request when it was confirmed.
+#pragma once
+
+namespace qvx {
+
+class frmMain;
+
+// Tune In of input i and Tune Out of output i (the buttons' Click).
+void TuneIn(frmMain &w, int i);
+void TuneOut(frmMain &w, int i);
+
+// Connects the window's Tune In and Tune Out buttons to the launchers.
+void ConnectTuning(frmMain &w);
+
+} // namespace qvx

@@ -1,0 +1,686 @@
+// The output dialogs: DVB-T frmSintoniaTV, DVB-C frmSintoniaCable, DVB-S
+// frmSintoniaSATout and IP frmSintoniaETHout.
+#include "app/Globals.h"
+#include "app/NumberFormat.h"
+#include "app/TextTable.h"
+#include "app/Utility.h"
+#include "link/DeviceRecords.h"
+#include "platform/Locale.h"
+#include "tuning/ChannelListFile.h"
+#include "tuning/TuningCodes.h"
+#include "tuning/ui/TuningForms.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+namespace qvx {
+
+using namespace tuning;
+
+namespace {
+
+QString frequencyText(float mhz) {
+    return FormatNumber(mhz, QLatin1String(kFrequencyPattern), NumberStyle::Fixed);
+}
+QString bandText(float mhz) {
+    return FormatNumber(mhz, QStringLiteral("0.#0"), NumberStyle::Fixed);
+}
+QString rateText(float ksym) {
+    return FormatNumber(ksym, QStringLiteral("###0"), NumberStyle::Fixed);
+}
+QString localeText(const char *number) {
+    return QString::fromLatin1(number).replace(QLatin1Char('.'), DecimalSeparator);
+}
+
+void selectCode(QComboBox *box, int code) {
+    if (code >= 0 && code < box->count())
+        box->setCurrentIndex(code);
+}
+
+// A frequency box left: the whole-number value brought into [low, high],
+// then three decimals.
+void leaveFrequency(TuningTextBox *box, int low, int high) {
+    const qint64 whole = BoxWhole(box->text(), DecimalSeparator);
+    if (whole < low)
+        box->setText(QString::number(low));
+    else if (whole > high)
+        box->setText(QString::number(high));
+    box->setText(FormatNumber(float(BoxNumber(box->text(), DecimalSeparator)), QStringLiteral("#.##0"),
+                              NumberStyle::Fixed));
+}
+
+// The band and symbol-rate boxes of the DVB-C and DVB-S outputs, coupled
+// through the roll-off.
+struct Coupled {
+    TuningTextBox *band;
+    TuningTextBox *rate;
+    float &currentBand;
+    float &currentRate;
+    int rateMin;
+    int rateMax;
+
+    // The symbol rate text brought into range, then band and rate from it.
+    void fromRateText(float r) {
+        const qint64 v = BoxWhole(rate->text(), DecimalSeparator);
+        if (v < rateMin)
+            rate->setText(QString::number(rateMin));
+        else if (v > rateMax)
+            rate->setText(QString::number(rateMax));
+        currentBand = BandFromSymbolRate(float(BoxNumber(rate->text(), DecimalSeparator)), r);
+        band->setText(bandText(currentBand));
+        fromBand(r);
+    }
+    void fromBand(float r) {
+        currentRate = SymbolRateFromBand(currentBand, r);
+        rate->setText(rateText(currentRate));
+    }
+    // The roll-off changed: the band is kept and the symbol rate follows.
+    void rollOffChanged(float r) {
+        rate->setText(rateText(SymbolRateFromBand(currentBand, r)));
+        fromRateText(r);
+    }
+    // The band box left, with the limits of the roll-off shown (none when
+    // `limits` is null).
+    void bandLeft(float r, const float *limits) {
+        const float v = float(BoxNumber(band->text(), DecimalSeparator));
+        if (limits && v < limits[0])
+            band->setText(FormatNumber(limits[0], QStringLiteral("0.###"), NumberStyle::Label));
+        else if (limits && v > limits[1])
+            band->setText(FormatNumber(limits[1], QStringLiteral("0.###"), NumberStyle::Label));
+        currentBand = float(BoxNumber(band->text(), DecimalSeparator));
+        band->setText(bandText(currentBand));
+        fromBand(r);
+    }
+};
+
+// The band limits of the roll-off item shown, by its text.
+const float *bandLimits(const QComboBox *rolloff, const char *const *items, const float (*limits)[2],
+                        int count) {
+    for (int i = 0; i < count; ++i)
+        if (rolloff->currentText() == localeText(items[i]))
+            return limits[i];
+    return nullptr;
+}
+
+const char *const kCableRolloffs[3] = {"0.12", "0.15", "0.18"};
+const float kCableBandLimits[3][2] = {{0.974f, 8.064f}, {1.0f, 8.28f}, {1.027f, 8.496f}};
+const char *const kSatRolloffs[3] = {"0.20", "0.25", "0.35"};
+const float kSatBandLimits[3][2] = {{1.2f, 19.2f}, {1.25f, 20.0f}, {1.35f, 21.6f}};
+
+QComboBox *combo(QWidget *parent, const char *name, const QStringList &items, int selected) {
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    c->setCurrentIndex(selected);
+    return c;
+}
+
+TuningTextBox *box(QWidget *parent, const char *name, BoxKind kind, int maxLength, const QString &text,
+                   Qt::Alignment align = Qt::AlignRight) {
+    auto *b = new TuningTextBox(kind, maxLength, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setAlignment(align);
+    return b;
+}
+
+void bandFromText(QComboBox *band, const QString &text) {
+    if (text == QLatin1String("6 MHz"))
+        band->setCurrentIndex(kBand6MHz);
+    else if (text == QLatin1String("7 MHz"))
+        band->setCurrentIndex(kBand7MHz);
+    else if (text == QLatin1String("8 MHz") || text == QLatin1String(kNotGiven))
+        band->setCurrentIndex(kBand8MHz);
+}
+
+bool isNumber(const QString &text) {
+    double v = 0;
+    return platform::parseLocaleNumber(text, DecimalSeparator, &v);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- DVB-T
+
+frmSintoniaTV::frmSintoniaTV(QWidget *parent)
+    : TuningDialog("frmSintoniaTV", QStringLiteral("Tune DVB-T"), parent) {
+    lblFrequency = new QLabel(this);
+    txtFrequencyTV = box(this, "txtFrequencyTV", BoxKind::Decimal, 7, QStringLiteral("000.000"));
+    lblFrequencyKHz = new QLabel(QStringLiteral("MHz"), this);
+    lblBand = new QLabel(this);
+    lblFEC = new QLabel(this);
+    lblMode = new QLabel(this);
+    lblMapping = new QLabel(this);
+    lblGuard = new QLabel(this);
+    cmbFEC = combo(this, "cmbFEC", {"1/2", "2/3", "3/4", "5/6", "7/8"}, 0);
+    cmbMapping = combo(this, "cmbMapping", {"QPSK", "16QAM", "64QAM"}, 0);
+    cmbBand = combo(this, "cmbBand", {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}, kBand5MHz);
+    cmbMode = combo(this, "cmbMode", {"2K", "8K", "4K"}, 2);
+    cmbGuard = combo(this, "cmbGuard", {"1/32", "1/16", "1/8", "1/4"}, 3);
+    chkInDepth = new QCheckBox(QStringLiteral("In-depth Interleaver"), this);
+    chkInDepth->setLayoutDirection(Qt::RightToLeft);
+    chkCellID = new QCheckBox(this);
+    chkCellID->setLayoutDirection(Qt::RightToLeft);
+    lblCellID = new QLabel(QStringLiteral("Cell ID"), this);
+    txtCellID = box(this, "txtCellID", BoxKind::Whole, 5, QStringLiteral("0"));
+    for (QWidget *w : std::initializer_list<QWidget *>{cmbFEC, cmbMapping, cmbMode, cmbGuard, chkInDepth,
+                                                       chkCellID, txtCellID})
+        w->setEnabled(false);
+    cmdTuneTV = makeButton("cmdTuneTV", QStringLiteral("Tune"));
+    cmdCancelTV = makeButton("cmdCancelTV", QString());
+    Lists = new TerrestrialLists(
+        this, [](int i) { return membersOf(Device.Outputs[i].DvbT); }, [this] { return cs(); },
+        [this] { return DialogShown; }, false);
+    Lists->channelPicked = [this](const QStringList &cells) {
+        bandFromText(cmbBand, cells[2]);
+        if (isNumber(cells[1]))
+            txtFrequencyTV->setText(cells[1]);
+    };
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(lblFrequency, 0, 0);
+    layout->addWidget(txtFrequencyTV, 0, 1);
+    layout->addWidget(lblFrequencyKHz, 0, 2);
+    layout->addWidget(lblBand, 1, 0);
+    layout->addWidget(cmbBand, 1, 1);
+    layout->addWidget(lblFEC, 0, 3);
+    layout->addWidget(cmbFEC, 0, 4);
+    layout->addWidget(lblMode, 1, 3);
+    layout->addWidget(cmbMode, 1, 4);
+    layout->addWidget(lblMapping, 0, 5);
+    layout->addWidget(cmbMapping, 0, 6);
+    layout->addWidget(lblGuard, 1, 5);
+    layout->addWidget(cmbGuard, 1, 6);
+    layout->addWidget(chkInDepth, 2, 0, 1, 2);
+    layout->addWidget(chkCellID, 2, 3, 1, 2);
+    layout->addWidget(lblCellID, 2, 5);
+    layout->addWidget(txtCellID, 2, 6);
+    layout->addWidget(cmdTuneTV, 0, 7);
+    layout->addWidget(cmdCancelTV, 1, 7);
+    layout->addWidget(Lists->lblRegions, 3, 0, 1, 3);
+    layout->addWidget(Lists->lblChannel, 3, 3, 1, 5);
+    layout->addWidget(Lists->gridRegions, 4, 0, 1, 3);
+    layout->addWidget(Lists->gridChannels, 4, 3, 1, 5);
+    Lists->gridRegions->setMinimumSize(240, 220);
+    Lists->gridChannels->setMinimumSize(300, 220);
+
+    connect(cmdTuneTV, &QPushButton::clicked, this, &TuningDialog::tune);
+    connect(cmdCancelTV, &QPushButton::clicked, this, &TuningDialog::cancel);
+    connect(chkCellID, &QCheckBox::toggled, this, &frmSintoniaTV::cellIdClicked);
+    connect(txtFrequencyTV, &TuningTextBox::left, this,
+            [this] { leaveFrequency(txtFrequencyTV, kTerrestrialMin, kTerrestrialMax); });
+    connect(txtCellID, &TuningTextBox::left, this, [this] {
+        const qint64 v = BoxWhole(txtCellID->text(), DecimalSeparator);
+        if (v < 0)
+            txtCellID->setText(QStringLiteral("0"));
+        else if (v > kCellIdMax)
+            txtCellID->setText(QString::number(kCellIdMax));
+    });
+
+    Lists->load();
+    PressCancel = false;
+    ApplySintoniaTVTexts();
+    DialogShown = false;
+}
+
+void frmSintoniaTV::ApplySintoniaTVTexts() {
+    lblFrequency->setText(Txt(kTextFrequency));
+    lblBand->setText(Txt(kTextBand));
+    lblFEC->setText(Txt(kTextFec));
+    lblMode->setText(Txt(kTextMode));
+    lblMapping->setText(Txt(kTextMapping));
+    lblGuard->setText(Txt(kTextGuard));
+    chkCellID->setText(Txt(kTextCellIdEnable));
+    cmdCancelTV->setText(Txt(kTextCancel));
+    Lists->lblRegions->setText(Txt(kTextRegion));
+    Lists->captions();
+}
+
+void frmSintoniaTV::cellIdClicked() {
+    if (chkCellID->isChecked()) {
+        txtCellID->setEnabled(true);
+    } else {
+        txtCellID->setEnabled(false);
+        txtCellID->setText(QStringLiteral("0"));
+    }
+}
+
+void frmSintoniaTV::activate() {
+    const DvbTOutput &t = Device.Outputs[cs()].DvbT;
+    Lists->chooseRows(t.Frequency);
+    txtFrequencyTV->setText(frequencyText(t.Frequency));
+    selectCode(cmbFEC, t.Fec);
+    selectCode(cmbMapping, t.Mapping);
+    selectCode(cmbBand, t.Band);
+    selectCode(cmbMode, t.Mode);
+    selectCode(cmbGuard, t.Guard);
+    chkInDepth->setChecked(t.InDepth != 0);
+    chkCellID->setChecked(t.CellIdEnabled != 0);
+    txtCellID->setText(QString::number(t.CellId));
+    const bool advanced = AdvancedMode != 0;
+    const bool oldHardware = VersionNumber(Device.HardwareVersion) < kInDepthHardware;
+    cmbFEC->setEnabled(advanced);
+    cmbMapping->setEnabled(advanced);
+    cmbGuard->setEnabled(advanced);
+    chkCellID->setEnabled(advanced);
+    cmbMode->setEnabled(advanced && oldHardware);
+    chkInDepth->setEnabled(advanced && oldHardware);
+    txtCellID->setEnabled(advanced && chkCellID->isChecked());
+    ApplySintoniaTVTexts();
+}
+
+void frmSintoniaTV::deactivate() {
+    DvbTOutput &t = Device.Outputs[cs()].DvbT;
+    if (!PressCancel) {
+        t.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
+        t.Fec = quint8(qMax(0, cmbFEC->currentIndex()));
+        t.Mapping = quint8(qMax(0, cmbMapping->currentIndex()));
+        t.Band = quint8(qMax(0, cmbBand->currentIndex()));
+        t.Mode = quint8(qMax(0, cmbMode->currentIndex()));
+        t.Guard = quint8(qMax(0, cmbGuard->currentIndex()));
+        t.InDepth = chkInDepth->isChecked() ? 1 : 0;
+        t.CellIdEnabled = chkCellID->isChecked() ? 1 : 0;
+        t.CellId =
+            qint32(qBound(qint64(0), BoxWhole(txtCellID->text(), DecimalSeparator), qint64(kCellIdMax)));
+    }
+    Lists->keep(PressCancel, t.Frequency);
+}
+
+// ---------------------------------------------------------------- DVB-C
+
+frmSintoniaCable::frmSintoniaCable(QWidget *parent)
+    : TuningDialog("frmSintoniaCable", QStringLiteral("Tune DVB-C"), parent) {
+    lblFrequency = new QLabel(this);
+    txtFrequencyTV = box(this, "txtFrequencyTV", BoxKind::Decimal, 7, QStringLiteral("000.000"));
+    lblBand = new QLabel(this);
+    txtBand = box(this, "txtBand", BoxKind::Decimal, 5, QStringLiteral("0.000"));
+    lblSymbolRate = new QLabel(this);
+    txtSymbolRate = box(this, "txtSymbolRate", BoxKind::Whole, 10, QString());
+    lblMapping = new QLabel(this);
+    cmbMapping = combo(this, "cmbMapping", {"16QAM", "32QAM", "64QAM", "128QAM", "256QAM"}, 2);
+    cmbMapping->setEnabled(false);
+    lblRolloff = new QLabel(this);
+    cmbRolloff = new QComboBox(this);
+    cmbRolloff->setObjectName(QStringLiteral("cmbRolloff"));
+    for (const char *r : kCableRolloffs)
+        cmbRolloff->addItem(localeText(r));
+    cmbRolloff->setCurrentIndex(1);
+    cmdTuneTV = makeButton("cmdTuneTV", QStringLiteral("Tune"));
+    cmdCancelTV = makeButton("cmdCancelTV", QString());
+    Lists = new TerrestrialLists(
+        this, [](int i) { return membersOf(Device.Outputs[i].DvbC); }, [this] { return cs(); },
+        [this] { return DialogShown; }, false);
+    Lists->channelPicked = [this](const QStringList &cells) {
+        float band = 0;
+        if (cells[2] == QLatin1String("6 MHz"))
+            band = 6;
+        else if (cells[2] == QLatin1String("7 MHz"))
+            band = 7;
+        else if (cells[2] == QLatin1String("8 MHz") || cells[2] == QLatin1String(kNotGiven))
+            band = 8;
+        if (band > 0) {
+            CurrentBand = band;
+            txtBand->setText(bandText(CurrentBand));
+            Coupled{txtBand,           txtSymbolRate,       CurrentBand,
+                    CurrentSymbolRate, kCableSymbolRateMin, kCableSymbolRateMax}
+                .fromBand(rollOff());
+        }
+        if (isNumber(cells[1]))
+            txtFrequencyTV->setText(cells[1]);
+    };
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(lblFrequency, 0, 0);
+    layout->addWidget(txtFrequencyTV, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("MHz"), this), 0, 2);
+    layout->addWidget(lblBand, 1, 0);
+    layout->addWidget(txtBand, 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("MHz"), this), 1, 2);
+    layout->addWidget(lblSymbolRate, 2, 0);
+    layout->addWidget(txtSymbolRate, 2, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Ksym/s"), this), 2, 2);
+    layout->addWidget(lblMapping, 0, 3);
+    layout->addWidget(cmbMapping, 0, 4);
+    layout->addWidget(lblRolloff, 1, 3);
+    layout->addWidget(cmbRolloff, 1, 4);
+    layout->addWidget(cmdTuneTV, 0, 5);
+    layout->addWidget(cmdCancelTV, 1, 5);
+    layout->addWidget(Lists->lblRegions, 3, 0, 1, 3);
+    layout->addWidget(Lists->lblChannel, 3, 3, 1, 3);
+    layout->addWidget(Lists->gridRegions, 4, 0, 1, 3);
+    layout->addWidget(Lists->gridChannels, 4, 3, 1, 3);
+    Lists->gridRegions->setMinimumSize(240, 220);
+    Lists->gridChannels->setMinimumSize(300, 220);
+
+    connect(cmdTuneTV, &QPushButton::clicked, this, &TuningDialog::tune);
+    connect(cmdCancelTV, &QPushButton::clicked, this, &TuningDialog::cancel);
+    connect(cmbRolloff, &QComboBox::currentIndexChanged, this, &frmSintoniaCable::rolloffClicked);
+    connect(txtFrequencyTV, &TuningTextBox::left, this,
+            [this] { leaveFrequency(txtFrequencyTV, kTerrestrialMin, kTerrestrialMax); });
+    connect(txtSymbolRate, &TuningTextBox::left, this, &frmSintoniaCable::symbolRateLeft);
+    connect(txtBand, &TuningTextBox::left, this, &frmSintoniaCable::bandLeft);
+
+    Lists->load();
+    PressCancel = false;
+    ApplySintoniaCableTexts();
+    DialogShown = false;
+}
+
+float frmSintoniaCable::rollOff() const {
+    return float(BoxNumber(cmbRolloff->currentText(), DecimalSeparator));
+}
+
+void frmSintoniaCable::ApplySintoniaCableTexts() {
+    lblFrequency->setText(Txt(kTextFrequency));
+    lblBand->setText(Txt(kTextBand));
+    lblMapping->setText(Txt(kTextMapping));
+    lblRolloff->setText(Txt(kTextRolloff));
+    lblSymbolRate->setText(Txt(kTextSymbolRate));
+    cmdCancelTV->setText(Txt(kTextCancel));
+    // The region label follows the language here as in the other list dialogs.
+    Lists->lblRegions->setText(Txt(kTextRegion));
+    Lists->captions();
+}
+
+void frmSintoniaCable::rolloffClicked() {
+    if (cmbRolloff->currentIndex() < 0)
+        return;
+    Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, kCableSymbolRateMin, kCableSymbolRateMax}
+        .rollOffChanged(rollOff());
+}
+
+void frmSintoniaCable::symbolRateLeft() {
+    Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, kCableSymbolRateMin, kCableSymbolRateMax}
+        .fromRateText(rollOff());
+}
+
+void frmSintoniaCable::bandLeft() {
+    Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, kCableSymbolRateMin, kCableSymbolRateMax}
+        .bandLeft(rollOff(), bandLimits(cmbRolloff, kCableRolloffs, kCableBandLimits, 3));
+}
+
+void frmSintoniaCable::showBandAndRate() {
+    txtSymbolRate->setText(rateText(CurrentSymbolRate));
+    CurrentBand = BandFromSymbolRate(CurrentSymbolRate, rollOff());
+    txtBand->setText(bandText(CurrentBand));
+}
+
+void frmSintoniaCable::activate() {
+    const DvbCOutput &c = Device.Outputs[cs()].DvbC;
+    Lists->chooseRows(c.Frequency);
+    txtFrequencyTV->setText(frequencyText(c.Frequency));
+    selectCode(cmbMapping, c.Constellation);
+    selectCode(cmbRolloff, c.RollOff);
+    CurrentSymbolRate = c.SymbolRate;
+    showBandAndRate();
+    const bool advanced = AdvancedMode != 0;
+    cmbMapping->setEnabled(advanced);
+    cmbRolloff->setEnabled(advanced);
+    txtSymbolRate->setEnabled(advanced);
+    ApplySintoniaCableTexts();
+}
+
+void frmSintoniaCable::deactivate() {
+    DvbCOutput &c = Device.Outputs[cs()].DvbC;
+    if (!PressCancel) {
+        c.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
+        c.Constellation = quint8(qMax(0, cmbMapping->currentIndex()));
+        c.RollOff = quint8(qMax(0, cmbRolloff->currentIndex()));
+        c.SymbolRate =
+            qint16(qBound(qint64(0), BoxWhole(txtSymbolRate->text(), DecimalSeparator), qint64(32767)));
+    }
+    Lists->keep(PressCancel, c.Frequency);
+}
+
+// ---------------------------------------------------------------- DVB-S
+
+frmSintoniaSATout::frmSintoniaSATout(QWidget *parent)
+    : TuningDialog("frmSintoniaSATout", QStringLiteral("Tune DVB-S"), parent) {
+    lblFrequency = new QLabel(this);
+    txtFrequencyTV = box(this, "txtFrequencyTV", BoxKind::Decimal, 7, QStringLiteral("000.000"));
+    lblBand = new QLabel(this);
+    txtBand = box(this, "txtBand", BoxKind::Decimal, 5, QStringLiteral("0.000"));
+    lblSymbolRate = new QLabel(this);
+    txtSymbolRate = box(this, "txtSymbolRate", BoxKind::Whole, 10, QString());
+    lblRolloff = new QLabel(this);
+    cmbRolloff = new QComboBox(this);
+    cmbRolloff->setObjectName(QStringLiteral("cmbRolloff"));
+    for (const char *r : kSatRolloffs)
+        cmbRolloff->addItem(localeText(r));
+    cmbRolloff->setCurrentIndex(2);
+    lblFEC = new QLabel(this);
+    cmbFEC = combo(this, "cmbFEC", {"1/2", "2/3", "3/4", "5/6", "7/8"}, 4);
+    cmbFEC->setEnabled(false);
+    cmdTuneTV = makeButton("cmdTuneTV", QStringLiteral("Tune"));
+    cmdCancelTV = makeButton("cmdCancelTV", QString());
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(lblFrequency, 0, 0);
+    layout->addWidget(txtFrequencyTV, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("MHz"), this), 0, 2);
+    layout->addWidget(lblBand, 1, 0);
+    layout->addWidget(txtBand, 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("MHz"), this), 1, 2);
+    layout->addWidget(lblSymbolRate, 2, 0);
+    layout->addWidget(txtSymbolRate, 2, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Ksym/s"), this), 2, 2);
+    layout->addWidget(lblRolloff, 0, 3);
+    layout->addWidget(cmbRolloff, 0, 4);
+    layout->addWidget(lblFEC, 1, 3);
+    layout->addWidget(cmbFEC, 1, 4);
+    layout->addWidget(cmdTuneTV, 0, 5);
+    layout->addWidget(cmdCancelTV, 1, 5);
+
+    connect(cmdTuneTV, &QPushButton::clicked, this, &TuningDialog::tune);
+    connect(cmdCancelTV, &QPushButton::clicked, this, &TuningDialog::cancel);
+    connect(cmbRolloff, &QComboBox::currentIndexChanged, this, &frmSintoniaSATout::rolloffClicked);
+    connect(txtFrequencyTV, &TuningTextBox::left, this,
+            [this] { leaveFrequency(txtFrequencyTV, kSatOutFrequencyMin, kSatOutFrequencyMax); });
+    connect(txtSymbolRate, &TuningTextBox::left, this, &frmSintoniaSATout::symbolRateLeft);
+    connect(txtBand, &TuningTextBox::left, this, &frmSintoniaSATout::bandLeft);
+
+    PressCancel = false;
+    ApplySintoniaSAToutTexts();
+}
+
+float frmSintoniaSATout::rollOff() const {
+    return float(BoxNumber(cmbRolloff->currentText(), DecimalSeparator));
+}
+
+void frmSintoniaSATout::ApplySintoniaSAToutTexts() {
+    lblFrequency->setText(Txt(kTextFrequency));
+    lblBand->setText(Txt(kTextBand));
+    lblFEC->setText(Txt(kTextFec));
+    lblRolloff->setText(Txt(kTextRolloff));
+    lblSymbolRate->setText(Txt(kTextSymbolRate));
+    cmdCancelTV->setText(Txt(kTextCancel));
+}
+
+void frmSintoniaSATout::rolloffClicked() {
+    if (cmbRolloff->currentIndex() < 0)
+        return;
+    Coupled{txtBand,           txtSymbolRate,        CurrentBand,
+            CurrentSymbolRate, kSatOutSymbolRateMin, kSatOutSymbolRateMax}
+        .rollOffChanged(rollOff());
+}
+
+void frmSintoniaSATout::symbolRateLeft() {
+    Coupled{txtBand,           txtSymbolRate,        CurrentBand,
+            CurrentSymbolRate, kSatOutSymbolRateMin, kSatOutSymbolRateMax}
+        .fromRateText(rollOff());
+}
+
+void frmSintoniaSATout::bandLeft() {
+    Coupled{txtBand,           txtSymbolRate,        CurrentBand,
+            CurrentSymbolRate, kSatOutSymbolRateMin, kSatOutSymbolRateMax}
+        .bandLeft(rollOff(), bandLimits(cmbRolloff, kSatRolloffs, kSatBandLimits, 3));
+}
+
+void frmSintoniaSATout::activate() {
+    const DvbSOutput &s = Device.Outputs[cs()].DvbS;
+    txtFrequencyTV->setText(frequencyText(s.Frequency));
+    selectCode(cmbFEC, s.Fec);
+    selectCode(cmbRolloff, s.RollOff);
+    CurrentSymbolRate = s.SymbolRate;
+    txtSymbolRate->setText(rateText(CurrentSymbolRate));
+    CurrentBand = BandFromSymbolRate(CurrentSymbolRate, rollOff());
+    txtBand->setText(bandText(CurrentBand));
+    const bool advanced = AdvancedMode != 0;
+    cmbFEC->setEnabled(advanced);
+    cmbRolloff->setEnabled(advanced);
+    txtSymbolRate->setEnabled(advanced);
+    ApplySintoniaSAToutTexts();
+}
+
+void frmSintoniaSATout::deactivate() {
+    DvbSOutput &s = Device.Outputs[cs()].DvbS;
+    if (!PressCancel) {
+        s.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
+        s.Fec = quint8(qMax(0, cmbFEC->currentIndex()));
+        s.RollOff = quint8(qMax(0, cmbRolloff->currentIndex()));
+        s.SymbolRate =
+            qint16(qBound(qint64(0), BoxWhole(txtSymbolRate->text(), DecimalSeparator), qint64(32767)));
+    }
+    s.ChannelName.clear();
+}
+
+// ---------------------------------------------------------------- IP
+
+frmSintoniaETHout::frmSintoniaETHout(QWidget *parent)
+    : TuningDialog("frmSintoniaETHout", QStringLiteral("Tune Ethernet"), parent) {
+    auto *layout = new QGridLayout(this);
+    auto row = [&](int r, QLabel *&label, auto &boxes, const char *name, BoxKind kind, int length,
+                   const QString &text, const QString &separator) {
+        label = new QLabel(this);
+        layout->addWidget(label, r, 0);
+        auto *line = new QHBoxLayout;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (i > 0)
+                line->addWidget(new QLabel(separator, this));
+            boxes[i] = box(this, name, kind, length, text, Qt::AlignCenter);
+            boxes[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
+            boxes[i]->setMaximumWidth(48);
+            line->addWidget(boxes[i]);
+        }
+        line->addStretch();
+        layout->addLayout(line, r, 1);
+    };
+    row(0, lblMACaddress, txtMACAddress, "txtMACAddress", BoxKind::Hex, 2, QStringLiteral("00"),
+        QStringLiteral(":"));
+    const char *prefix[kMacFixedBytes] = {"00", "0A", "35"};
+    for (int i = 0; i < kMacFixedBytes; ++i) {
+        txtMACAddress[i]->setText(QLatin1String(prefix[i]));
+        txtMACAddress[i]->setEnabled(false);
+    }
+    row(1, lblSourceIp, txtSourceIpAddress, "txtSourceIpAddress", BoxKind::Whole, 3, QStringLiteral("255"),
+        QStringLiteral("."));
+    lblSourcePort = new QLabel(this);
+    txtSourcePort = box(this, "txtSourcePort", BoxKind::Whole, 5, QStringLiteral("65535"), Qt::AlignCenter);
+    layout->addWidget(lblSourcePort, 1, 2);
+    layout->addWidget(txtSourcePort, 1, 3);
+    row(2, lblDestinationIp, txtDestinationIpAddress, "txtDestinationIpAddress", BoxKind::Whole, 3,
+        QStringLiteral("255"), QStringLiteral("."));
+    lblDestinationPort = new QLabel(this);
+    txtDestinationPort =
+        box(this, "txtDestinationPort", BoxKind::Whole, 5, QStringLiteral("65535"), Qt::AlignCenter);
+    layout->addWidget(lblDestinationPort, 2, 2);
+    layout->addWidget(txtDestinationPort, 2, 3);
+    lblOutputrate = new QLabel(this);
+    txtOutputRate = box(this, "txtOutputRate", BoxKind::Whole, 6, QStringLiteral("40000"));
+    layout->addWidget(lblOutputrate, 3, 0);
+    auto *rate = new QHBoxLayout;
+    rate->addWidget(txtOutputRate);
+    rate->addWidget(new QLabel(QStringLiteral("Kbps"), this));
+    layout->addLayout(rate, 3, 1);
+    lblOutputMode = new QLabel(this);
+    layout->addWidget(lblOutputMode, 4, 0);
+    auto *modes = new QHBoxLayout;
+    auto *group = new QButtonGroup(this);
+    const char *names[2] = {"RTP", "UDP"};
+    for (int i = 0; i < 2; ++i) {
+        optOutputMode[i] = new QRadioButton(QLatin1String(names[i]), this);
+        optOutputMode[i]->setObjectName(QStringLiteral("optOutputMode(%1)").arg(i));
+        group->addButton(optOutputMode[i], i);
+        modes->addWidget(optOutputMode[i]);
+    }
+    layout->addLayout(modes, 4, 1);
+    cmdTuneTV = makeButton("cmdTuneTV", QStringLiteral("Tune"));
+    cmdCancelTV = makeButton("cmdCancelTV", QString());
+    layout->addWidget(cmdTuneTV, 0, 4);
+    layout->addWidget(cmdCancelTV, 1, 4);
+
+    connect(cmdTuneTV, &QPushButton::clicked, this, &TuningDialog::tune);
+    connect(cmdCancelTV, &QPushButton::clicked, this, &TuningDialog::cancel);
+    // Each box brought into its range when left.
+    auto clampWhole = [](TuningTextBox *b, qint64 low, qint64 high) {
+        const qint64 v = BoxWhole(b->text(), DecimalSeparator);
+        b->setText(QString::number(qBound(low, v, high)));
+    };
+    for (TuningTextBox *b : txtMACAddress)
+        connect(b, &TuningTextBox::left, this, [b] {
+            bool ok = false;
+            const int v = b->text().toInt(&ok, 16);
+            b->setText(PadLeftZeros(QString::number(ok ? qBound(0, v, 255) : 0, 16).toUpper(), 2));
+        });
+    for (auto *boxes : {&txtSourceIpAddress, &txtDestinationIpAddress})
+        for (TuningTextBox *b : *boxes)
+            connect(b, &TuningTextBox::left, this, [b, clampWhole] { clampWhole(b, 0, 255); });
+    for (TuningTextBox *b : {txtSourcePort, txtDestinationPort})
+        connect(b, &TuningTextBox::left, this, [b, clampWhole] { clampWhole(b, 0, kPortMax); });
+    connect(txtOutputRate, &TuningTextBox::left, this,
+            [this, clampWhole] { clampWhole(txtOutputRate, kOutputRateMin, kOutputRateMax); });
+
+    PressCancel = false;
+    ApplySintoniaETHoutTexts();
+}
+
+void frmSintoniaETHout::ApplySintoniaETHoutTexts() {
+    lblMACaddress->setText(Txt(kTextMacAddress));
+    lblSourceIp->setText(Txt(kTextSourceIp));
+    lblSourcePort->setText(Txt(kTextSourcePort));
+    lblDestinationIp->setText(Txt(kTextDestinationIp));
+    lblDestinationPort->setText(Txt(kTextDestinationPort));
+    lblOutputrate->setText(Txt(kTextOutputRate));
+    lblOutputMode->setText(Txt(kTextOutputMode));
+    cmdCancelTV->setText(Txt(kTextCancel));
+}
+
+void frmSintoniaETHout::activate() {
+    const DvbEthOutput &e = Device.Outputs[cs()].DvbEth;
+    for (int i = 0; i < kMacBytes; ++i)
+        txtMACAddress[i]->setText(PadLeftZeros(QString::number(quint8(e.Mac[i]), 16).toUpper(), 2));
+    for (int i = 0; i < kIpOctets; ++i) {
+        txtSourceIpAddress[i]->setText(QString::number(e.SourceIp[i]));
+        txtDestinationIpAddress[i]->setText(QString::number(e.DestinationIp[i]));
+    }
+    txtSourcePort->setText(QString::number(e.SourcePort));
+    txtDestinationPort->setText(QString::number(e.DestinationPort));
+    txtOutputRate->setText(QString::number(e.OutputRate));
+    optOutputMode[e.OutputMode == 0 ? 0 : 1]->setChecked(true);
+    ApplySintoniaETHoutTexts();
+}
+
+void frmSintoniaETHout::deactivate() {
+    if (PressCancel)
+        return;
+    DvbEthOutput &e = Device.Outputs[cs()].DvbEth;
+    for (int i = 0; i < kMacBytes; ++i) {
+        bool ok = false;
+        const int v = txtMACAddress[i]->text().toInt(&ok, 16);
+        e.Mac[i] = qint16(ok ? qBound(0, v, 255) : 0);
+    }
+    auto whole = [](const TuningTextBox *b, qint64 low, qint64 high) {
+        return qBound(low, BoxWhole(b->text(), DecimalSeparator), high);
+    };
+    for (int i = 0; i < kIpOctets; ++i) {
+        e.SourceIp[i] = qint16(whole(txtSourceIpAddress[i], 0, 255));
+        e.DestinationIp[i] = qint16(whole(txtDestinationIpAddress[i], 0, 255));
+    }
+    e.SourcePort = qint32(whole(txtSourcePort, 0, kPortMax));
+    e.DestinationPort = qint32(whole(txtDestinationPort, 0, kPortMax));
+    e.OutputRate = qint32(whole(txtOutputRate, kOutputRateMin, kOutputRateMax));
+    e.OutputMode = optOutputMode[0]->isChecked() ? 0 : 1;
+}
+
+} // namespace qvx

@@ -1,0 +1,57 @@
+// The program's side of the serial link for the pseudo-terminal tests.
+#include "SerialLinkHome.h"
+
+#include "app/Globals.h"
+#include "app/Installation.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "link/SerialLink.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace qvx::test {
+
+SerialLinkHome::SerialLinkHome(int replyTimeoutMs) : m_savedConfig(ConfigFolder) {
+    ConfigFolder = m_home.path() + QStringLiteral("/cfg/");
+    QDir().mkpath(ConfigFolder);
+    InstallationSettings s;
+    s.MakerIdentity1 = QStringLiteral("HALVORN");
+    setInstallation(s);
+    DecimalSeparator = QStringLiteral(".");
+    ResetLinkGlobals();
+    m_host = std::make_unique<LinkHost>();
+    InstallLinkHost(m_host.get());
+    LinkKind = 0;
+    Comm.TimerInterval = 5;
+    Comm.ReplyTimeout = replyTimeoutMs;
+    Comm.StatusIcon = 1;
+    Comm.CommandState = state::Parked;
+}
+
+SerialLinkHome::~SerialLinkHome() {
+    m_host->TimerSerial().stop();
+    m_host->TimerReset().stop();
+    m_host.reset();
+    ResetLinkGlobals();
+    ConfigFolder = m_savedConfig;
+}
+
+void SerialLinkHome::writeComPorts(int boxCom, const QString &boxPath) {
+    QByteArray ini = "[ports]\n";
+    for (int n = 1; n <= 16; ++n) {
+        if (n != boxCom)
+            ini += "COM" + QByteArray::number(n) + "=" + QFile::encodeName(m_home.path()) + "/absent" +
+                   QByteArray::number(n) + "\n";
+        else if (!boxPath.isEmpty())
+            ini += "COM" + QByteArray::number(n) + "=" + QFile::encodeName(boxPath) + "\n";
+    }
+    writeFile(ComPortsIniPath(), ini);
+}
+
+void SerialLinkHome::runEngine() {
+    m_host->TimerSerial().setInterval(Comm.TimerInterval);
+    m_host->TimerSerial().start();
+}
+
+} // namespace qvx::test

@@ -1,0 +1,37 @@
+// The program's side of the serial link for tests that talk to a box on a
+// real pseudo-terminal: a private data folder, a comports.ini that sends
+// every COM port but the box's to a missing device, and an installed
+// LinkHost with short timings.
+#pragma once
+
+#include "TestSupport.h"
+#include "link/LinkHost.h"
+
+#include <memory>
+
+namespace qvx::test {
+
+class SerialLinkHome {
+public:
+    // `replyTimeoutMs` becomes Comm.ReplyTimeout; the engine ticks every 5 ms.
+    explicit SerialLinkHome(int replyTimeoutMs);
+    ~SerialLinkHome();
+    SerialLinkHome(const SerialLinkHome &) = delete;
+    SerialLinkHome &operator=(const SerialLinkHome &) = delete;
+
+    // Writes comports.ini: every COM port but `boxCom` names a missing path
+    // of its own; `boxCom` names `boxPath`, or is left out when that is empty
+    // (the stand-in box adds it when it starts).
+    void writeComPorts(int boxCom, const QString &boxPath = {});
+    // Starts the engine's tick at Comm.TimerInterval.
+    void runEngine();
+    LinkHost &host() { return *m_host; }
+    QString path() const { return m_home.path(); }
+
+private:
+    TempHome m_home;
+    QString m_savedConfig;
+    std::unique_ptr<LinkHost> m_host;
+};
+
+} // namespace qvx::test

@@ -1,0 +1,384 @@
+// The configuration apply sequence against a scripted engine (the request
+// flags taken and the result variables set from a script), so the order of the steps, the retry and give-up
+// rules and what is copied into the records can be checked quickly.
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "configfile/ConfigApplySequence.h"
+#include "configfile/LoadedConfig.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "mainwin/IconIndex.h"
+#include "tst_configapply_script.h"
+
+#include <QHash>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+using namespace qvx;
+using namespace qvx::test;
+
+namespace {
+
+constexpr double kScale = 0.02; // 2000 ms become 40 ms
+
+} // namespace
+
+class TestConfigApply : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void twoInputBoxRunsEveryStepInOrder();
+    void commandCycleRetries_data();
+    void commandCycleRetries();
+    void servicesAndAudioRetryWithoutFailingTheRun_data();
+    void servicesAndAudioRetryWithoutFailingTheRun();
+    void hotelWithoutRestoreSkipsOutputAndLcnTable();
+    void hotelWithRestoreSendsLcnTable();
+    void hotelSkippedOutputStillNeedsLock();
+    void audioAndCamModeOnlyForServedSlots_data();
+    void audioAndCamModeOnlyForServedSlots();
+    void nitByFirmware_data();
+    void nitByFirmware();
+    void emptyServiceListStillResetsAndReads();
+    void exitStopsTheRun();
+
+private:
+    // Runs to the end (or fails the test after `ms`).
+    bool runToEnd(int channel, int ms = 15000);
+    void lockAll(quint8 on);
+    std::unique_ptr<ScriptedEngine> m_engine;
+    std::unique_ptr<ConfigApplySequence> m_seq;
+    bool m_restore = false;
+};
+
+void TestConfigApply::init() {
+    LanguageCode = QStringLiteral("eng");
+    DecimalSeparator = QStringLiteral(".");
+    ResetLinkGlobals();
+    LoadedConfig = LoadedConfigRecord();
+    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
+    Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
+    Device.CamKind = QStringLiteral("FREE");
+    Device.FirmwareVersion = QStringLiteral("7.0");
+    lockAll(1);
+    LoadedConfig.Services = {service(101, 1), service(102, 0)};
+    LoadedConfig.AudioDecrypt = {ConfigAudioEntry()};
+    m_restore = false;
+    m_engine = std::make_unique<ScriptedEngine>();
+    m_seq = std::make_unique<ConfigApplySequence>();
+    m_seq->SetTimeScale(kScale);
+    m_seq->RestoreTicked = [this] { return m_restore; };
+}
+
+void TestConfigApply::cleanup() {
+    m_seq.reset();
+    m_engine.reset();
+    ResetLinkGlobals();
+    LoadedConfig = LoadedConfigRecord();
+}
+
+void TestConfigApply::lockAll(quint8 on) {
+    for (auto &in : Device.Inputs)
+        in.Sat.Locked = on;
+    for (auto &out : Device.Outputs)
+        out.DvbT.Locked = on;
+}
+
+bool TestConfigApply::runToEnd(int channel, int ms) {
+    QSignalSpy done(m_seq.get(), &ConfigApplySequence::finished);
+    if (!m_seq->Start(channel))
+        return false;
+    return done.wait(ms) && !m_seq->Running();
+}
+
+void TestConfigApply::twoInputBoxRunsEveryStepInOrder() {
+    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("DVB-SAT")};
+    Device.TwinInput = true;
+    Device.CamKind = QStringLiteral("CAMTWIN");
+    Device.FirmwareVersion = QStringLiteral("7.2");
+    LoadedConfig.InputFrequency = 11766.5f; // halves go to the even MHz
+    LoadedConfig.InputSymbolRate = 27500;
+    LoadedConfig.InputTone = 17;
+    LoadedConfig.OutputFrequency = {474.0f, 482.0f};
+    LoadedConfig.Fec = 2;
+    LoadedConfig.CellIdValue = 77;
+    LoadedConfig.NetworkId = 12;
+    LoadedConfig.TransportId = 34;
+    LoadedConfig.CamMode = 2;
+    LoadedConfig.CamTimeoutTimer = 2000;
+    LoadedConfig.Services = {service(101, 1, 0, 1), service(102, 0)};
+    LoadedConfig.AudioDecrypt = {audio(101, 3)};
+
+    QStringList statuses;
+    connect(m_seq.get(), &ConfigApplySequence::statusChanged, this, [&](const QString &s) { statuses << s; });
+    QVERIFY(runToEnd(1));
+
+    QCOMPARE(m_engine->log, QStringList({"TUNER 1", "CHANNEL", "SERVICERESET 1", "GETLISTTUNER 1",
+                                         "SERVICEADD 1", "SERVICEADD 1", "AUDIO 1", "SETNIT 1", "SETCAM 1"}));
+    QCOMPARE(m_seq->State(), ConfigApplySequence::Outcome::Succeeded);
+    QCOMPARE(m_seq->Status(), Txt(86) + ".");
+    QVERIFY(statuses.contains(Txt(80) + " ...  OK."));
+    QVERIFY(statuses.contains(Txt(223) + " ... OK"));
+    QCOMPARE(m_seq->InputIcon(), kIconStepDone);
+    QCOMPARE(m_seq->OutputIcon(), kIconStepDone);
+    QCOMPARE(m_seq->Cells(), QList<ConfigApplySequence::Cell>(2, ConfigApplySequence::Cell::Added));
+
+    // Channel B's records took the values; channel A's stayed untouched.
+    QCOMPARE(Device.Inputs[1].Sat.NewFrequency, 11766);
+    QCOMPARE(Device.Inputs[1].Sat.NewSymbolRate, 27500);
+    QCOMPARE(int(Device.Inputs[1].Sat.NewToneDiseqc), 17);
+    QCOMPARE(Device.Inputs[0].Sat.NewFrequency, 0);
+    QCOMPARE(Device.Outputs[1].DvbT.Frequency, 474.0f); // element 0 for either channel
+    QCOMPARE(int(Device.Outputs[1].DvbT.Fec), 2);
+    QCOMPARE(Device.Outputs[1].DvbT.CellId, 77);
+    QCOMPARE(Device.NitGenerator[1].NewTransportStreamId, 34);
+    QCOMPARE(Device.NitGenerator[1].NewNetworkId, 12);
+    QCOMPARE(int(Device.Cams[1].Mode), 2);
+    QCOMPARE(Device.Cams[1].TimeoutTimer, 2000);
+    QCOMPARE(CamAudioService, QStringLiteral("101"));
+    QCOMPARE(int(CamAudioMask), 3);
+    // id, LCN, decrypt, position, parental, AddPending (only with an LCN)
+    QCOMPARE(m_engine->serviceArgs, QStringList({"101,1,1,0,0,1", "102,0,0,0,0,0"}));
+}
+
+void TestConfigApply::commandCycleRetries_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QList<int>>("results");
+    QTest::addColumn<int>("raises");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("nextRequest"); // "" when the run stops there
+
+    QTest::newRow("tuner answered at once") << "TUNER" << QList<int>{1} << 1 << true << "CHANNEL";
+    QTest::newRow("tuner fifth raise answered")
+        << "TUNER" << QList<int>{2, 2, 2, 2, 1} << 5 << true << "CHANNEL";
+    QTest::newRow("tuner five errors") << "TUNER" << QList<int>{2, 2, 2, 2, 2, 1} << 5 << false << "";
+    QTest::newRow("tuner times out") << "TUNER" << QList<int>{3, 3, 3, 3, 3} << 5 << false << "";
+    QTest::newRow("tuner never answers") << "TUNER" << QList<int>{0, 0, 0, 0, 0} << 5 << false << "";
+    QTest::newRow("channel errors") << "CHANNEL" << QList<int>{2, 2, 2, 2, 2} << 5 << false << "";
+    QTest::newRow("channel retried") << "CHANNEL" << QList<int>{2, 0, 1} << 3 << true << "SERVICERESET 0";
+    QTest::newRow("reset four failures then ok")
+        << "SERVICERESET" << QList<int>{2, 4, 3, 2, 1} << 5 << true << "GETLISTTUNER 0";
+    QTest::newRow("reset sixth raise answered")
+        << "SERVICERESET" << QList<int>{4, 4, 4, 4, 4, 1} << 6 << true << "GETLISTTUNER 0";
+    QTest::newRow("reset fails") << "SERVICERESET" << QList<int>{4, 4, 4, 4, 4, 4} << 6 << false << "";
+    QTest::newRow("list fifth not-yet fails")
+        << "GETLISTTUNER" << QList<int>{4, 2, 4, 4, 4, 4} << 6 << false << "";
+    QTest::newRow("list no transponder keeps asking")
+        << "GETLISTTUNER" << QList<int>{3, 3, 3, 3, 3, 3, 5, 2, 1} << 9 << true << "SERVICEADD 0";
+    QTest::newRow("nit fails, cam mode still sent")
+        << "SETNIT" << QList<int>{2, 2, 2, 2, 2} << 5 << false << "SETCAM 0";
+    QTest::newRow("cam mode fails") << "SETCAM" << QList<int>{0, 0, 0, 0, 0} << 5 << false << "";
+}
+
+void TestConfigApply::commandCycleRetries() {
+    QFETCH(QString, kind);
+    QFETCH(QList<int>, results);
+    QFETCH(int, raises);
+    QFETCH(bool, ok);
+    QFETCH(QString, nextRequest);
+    // A CAM box on firmware 7.2 runs every step on channel A.
+    Device.CamKind = QStringLiteral("CAM");
+    Device.FirmwareVersion = QStringLiteral("7.2");
+    m_engine->script[kind] = results;
+    const QString entry = kind == QLatin1String("CHANNEL") ? kind : kind + QStringLiteral(" 0");
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->count(entry), raises);
+    QCOMPARE(m_seq->ErrorFlag(), !ok);
+    QCOMPARE(m_seq->Status(), ok ? Txt(86) + "." : Txt(87) + " !!!");
+    const int at = int(m_engine->log.lastIndexOf(entry));
+    if (nextRequest.isEmpty())
+        QCOMPARE(at, int(m_engine->log.size()) - 1);
+    else
+        QCOMPARE(m_engine->log.value(at + 1), nextRequest);
+    if (kind == QLatin1String("TUNER"))
+        QCOMPARE(m_seq->InputIcon(), ok ? kIconStepDone : kIconStepFailed);
+    if (kind == QLatin1String("CHANNEL"))
+        QCOMPARE(m_seq->OutputIcon(), ok ? kIconStepDone : kIconStepFailed);
+}
+
+void TestConfigApply::servicesAndAudioRetryWithoutFailingTheRun_data() {
+    QTest::addColumn<QList<int>>("addResults");
+    QTest::addColumn<QList<int>>("audioResults");
+    QTest::addColumn<int>("adds");
+    QTest::addColumn<int>("audios");
+    QTest::addColumn<int>("firstCell");
+
+    using C = ConfigApplySequence::Cell;
+    QTest::newRow("added") << QList<int>{1} << QList<int>{1} << 2 << 1 << int(C::Added);
+    QTest::newRow("already there, no retry") << QList<int>{3} << QList<int>{} << 2 << 1 << int(C::Already);
+    QTest::newRow("ok at the sixth send")
+        << QList<int>{2, 2, 2, 2, 2, 1} << QList<int>{} << 7 << 1 << int(C::Added);
+    QTest::newRow("six failures") << QList<int>{2, 2, 2, 2, 2, 2} << QList<int>{2, 2, 2, 2, 2, 2} << 7 << 6
+                                  << int(C::Failed);
+}
+
+void TestConfigApply::servicesAndAudioRetryWithoutFailingTheRun() {
+    QFETCH(QList<int>, addResults);
+    QFETCH(QList<int>, audioResults);
+    QFETCH(int, adds);
+    QFETCH(int, audios);
+    QFETCH(int, firstCell);
+    Device.CamKind = QStringLiteral("CAM");
+    LoadedConfig.AudioDecrypt = {audio(101, 255)};
+    m_engine->script[QStringLiteral("SERVICEADD")] = addResults;
+    m_engine->script[QStringLiteral("AUDIO")] = audioResults;
+    QList<int> scrolled;
+    connect(m_seq.get(), &ConfigApplySequence::scrollTo, this, [&](int i) { scrolled << i; });
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->count("SERVICEADD 0"), adds);
+    QCOMPARE(m_engine->count("AUDIO 0"), audios);
+    QCOMPARE(int(m_seq->Cells().at(0)), firstCell);
+    QCOMPARE(m_seq->Cells().at(1), ConfigApplySequence::Cell::Added);
+    QCOMPARE(scrolled, QList<int>({0, 1}));
+    // Failed entries are shown but leave the configuration successful.
+    QVERIFY(!m_seq->ErrorFlag());
+    QCOMPARE(m_seq->Status(), Txt(86) + ".");
+}
+
+void TestConfigApply::hotelWithoutRestoreSkipsOutputAndLcnTable() {
+    Device.HotelMode = true;
+    QStringList statuses;
+    connect(m_seq.get(), &ConfigApplySequence::statusChanged, this, [&](const QString &s) { statuses << s; });
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->log,
+             QStringList({"TUNER 0", "SERVICERESET 0", "GETLISTTUNER 0", "SERVICEADD 0", "SERVICEADD 0"}));
+    QCOMPARE(m_seq->OutputIcon(), kIconStepBusy);
+    QVERIFY(statuses.filter(Txt(81)).isEmpty());
+    QVERIFY(m_engine->lcnTables.isEmpty());
+    QCOMPARE(m_seq->Status(), Txt(86) + ".");
+}
+
+void TestConfigApply::hotelWithRestoreSendsLcnTable() {
+    Device.HotelMode = true;
+    m_restore = true;
+    // Positions 3 and 0, a repeated position (the later wins) and one beyond
+    // the sixteen places (ignored).
+    LoadedConfig.Services = {service(101, 11, 3), service(102, 12, 0), service(103, 13, 3),
+                             service(104, 14, 20)};
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->log,
+             QStringList({"TUNER 0", "CHANNEL", "SERVICERESET 0", "GETLISTTUNER 0", "SERVICEADD 0",
+                          "SERVICEADD 0", "SERVICEADD 0", "SERVICEADD 0", "LCNTABLE 0", "SETNIT 0"}));
+    QCOMPARE(m_engine->lcnTables.size(), 1);
+    std::array<qint16, 16> expected{};
+    expected[0] = 12;
+    expected[3] = 13;
+    QVERIFY(m_engine->lcnTables.first() == expected);
+    // Below 7.2 the NIT goes into the older record.
+    QCOMPARE(m_seq->OutputIcon(), kIconStepDone);
+    QCOMPARE(m_engine->serviceArgs.first(), QStringLiteral("101,11,0,3,0,1"));
+}
+
+void TestConfigApply::hotelSkippedOutputStillNeedsLock() {
+    Device.HotelMode = true;
+    Device.Outputs[0].DvbT.Locked = 0;
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->log, QStringList({"TUNER 0"}));
+    QCOMPARE(m_seq->OutputIcon(), kIconStepFailed);
+    QCOMPARE(m_seq->Status(), Txt(87) + " !!!");
+}
+
+void TestConfigApply::audioAndCamModeOnlyForServedSlots_data() {
+    QTest::addColumn<QString>("cam");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<bool>("served");
+    QTest::newRow("free") << "FREE" << 0 << false;
+    QTest::newRow("cam A") << "CAM" << 0 << true;
+    QTest::newRow("cam B") << "CAM" << 1 << false;
+    QTest::newRow("camtwin B") << "CAMTWIN" << 1 << true;
+    QTest::newRow("empty kind") << "" << 0 << false;
+}
+
+void TestConfigApply::audioAndCamModeOnlyForServedSlots() {
+    QFETCH(QString, cam);
+    QFETCH(int, channel);
+    QFETCH(bool, served);
+    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("SAT")};
+    Device.TwinInput = true;
+    Device.CamKind = cam;
+    LoadedConfig.AudioDecrypt = {audio(101, 1), audio(102, 255)};
+    LoadedConfig.CamPollingTimer = 150;
+    QVERIFY(runToEnd(channel));
+    const QString n = QString::number(channel);
+    QCOMPARE(m_engine->count("AUDIO " + n), served ? 2 : 0);
+    QCOMPARE(m_engine->count("SETCAM " + n), served ? 1 : 0);
+    QCOMPARE(Device.Cams[size_t(channel)].PollingTimer, served ? 150 : 0);
+    QCOMPARE(m_engine->count("AUDIO " + QString::number(1 - channel)), 0);
+}
+
+void TestConfigApply::nitByFirmware_data() {
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<bool>("hotelRestore");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("generator");
+    QTest::newRow("7.15") << "7.15" << false << false << false;
+    QTest::newRow("7.2") << "7.2" << false << true << true;
+    QTest::newRow("7.3") << "7.3" << false << true << true;
+    QTest::newRow("7.15 hotel restore") << "7.15" << true << true << false;
+    QTest::newRow("7.2 hotel restore") << "7.2" << true << true << true;
+}
+
+void TestConfigApply::nitByFirmware() {
+    QFETCH(QString, firmware);
+    QFETCH(bool, hotelRestore);
+    QFETCH(bool, sent);
+    QFETCH(bool, generator);
+    Device.FirmwareVersion = firmware;
+    Device.HotelMode = hotelRestore;
+    m_restore = hotelRestore;
+    LoadedConfig.NetworkId = 9;
+    LoadedConfig.TransportId = 8;
+    LoadedConfig.NetworkIdReplace = 1;
+    LoadedConfig.NetworkName = QStringLiteral("Net");
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->count("SETNIT 0"), sent ? 1 : 0);
+    QCOMPARE(Device.NitGenerator[0].NewNetworkId, sent && generator ? 9 : 0);
+    QCOMPARE(Device.NitGenerator[0].NewNetworkName, sent && generator ? QStringLiteral("Net") : QString());
+    QCOMPARE(Device.Nit[0].NewNetworkId, sent && !generator ? 9 : 0);
+    QCOMPARE(int(Device.Nit[0].NewNetworkIdReplace), sent && !generator ? 1 : 0);
+    QCOMPARE(Device.Nit[0].NewTransportId, sent && !generator ? 8 : 0);
+}
+
+void TestConfigApply::emptyServiceListStillResetsAndReads() {
+    Device.HotelMode = true;
+    m_restore = true;
+    LoadedConfig.Services = {ConfigService()}; // the loader's placeholder
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->log, QStringList({"TUNER 0", "CHANNEL", "SERVICERESET 0", "GETLISTTUNER 0",
+                                         "LCNTABLE 0", "SETNIT 0"}));
+    QVERIFY(m_engine->lcnTables.first() == (std::array<qint16, 16>{}));
+
+    // A record that was never loaded has no list at all: the run ends after the output.
+    m_engine->log.clear();
+    LoadedConfig.Services.clear();
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->log, QStringList({"TUNER 0", "CHANNEL"}));
+    QCOMPARE(m_seq->Status(), Txt(86) + ".");
+}
+
+void TestConfigApply::exitStopsTheRun() {
+    QSignalSpy done(m_seq.get(), &ConfigApplySequence::finished);
+    m_engine->script[QStringLiteral("SERVICEADD")] = {2, 2, 2};
+    QVERIFY(m_seq->Start(0));
+    QVERIFY(!m_seq->Start(0)); // one run at a time
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->count("SERVICEADD 0") >= 1, 5000);
+    m_seq->Abandon();
+    // A flag raised just before Exit stays raised and is still served.
+    QTest::qWait(20);
+    const QStringList atExit = m_engine->log;
+    const QString status = m_seq->Status();
+    QTest::qWait(600);
+    QCOMPARE(m_engine->log, atExit);
+    QVERIFY(!RequestServiceAdd[0]);
+    QCOMPARE(m_seq->Status(), status);
+    QCOMPARE(done.count(), 0);
+    QCOMPARE(m_seq->State(), ConfigApplySequence::Outcome::Abandoned);
+    // A new run starts from the beginning.
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->log.mid(atExit.size()).first(), QStringLiteral("TUNER 0"));
+}
+
+QTEST_GUILESS_MAIN(TestConfigApply)
+#include "tst_configapply.moc"

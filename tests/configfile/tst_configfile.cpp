@@ -1,0 +1,583 @@
+// Configuration files: writer and readers round trip, defaults for missing
+// or bad keys, damaged files, the output tree's node texts, and whole-file
+// writing.
+#include "TestSupport.h"
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "configfile/ConfigReader.h"
+#include "configfile/ConfigWriter.h"
+#include "configfile/LoadedConfig.h"
+#include "configfile/ServiceNodeText.h"
+#include "link/DeviceRecords.h"
+#include "link/ServiceTree.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace qvx;
+using namespace qvx::configfile;
+
+namespace {
+
+QString kindOf(char letter, bool input) {
+    if (input)
+        return letter == 's'   ? QStringLiteral("DVB-SAT")
+               : letter == 't' ? QStringLiteral("DVB-DTT")
+                               : QStringLiteral("DVB-ASI");
+    switch (letter) {
+    case 't':
+        return QStringLiteral("DVB-T");
+    case 'c':
+        return QStringLiteral("DVB-C");
+    case 's':
+        return QStringLiteral("DVB-S");
+    default:
+        return QStringLiteral("DVB-ETH");
+    }
+}
+
+// A box with distinctive values in every field the file carries.
+void fillDevice() {
+    Device = DeviceState{};
+    Device.FirmwareVersion = QStringLiteral("7.2");
+    Device.CamKind = QStringLiteral("CAM");
+    Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("NONE")};
+    Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
+    auto &in = Device.Inputs[0];
+    in.Sat = {};
+    in.Sat.Frequency = 11766;
+    in.Sat.SymbolRate = 27500;
+    in.Sat.LnbPower = 1;
+    in.Sat.ToneDiseqc = 0x21;
+    in.Sat.Oscillator = 1;
+    in.Dtt.Frequency = 474.167f;
+    in.Dtt.Band = 1;
+    auto &out = Device.Outputs[0];
+    out.DvbT.Frequency = 482.0f;
+    out.DvbT.Fec = 2;
+    out.DvbT.Mapping = 3;
+    out.DvbT.Band = 1;
+    out.DvbT.Mode = 4;
+    out.DvbT.Guard = 5;
+    out.DvbT.InDepth = 1;
+    out.DvbT.CellIdEnabled = 1;
+    out.DvbT.CellId = 4711;
+    out.DvbC.Frequency = 306.0f;
+    out.DvbC.Constellation = 4;
+    out.DvbC.RollOff = 2;
+    out.DvbC.SymbolRate = 6875;
+    out.DvbS.Frequency = 1234.5f;
+    out.DvbS.Fec = 3;
+    out.DvbS.RollOff = 1;
+    out.DvbS.SymbolRate = 22000;
+    out.DvbEth.Mac = {0, 0x0A, 0x1B, 0x2C, 0x3D, 0x4E};
+    out.DvbEth.SourceIp = {192, 168, 1, 20};
+    out.DvbEth.SourcePort = 1234;
+    out.DvbEth.DestinationIp = {239, 1, 2, 3};
+    out.DvbEth.DestinationPort = 5000;
+    out.DvbEth.OutputRate = 38000;
+    out.DvbEth.OutputMode = 1;
+    auto &g = Device.NitGenerator[0];
+    g.OriginalNetworkId = 8572;
+    g.TransportStreamId = 1001;
+    g.NetworkId = 12289;
+    g.PrivateData = 40;
+    g.NetworkName = QStringLiteral("Devizorevoride - Ch. A");
+    auto &cam = Device.Cams[0];
+    cam.Mode = 2;
+    cam.Monitor = 0;
+    cam.TimeoutTimer = 3000;
+    cam.PollingTimer = 150;
+    cam.PmtToCaPmtDelay = 500;
+    cam.CaPmtToCaPmtDelay = 700;
+    cam.AudioDecrypt[0] = {QStringLiteral("301"), 3};
+    cam.AudioDecrypt[3] = {QStringLiteral("305"), 255};
+}
+
+// Changes every value the file carries, so that a key the reader missed
+// shows as the box's (wrong) value.
+void scrambleDevice() {
+    auto &in = Device.Inputs[0];
+    in.Sat.Frequency = 1;
+    in.Sat.SymbolRate = 1;
+    in.Sat.LnbPower = 0;
+    in.Sat.ToneDiseqc = 0;
+    in.Sat.Oscillator = 0;
+    in.Dtt.Frequency = 1;
+    in.Dtt.Band = 0;
+    OutputChannel &out = Device.Outputs[0];
+    out = OutputChannel{};
+    Device.NitGenerator[0] = NitGeneratorSettings{};
+    Device.NitGenerator[0].TransportStreamId = 9;
+    Device.NitGenerator[0].NetworkId = 9;
+}
+
+// The output list as the engine builds it.
+void fillTree(ServiceTree &t, bool hotel, const QString &lang) {
+    t.Clear();
+    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("Output"), 1);
+    auto add = [&](const QString &key, const QString &text) {
+        t.Add(QStringLiteral("Root"), ServiceTree::Child, key, text, 2);
+    };
+    const QString on = GetLangText(lang, 179), dec = GetLangText(lang, 181), par = GetLangText(lang, 365);
+    if (hotel) {
+        add(QStringLiteral("S00P0"), QStringLiteral("[0] ") + GetLangText(lang, 341));
+        add(QStringLiteral("S0301P1"),
+            QStringLiteral("[301] Example One - ") + on + QStringLiteral(" [1] - ") + dec);
+        add(QStringLiteral("S0305P2"), QStringLiteral("[305] Example TV - ") + on +
+                                           QStringLiteral(" [12] - ") + par + QStringLiteral(" [14]"));
+    } else {
+        add(QStringLiteral("S0301"),
+            QStringLiteral("[301] Example One - ") + on + QStringLiteral(" [1] - ") + dec);
+        add(QStringLiteral("S0302"), QStringLiteral("[302] Example Two"));
+        add(QStringLiteral("S0305"), QStringLiteral("[305] Example TV - ") + on + QStringLiteral(" [12] - ") +
+                                         par + QStringLiteral(" [14]"));
+    }
+}
+
+} // namespace
+
+class TestConfigFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString path(const QString &name) { return m_dir.filePath(name); }
+
+private slots:
+    void init() {
+        LanguageCode = QStringLiteral("eng");
+        DecimalSeparator = QStringLiteral(".");
+        fillDevice();
+        LoadedConfig = LoadedConfigRecord{};
+    }
+
+    void roundTrip_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("hotel");
+        for (const char *k :
+             {"s2t", "s2c", "s2s", "s2e", "t2t", "t2c", "t2s", "t2e", "a2t", "a2c", "a2s", "a2e"})
+            for (bool hotel : {false, true})
+                QTest::newRow(QByteArray(k).append(hotel ? " hotel" : " normal").constData())
+                    << QString::fromLatin1(k) << hotel;
+    }
+    void roundTrip() {
+        QFETCH(QString, kind);
+        QFETCH(bool, hotel);
+        Device.InputKind[0] = kindOf(kind[0].toLatin1(), true);
+        Device.OutputKind = {kindOf(kind[2].toLatin1(), false), kindOf(kind[2].toLatin1(), false)};
+        Device.HotelMode = hotel;
+        // A comma locale must not leak into the file.
+        DecimalSeparator = QStringLiteral(",");
+        const DeviceState saved = Device;
+        ServiceTree tree;
+        fillTree(tree, hotel, LanguageCode);
+        QString error;
+        const QString file = path(QStringLiteral("rt.") + kind);
+        QVERIFY2(WriteConfigFile(file, 0, tree, &error), qPrintable(error));
+        const QString text = test::readFile(file);
+        QVERIFY(text.startsWith(QStringLiteral("[table]\r\nmode=") + (hotel ? "hotel" : "normal") + "\r\n"));
+
+        scrambleDevice();
+        ConfigSource src;
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        LoadedConfigRecord rec;
+        ReadConfigForBox(src, 0, 0, rec);
+
+        const auto &in = saved.Inputs[0];
+        const auto &out = saved.Outputs[0];
+        switch (kind[0].toLatin1()) {
+        case 's':
+            QCOMPARE(rec.InputFrequency, float(in.Sat.Frequency));
+            QCOMPARE(rec.InputSymbolRate, in.Sat.SymbolRate);
+            QCOMPARE(rec.InputPolarization, in.Sat.LnbPower);
+            QCOMPARE(rec.InputTone, in.Sat.ToneDiseqc);
+            QCOMPARE(rec.InputOscillator, in.Sat.Oscillator);
+            QVERIFY(text.contains("frequency=11766\r\n"));
+            break;
+        case 't':
+            QCOMPARE(rec.InputFrequency, in.Dtt.Frequency);
+            QCOMPARE(rec.InputBand, in.Dtt.Band);
+            QVERIFY(text.contains("[input]\r\nfrequency=474.167\r\n"));
+            break;
+        default:
+            QVERIFY(!text.contains("[input]"));
+        }
+        switch (kind[2].toLatin1()) {
+        case 't':
+            QCOMPARE(rec.OutputFrequency[0], out.DvbT.Frequency);
+            QCOMPARE(rec.Fec, out.DvbT.Fec);
+            QCOMPARE(rec.Mapping, out.DvbT.Mapping);
+            QCOMPARE(rec.Band, out.DvbT.Band);
+            QCOMPARE(rec.Mode, out.DvbT.Mode);
+            QCOMPARE(rec.Guard, out.DvbT.Guard);
+            QCOMPARE(rec.InDepth, out.DvbT.InDepth);
+            QCOMPARE(rec.CellIdStatus, out.DvbT.CellIdEnabled);
+            QCOMPARE(rec.CellIdValue, out.DvbT.CellId);
+            QVERIFY(text.contains("[output]\r\nfrequency=482.000\r\n"));
+            break;
+        case 'c':
+            QCOMPARE(rec.OutputFrequency[0], out.DvbC.Frequency);
+            QCOMPARE(rec.Mapping, out.DvbC.Constellation);
+            QCOMPARE(rec.Rolloff, out.DvbC.RollOff);
+            QCOMPARE(rec.SymbolRate, qint32(out.DvbC.SymbolRate));
+            QVERIFY(text.contains("frequency=306.000\r\n"));
+            break;
+        case 's':
+            QCOMPARE(rec.OutputFrequency[0], out.DvbS.Frequency);
+            QCOMPARE(rec.Fec, out.DvbS.Fec);
+            QCOMPARE(rec.Rolloff, out.DvbS.RollOff);
+            QCOMPARE(rec.SymbolRate, qint32(out.DvbS.SymbolRate));
+            QVERIFY(text.contains("frequency=1234.500\r\n"));
+            break;
+        default:
+            QCOMPARE(rec.Mac, out.DvbEth.Mac);
+            QCOMPARE(rec.SourceIp, out.DvbEth.SourceIp);
+            QCOMPARE(rec.SourcePort, out.DvbEth.SourcePort);
+            QCOMPARE(rec.DestinationIp, out.DvbEth.DestinationIp);
+            QCOMPARE(rec.DestinationPort, out.DvbEth.DestinationPort);
+            QCOMPARE(rec.OutputRate, out.DvbEth.OutputRate);
+            QCOMPARE(rec.OutputMode, out.DvbEth.OutputMode);
+            QVERIFY(text.contains("macaddress=00:0A:1B:2C:3D:4E\r\n"));
+            QVERIFY(!text.contains("[output]\r\nfrequency"));
+        }
+        // Services, in list order, with LCN, decrypt, name, position and age.
+        if (hotel) {
+            QCOMPARE(rec.Services.size(), 2);
+            QVERIFY(text.contains("SID1=301, 1, 1, Example One, 1\r\n"));
+            QVERIFY(text.contains("SID2=305, 12, 0, Example TV, 2, 14\r\n"));
+            QCOMPARE(rec.Services[1].Order, qint16(2));
+        } else {
+            QCOMPARE(rec.Services.size(), 3);
+            QVERIFY(text.contains("SID2=302, 0, 0, Example Two\r\n"));
+            QCOMPARE(rec.Services[1].Name, QStringLiteral(" Example Two"));
+            QCOMPARE(rec.Services[2].Order, qint16(2));
+        }
+        QCOMPARE(rec.Services[0].ServiceId, 301);
+        QCOMPARE(rec.Services[0].Decrypt, qint16(1));
+        QCOMPARE(rec.Services.last().Rating, qint16(11));
+        QCOMPARE(rec.Services.last().Channel, qint16(12));
+        // NIT generator and CAM.
+        QCOMPARE(rec.OriginalNetworkId, 8572);
+        QCOMPARE(rec.TransportId, 1001);
+        QCOMPARE(rec.NetworkId, 12289);
+        QCOMPARE(rec.PrivateData, 40);
+        QCOMPARE(rec.NetworkName, QStringLiteral("Devizorevoride - Ch. A"));
+        QCOMPARE(rec.CamMode, quint8(2));
+        QCOMPARE(rec.CamMonitor, quint8(0));
+        QCOMPARE(rec.CamTimeoutTimer, 3000);
+        QCOMPARE(rec.CamCaPmtToCaPmtDelay, 700);
+        QCOMPARE(rec.AudioDecrypt.size(), 2);
+        QVERIFY(text.contains("[camaudiodecrypt]\r\nSID0=301, 3\r\nSID3=305, 255\r\n"));
+        QCOMPARE(rec.AudioDecrypt[1].ServiceId, 305);
+        QCOMPARE(rec.AudioDecrypt[1].Mask, qint16(255));
+    }
+
+    // Older firmware: the NIT keys of the replace flags, network name only
+    // above 6.12; CAM sections only for the slot that exists.
+    void nitAndCamConditions_data() {
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<QString>("camKind");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("networkName");
+        QTest::addColumn<bool>("cam");
+        QTest::newRow("6.12 CAM A") << "6.12"
+                                    << "CAM" << 0 << false << true;
+        QTest::newRow("6.13 CAM B") << "6.13"
+                                    << "CAM" << 1 << true << false;
+        QTest::newRow("7.15 CAMTWIN B") << "7.15"
+                                        << "CAMTWIN" << 1 << true << true;
+        QTest::newRow("7.15 FREE A") << "7.15"
+                                     << "FREE" << 0 << true << false;
+    }
+    void nitAndCamConditions() {
+        QFETCH(QString, firmware);
+        QFETCH(QString, camKind);
+        QFETCH(int, channel);
+        QFETCH(bool, networkName);
+        QFETCH(bool, cam);
+        Device.FirmwareVersion = firmware;
+        Device.CamKind = camKind;
+        Device.TwinInput = true;
+        Device.InputKind[1] = QStringLiteral("DVB-SAT");
+        Device.Nit[channel].NetworkIdReplace = 1;
+        Device.Nit[channel].NetworkId = 77;
+        Device.Nit[channel].TransportIdReplace = 0;
+        Device.Nit[channel].TransportId = 88;
+        Device.Nit[channel].NetworkName = QStringLiteral("Net");
+        Device.Cams[1].AudioDecrypt[0] = {QStringLiteral("9"), 1};
+        ServiceTree tree;
+        fillTree(tree, false, LanguageCode);
+        QString error;
+        const QString text = BuildConfigFileText(channel, tree, &error);
+        QVERIFY(
+            text.contains("[networkid]\r\nstate=1\r\nvalue=77\r\n[transportid]\r\nstate=0\r\nvalue=88\r\n"));
+        QCOMPARE(text.contains("[networkname]"), networkName);
+        QVERIFY(!text.contains("[originalnetworkid]"));
+        QCOMPARE(text.contains("[camconfig]"), cam);
+        QCOMPARE(text.contains("[camaudiodecrypt]"), cam);
+        // Outside the remultiplexer mode channel B's file lists only "S1" services.
+        QCOMPARE(text.contains("[service]"), channel == 0);
+        // A FREE box never writes a decrypt flag.
+        if (camKind == QLatin1String("FREE"))
+            QVERIFY(text.contains("SID1=301, 1, 0, Example One\r\n"));
+    }
+
+    // Missing keys take the box's values; keys that do not convert leave
+    // the field as it was; [camconfig] has fixed defaults.
+    void missingAndBadKeys() {
+        Device.InputKind[0] = QStringLiteral("DVB-SAT");
+        Device.OutputKind = {QStringLiteral("DVB-ETH"), QStringLiteral("DVB-ETH")};
+        Device.FirmwareVersion = QStringLiteral("7.2");
+        const QString file = path(QStringLiteral("bad.s2e"));
+        test::writeFile(
+            file, "[table]\r\nmode=Normal\r\n[input]\r\nfrequency=abc\r\nsymbolrate=99999999999\r\n"
+                  "polarization=256\r\ntone=-1\r\n"
+                  "[output]\r\nmacaddress=00:1A:2B\r\nsourceip=10.x.0.1\r\noutputmode=7\r\n"
+                  "[service]\r\nSID1=1234, 5, 0, News, 3, 16\r\nSID9=77, 7, Short\r\nSID3=5, x, 1, N\r\n"
+                  "[transportid]\r\nvalue=0\r\n[networkid]\r\nvalue=12\r\n"
+                  "[camaudiodecrypt]\r\nSID0=301, 3\r\nSID3=bad, 4\r\n");
+        LoadedConfigRecord rec;
+        rec.InputFrequency = 42.0f;
+        rec.InputSymbolRate = 43;
+        rec.InputPolarization = 44;
+        rec.InputTone = 45;
+        rec.Mac = {9, 9, 9, 9, 9, 9};
+        rec.SourceIp = {8, 8, 8, 8};
+        ConfigSource src;
+        QString error;
+        QVERIFY(OpenConfigSource(file, &src, &error));
+        ReadConfigForBox(src, 0, 0, rec);
+        QCOMPARE(rec.InputFrequency, 42.0f);
+        QCOMPARE(rec.InputSymbolRate, 43);
+        QCOMPARE(rec.InputPolarization, quint8(44));
+        QCOMPARE(rec.InputTone, quint8(45));
+        QCOMPARE(rec.InputOscillator, Device.Inputs[0].Sat.Oscillator); // missing: the box's
+        QCOMPARE(rec.Mac, (std::array<qint16, 6>{0, 0x1A, 0x2B, 9, 9, 9}));
+        QCOMPARE(rec.SourceIp, (std::array<qint16, 4>{10, 8, 0, 1}));
+        QCOMPARE(rec.OutputMode, quint8(7));
+        QCOMPARE(rec.SourcePort, Device.Outputs[0].DvbEth.SourcePort);
+        // "Normal" is not "normal": hotel layout.
+        QCOMPARE(rec.Services.size(), 3);
+        QCOMPARE(rec.Services[0].Order, qint16(3));
+        QCOMPARE(rec.Services[0].Rating, qint16(13));
+        QCOMPARE(rec.Services[0].Name, QStringLiteral(" News"));
+        QCOMPARE(rec.Services[1].ServiceId, 77);
+        QCOMPARE(rec.Services[1].Name, QStringLiteral(" Short"));
+        QCOMPARE(rec.Services[1].Order, qint16(1));
+        QCOMPARE(rec.Services[1].Decrypt, qint16(0));
+        QCOMPARE(rec.Services[2].Channel, qint16(0));
+        QCOMPARE(rec.TransportId, Device.NitGenerator[0].TransportStreamId); // 0 keeps the box's
+        QCOMPARE(rec.NetworkId, 12);
+        QCOMPARE(rec.CamMode, quint8(0));
+        QCOMPARE(rec.CamMonitor, quint8(1));
+        QCOMPARE(rec.CamTimeoutTimer, 2000);
+        QCOMPARE(rec.CamPollingTimer, 100);
+        QCOMPARE(rec.CamPmtToCaPmtDelay, 1000);
+        QCOMPARE(rec.AudioDecrypt.size(), 2);
+        QCOMPARE(rec.AudioDecrypt[1].ServiceId, 0);
+        QCOMPARE(rec.AudioDecrypt[1].Mask, qint16(4));
+    }
+
+    void normalLayoutAndDecryptRule_data() {
+        QTest::addColumn<bool>("twin");
+        QTest::addColumn<QString>("cam");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("decrypt");
+        QTest::newRow("one input CAM") << false << "CAM" << 0 << 1;
+        QTest::newRow("twin CAM tab A") << true << "CAM" << 0 << 1;
+        QTest::newRow("twin CAM tab B") << true << "CAM" << 1 << 0;
+        QTest::newRow("twin CAMTWIN tab B") << true << "CAMTWIN" << 1 << 1;
+        QTest::newRow("twin FREE tab A") << true << "FREE" << 0 << 0;
+    }
+    void normalLayoutAndDecryptRule() {
+        QFETCH(bool, twin);
+        QFETCH(QString, cam);
+        QFETCH(int, tab);
+        QFETCH(int, decrypt);
+        Device.TwinInput = twin;
+        Device.CamKind = cam;
+        const QString file = path(QStringLiteral("n.s2s"));
+        test::writeFile(file, "[table]\r\nmode=normal\r\n[service]\r\nSID1=1234, 5, 1, News, 12\r\n"
+                              "SID2=1, 2, 1, Comma, TV\r\n");
+        ConfigSource src;
+        QString error;
+        QVERIFY(OpenConfigSource(file, &src, &error));
+        const QList<ConfigService> s = ReadServiceEntries(src, HotelLayout(src), DecryptAllowed(tab));
+        QCOMPARE(s.size(), 2);
+        QCOMPARE(s[0].ServiceId, 1234);
+        QCOMPARE(s[0].Channel, qint16(5));
+        QCOMPARE(s[0].Decrypt, qint16(decrypt));
+        QCOMPARE(s[0].Rating, qint16(9));
+        QCOMPARE(s[0].Order, qint16(0));
+        // A name with a comma is cut there; the rest is no age.
+        QCOMPARE(s[1].Name, QStringLiteral(" Comma"));
+        QCOMPARE(s[1].Rating, qint16(0));
+    }
+
+    void noServices() {
+        ServiceTree tree;
+        tree.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("x"), 1);
+        tree.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("NOSERVICE"),
+                 QStringLiteral("none"), 1);
+        QString error;
+        const QString file = path(QStringLiteral("empty.s2t"));
+        QVERIFY(WriteConfigFile(file, 0, tree, &error));
+        QVERIFY(!test::readFile(file).contains("[service]"));
+        ConfigSource src;
+        QVERIFY(OpenConfigSource(file, &src, &error));
+        LoadedConfigRecord rec;
+        ReadConfigForBox(src, 0, 0, rec);
+        QCOMPARE(rec.Services.size(), 1);
+        QCOMPARE(rec.Services[0].ServiceId, 0);
+    }
+
+    void damagedFiles_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("empty") << QByteArray() << "empty";
+        QTest::newRow("cut mid-line")
+            << QByteArray("[table]\r\nmode=normal\r\n[service]\r\nSID1=30") << "incomplete";
+        QTest::newRow("binary") << QByteArray("[table]\r\nmode=\0\1\2\r\n", 20) << "damaged";
+        QTest::newRow("broken section") << QByteArray("[table]\r\nmode=normal\r\n[serv\r\n") << "damaged";
+    }
+    void damagedFiles() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, word);
+        const QString file = path(QStringLiteral("damaged.s2t"));
+        test::writeFile(file, bytes);
+        ConfigSource src;
+        QString error;
+        QVERIFY(!OpenConfigSource(file, &src, &error));
+        QVERIFY2(error.contains(word), qPrintable(error));
+        QVERIFY(error.contains(QStringLiteral("damaged.s2t")));
+    }
+
+    // The node texts in two languages: LCN, decrypt, name and age.
+    void nodeText_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("camKind");
+        QTest::newRow("eng") << "eng"
+                             << "CAM";
+        QTest::newRow("ita") << "ita"
+                             << "CAM";
+        QTest::newRow("deu FREE") << "deu"
+                                  << "FREE";
+    }
+    void nodeText() {
+        QFETCH(QString, lang);
+        QFETCH(QString, camKind);
+        const QString t = QStringLiteral("A - [305] Example TV - ") + GetLangText(lang, 179) +
+                          QStringLiteral(" [12] - ") + GetLangText(lang, 181).toUpper() +
+                          QStringLiteral(" - ") + GetLangText(lang, 365) + QStringLiteral(" [14]");
+        const ServiceNodeFields f = ParseServiceNodeText(t, camKind, lang);
+        QCOMPARE(f.Lcn, 12);
+        QCOMPARE(f.Name, QStringLiteral("Example TV"));
+        QCOMPARE(f.Decrypt, camKind != QLatin1String("FREE"));
+        QCOMPARE(f.Age, 14);
+        // Read with another language's markers the list yields no LCN,
+        // decryption or age.
+        const ServiceNodeFields other = ParseServiceNodeText(t, camKind, QStringLiteral("esp"));
+        QCOMPARE(other.Lcn, 0);
+        QCOMPARE(other.Age, 0);
+        const ServiceNodeFields bare = ParseServiceNodeText(QStringLiteral("[7]"), camKind, lang);
+        QCOMPARE(bare.Name, QStringLiteral("N.D."));
+        QCOMPARE(bare.Lcn, 0);
+        QCOMPARE(ParseServiceNodeText(QStringLiteral("[7] Tail"), camKind, lang).Name,
+                 QStringLiteral("Tail"));
+        QCOMPARE(ServiceIdOfKey(QStringLiteral("S1305P4"), true), QStringLiteral("305"));
+        QCOMPARE(ServiceIdOfKey(QStringLiteral("S1305"), false), QStringLiteral("305"));
+    }
+
+    void channelNameLookUp() {
+        const QStringList lines = {QStringLiteral(", , , "), QStringLiteral("C21,474.000,x,y,0"),
+                                   QStringLiteral("Dup,474,x,y,0"), QString()};
+        QCOMPARE(LookUpChannelName(474.0f, lines), QStringLiteral("C21"));
+        QCOMPARE(LookUpChannelName(482.0f, lines), QString());
+        QCOMPARE(LookUpChannelName(474.0f, {}), QString());
+    }
+
+    // Info Config infers the kinds from the file's values.
+    void infoKinds_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("tuner");
+        QTest::addColumn<QString>("modulator");
+        QTest::newRow("nothing") << "x.txt" << QByteArray("hello\n") << "DVB-ASI"
+                                 << "DVB-ETH";
+        QTest::newRow("dtt to cable by extension")
+            << "x.t2c" << QByteArray("[input]\nfrequency=474.000\n[output]\nfrequency=306.000\n") << "DVB-DTT"
+            << "DVB-C";
+        QTest::newRow("sat to dvb-t")
+            << "x.s2t" << QByteArray("[input]\nfrequency=11766\n[output]\nfrequency=949.990\n") << "DVB-SAT"
+            << "DVB-T";
+        QTest::newRow("cable by keys")
+            << "x.cfg" << QByteArray("[output]\nfrequency=306.000\nsymbolrate=6875\n") << "DVB-ASI"
+            << "DVB-C";
+        QTest::newRow("950 is satellite")
+            << "x.a2t" << QByteArray("[output]\nfrequency=950.000\n") << "DVB-ASI"
+            << "DVB-S";
+    }
+    void infoKinds() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, tuner);
+        QFETCH(QString, modulator);
+        DecimalSeparator = QStringLiteral(",");
+        const QString file = path(name);
+        test::writeFile(file, bytes);
+        ConfigSource src;
+        QString error;
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        LoadedConfigRecord rec;
+        const InfoKinds k = ReadConfigForInfo(src, 0, rec);
+        QCOMPARE(k.Tuner, tuner);
+        QCOMPARE(k.Modulatore, modulator);
+        if (tuner == QLatin1String("DVB-DTT")) {
+            QCOMPARE(rec.InputFrequency, 474.0f);
+            QCOMPARE(rec.InputChannelName, QStringLiteral("C21"));
+        }
+        if (modulator == QLatin1String("DVB-ETH"))
+            QCOMPARE(rec.Mac, Device.Outputs[0].DvbEth.Mac); // the box's output
+        QCOMPARE(rec.Services.size(), 1);
+    }
+
+    // A write that fails leaves the old file as it was and no temporary file.
+    void failedWriteKeepsOldFile() {
+        const QString file = path(QStringLiteral("keep.s2t"));
+        const QByteArray old("[table]\r\nmode=normal\r\n");
+        test::writeFile(file, old);
+        ServiceTree tree;
+        fillTree(tree, false, LanguageCode);
+        // The file size limit makes the new file's write fail, even as root.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool ok = WriteConfigFile(file, 0, tree, &error);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        QVERIFY2(!ok, qPrintable(test::readFile(file)));
+        QVERIFY(!error.isEmpty());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("keep.s2t*")}, QDir::Files).size(), 1);
+    }
+
+    // Writing over an existing file leaves none of its old keys.
+    void overwriteReplacesWholeFile() {
+        const QString file = path(QStringLiteral("over.s2t"));
+        test::writeFile(file, "[old]\r\nkey=1\r\n");
+        ServiceTree tree;
+        fillTree(tree, false, LanguageCode);
+        QString error;
+        QVERIFY(WriteConfigFile(file, 0, tree, &error));
+        QVERIFY(!test::readFile(file).contains("[old]"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfigFile)
+#include "tst_configfile.moc"

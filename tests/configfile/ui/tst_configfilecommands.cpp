@@ -1,0 +1,191 @@
+// The File menu's configuration commands on the main window: Save Config and
+// Generate Report through the file dialog seam, the information view's rows,
+// and a damaged file refused with a message and nothing changed.
+#include "TestSupport.h"
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "app/Utility.h"
+#include "configfile/LoadedConfig.h"
+#include "configfile/ui/ConfigFileCommands.h"
+#include "configfile/ui/frmInfoConfig.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "mainwin/ui/frmMain.h"
+
+#include <QDir>
+#include <QtTest>
+#include <memory>
+
+using namespace qvx;
+
+class TestConfigFileCommands : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TempHome> m_home;
+    std::unique_ptr<test::MessageRecorder> m_rec;
+    std::unique_ptr<frmMain> m_main;
+
+    void addNode(int list, const QString &key, const QString &text) {
+        m_main->Link.TreeViewOutput[size_t(list)].Add(QStringLiteral("Root"), ServiceTree::Child, key, text,
+                                                      2);
+    }
+
+private slots:
+    void init() {
+        m_rec.reset();
+        m_home.reset();
+        m_home = std::make_unique<test::TempHome>();
+        m_rec = std::make_unique<test::MessageRecorder>();
+        ResetLinkGlobals();
+        LanguageCode = "eng";
+        AppTitle = "QVX Vozevorizeve";
+        BrandName = "QVX";
+        DecimalSeparator = ".";
+        DataFolder = m_home->dataFolder();
+        ConfigFolder = DataFolder + "config/";
+        QDir().mkpath(ConfigFolder);
+        Device.HardwareVersion = Device.FirmwareVersion = "0.00";
+        m_main = std::make_unique<frmMain>();
+        // The window enables these with an open link.
+        m_main->Link.cmdLoad.SetEnabled(true);
+        m_main->Link.cmdSave.SetEnabled(true);
+        m_main->Link.cmdReport.SetEnabled(true);
+        m_main->cmdInfo->setEnabled(true);
+        LoadedConfig = LoadedConfigRecord{};
+        for (auto &t : m_main->Link.TreeViewOutput) {
+            t.Clear();
+            t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("Output"), 1);
+        }
+    }
+    void cleanup() {
+        m_main.reset();
+        ResetLinkGlobals();
+    }
+
+    // Two-input box: two dialogs in a row, channel A's file with "S0"
+    // services only, channel B's even after A was cancelled; TimerCam back on.
+    void saveTwoInputs() {
+        Device.TwinInput = true;
+        Device.InputKind = {"DVB-DTT", "DVB-SAT"};
+        Device.OutputKind = {"DVB-C", "DVB-C"};
+        Device.FirmwareVersion = "7.15";
+        Device.Nit[1].NetworkName = "Net B";
+        addNode(0, "S0301", "A - [301] One - on Channel [4]");
+        addNode(0, "S1302", "B - [302] Two - Decrypt");
+        m_main->TimerCam.start();
+        const QString b = DataFolder + "save/chanB"; // no extension: the kind's is added
+        m_rec->fileAnswers << QString() << b;
+        m_main->cmdSave->trigger();
+        QVERIFY(m_main->TimerCam.isActive());
+        const QString text = test::readFile(b + ".s2c");
+        QVERIFY2(text.contains("[service]\r\nSID1=302, 0, 1, Two\r\n"),
+                 qPrintable(text)); // CamKind empty: no decrypt? see below
+        QVERIFY(!text.contains("301"));
+        QVERIFY(text.contains("[networkname]\r\nvalue=Net B\r\n"));
+        QVERIFY(m_rec->messages.isEmpty());
+    }
+
+    // The report of a two-input remultiplexer box, written whole with CR LF.
+    void reportTwoInputs() {
+        Device.TwinInput = true;
+        Device.DeviceMode = "REMULTIPLEXER";
+        Device.HardwareVersion = "1.00";
+        Device.FirmwareVersion = "7.20";
+        Device.DeviceSerial = "12345";
+        Device.CamKind = "CAMTWIN";
+        Device.ParentalControl = true;
+        Device.InputKind = {"DVB-DTT", "DVB-ASI"};
+        Device.OutputKind = {"DVB-C", "DVB-C"};
+        Device.Inputs[0].Dtt.Frequency = 474.0f;
+        Device.Inputs[0].Dtt.ChannelName = "C21";
+        Device.Outputs[0].DvbC.Frequency = 306.0f;
+        Device.Outputs[0].DvbC.RollOff = 1;
+        Device.Outputs[0].DvbC.SymbolRate = 6900;
+        Device.Outputs[1].DvbC.SymbolRate = 6900;
+        Device.NitGenerator[0].NetworkName = "Net A";
+        m_main->Link.Label("lblModulator3_A").SetCaption("0.15");
+        m_main->Link.Label("lblModulator3_B").SetCaption("-"); // not shown yet
+        addNode(0, "S0301", "[301] One - on Channel [4] - Decrypt - Parental [14]");
+        addNode(1, "S1302", "[302] Two");
+        const QString path = DataFolder + "save/report.txt";
+        m_rec->fileAnswers << path;
+        WriteReport(*m_main);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(!text.contains(QRegularExpression("[^\r]\n")));
+        const QStringList lines = text.split("\r\n");
+        QCOMPARE(lines[0], QString(80, '#'));
+        QCOMPARE(lines[3].size(), 80);
+        QCOMPARE(lines[5].size(), 80);
+        QCOMPARE(lines[8], "#### Serial: 12345" + QString(58, ' ') + "####");
+        QCOMPARE(lines[13], QString("##"));
+        QCOMPARE(lines[14], QString("## DVB-T/T2 - Input A"));
+        QVERIFY(text.contains("\r\nFrequency : [C21] 474.000 MHz\r\nBand : 8 MHz\r\n\r\n##\r\n## DVB-ASI - "
+                              "Input B\r\n##\r\n\r\n\r\n##\r\n## DVB-C - Output A"));
+        QVERIFY(text.contains(
+            "Rolloff : 0.15\r\nSymbol Rate : 6900 Ksym/s\r\nBand : 7.94 MHz\r\nOriginal Network ID : 0"));
+        QVERIFY(text.contains("Network Name : Net A\r\n\r\n\t## Service\r\n\r\n\t1\tService: "
+                              "301\tDecrypted\tLCN: 4\t\tName: One\t\tParental Age: 14\r\n"));
+        // Output B: its label holds no number yet, the record's roll-off gives the band.
+        QVERIFY(text.contains("## DVB-C - Output B"));
+        QVERIFY(text.endsWith("\t1\tService: 302\t         \t    \t\tName: Two\r\n"));
+    }
+
+    // The information view's rows for a terrestrial file with channel labels.
+    void infoViewLabels() {
+        auto view = std::make_unique<frmInfoConfig>();
+        LoadedConfig.InputFrequency = 474.0f;
+        LoadedConfig.InputChannelName = FrequencyToChannelName(474.0f);
+        LoadedConfig.InputBand = 1;
+        LoadedConfig.OutputFrequency[0] = 482.0f;
+        LoadedConfig.OutputChannelName[0] = FrequencyToChannelName(482.0f);
+        LoadedConfig.CellIdStatus = 1;
+        LoadedConfig.CellIdValue = 7;
+        ConfigService s;
+        s.ServiceId = 1001;
+        s.Channel = 7;
+        s.Decrypt = 1;
+        s.Rating = 11;
+        s.Name = " Alpha TV";
+        LoadedConfig.Services = {s};
+        Device.ParentalControl = true;
+        view->Tuner = "DVB-DTT";
+        view->Modulatore = "DVB-T";
+        view->Activate();
+        QCOMPARE(view->lblTuner[0]->text(), QString("[C21] 474.000 MHz"));
+        QCOMPARE(view->lblTuner[1]->text(), QString("7 MHz"));
+        QCOMPARE(view->lblTuner[2]->text(), QString());
+        QCOMPARE(view->lblModulator[0]->text(), QString("[C22] 482.000 MHz"));
+        QCOMPARE(view->lblModulator[7]->text(), QString("Enabled - 7"));
+        QCOMPARE(view->frameInput->title(), QString("DVB-T - Input")); // firmware below 6
+        QCOMPARE(view->gridService->item(0, 0)->text(),
+                 QString("[1001]  Alpha TV - Decrypt - Parental [14]"));
+        QCOMPARE(view->gridService->item(0, 1)->text(), QString("7"));
+        // A satellite file after it: the terrestrial rows are cleared.
+        view->Tuner = "DVB-SAT";
+        view->Modulatore = "DVB-ETH";
+        LoadedConfig.Services = {ConfigService{}};
+        view->Activate();
+        QCOMPARE(view->lblTunerIndex[2]->text(), Txt(71) + " :");
+        QCOMPARE(view->lblModulator[7]->text(), QString());
+        QCOMPARE(view->gridService->rowCount(), 1);
+        QCOMPARE(view->gridService->item(0, 0)->text(), QString("-"));
+    }
+
+    // A truncated file: a clear message, LoadedConfig untouched.
+    void damagedFileChangesNothing() {
+        const QString path = DataFolder + "save/cut.s2t";
+        QDir().mkpath(DataFolder + "save");
+        test::writeFile(path, "[table]\r\nmode=normal\r\n[input]\r\nfrequency=11");
+        LoadedConfig.InputFrequency = 5.0f;
+        m_rec->fileAnswers << path << path;
+        LoadConfigFile(*m_main);
+        InfoConfig(*m_main);
+        QCOMPARE(m_rec->messages.size(), 2);
+        QVERIFY(m_rec->messages[0].text.contains("incomplete"));
+        QCOMPARE(LoadedConfig.InputFrequency, 5.0f);
+    }
+};
+
+QTEST_MAIN(TestConfigFileCommands)
+#include "tst_configfilecommands.moc"

@@ -1,0 +1,658 @@
+// Service routing on the main window: node selection, the add sequence with
+// the service dialog, the audio decision, edit by right click, removal by
+// button and double click, Remove All, the filters, and the LCN Table and
+// Free Channel menus; offscreen, with the dialogs answered from a timer.
+#include "TestSupport.h"
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/ServiceRouting.h"
+#include "mainwin/ui/ServiceTreeView.h"
+#include "mainwin/ui/frmMain.h"
+#include "settings/ui/frmChannel.h"
+#include "settings/ui/frmFreeChannel.h"
+#include "settings/ui/frmListLcn.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace qvx;
+
+class TestServiceRouting : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void inputNodeSelection_data();
+    void inputNodeSelection();
+    void outputNodeSelection_data();
+    void outputNodeSelection();
+    void addArguments_data();
+    void addArguments();
+    void addWithoutSelectionShowsNothing();
+    void addCancelledRaisesNothing();
+    void addShowsRoutedSettings();
+    void audioDecision_data();
+    void audioDecision();
+    void doubleClickNeedsLeftButton();
+    void editByRightClick_data();
+    void editByRightClick();
+    void removeRoutesByKey_data();
+    void removeRoutesByKey();
+    void removeAllAsks_data();
+    void removeAllAsks();
+    void filtersAskAgainOnlyWithUsableLink();
+    void rootStaysExpanded();
+    void lcnTableLauncher();
+    void freeChannelLauncher();
+
+private:
+    void fillTree(ServiceTree &tree, const QString &rootText, const QList<QPair<QString, QString>> &nodes,
+                  int image = 12) {
+        tree.Clear();
+        tree.Add(QString(), 0, "Root", rootText, 8);
+        for (const auto &n : nodes)
+            tree.Add("Root", ServiceTree::Child, n.first, n.second, image);
+    }
+    ServiceTree &inTree(int i) { return m_main->Link.TreeViewInput[size_t(i)]; }
+    ServiceTree &outTree(int i) { return m_main->Link.TreeViewOutput[size_t(i)]; }
+    QString msg() { return m_main->Link.StatusBar.Text("Msg"); }
+    // Runs `act` once the next modal dialog is open.
+    void whenShown(std::function<void()> act) {
+        m_shown = false;
+        m_answer = std::move(act);
+        m_answerTimer.start(0);
+    }
+    std::unique_ptr<test::TempHome> m_home;
+    std::unique_ptr<test::MessageRecorder> m_rec;
+    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<frmChannel> m_channel;
+    std::unique_ptr<frmChannelHotel> m_hotel;
+    std::unique_ptr<frmListLcn> m_lcn;
+    std::unique_ptr<frmFreeChannel> m_free;
+    QTimer m_answerTimer;
+    std::function<void()> m_answer;
+    bool m_shown = false;
+};
+
+void TestServiceRouting::init() {
+    m_home.reset();
+    m_home = std::make_unique<test::TempHome>();
+    m_rec.reset();
+    m_rec = std::make_unique<test::MessageRecorder>();
+    ResetLinkGlobals();
+    Device = DeviceState{};
+    LanguageCode = "eng";
+    DecimalSeparator = ".";
+    LinkKind = 0;
+    DataFolder = m_home->dataFolder();
+    ConfigFolder = DataFolder + "config/";
+    QDir().mkpath(ConfigFolder);
+    Device.HardwareVersion = "5.10";
+    Device.FirmwareVersion = "7.1";
+    Device.DeviceMode = "REMULTIPLEXER";
+    Device.InputKind = {"SAT", "SAT"};
+    Device.TwinInput = true;
+    m_main = std::make_unique<frmMain>();
+    m_main->ActivatedOnce = true;
+    m_channel = std::make_unique<frmChannel>();
+    m_hotel = std::make_unique<frmChannelHotel>();
+    m_lcn = std::make_unique<frmListLcn>();
+    m_free = std::make_unique<frmFreeChannel>();
+    SetServiceRoutingDialogs({m_channel.get(), m_hotel.get(), m_lcn.get(), m_free.get()});
+    InputDblClickArmed = {};
+    m_answerTimer.setSingleShot(true);
+    m_answerTimer.setInterval(0);
+    connect(&m_answerTimer, &QTimer::timeout, this, [this] {
+        m_shown = QApplication::activeModalWidget() != nullptr;
+        if (m_answer)
+            m_answer();
+        // Nothing may stay open over the test.
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->hide();
+    });
+    ClearAllRequests();
+    RequestCursor = 5;
+}
+
+void TestServiceRouting::cleanup() {
+    m_answerTimer.stop();
+    m_answerTimer.disconnect();
+    m_answer = nullptr;
+    SetServiceRoutingDialogs({});
+    m_main.reset();
+    m_channel.reset();
+    m_hotel.reset();
+    m_lcn.reset();
+    m_free.reset();
+    ResetLinkGlobals();
+}
+
+void TestServiceRouting::inputNodeSelection_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<bool>("noTransponder");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<bool>("addEnabled");
+    QTest::addColumn<QString>("selectedKey");
+    QTest::addColumn<QString>("idToAdd");
+    QTest::addColumn<QString>("message"); // empty: unchanged
+    QTest::newRow("service A") << 0 << false << "S0101" << true << "S0101"
+                               << "101"
+                               << "Selected Service Input [101] News";
+    QTest::newRow("service B") << 1 << false << "s1205" << true << "S1205"
+                               << "205"
+                               << "Selected Service Input [205] Sport";
+    QTest::newRow("root") << 0 << false << "Root" << false << ""
+                          << ""
+                          << "Selected Satellite Astra";
+    QTest::newRow("no transponder") << 0 << true << "S0101" << false << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("placeholder") << 0 << false << "NOSERVICE" << false << ""
+                                 << ""
+                                 << "";
+}
+
+void TestServiceRouting::inputNodeSelection() {
+    QFETCH(int, channel);
+    QFETCH(bool, noTransponder);
+    QFETCH(QString, clicked);
+    QFETCH(QString, message);
+    QList<QPair<QString, QString>> nodes = {{"S" + QString::number(channel) + "101", "[101] News"},
+                                            {"S" + QString::number(channel) + "205", "[205] Sport"}};
+    if (noTransponder)
+        nodes.prepend({"NOTRANSPONDER", "No transponder"});
+    if (clicked == "NOSERVICE")
+        nodes = {{"NOSERVICE", "No service"}};
+    fillTree(inTree(channel), "Astra", nodes);
+    fillTree(outTree(channel), "Output", {{"S0999", "[999] Old"}});
+    m_main->Link.cmdRemoveAllService[size_t(channel)].SetEnabled(false);
+    Device.Selection[size_t(channel)].InputNode = {"", "S0777", "12", "[777] Stale"};
+    ServiceChannel[size_t(channel)] = 9;
+    ShowMsg("before");
+    SelectInputService(*m_main, channel, clicked);
+
+    const SelectedNode &in = Device.Selection[size_t(channel)].InputNode;
+    QTEST(m_main->Link.cmdAddService[size_t(channel)].Enabled(), "addEnabled");
+    if (clicked == "Root") {
+        QCOMPARE(in.Key, QString());
+        QCOMPARE(in.Image, QStringLiteral("0"));
+    } else if (QTest::currentDataTag() == QLatin1String("no transponder") ||
+               QTest::currentDataTag() == QLatin1String("placeholder")) {
+        QCOMPARE(in.Key, QStringLiteral("S0777")); // nothing selected
+    } else {
+        QTEST(in.Key, "selectedKey");
+        QCOMPARE(in.Image, QStringLiteral("12"));
+        QTEST(ServiceIdToAdd[size_t(channel)], "idToAdd");
+        QCOMPARE(int(ServiceChannel[size_t(channel)]), 0);
+    }
+    QCOMPARE(msg(), message.isEmpty() ? QStringLiteral("before") : message);
+    // Highlight: the clicked service only; the root never.
+    for (int k = 1; k <= inTree(channel).Count(); ++k) {
+        const TreeNode &n = inTree(channel).Item(k);
+        const bool marked = n.Selected && n.Key != "Root";
+        QCOMPARE(n.ForeColor, marked ? qint64(0xFFFFFF) : qint64(0));
+        if (!marked)
+            QCOMPARE(n.BackColor, qint64(0xFFFFFF));
+    }
+    // The remove-all button follows the output tree after every click.
+    QVERIFY(m_main->Link.cmdRemoveAllService[size_t(channel)].Enabled());
+}
+
+void TestServiceRouting::outputNodeSelection_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("hotel");
+    QTest::addColumn<int>("tree");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<int>("element");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("positionKey");
+    QTest::addColumn<bool>("removeEnabled");
+    QTest::newRow("remux B") << "REMULTIPLEXER" << false << 1 << "S1205" << 1 << "S1205"
+                             << "" << true;
+    QTest::newRow("shared, input B in A") << "MULTIPLEXER" << false << 0 << "S1205" << 0 << "S1205"
+                                          << "" << true;
+    QTest::newRow("hotel key parts") << "REMULTIPLEXER" << true << 0 << "S0101P3" << 0 << "S0101"
+                                     << "P3" << true;
+    QTest::newRow("hotel shared") << "MULTIPLEXER" << true << 0 << "S1205P10" << 0 << "S1205"
+                                  << "P10" << true;
+    QTest::newRow("root") << "REMULTIPLEXER" << false << 0 << "Root" << 0 << ""
+                          << "" << false;
+}
+
+void TestServiceRouting::outputNodeSelection() {
+    QFETCH(QString, mode);
+    QFETCH(bool, hotel);
+    QFETCH(int, tree);
+    QFETCH(QString, clicked);
+    QFETCH(int, element);
+    Device.DeviceMode = mode;
+    Device.HotelMode = hotel;
+    const QString key = clicked == "Root" ? QStringLiteral("S0101") : clicked;
+    fillTree(outTree(tree), "Output", {{key, "[x] Name - on Channel [4]"}}, 9);
+    m_main->Link.cmdRemoveService[size_t(tree)].SetEnabled(clicked == "Root");
+    SelectOrEditOutputService(*m_main, tree, Qt::LeftButton, clicked);
+    const SelectedNode &out = Device.Selection[size_t(element)].OutputNode;
+    QTEST(out.Key, "key");
+    QTEST(out.PositionKey, "positionKey");
+    QTEST(m_main->Link.cmdRemoveService[size_t(tree)].Enabled(), "removeEnabled");
+    if (clicked == "Root") {
+        QCOMPARE(out.Image, QStringLiteral("0"));
+        QCOMPARE(msg(), QStringLiteral("Selected Terrestrial Output"));
+    } else {
+        QCOMPARE(out.Image, QStringLiteral("9"));
+        QCOMPARE(out.Text, QStringLiteral("[x] Name - on Channel [4]"));
+        QCOMPARE(msg(), QStringLiteral("Selected Service Output [x] Name - on Channel [4]"));
+    }
+    QVERIFY(!m_shown);
+
+    // A tree that holds "NOSERVICE" selects nothing; a click beside the nodes
+    // changes nothing.
+    fillTree(outTree(tree), "Output", {{"NOSERVICE", "none"}});
+    // (The list parser empties the selection when it refills the tree.)
+    Device.Selection[size_t(element)].OutputNode = {"", "kept", "0", ""};
+    SelectOrEditOutputService(*m_main, tree, Qt::RightButton, "NOSERVICE");
+    SelectOrEditOutputService(*m_main, tree, Qt::RightButton, QString());
+    QCOMPARE(Device.Selection[size_t(element)].OutputNode.Key, QStringLiteral("kept"));
+    QVERIFY(!m_main->Link.cmdRemoveAllService[size_t(tree)].Enabled());
+}
+
+void TestServiceRouting::addArguments_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("hotel");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("choice"); // LCN or position index chosen
+    QTest::newRow("normal remux A") << "REMULTIPLEXER" << false << 0 << 7;
+    QTest::newRow("normal remux B") << "REMULTIPLEXER" << false << 1 << 12;
+    QTest::newRow("normal shared B") << "MULTIPLEXER" << false << 1 << 3;
+    QTest::newRow("hotel remux A") << "REMULTIPLEXER" << true << 0 << 5;
+    QTest::newRow("hotel shared B") << "MULTIPLEXER" << true << 1 << 2;
+}
+
+void TestServiceRouting::addArguments() {
+    QFETCH(QString, mode);
+    QFETCH(bool, hotel);
+    QFETCH(int, channel);
+    QFETCH(int, choice);
+    Device.DeviceMode = mode;
+    Device.HotelMode = hotel;
+    Device.ParentalControl = true;
+    const size_t c = size_t(channel);
+    const QString key = "S" + QString::number(channel) + "321";
+    fillTree(inTree(channel), "Astra", {{key, "[321] Film"}});
+    SelectInputService(*m_main, channel, key);
+    whenShown([&] {
+        ServiceDialogBase *d = hotel ? static_cast<ServiceDialogBase *>(m_hotel.get()) : m_channel.get();
+        QCOMPARE(int(d->ChannelSelectList), channel);
+        QCOMPARE(int(d->ChannelSelectService), channel);
+        QCOMPARE(d->lblService->text(), QStringLiteral("321"));
+        if (hotel)
+            m_hotel->cmbPosition->setCurrentIndex(choice);
+        else
+            m_channel->cmbChannel->setCurrentIndex(choice);
+        d->ParentalEnable();
+        d->cmbParental->setCurrentIndex(2);
+        d->cmdChange->click();
+    });
+    AddService(*m_main, channel);
+    QVERIFY(m_shown);
+    QVERIFY(AddPending[c]);
+    QVERIFY(RequestServiceAdd[c]);
+    QVERIFY(!RequestServiceAdd[1 - c]);
+    QCOMPARE(ServiceIdToAdd[c], QStringLiteral("321"));
+    if (hotel)
+        QCOMPARE(int(ServicePosition[c]), choice);
+    else
+        QCOMPARE(int(ServiceChannel[c]), choice);
+    QCOMPARE(int(ServiceParental[c]), 3);
+    QCOMPARE(int(ServiceDecrypt[c]), 0);
+    QCOMPARE(int(RequestCursor), 0);
+    QCOMPARE(msg(), QStringLiteral("Add Service on output channel ..."));
+    const SelectedNode &out = Device.Selection[c].OutputNode;
+    QVERIFY(out.Key.isEmpty() && out.Text.isEmpty());
+    QCOMPARE(out.Image, QStringLiteral("0"));
+    // No CAM: the dialog returns no audio choice, and none is asked for.
+    QVERIFY(!RequestServiceAddAudio[0] && !RequestServiceAddAudio[1]);
+}
+
+void TestServiceRouting::addWithoutSelectionShowsNothing() {
+    Device.Selection[0].OutputNode = {"P2", "S0101", "12", "[101] News"};
+    ShowMsg("before");
+    whenShown([] {});
+    AddService(*m_main, 0);
+    QTRY_VERIFY(!m_answerTimer.isActive());
+    QVERIFY(!m_shown);
+    QCOMPARE(msg(), QStringLiteral("before"));
+    QVERIFY(!RequestServiceAdd[0]);
+    const SelectedNode &out = Device.Selection[0].OutputNode;
+    QVERIFY(out.Key.isEmpty() && out.Text.isEmpty());
+    QCOMPARE(out.Image, QStringLiteral("0"));
+    QCOMPARE(out.PositionKey, QStringLiteral("P2"));
+}
+
+void TestServiceRouting::addCancelledRaisesNothing() {
+    fillTree(inTree(0), "Astra", {{"S0101", "[101] News"}});
+    SelectInputService(*m_main, 0, "S0101");
+    ServiceChannel[0] = 0;
+    whenShown([this] {
+        m_channel->cmbChannel->setCurrentIndex(9);
+        m_channel->cmdCancel->click();
+    });
+    AddService(*m_main, 0);
+    QVERIFY(m_shown);
+    QVERIFY(!RequestServiceAdd[0] && !AddPending[0]);
+    QCOMPARE(int(ServiceChannel[0]), 0);
+    QCOMPARE(int(RequestCursor), 5);
+    QCOMPARE(msg(), QStringLiteral("Add Service on output channel ..."));
+}
+
+void TestServiceRouting::addShowsRoutedSettings() {
+    // Normal mode: the node with the same key.
+    fillTree(inTree(0), "Astra", {{"S0101", "[101] News"}});
+    fillTree(outTree(0), "Out", {{"S0101", "[101] News - on Channel [7]"}});
+    SelectInputService(*m_main, 0, "S0101");
+    QString shown;
+    whenShown([&] {
+        shown = m_channel->lblChannel->text();
+        m_channel->cmdChange->click();
+    });
+    AddService(*m_main, 0);
+    QCOMPARE(shown, QStringLiteral("7"));
+    QCOMPARE(int(ServiceChannel[0]), 7);
+
+    // Hotel mode: the node whose service part is the key, whatever its
+    // position; a longer id that merely contains it does not count.
+    Device.HotelMode = true;
+    fillTree(outTree(0), "Out",
+             {{"S01012P0", "[1012] Other - on Channel [1]"}, {"S0101P4", "[101] News - on Channel [9]"}});
+    SelectInputService(*m_main, 0, "S0101");
+    QString name, position;
+    whenShown([&] {
+        name = m_hotel->lblName->text();
+        position = m_hotel->lblPosition->text();
+        m_hotel->cmdChange->click();
+    });
+    AddService(*m_main, 0);
+    QCOMPARE(name, QStringLiteral("News"));
+    QCOMPARE(position, QStringLiteral("N.D.")); // a new add has no position yet
+    QCOMPARE(int(ServicePosition[0]), 0);
+}
+
+void TestServiceRouting::audioDecision_data() {
+    QTest::addColumn<QString>("listedId");
+    QTest::addColumn<int>("listedMask");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("raised");
+    QTest::newRow("unlisted, all audio") << "" << 0 << "101" << 255 << false;
+    QTest::newRow("unlisted, restricted") << "" << 0 << "101" << 3 << true;
+    QTest::newRow("listed, same mask") << "101" << 5 << "101" << 5 << false;
+    QTest::newRow("listed, new mask") << "101" << 5 << "101" << 255 << true;
+    QTest::newRow("no decryption offered") << "" << 0 << "" << 0 << false;
+    QTest::newRow("id compared exactly") << "1010" << 3 << "101" << 3 << true;
+}
+
+void TestServiceRouting::audioDecision() {
+    QFETCH(QString, listedId);
+    QFETCH(int, listedMask);
+    QFETCH(QString, service);
+    QFETCH(int, mask);
+    for (int c = 0; c < 2; ++c) {
+        ClearAllRequests();
+        Device.Cams = {};
+        Device.Cams[size_t(c)].AudioDecrypt[0] = {"999", 1};
+        Device.Cams[size_t(c)].AudioDecrypt[1] = {listedId, qint16(listedMask)};
+        // The other slot's list never counts.
+        Device.Cams[size_t(1 - c)].AudioDecrypt[0] = {service, qint16(mask)};
+        CamAudioService = service;
+        CamAudioMask = qint16(mask);
+        CheckServiceAudio(c);
+        QTEST(RequestServiceAddAudio[size_t(c)], "raised");
+        QVERIFY(!RequestServiceAddAudio[size_t(1 - c)]);
+    }
+    // Every entry taken: an empty service with mask 0 finds no free entry.
+    for (CamAudioEntry &e : Device.Cams[0].AudioDecrypt)
+        e = {"7", 255};
+    ClearAllRequests();
+    CamAudioService.clear();
+    CamAudioMask = 0;
+    CheckServiceAudio(0);
+    QVERIFY(RequestServiceAddAudio[0]);
+}
+
+void TestServiceRouting::doubleClickNeedsLeftButton() {
+    fillTree(inTree(0), "Astra", {{"S0101", "[101] News"}});
+    SelectInputService(*m_main, 0, "S0101");
+    ArmInputDoubleClick(0, Qt::RightButton);
+    whenShown([] {});
+    AddServiceFromInputTree(*m_main, 0);
+    QTRY_VERIFY(!m_answerTimer.isActive());
+    QVERIFY(!m_shown);
+    QVERIFY(!RequestServiceAdd[0]);
+
+    ArmInputDoubleClick(0, Qt::LeftButton);
+    whenShown([this] { m_channel->cmdChange->click(); });
+    AddServiceFromInputTree(*m_main, 0);
+    QVERIFY(m_shown);
+    QVERIFY(RequestServiceAdd[0]);
+    QVERIFY(!InputDblClickArmed[0]); // consumed
+}
+
+void TestServiceRouting::editByRightClick_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("hotel");
+    QTest::addColumn<int>("tree");
+    QTest::addColumn<QString>("nodeKey");
+    QTest::addColumn<int>("service"); // ChannelSelectService expected
+    QTest::addColumn<int>("target");  // channel whose SERVICEADD is raised
+    QTest::addColumn<bool>("cursorAndAudio");
+    QTest::newRow("remux B") << "REMULTIPLEXER" << false << 1 << "S1205" << 1 << 1 << true;
+    QTest::newRow("shared, input A") << "MULTIPLEXER" << false << 0 << "S0101" << 0 << 0 << false;
+    QTest::newRow("shared, input B") << "MULTIPLEXER" << false << 0 << "S1205" << 1 << 1 << false;
+    QTest::newRow("hotel shared, input B") << "MULTIPLEXER" << true << 0 << "S1205P9" << 1 << 1 << false;
+}
+
+void TestServiceRouting::editByRightClick() {
+    QFETCH(QString, mode);
+    QFETCH(bool, hotel);
+    QFETCH(int, tree);
+    QFETCH(QString, nodeKey);
+    QFETCH(int, service);
+    QFETCH(int, target);
+    QFETCH(bool, cursorAndAudio);
+    Device.DeviceMode = mode;
+    Device.HotelMode = hotel;
+    Device.CamKind = "CAMTWIN";
+    fillTree(outTree(tree), "Out", {{nodeKey, "[205] Sport - on Channel [4] - Decrypt"}}, 9);
+
+    // Cancelled: nothing raised, no text.
+    whenShown([&] { hotel ? m_hotel->cmdCancel->click() : m_channel->cmdCancel->click(); });
+    SelectOrEditOutputService(*m_main, tree, Qt::RightButton, nodeKey);
+    QVERIFY(m_shown);
+    QVERIFY(!RequestServiceAdd[0] && !RequestServiceAdd[1]);
+
+    ShowMsg("before");
+    whenShown([&] {
+        ServiceDialogBase *d = hotel ? static_cast<ServiceDialogBase *>(m_hotel.get()) : m_channel.get();
+        QCOMPARE(int(d->ChannelSelectList), tree);
+        QCOMPARE(int(d->ChannelSelectService), service);
+        if (!hotel)
+            m_channel->cmbChannel->setCurrentIndex(11);
+        d->chkNormalDecrypt->setChecked(true); // restricted audio: mask 0
+        d->cmdChange->click();
+    });
+    SelectOrEditOutputService(*m_main, tree, Qt::RightButton, nodeKey);
+    QVERIFY(m_shown);
+    const size_t t = size_t(target);
+    QVERIFY(RequestServiceAdd[t] && AddPending[t]);
+    QVERIFY(!RequestServiceAdd[1 - t]);
+    QCOMPARE(ServiceIdToAdd[t], nodeKey.mid(2, 3));
+    if (!hotel)
+        QCOMPARE(int(ServiceChannel[t]), 11);
+    QCOMPARE(int(ServiceDecrypt[t]), 1);
+    QCOMPARE(int(RequestCursor), cursorAndAudio ? 0 : 5);
+    QCOMPARE(RequestServiceAddAudio[t], cursorAndAudio);
+    QCOMPARE(msg(), QStringLiteral("Selected Service Output [205] Sport - on Channel [4] - Decrypt"));
+}
+
+void TestServiceRouting::removeRoutesByKey_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("tree");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("line"); // what SERVICEREMOVE will send for it
+    QTest::newRow("remux B") << "REMULTIPLEXER" << 1 << "S1205" << 1 << "205";
+    QTest::newRow("shared, input A") << "MULTIPLEXER" << 0 << "S0101" << 0 << "101";
+    QTest::newRow("shared, input B") << "MULTIPLEXER" << 0 << "S1205" << 1 << "205";
+}
+
+void TestServiceRouting::removeRoutesByKey() {
+    QFETCH(QString, mode);
+    QFETCH(int, tree);
+    QFETCH(QString, key);
+    QFETCH(int, removed);
+    QFETCH(QString, line);
+    Device.DeviceMode = mode;
+    for (int byDoubleClick = 0; byDoubleClick < 2; ++byDoubleClick) {
+        ClearAllRequests();
+        Device.Selection = {};
+        fillTree(outTree(tree), "Out", {{key, "[x] Name"}}, 9);
+        Device.Selection[size_t(tree)].InputNode = {"", "S0101", "12", "[101] News"};
+        SelectOrEditOutputService(*m_main, tree, Qt::LeftButton, key);
+        if (byDoubleClick)
+            RemoveServiceFromOutputTree(*m_main, tree);
+        else
+            RemoveService(*m_main, tree);
+        QVERIFY(RequestServiceRemove[size_t(removed)]);
+        QVERIFY(!RequestServiceRemove[size_t(1 - removed)]);
+        QString id = Device.Selection[size_t(removed)].OutputNode.Key;
+        id.remove("S" + QString::number(removed));
+        QCOMPARE(id, line);
+        QCOMPARE(msg(), QStringLiteral("Remove Service on output channel ..."));
+        // The double click also forgets the input selection of its channel.
+        QCOMPARE(Device.Selection[size_t(tree)].InputNode.Key.isEmpty(), bool(byDoubleClick));
+    }
+    // A double click with nothing selected removes nothing.
+    ClearAllRequests();
+    Device.Selection = {};
+    RemoveServiceFromOutputTree(*m_main, tree);
+    QVERIFY(!RequestServiceRemove[0] && !RequestServiceRemove[1]);
+}
+
+void TestServiceRouting::removeAllAsks_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("resetA");
+    QTest::addColumn<bool>("resetB");
+    QTest::newRow("remux B yes") << "REMULTIPLEXER" << int(platform::MsgAnswer::Yes) << false << true;
+    QTest::newRow("shared yes") << "MULTIPLEXER" << int(platform::MsgAnswer::Yes) << true << true;
+    QTest::newRow("no") << "REMULTIPLEXER" << int(platform::MsgAnswer::No) << false << false;
+}
+
+void TestServiceRouting::removeAllAsks() {
+    QFETCH(QString, mode);
+    QFETCH(int, answer);
+    QFETCH(bool, resetA);
+    Device.DeviceMode = mode;
+    const int channel = 1;
+    m_main->Link.cmdRemoveAllService[channel].SetEnabled(true);
+    ShowMsg("before");
+    m_rec->answers = {platform::MsgAnswer(answer)};
+    RemoveAllServices(*m_main, channel);
+    QCOMPARE(m_rec->messages.size(), 1);
+    const platform::MessageRequest &q = m_rec->messages[0];
+    QCOMPARE(q.text, Txt(106));
+    QCOMPARE(q.title, Txt(99));
+    QCOMPARE(q.icon, platform::MsgIcon::Question);
+    QCOMPARE(q.buttons, platform::MsgButtons::YesNo);
+    QCOMPARE(q.defaultAnswer, platform::MsgAnswer::No);
+    QCOMPARE(RequestServiceReset[0], resetA);
+    QTEST(RequestServiceReset[1], "resetB");
+    const bool yes = answer == int(platform::MsgAnswer::Yes);
+    QCOMPARE(m_main->Link.cmdRemoveAllService[channel].Enabled(), !yes);
+    QCOMPARE(msg(), yes ? QStringLiteral("Clear all output Services ...") : QStringLiteral("before"));
+}
+
+void TestServiceRouting::filtersAskAgainOnlyWithUsableLink() {
+    Comm.StatusIcon = 1;
+    emit m_main->Inputs[1]->cmbServiceType->activated(2);
+    QVERIFY(!RequestGetListTuner[1] && !InputTreeStale[1]);
+    Comm.StatusIcon = 5;
+    emit m_main->Inputs[1]->cmbServiceCA->activated(1);
+    QVERIFY(RequestGetListTuner[1] && InputTreeStale[1]);
+    QVERIFY(!RequestGetListTuner[0]);
+}
+
+void TestServiceRouting::rootStaysExpanded() {
+    fillTree(outTree(0), "Out", {{"S0101", "[101] News"}});
+    ServiceTreeView *view = m_main->Outputs[0]->TreeViewOutput;
+    QTreeWidgetItem *root = view->itemForKey("Root");
+    QVERIFY(root && root->isExpanded());
+    view->collapseItem(root);
+    QVERIFY(root->isExpanded());
+}
+
+void TestServiceRouting::lcnTableLauncher() {
+    Device.HotelMode = true;
+    Device.DeviceMode = "REMULTIPLEXER";
+    m_main->TableInput->setCurrentIndex(1);
+    m_main->Link.menuLcnTable.SetVisible(true);
+    m_main->Link.menuLcnTable.SetEnabled(true);
+    // Cancel: nothing raised, a pending request stays as it was.
+    RequestServiceAddLcnTable[1] = false;
+    whenShown([this] { m_lcn->cmdCancel->click(); });
+    m_main->menuLcnTable->trigger();
+    QVERIFY(m_shown);
+    QCOMPARE(int(m_lcn->ChannelSelectList), 1);
+    QVERIFY(!RequestServiceAddLcnTable[0] && !RequestServiceAddLcnTable[1]);
+
+    whenShown([this] {
+        m_lcn->cmbLcnService[2]->setCurrentIndex(30);
+        m_lcn->cmdApply->click();
+    });
+    m_main->menuLcnTable->trigger();
+    QVERIFY(RequestServiceAddLcnTable[1] && !RequestServiceAddLcnTable[0]);
+    QCOMPARE(int(LcnTable[2]), 30);
+
+    // Outside the REMULTIPLEXER mode always list 0.
+    ClearAllRequests();
+    Device.DeviceMode = "MULTIPLEXER";
+    whenShown([this] { m_lcn->cmdApply->click(); });
+    m_main->menuLcnTable->trigger();
+    QCOMPARE(int(m_lcn->ChannelSelectList), 0);
+    QVERIFY(RequestServiceAddLcnTable[0] && !RequestServiceAddLcnTable[1]);
+}
+
+void TestServiceRouting::freeChannelLauncher() {
+    Device.DeviceMode = "REMULTIPLEXER";
+    Device.FreeChannels = {3, 6};
+    m_main->TableOutput->setTabVisible(1, true);
+    m_main->TableOutput->setCurrentIndex(1);
+    m_main->Link.menuFreeChannel.SetVisible(true);
+    m_main->Link.menuFreeChannel.SetEnabled(true);
+    whenShown([this] {
+        QCOMPARE(m_free->cmbFreeChannel->currentText(), QStringLiteral("6"));
+        m_free->cmbFreeChannel->setCurrentIndex(9);
+        m_free->cmdExit->click();
+    });
+    m_main->menuFreeChannel->trigger();
+    QVERIFY(m_shown);
+    QVERIFY(!RequestSetFreeChannel);
+    QCOMPARE(int(Device.FreeChannels[1]), 6);
+
+    whenShown([this] {
+        m_free->cmbFreeChannel->setCurrentIndex(9);
+        m_free->cmdApply->click();
+    });
+    m_main->menuFreeChannel->trigger();
+    QVERIFY(RequestSetFreeChannel);
+    QCOMPARE(int(Device.FreeChannels[1]), 10);
+    QCOMPARE(int(Device.FreeChannels[0]), 3);
+}
+
+QTEST_MAIN(TestServiceRouting)
+#include "tst_servicerouting.moc"

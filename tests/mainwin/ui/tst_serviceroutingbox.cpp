@@ -1,0 +1,115 @@
+// Service routing against the stand-in box on a pseudo-terminal: a service
+// added through the window's handlers and the service dialog reaches the
+// box and shows up in the output tree with its LCN; Remove All empties it.
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "app/Globals.h"
+#include "app/Installation.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "link/SerialLink.h"
+#include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/ServiceRouting.h"
+#include "mainwin/ui/frmMain.h"
+#include "settings/ui/frmChannel.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestServiceRoutingBox : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void addedServiceAppearsInOutputTree();
+
+private:
+    std::unique_ptr<test::TempHome> m_home;
+    std::unique_ptr<test::MessageRecorder> m_rec;
+    std::unique_ptr<test::StandinProcess> m_box;
+    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<frmChannel> m_channel;
+};
+
+void TestServiceRoutingBox::initTestCase() {
+    if (test::StandinProcess::executable().isEmpty())
+        QSKIP("qvx-standin-box is not built");
+}
+
+void TestServiceRoutingBox::init() {
+    m_home.reset();
+    m_home = std::make_unique<test::TempHome>();
+    m_rec.reset();
+    m_rec = std::make_unique<test::MessageRecorder>();
+    ResetLinkGlobals();
+    LanguageCode = "eng";
+    AppTitle = "QVX Vozevorizeve";
+    DecimalSeparator = ".";
+    LinkKind = 0;
+    AdvancedMode = 0;
+    InstallationSettings s;
+    s.MakerIdentity1 = "HALVORN";
+    setInstallation(s);
+    DataFolder = m_home->dataFolder();
+    ConfigFolder = DataFolder + "config/";
+    QDir().mkpath(ConfigFolder);
+    Comm.TimerInterval = 5;
+    Comm.ReplyTimeout = 1000;
+    Device.HardwareVersion = Device.FirmwareVersion = "0.00";
+    m_box = std::make_unique<test::StandinProcess>();
+    QVERIFY(m_box->start(ComPortsIniPath(), 2, {"--mode", "REMULTIPLEXER"}));
+    m_main = std::make_unique<frmMain>();
+    m_channel = std::make_unique<frmChannel>();
+    SetServiceRoutingDialogs({m_channel.get(), nullptr, nullptr, nullptr});
+}
+
+void TestServiceRoutingBox::cleanup() {
+    SetServiceRoutingDialogs({});
+    m_main.reset();
+    m_channel.reset();
+    m_box.reset();
+    ResetLinkGlobals();
+}
+
+void TestServiceRoutingBox::addedServiceAppearsInOutputTree() {
+    m_main->show();
+    m_main->TimerSerial.start(Comm.TimerInterval);
+    m_main->ChooseComPort(2);
+    ServiceTree &input = m_main->Link.TreeViewInput[0];
+    ServiceTree &output = m_main->Link.TreeViewOutput[0];
+    auto firstService = [&input] {
+        for (int k = 1; k <= input.Count(); ++k)
+            if (input.Item(k).Key.startsWith("S0"))
+                return input.Item(k).Key;
+        return QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!firstService().isEmpty(), 10000);
+    const QString key = firstService();
+    QVERIFY(!output.Contains(key));
+
+    // Click the service, press Add Service and choose LCN 42 in the dialog.
+    SelectInputService(*m_main, 0, key);
+    QVERIFY(m_main->Inputs[0]->cmdAddService->isEnabled());
+    QTimer::singleShot(0, m_channel.get(), [this] {
+        m_channel->cmbChannel->setCurrentIndex(42);
+        m_channel->cmdChange->click();
+    });
+    m_main->Inputs[0]->cmdAddService->click();
+    QCOMPARE(ServiceIdToAdd[0], key.mid(2));
+    QTRY_VERIFY_WITH_TIMEOUT(m_box->received().contains("SERVICEADD " + key.mid(2) + ", 42"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(output.Contains(key), 10000);
+    QVERIFY(output.Item(key).Text.contains("on Channel [42]"));
+
+    // Remove All, confirmed, empties the output list on the box.
+    m_rec->answers = {platform::MsgAnswer::Yes};
+    RemoveAllServices(*m_main, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_box->received().contains("SERVICERESET"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!output.Contains(key) && output.Contains("NOSERVICE"), 10000);
+}
+
+QTEST_MAIN(TestServiceRoutingBox)
+#include "tst_serviceroutingbox.moc"

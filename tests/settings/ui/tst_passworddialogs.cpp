@@ -1,0 +1,425 @@
+// The device password dialogs and the Password menu: sign-in and restore
+// waiting on the engine's result (accepted, refused with the shake, given up
+// without an answer), the new password typed twice, removal, and what each
+// menu entry raises.
+#include "TestSupport.h"
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "link/DeviceRecords.h"
+#include "link/PasswordCommands.h"
+#include "link/ProtocolEngine.h"
+#include "mainwin/ui/frmMain.h"
+#include "settings/NitPasswordNumbers.h"
+#include "settings/ui/NitPasswordLaunchers.h"
+#include "settings/ui/PasswordDialogs.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestPasswordDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void signInRaisesRequestAndHidesWhenAccepted();
+    void signInRefusedShakesAndComesBack();
+    void secondShakeStartsWhereTheWindowStands();
+    void signInGivesUpAfterFiftyPolls();
+    void signInRefusesUnsendableText();
+    void signInCloseStopsTheWait();
+    void passwordBoxesKeepToTheirCharacters();
+    void setPasswordMismatch_data();
+    void setPasswordMismatch();
+    void setPasswordRemoveAsksFirst();
+    void setPasswordCloseCancels();
+    void restoreShowsSerialAndSeedWhenRead();
+    void restoreUnlockCodeIsHexUpperCase();
+    void restoreAcceptedAndRefused_data();
+    void restoreAcceptedAndRefused();
+    void loginMenuClearsAndShows();
+    void configMenuRaisesOnlyWhenConfirmed();
+    void resetMenuAsksForSeed();
+
+private:
+    std::unique_ptr<test::TempHome> m_home;
+    std::unique_ptr<test::MessageRecorder> m_rec;
+    std::unique_ptr<frmMain> makeMain();
+};
+
+void TestPasswordDialogs::init() {
+    m_home = std::make_unique<test::TempHome>();
+    m_rec = std::make_unique<test::MessageRecorder>();
+    ResetLinkGlobals();
+    LanguageCode = "eng";
+    DecimalSeparator = ".";
+}
+
+void TestPasswordDialogs::cleanup() {
+    m_rec.reset();
+    ResetLinkGlobals();
+}
+
+std::unique_ptr<frmMain> TestPasswordDialogs::makeMain() {
+    LinkKind = 0;
+    AppTitle = "QVX Vozevorizeve";
+    DataFolder = m_home->dataFolder();
+    ConfigFolder = DataFolder + "config/";
+    QDir().mkpath(ConfigFolder);
+    QByteArray ports = "[ports]\n";
+    for (int n = 1; n <= 16; ++n)
+        ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty\n";
+    test::writeFile(ConfigFolder + "comports.ini", ports);
+    auto w = std::make_unique<frmMain>();
+    // The status view shows the menu once the box has answered.
+    for (QAction *a : {w->cmdLoginPassword, w->cmdConfigPassword, w->cmdResetPassword})
+        a->setEnabled(true);
+    return w;
+}
+
+// The engine's side, played by a timer: the result arrives after `ms`.
+static void answerLater(quint8 &result, quint8 value, int ms) {
+    QTimer::singleShot(ms, [&result, value] { result = value; });
+}
+
+void TestPasswordDialogs::signInRaisesRequestAndHidesWhenAccepted() {
+    frmLogin d;
+    d.show();
+    QCOMPARE(d.windowTitle(), Txt(255));
+    QCOMPARE(d.txtPassword->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(d.txtPassword, "Secret 7");
+    ResultVerifyPassword = 2; // left from an earlier try
+    d.SignInClick();
+    QVERIFY(RequestVerifyPassword);
+    QCOMPARE(Device.Access.SignInPassword, QStringLiteral("Secret 7"));
+    QCOMPARE(int(ResultVerifyPassword), 0);
+    QVERIFY(!d.txtPassword->isEnabled() && !d.cmdSignIn->isEnabled());
+    QVERIFY(d.Wait.Waiting());
+    // The builder sends exactly what was typed.
+    QCOMPARE(BuildVerifyPasswordLine(), QStringLiteral("VERIFYPASSWORD Secret 7\r\n"));
+
+    answerLater(ResultVerifyPassword, 1, 250);
+    QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
+    QVERIFY(!d.Wait.Waiting() && !d.Wait.Shaking());
+    QVERIFY(d.txtPassword->isEnabled() && d.cmdSignIn->isEnabled());
+    QVERIFY(d.Password.isEmpty()); // not kept once handed on
+    QVERIFY(m_rec->messages.isEmpty());
+
+    // The next opening starts with an empty box; an empty sign-in sends nothing after the blank.
+    d.show();
+    QVERIFY(d.txtPassword->text().isEmpty());
+    d.SignInClick();
+    QCOMPARE(BuildVerifyPasswordLine(), QStringLiteral("VERIFYPASSWORD \r\n"));
+}
+
+void TestPasswordDialogs::signInRefusedShakesAndComesBack() {
+    frmLogin d;
+    d.show();
+    d.move(400, 300);
+    const int left = d.x();
+    QTest::keyClicks(d.txtPassword, "wrong");
+    d.SignInClick();
+    answerLater(ResultVerifyPassword, 2, 150);
+    QTRY_VERIFY_WITH_TIMEOUT(d.Wait.Shaking(), 3000);
+    QVERIFY(d.isVisible());
+    QVERIFY(!d.txtPassword->isEnabled());
+    // The window swings while shaking and ends where it was, editable again.
+    int leftmost = left, rightmost = left;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            leftmost = std::min(leftmost, d.x());
+            rightmost = std::max(rightmost, d.x());
+            return !d.Wait.Shaking();
+        }(),
+        4000);
+    QVERIFY(leftmost < left);
+    QCOMPARE(d.x(), left);
+    QVERIFY(d.txtPassword->isEnabled() && d.cmdSignIn->isEnabled());
+    QVERIFY(d.isVisible());
+    QVERIFY(m_rec->messages.isEmpty());
+}
+
+void TestPasswordDialogs::secondShakeStartsWhereTheWindowStands() {
+    frmLogin d;
+    d.show();
+    d.move(500, 200);
+    ResultVerifyPassword = 2;
+    d.Wait.WaitTick(); // a refused answer starts the shake
+    QVERIFY(d.Wait.Shaking());
+    d.Wait.TimerGraphic.stop(); // stepped by hand from here
+    QList<int> lefts;
+    for (int step = 0; step <= kSignInShakeLastStep; ++step) {
+        d.Wait.ShakeTick();
+        lefts << d.x();
+    }
+    QCOMPARE(lefts.first(), 500 - 13); // 200 twips to the left
+    QCOMPARE(lefts.at(1), 500 + 13);   // then swings of 400 twips
+    QCOMPARE(lefts.last(), 500);
+    QCOMPARE(int(d.Wait.ShakeStep), 0);
+    // The user moves the window; the next shake returns it there.
+    d.move(100, 200);
+    for (int step = 0; step <= kSignInShakeLastStep; ++step)
+        d.Wait.ShakeTick();
+    QCOMPARE(d.x(), 100);
+}
+
+void TestPasswordDialogs::signInGivesUpAfterFiftyPolls() {
+    frmLogin d;
+    d.show();
+    d.SignInClick();
+    // Ticked by hand: no event loop runs in between, so the timer adds none.
+    QCOMPARE(d.Wait.TimerWait.interval(), kSignInWaitMs);
+    for (int tick = 1; tick <= 51; ++tick) {
+        d.Wait.WaitTick();
+        QVERIFY2(d.Wait.Waiting(), qPrintable(QString::number(tick)));
+    }
+    QVERIFY(!d.txtPassword->isEnabled());
+    d.Wait.WaitTick(); // the 52nd tick without an answer
+    QVERIFY(!d.Wait.Waiting());
+    QVERIFY(!d.Wait.Shaking());
+    QVERIFY(d.txtPassword->isEnabled() && d.cmdSignIn->isEnabled());
+    QVERIFY(d.isVisible());
+    // A result arriving later is not looked at.
+    ResultVerifyPassword = 1;
+    QTest::qWait(300);
+    QVERIFY(d.isVisible());
+    QVERIFY(m_rec->messages.isEmpty());
+}
+
+void TestPasswordDialogs::signInRefusesUnsendableText() {
+    frmLogin d;
+    d.show();
+    d.txtPassword->setText("pass,word"); // pasted past the key filter
+    d.SignInClick();
+    QVERIFY(!RequestVerifyPassword);
+    QVERIFY(!d.Wait.Waiting());
+    QCOMPARE(m_rec->messages.size(), 1);
+    QVERIFY(!m_rec->messages[0].text.contains("pass"));
+    QVERIFY(m_rec->messages[0].text.contains(Txt(251)));
+}
+
+void TestPasswordDialogs::signInCloseStopsTheWait() {
+    frmLogin d;
+    d.show();
+    QTest::keyClicks(d.txtPassword, "abc");
+    d.SignInClick();
+    d.close(); // the close button is allowed
+    QVERIFY(!d.isVisible());
+    QVERIFY(!d.Wait.Waiting());
+    QVERIFY(d.txtPassword->isEnabled());
+    QVERIFY(d.Password.isEmpty());
+}
+
+void TestPasswordDialogs::passwordBoxesKeepToTheirCharacters() {
+    frmConfigPassword d;
+    d.show();
+    QTest::keyClicks(d.txtPassword, "Ab 1,;x");
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u00e9"));
+    QApplication::sendEvent(d.txtPassword, &accented);
+    QTest::keyClicks(d.txtPassword, "123456789012345");
+    QCOMPARE(d.txtPassword->text(), QStringLiteral("Ab 1x1234567890"));
+    // Enter moves on to the next box instead of pressing a button.
+    d.activateWindow();
+    d.txtPassword->setFocus();
+    QTest::keyClick(d.txtPassword, Qt::Key_Return);
+    QVERIFY(d.isVisible());
+    d.chkViewPassword->setChecked(true);
+    QCOMPARE(d.txtPassword->echoMode(), QLineEdit::Normal);
+    QCOMPARE(d.txtPasswordAgain->echoMode(), QLineEdit::Normal);
+    d.chkViewPassword->setChecked(false);
+    QCOMPARE(d.txtPasswordAgain->echoMode(), QLineEdit::Password);
+}
+
+void TestPasswordDialogs::setPasswordMismatch_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("same") << "Roof1"
+                          << "Roof1" << true;
+    QTest::newRow("letter case differs") << "Roof1"
+                                         << "roof1" << false;
+    QTest::newRow("one empty") << "Roof1"
+                               << "" << false;
+    QTest::newRow("both empty removes") << ""
+                                        << "" << true;
+    QTest::newRow("trailing blank counts") << "Roof1 "
+                                           << "Roof1" << false;
+}
+
+void TestPasswordDialogs::setPasswordMismatch() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, accepted);
+    frmConfigPassword d;
+    d.show();
+    QVERIFY(d.PressCancel);
+    QTest::keyClicks(d.txtPassword, first);
+    QTest::keyClicks(d.txtPasswordAgain, second);
+    d.ApplyClick();
+    QCOMPARE(d.isVisible(), !accepted);
+    QCOMPARE(d.PressCancel, !accepted);
+    if (accepted) {
+        QVERIFY(m_rec->messages.isEmpty());
+        QCOMPARE(d.Password, first);
+    } else {
+        QCOMPARE(m_rec->messages.size(), 1);
+        QCOMPARE(m_rec->messages[0].text, Txt(261));
+        QCOMPARE(m_rec->messages[0].title, Txt(262));
+        QCOMPARE(m_rec->messages[0].icon, platform::MsgIcon::Error);
+    }
+}
+
+void TestPasswordDialogs::setPasswordRemoveAsksFirst() {
+    frmConfigPassword d;
+    d.show();
+    QTest::keyClicks(d.txtPassword, "abc");
+    QTest::keyClicks(d.txtPasswordAgain, "abc");
+    m_rec->answers << platform::MsgAnswer::No;
+    d.RemoveClick();
+    QVERIFY(d.isVisible());
+    QVERIFY(d.PressCancel);
+    QCOMPARE(m_rec->messages.size(), 1);
+    QCOMPARE(m_rec->messages[0].text, Txt(268));
+    QCOMPARE(m_rec->messages[0].buttons, platform::MsgButtons::YesNo);
+    QCOMPARE(m_rec->messages[0].defaultAnswer, platform::MsgAnswer::No);
+    m_rec->answers << platform::MsgAnswer::Yes;
+    d.PasswordLostFocus();
+    d.RemoveClick();
+    QVERIFY(!d.isVisible());
+    QVERIFY(!d.PressCancel);
+    QVERIFY(d.Password.isEmpty() && d.PasswordAgain.isEmpty());
+}
+
+void TestPasswordDialogs::setPasswordCloseCancels() {
+    frmConfigPassword d;
+    d.show();
+    QTest::keyClicks(d.txtPassword, "abc");
+    d.PasswordLostFocus();
+    d.close();
+    QVERIFY(!d.isVisible());
+    QVERIFY(d.PressCancel);
+    QVERIFY(d.Password.isEmpty());
+}
+
+void TestPasswordDialogs::restoreShowsSerialAndSeedWhenRead() {
+    Device.DeviceSerial = "12345";
+    Device.Access.SeedCode = "00FF00FF00FF00FF";
+    frmResetPassword d;
+    d.show();
+    QVERIFY(d.TimerRefresh.isActive());
+    QVERIFY(d.txtSerial->text().isEmpty() && d.txtSeedCode->text().isEmpty());
+    QTest::qWait(450);
+    QVERIFY(d.txtSerial->text().isEmpty()); // nothing read yet
+    RestoreInfoReady = true;
+    QTRY_COMPARE_WITH_TIMEOUT(d.txtSeedCode->text(), QStringLiteral("00FF00FF00FF00FF"), 2000);
+    QCOMPARE(d.txtSerial->text(), QStringLiteral("12345"));
+    QVERIFY(!RestoreInfoReady);
+    QVERIFY(!d.txtSerial->isEnabled() && !d.txtSeedCode->isEnabled());
+    d.hide();
+    QVERIFY(!d.TimerRefresh.isActive());
+}
+
+void TestPasswordDialogs::restoreUnlockCodeIsHexUpperCase() {
+    frmResetPassword d;
+    d.show();
+    QTest::keyClicks(d.txtUnlockCode, "a1fgZ-0b");
+    QCOMPARE(d.txtUnlockCode->text(), QStringLiteral("A1F0B"));
+    QTest::keyClicks(d.txtUnlockCode, "0123456789abcdef");
+    QCOMPARE(d.txtUnlockCode->text().size(), kUnlockCodeLength);
+    d.txtUnlockCode->setText("A1F0B");
+    d.ApplyClick();
+    QVERIFY(RequestSetRestorePassword);
+    QCOMPARE(Device.Access.RestoreUnlockCode, QStringLiteral("A1F0B"));
+    QCOMPARE(BuildSetRestorePasswordLine(), QStringLiteral("SETRESTOREPASSWORD A1F0B\r\n"));
+}
+
+void TestPasswordDialogs::restoreAcceptedAndRefused_data() {
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("accepted") << 1 << true;
+    QTest::newRow("refused") << 2 << false;
+}
+
+void TestPasswordDialogs::restoreAcceptedAndRefused() {
+    QFETCH(int, result);
+    QFETCH(bool, hidden);
+    frmResetPassword d;
+    d.show();
+    QTest::keyClicks(d.txtUnlockCode, "beef");
+    d.ApplyClick();
+    QCOMPARE(int(ResultSetRestorePassword), 0);
+    QVERIFY(!d.cmdApply->isEnabled() && !d.txtUnlockCode->isEnabled());
+    answerLater(ResultSetRestorePassword, quint8(result), 200);
+    if (hidden) {
+        QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(d.Wait.Shaking(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.Wait.Shaking(), 3000);
+        QVERIFY(d.isVisible());
+    }
+    QVERIFY(d.cmdApply->isEnabled() && d.txtUnlockCode->isEnabled());
+}
+
+void TestPasswordDialogs::loginMenuClearsAndShows() {
+    auto w = makeMain();
+    Device.Access.SignInPassword = "stale";
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<frmLogin *>(QApplication::activeModalWidget())) {
+            shown = true;
+            d->close();
+        }
+    });
+    w->cmdLoginPassword->trigger();
+    QVERIFY(shown);
+    QVERIFY(Device.Access.SignInPassword.isEmpty());
+    QVERIFY(!RequestVerifyPassword);
+}
+
+void TestPasswordDialogs::configMenuRaisesOnlyWhenConfirmed() {
+    auto w = makeMain();
+    // Closed: a pending SETPASSWORD is cleared too.
+    RequestSetPassword = true;
+    Device.Access.NewAccessPassword = "old";
+    QTimer::singleShot(0, [] {
+        if (auto *d = qobject_cast<frmConfigPassword *>(QApplication::activeModalWidget()))
+            d->close();
+    });
+    w->cmdConfigPassword->trigger();
+    QVERIFY(!RequestSetPassword);
+    QVERIFY(Device.Access.NewAccessPassword.isEmpty());
+
+    QTimer::singleShot(0, [] {
+        if (auto *d = qobject_cast<frmConfigPassword *>(QApplication::activeModalWidget())) {
+            QTest::keyClicks(d->txtPassword, "New1");
+            QTest::keyClicks(d->txtPasswordAgain, "New1");
+            d->ApplyClick();
+        }
+    });
+    w->cmdConfigPassword->trigger();
+    QVERIFY(RequestSetPassword);
+    QCOMPARE(Device.Access.NewAccessPassword, QStringLiteral("New1"));
+    QCOMPARE(BuildSetPasswordLine(), QStringLiteral("SETPASSWORD New1\r\n"));
+    auto *d = w->findChild<frmConfigPassword *>();
+    QVERIFY(d && d->Password.isEmpty() && d->PasswordAgain.isEmpty());
+}
+
+void TestPasswordDialogs::resetMenuAsksForSeed() {
+    auto w = makeMain();
+    Device.Access.RestoreUnlockCode = "OLD";
+    bool requested = false;
+    QTimer::singleShot(0, [&] {
+        requested = RequestGetRestorePassword;
+        if (auto *d = qobject_cast<frmResetPassword *>(QApplication::activeModalWidget()))
+            d->close();
+    });
+    w->cmdResetPassword->trigger();
+    QVERIFY(requested);
+    QVERIFY(Device.Access.RestoreUnlockCode.isEmpty());
+    QVERIFY(!RequestSetRestorePassword);
+}
+
+QTEST_MAIN(TestPasswordDialogs)
+#include "tst_passworddialogs.moc"

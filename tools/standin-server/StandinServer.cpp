@@ -1,0 +1,284 @@
+#include "StandinServer.h"
+
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+const QByteArray kCrLf = "\r\n";
+} // namespace
+
+StandinServer::StandinServer(const ServerProfile &profile, QObject *parent)
+    : QObject(parent), m_profile(profile), m_server(new QTcpServer(this)) {
+    connect(m_server, &QTcpServer::newConnection, this, &StandinServer::onNewConnection);
+    if (!m_profile.boxExecutable.isEmpty())
+        startBox();
+}
+
+StandinServer::~StandinServer() {
+    if (m_boxFd >= 0)
+        ::close(m_boxFd);
+    if (m_box.state() != QProcess::NotRunning) {
+        m_box.write("quit\n");
+        if (!m_box.waitForFinished(2000)) {
+            m_box.kill();
+            m_box.waitForFinished(2000);
+        }
+    }
+    qDeleteAll(m_clients);
+}
+
+quint16 StandinServer::listen(quint16 port) {
+    if (!m_server->listen(QHostAddress::LocalHost, port))
+        return 0;
+    return m_server->serverPort();
+}
+
+bool StandinServer::control(const QString &line) {
+    if (line == QLatin1String("drop")) {
+        // The server closes every connection.
+        for (Client *c : std::as_const(m_clients))
+            if (c->socket)
+                c->socket->disconnectFromHost();
+        return true;
+    }
+    if (line.startsWith(QLatin1String("silent-port "))) {
+        const QString letter = line.mid(12).trimmed();
+        if (letter.size() != 1 || letter[0] < QLatin1Char('A') || letter[0] > QLatin1Char('H'))
+            return false;
+        m_profile.silentPorts.insert(letter[0].unicode() - 'A');
+        return true;
+    }
+    return false;
+}
+
+void StandinServer::onNewConnection() {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        auto *client = new Client;
+        client->socket = socket;
+        m_clients << client;
+        emit logLine(QStringLiteral("CONNECT"));
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket, client] {
+            emit logLine(QStringLiteral("DISCONNECT"));
+            m_clients.removeOne(client);
+            if (m_boxClient == client)
+                m_boxClient = nullptr;
+            delete client;
+            socket->deleteLater();
+        });
+    }
+}
+
+void StandinServer::onReadyRead(QTcpSocket *socket) {
+    Client *client = nullptr;
+    for (Client *c : std::as_const(m_clients))
+        if (c->socket == socket)
+            client = c;
+    if (!client)
+        return;
+    client->partial += socket->readAll();
+    int end;
+    while ((end = client->partial.indexOf(kCrLf)) >= 0) {
+        const QByteArray line = client->partial.left(end);
+        client->partial.remove(0, end + 2);
+        handleLine(*client, line);
+    }
+}
+
+QString StandinServer::shown(const QByteArray &line) {
+    // The password of a login is never written to the log.
+    if (line.startsWith("#LOGIN ")) {
+        const int last = line.lastIndexOf(',');
+        if (last > 0)
+            return QString::fromLatin1(line.left(last + 1)) + QStringLiteral(" ***");
+    }
+    return QString::fromLatin1(line);
+}
+
+void StandinServer::reply(Client &client, const QByteArray &text) {
+    emit logLine(QStringLiteral("TX ") + QString::fromLatin1(text));
+    if (client.socket)
+        client.socket->write(text + kCrLf);
+}
+
+void StandinServer::handleLine(Client &client, const QByteArray &line) {
+    emit logLine(QStringLiteral("RX ") + shown(line));
+    const QByteArray word = line.trimmed().split(' ').value(0);
+    if (line.startsWith('#')) {
+        if (word == "#LOGIN") {
+            // "#LOGIN VOZEVORIZEVE, user, password"
+            const QList<QByteArray> parts = line.mid(7).split(',');
+            const bool ok = parts.size() == 3 && parts[0].trimmed() == "VOZEVORIZEVE" &&
+                            !m_profile.user.isEmpty() &&
+                            QString::fromLatin1(parts[1].trimmed()) == m_profile.user &&
+                            QString::fromLatin1(parts[2].trimmed()) == m_profile.password;
+            client.loggedIn = ok;
+            reply(client, ok ? "OK" : "ERROR 1");
+            return;
+        }
+        if (!client.loggedIn) {
+            reply(client, "ERROR 2");
+            return;
+        }
+        if (word == "#GETVERSION") {
+            reply(client,
+                  QStringLiteral("OK %1,%2,%3,%4")
+                      .arg(m_profile.identity, m_profile.serial, m_profile.version, m_profile.description)
+                      .toLatin1());
+        } else if (word == "#LISTDEVICE") {
+            QByteArray r = "OK " + QByteArray::number(m_profile.concentrators.size());
+            for (const ConcentratorProfile &c : std::as_const(m_profile.concentrators))
+                r += ',' + QByteArray::number(c.serial);
+            reply(client, r);
+        } else if (word == "#SELECTDEVICE") {
+            const qint32 serial = line.mid(13).trimmed().toInt();
+            client.concentrator = -1;
+            client.port = -1;
+            for (int i = 0; i < m_profile.concentrators.size(); ++i)
+                if (m_profile.concentrators[i].serial == serial)
+                    client.concentrator = i;
+            reply(client, client.concentrator >= 0 ? "OK" : "ERROR 3");
+        } else {
+            reply(client, "ERROR 9");
+        }
+        return;
+    }
+    if (line.startsWith('*')) {
+        if (!client.loggedIn || client.concentrator < 0) {
+            reply(client, "ERROR 4");
+            return;
+        }
+        const ConcentratorProfile &c = m_profile.concentrators[client.concentrator];
+        if (word == "*GETVERSION") {
+            if (!c.silent)
+                reply(client, QStringLiteral("OK %1,%2,%3,%4")
+                                  .arg(m_profile.identity)
+                                  .arg(c.serial)
+                                  .arg(c.version, c.description)
+                                  .toLatin1());
+        } else if (word == "*LISTUSBDEVICE") {
+            QList<int> ports(c.ports.begin(), c.ports.end());
+            std::sort(ports.begin(), ports.end());
+            QByteArray r = "OK " + QByteArray::number(ports.size());
+            for (int port : ports)
+                r += ',' + QByteArray::number(port);
+            reply(client, r);
+        } else if (word == "*SELECTUSBDEVICE") {
+            bool ok = false;
+            const int port = line.mid(17).trimmed().toInt(&ok);
+            if (ok && c.ports.contains(port) && !m_profile.refuseSelect) {
+                client.port = port;
+                reply(client, "OK");
+            } else {
+                client.port = -1;
+                reply(client, "ERROR 5");
+            }
+        } else if (word == "*CYCLEPOWER" || word == "*CYCLEUSBCONNECTION" || word == "*REBOOT") {
+            reply(client, "OK");
+        } else {
+            reply(client, "ERROR 9");
+        }
+        return;
+    }
+    // A device line: to the box on the selected port.
+    if (!client.loggedIn || client.concentrator < 0 || client.port < 0) {
+        reply(client, "ERROR 6");
+        return;
+    }
+    if (m_profile.silentPorts.contains(client.port))
+        return;
+    toBox(client, line);
+}
+
+void StandinServer::toBox(Client &client, const QByteArray &line) {
+    const bool standin =
+        !m_profile.boxExecutable.isEmpty() && client.concentrator == 0 &&
+        (m_profile.boxPort < 0 ? *std::min_element(m_profile.concentrators[0].ports.begin(),
+                                                   m_profile.concentrators[0].ports.end()) == client.port
+                               : m_profile.boxPort == client.port);
+    if (standin) {
+        m_boxClient = &client;
+        const QByteArray bytes = line + kCrLf;
+        if (m_boxFd < 0) {
+            m_boxPending += bytes;
+            return;
+        }
+        if (::write(m_boxFd, bytes.constData(), size_t(bytes.size())) < 0)
+            emit logLine(QStringLiteral("BOX write failed"));
+        return;
+    }
+    // The canned box: VERSION only, with a serial that names concentrator
+    // and port.
+    if (line.trimmed() == "VERSION") {
+        const ConcentratorProfile &c = m_profile.concentrators[client.concentrator];
+        reply(client, QStringLiteral("OK %1,5.10,7.20,%2%3,SAT,NONE,DVB-T,FREE,REMULTIPLEXER")
+                          .arg(m_profile.identity)
+                          .arg(c.serial % 1000)
+                          .arg(client.port + 10)
+                          .toLatin1());
+    } else {
+        reply(client, "ERROR 1");
+    }
+}
+
+void StandinServer::startBox() {
+    connect(&m_box, &QProcess::readyReadStandardOutput, this, [this] {
+        m_boxOutput += m_box.readAllStandardOutput();
+        int nl;
+        while ((nl = m_boxOutput.indexOf('\n')) >= 0) {
+            const QByteArray l = m_boxOutput.left(nl).trimmed();
+            m_boxOutput.remove(0, nl + 1);
+            if (l.startsWith("PTY "))
+                openBoxDevice(QString::fromLocal8Bit(l.mid(4)));
+        }
+    });
+    QStringList args = m_profile.boxArguments;
+    if (!args.contains(QStringLiteral("--serial")))
+        args << QStringLiteral("--serial") << QStringLiteral("20001");
+    m_box.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_box.start(m_profile.boxExecutable, args);
+}
+
+void StandinServer::openBoxDevice(const QString &path) {
+    if (m_boxFd >= 0)
+        ::close(m_boxFd);
+    delete m_boxNotifier;
+    m_boxNotifier = nullptr;
+    m_boxFd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_boxFd < 0) {
+        emit logLine(QStringLiteral("BOX cannot open ") + path);
+        return;
+    }
+    termios t{};
+    if (::tcgetattr(m_boxFd, &t) == 0) {
+        ::cfmakeraw(&t);
+        ::tcsetattr(m_boxFd, TCSANOW, &t);
+    }
+    m_boxNotifier = new QSocketNotifier(m_boxFd, QSocketNotifier::Read, this);
+    connect(m_boxNotifier, &QSocketNotifier::activated, this, &StandinServer::onBoxReadable);
+    emit logLine(QStringLiteral("BOX ") + path);
+    if (!m_boxPending.isEmpty()) {
+        if (::write(m_boxFd, m_boxPending.constData(), size_t(m_boxPending.size())) < 0)
+            emit logLine(QStringLiteral("BOX write failed"));
+        m_boxPending.clear();
+    }
+}
+
+void StandinServer::onBoxReadable() {
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_boxFd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        // Passed on as it comes: lists arrive over several reads.
+        if (m_boxClient && m_boxClient->socket)
+            m_boxClient->socket->write(buf, n);
+    }
+}
