@@ -3,7 +3,7 @@
 
 #include "app/TextTable.h"
 #include "app/Utility.h"
-#include "configfile/ConfigApplyTexts.h"
+#include "configfile/ConfigFileConstants.h"
 #include "configfile/LoadedConfig.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
@@ -45,7 +45,7 @@ quint8 decryptByte(qint16 value) {
 ConfigApplySequence::ConfigApplySequence(QObject *parent) : QObject(parent) {
     m_delay.setSingleShot(true);
     m_delay.setTimerType(Qt::PreciseTimer);
-    m_poll.setInterval(applytiming::PollIntervalMs);
+    m_poll.setInterval(configfile::applytiming::PollIntervalMs);
     connect(&m_delay, &QTimer::timeout, this, [this] {
         if (!Running() || !m_afterDelay)
             return;
@@ -125,7 +125,7 @@ void ConfigApplySequence::commandCycle(int periodMs, Next raise, Next announce, 
 void ConfigApplySequence::cyclePass(int periodMs, Next raise, Next done) {
     wait(periodMs, [this, periodMs, raise, done] {
         ++m_pass;
-        if (ResultApplyStep == cmdresult::Done || m_pass >= applylimit::CycleRaises) {
+        if (ResultApplyStep == cmdresult::Done || m_pass >= configfile::applylimit::CycleRaises) {
             wait(periodMs, done);
             return;
         }
@@ -195,8 +195,8 @@ void ConfigApplySequence::stepInput() {
     }
     setInputIcon(kIconStepBusy);
     commandCycle(
-        applytiming::InputPeriodMs, [this] { RequestTuner[size_t(m_ch)] = true; },
-        [this] { setStatus(Txt(applytext::SendTuner) + kDots); },
+        configfile::applytiming::InputPeriodMs, [this] { RequestTuner[size_t(m_ch)] = true; },
+        [this] { setStatus(Txt(configfile::text::SendTuner) + kDots); },
         [this] {
             const InputTuner &t = Device.Inputs[size_t(m_ch)];
             const bool locked = t.Sat.Locked == 1 || t.Dtt.Locked == 1 || t.Asi.Locked == 1;
@@ -207,7 +207,7 @@ void ConfigApplySequence::stepInput() {
                 return;
             }
             setInputIcon(kIconStepFailed);
-            appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+            appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
             m_error = true;
             end();
         });
@@ -223,7 +223,7 @@ void ConfigApplySequence::stepOutput() {
         outputTest();
         return;
     }
-    wait(applytiming::SettlePauseMs, [this] {
+    wait(configfile::applytiming::SettlePauseMs, [this] {
         const LoadedConfigRecord &c = LoadedConfig;
         OutputChannel &out = Device.Outputs[size_t(m_ch)];
         switch (outputClassOf(Device.OutputKind[size_t(m_ch)])) {
@@ -266,8 +266,8 @@ void ConfigApplySequence::stepOutput() {
         setOutputIcon(kIconStepBusy);
         // CHANNEL is one request for the box, built from output A's record.
         commandCycle(
-            applytiming::OutputPeriodMs, [] { RequestChannel = true; },
-            [this] { setStatus(Txt(applytext::SendChannel) + kDots); }, [this] { outputTest(); });
+            configfile::applytiming::OutputPeriodMs, [] { RequestChannel = true; },
+            [this] { setStatus(Txt(configfile::text::SendChannel) + kDots); }, [this] { outputTest(); });
     });
 }
 
@@ -277,7 +277,7 @@ void ConfigApplySequence::outputTest() {
         o.DvbT.Locked == 1 || o.DvbC.Locked == 1 || o.DvbS.Locked == 1 || o.DvbEth.Locked == 1;
     if (ResultApplyStep != cmdresult::Done || !locked) {
         setOutputIcon(kIconStepFailed);
-        appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+        appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
         m_error = true;
         end();
         return;
@@ -288,7 +288,7 @@ void ConfigApplySequence::outputTest() {
         setOutputIcon(kIconStepDone);
         appendStatus(kOk);
     }
-    wait(applytiming::SettlePauseMs, [this] { stepReset(); });
+    wait(configfile::applytiming::SettlePauseMs, [this] { stepReset(); });
 }
 
 // ---------------------------------------------------------------- 3 output list reset
@@ -300,27 +300,27 @@ void ConfigApplySequence::stepReset() {
     }
     ResultApplyStep = 0;
     RequestServiceReset[size_t(m_ch)] = true;
-    setStatus(Txt(applytext::ResetOutputList) + QLatin1Char('.'));
+    setStatus(Txt(configfile::text::ResetOutputList) + QLatin1Char('.'));
     m_counter = 0;
     resetPass();
 }
 
 void ConfigApplySequence::resetPass() {
-    wait(applytiming::ResetPeriodMs, [this] {
+    wait(configfile::applytiming::ResetPeriodMs, [this] {
         bool leave = ResultApplyStep == cmdresult::Done;
         if (!leave) {
             ResultApplyStep = 0;
             RequestServiceReset[size_t(m_ch)] = true;
-            leave = ++m_counter >= applylimit::ResetFailures;
+            leave = ++m_counter >= configfile::applylimit::ResetFailures;
         }
         if (!leave) {
             resetPass();
             return;
         }
         // The last raise may still be answered during this pause.
-        wait(applytiming::SettlePauseMs, [this] {
+        wait(configfile::applytiming::SettlePauseMs, [this] {
             if (ResultApplyStep != cmdresult::Done) {
-                appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+                appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
                 m_error = true;
                 end();
                 return;
@@ -335,13 +335,13 @@ void ConfigApplySequence::resetPass() {
 void ConfigApplySequence::stepList() {
     ResultServiceList = 0;
     RequestGetListTuner[size_t(m_ch)] = true;
-    setStatus(Txt(applytext::WaitingServiceList) + kDots);
+    setStatus(Txt(configfile::text::WaitingServiceList) + kDots);
     m_counter = 0;
     listPass();
 }
 
 void ConfigApplySequence::listPass() {
-    wait(applytiming::ListPeriodMs, [this] {
+    wait(configfile::applytiming::ListPeriodMs, [this] {
         const qint32 r = ResultServiceList;
         if (r == 1) {
             appendStatus(kOk);
@@ -350,8 +350,8 @@ void ConfigApplySequence::listPass() {
         }
         // Only "the box still waits for the list" is counted; no transponder
         // or a list still downloading keep the step asking.
-        if (r == 4 && ++m_counter >= applylimit::ListNotYet) {
-            appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+        if (r == 4 && ++m_counter >= configfile::applylimit::ListNotYet) {
+            appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
             m_error = true;
             end();
             return;
@@ -376,10 +376,11 @@ void ConfigApplySequence::sendService() {
         stepLcnTable();
         return;
     }
-    wait(applytiming::EntryPauseMs, [this] {
+    wait(configfile::applytiming::EntryPauseMs, [this] {
         const ConfigService &s = LoadedConfig.Services.at(m_entry);
         const size_t ch = size_t(m_ch);
-        setStatus(Txt(applytext::AddService) + QStringLiteral(" : ") + QString::number(s.ServiceId) + kDots);
+        setStatus(Txt(configfile::text::AddService) + QStringLiteral(" : ") + QString::number(s.ServiceId) +
+                  kDots);
         ResultServiceAdd = 0;
         ServiceIdToAdd[ch] = QString::number(s.ServiceId);
         ServiceChannel[ch] = s.Channel;
@@ -394,15 +395,15 @@ void ConfigApplySequence::sendService() {
                 appendStatus(kOk);
                 setCell(m_entry, Cell::Added);
             } else if (r == cmdresult::AlreadyThere) {
-                appendStatus(Txt(applytext::Already) + QLatin1Char('.'));
+                appendStatus(Txt(configfile::text::Already) + QLatin1Char('.'));
                 setCell(m_entry, Cell::Already);
-            } else if (m_counter < applylimit::EntryRetries) {
+            } else if (m_counter < configfile::applylimit::EntryRetries) {
                 ++m_counter;
                 sendService();
                 return;
             } else {
                 // A service that fails is shown but does not fail the configuration.
-                appendStatus(Txt(applytext::Error) + QStringLiteral(" !!!"));
+                appendStatus(Txt(configfile::text::Error) + QStringLiteral(" !!!"));
                 setCell(m_entry, Cell::Failed);
             }
             m_counter = 0;
@@ -420,14 +421,14 @@ void ConfigApplySequence::stepLcnTable() {
         stepAudio();
         return;
     }
-    wait(applytiming::EntryPauseMs, [this] {
-        setStatus(Txt(applytext::SendLcnTable) + kDots);
+    wait(configfile::applytiming::EntryPauseMs, [this] {
+        setStatus(Txt(configfile::text::SendLcnTable) + kDots);
         ResultApplyStep = 0;
         LcnTable.fill(0);
         if (!listEmpty(LoadedConfig.Services)) {
             for (const ConfigService &e : LoadedConfig.Services) {
                 // A position outside the table's sixteen places has no LCN to restore.
-                if (e.Order >= 0 && e.Order < applylimit::LcnPositions)
+                if (e.Order >= 0 && e.Order < configfile::applylimit::LcnPositions)
                     LcnTable[size_t(e.Order)] = e.Channel;
             }
         }
@@ -436,7 +437,7 @@ void ConfigApplySequence::stepLcnTable() {
             if (ResultApplyStep == cmdresult::Done)
                 appendStatus(kOk);
             else
-                appendStatus(Txt(applytext::Error) + QStringLiteral(" !!!"));
+                appendStatus(Txt(configfile::text::Error) + QStringLiteral(" !!!"));
             stepAudio();
         });
     });
@@ -459,9 +460,10 @@ void ConfigApplySequence::sendAudio() {
         stepNit();
         return;
     }
-    wait(applytiming::EntryPauseMs, [this] {
+    wait(configfile::applytiming::EntryPauseMs, [this] {
         const ConfigAudioEntry &a = LoadedConfig.AudioDecrypt.at(m_entry);
-        setStatus(Txt(applytext::AddService) + QStringLiteral(" : ") + QString::number(a.ServiceId) + kDots);
+        setStatus(Txt(configfile::text::AddService) + QStringLiteral(" : ") + QString::number(a.ServiceId) +
+                  kDots);
         ResultServiceAddAudio = 0;
         CamAudioService = QString::number(a.ServiceId);
         CamAudioMask = a.Mask;
@@ -469,12 +471,12 @@ void ConfigApplySequence::sendAudio() {
         poll(&ResultServiceAddAudio, [this] {
             if (ResultServiceAddAudio == cmdresult::Done) {
                 appendStatus(kOk);
-            } else if (m_counter < applylimit::EntryRetries) {
+            } else if (m_counter < configfile::applylimit::EntryRetries) {
                 ++m_counter;
                 sendAudio();
                 return;
             } else {
-                appendStatus(Txt(applytext::Error) + QStringLiteral(" !!!"));
+                appendStatus(Txt(configfile::text::Error) + QStringLiteral(" !!!"));
             }
             m_counter = 0;
             ++m_entry;
@@ -486,7 +488,7 @@ void ConfigApplySequence::sendAudio() {
 // ---------------------------------------------------------------- 8 NIT
 
 void ConfigApplySequence::stepNit() {
-    const bool generator = VersionAtLeast(Device.FirmwareVersion, applylimit::NitGeneratorFirmware);
+    const bool generator = VersionAtLeast(Device.FirmwareVersion, configfile::kNitGeneratorFirmware);
     if (!(restore() || generator)) {
         stepCamMode();
         return;
@@ -509,13 +511,13 @@ void ConfigApplySequence::stepNit() {
         n.NewNetworkName = c.NetworkName;
     }
     commandCycle(
-        applytiming::SettingsPeriodMs, [this] { RequestSetNit[size_t(m_ch)] = true; },
-        [this] { setStatus(Txt(applytext::SendNit) + kDots); },
+        configfile::applytiming::SettingsPeriodMs, [this] { RequestSetNit[size_t(m_ch)] = true; },
+        [this] { setStatus(Txt(configfile::text::SendNit) + kDots); },
         [this] {
             if (ResultApplyStep == cmdresult::Done) {
                 appendStatus(QStringLiteral("OK"));
             } else {
-                appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+                appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
                 m_error = true;
             }
             stepCamMode();
@@ -529,7 +531,7 @@ void ConfigApplySequence::stepCamMode() {
         end();
         return;
     }
-    wait(applytiming::SettlePauseMs, [this] {
+    wait(configfile::applytiming::SettlePauseMs, [this] {
         const LoadedConfigRecord &c = LoadedConfig;
         CamModule &cam = Device.Cams[size_t(m_ch)];
         cam.Mode = c.CamMode;
@@ -539,13 +541,14 @@ void ConfigApplySequence::stepCamMode() {
         cam.PmtToCaPmtDelay = c.CamPmtToCaPmtDelay;
         cam.CaPmtToCaPmtDelay = c.CamCaPmtToCaPmtDelay;
         commandCycle(
-            applytiming::SettingsPeriodMs, [this] { RequestSetCamWorkingMode[size_t(m_ch)] = true; },
-            [this] { setStatus(Txt(applytext::SendCamMode) + kDots); },
+            configfile::applytiming::SettingsPeriodMs,
+            [this] { RequestSetCamWorkingMode[size_t(m_ch)] = true; },
+            [this] { setStatus(Txt(configfile::text::SendCamMode) + kDots); },
             [this] {
                 if (ResultApplyStep == cmdresult::Done) {
                     appendStatus(QStringLiteral("OK"));
                 } else {
-                    appendStatus(Txt(applytext::Error) + QLatin1Char('.'));
+                    appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
                     m_error = true;
                 }
                 end();
@@ -556,11 +559,11 @@ void ConfigApplySequence::stepCamMode() {
 // ---------------------------------------------------------------- end
 
 void ConfigApplySequence::end() {
-    wait(applytiming::SettlePauseMs, [this] {
+    wait(configfile::applytiming::SettlePauseMs, [this] {
         if (m_error)
-            setStatus(Txt(applytext::ConfigFailed) + QStringLiteral(" !!!"));
+            setStatus(Txt(configfile::text::ConfigFailed) + QStringLiteral(" !!!"));
         else
-            setStatus(Txt(applytext::ConfigSucceeded) + QLatin1Char('.'));
+            setStatus(Txt(configfile::text::ConfigSucceeded) + QLatin1Char('.'));
         m_outcome = m_error ? Outcome::Failed : Outcome::Succeeded;
         emit finished(m_error);
     });

@@ -1,5 +1,5 @@
-// Text numbers, dialog settings and fixed defaults of the configuration files
-// and the text report.
+// Text numbers, timings, limits and fixed defaults of the configuration files,
+// the text report and the configuration apply sequence with its dialog.
 #pragma once
 
 namespace qvx::configfile {
@@ -34,7 +34,6 @@ inline constexpr int Load = 105;              // "Load"
 inline constexpr int Save = 109;              // "Save"
 inline constexpr int ConfigFile = 175;        // "Config File"
 inline constexpr int DttInput = 176;          // "DVB-T/T2 - Input"
-inline constexpr int OnChannel = 179;         // "on Channel"
 inline constexpr int Decrypt = 181;           // "Decrypt"
 inline constexpr int DvbCOutput = 182;        // "DVB-C - Output"
 inline constexpr int Rolloff = 183;           // "Rolloff"
@@ -54,7 +53,44 @@ inline constexpr int Position = 348;          // "Position"
 inline constexpr int ReportTitle = 353;       // "Generate report files"
 inline constexpr int Parental = 365;          // "Parental"
 inline constexpr int OutputMode = 372;        // "Output Mode"
+inline constexpr int Status = 59;             // "Status"
+inline constexpr int Apply = 75;              // "Apply"
+inline constexpr int SendTuner = 80;          // "Send Tuner Parameter"
+inline constexpr int SendChannel = 81;        // "Send Channel Parameter"
+inline constexpr int ResetOutputList = 82;
+inline constexpr int WaitingServiceList = 83;
+inline constexpr int Already = 84;
+inline constexpr int Error = 85;
+inline constexpr int ConfigSucceeded = 86;
+inline constexpr int ConfigFailed = 87;
+inline constexpr int AddService = 88;
+inline constexpr int WindowCaption = 90;
+inline constexpr int SendNit = 223;
+inline constexpr int SendCamMode = 235;
+inline constexpr int SendLcnTable = 349;
+inline constexpr int RestoreLcn = 352;
 } // namespace text
+
+// Periods and pauses of the apply sequence.
+namespace applytiming {
+inline constexpr int InputPeriodMs = 2000;    // TUNER command cycle
+inline constexpr int OutputPeriodMs = 1000;   // CHANNEL command cycle
+inline constexpr int SettingsPeriodMs = 1000; // SETNIT and SETCAMWORKINGMODE command cycles
+inline constexpr int ResetPeriodMs = 2000;    // SERVICERESET looks
+inline constexpr int ListPeriodMs = 1000;     // GETLISTTUNER looks
+inline constexpr int EntryPauseMs = 2000;     // before each service, audio entry and the LCN table
+inline constexpr int SettlePauseMs = 1000; // after the output and the reset, before the CAM mode and the end
+inline constexpr int PollIntervalMs = 5;   // result polls (the engine ticks every 5 ms at best)
+} // namespace applytiming
+
+// Retry limits of the apply sequence.
+namespace applylimit {
+inline constexpr int CycleRaises = 5;   // raises of a command cycle
+inline constexpr int ResetFailures = 5; // counted SERVICERESET failures
+inline constexpr int ListNotYet = 5;    // "waits for the service list" answers that end the list step
+inline constexpr int EntryRetries = 5;  // resends of a service or audio entry after its first send
+inline constexpr int LcnPositions = 16; // places of the hotel LCN table
+} // namespace applylimit
 
 // Firmware thresholds.
 inline constexpr float kNitGeneratorFirmware = 7.2f; // NIT generator keys from here on

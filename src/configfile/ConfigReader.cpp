@@ -4,6 +4,7 @@
 #include "app/Utility.h"
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigFileKinds.h"
+#include "configfile/ConfigWriter.h"
 #include "link/DeviceRecords.h"
 #include "platform/Locale.h"
 
@@ -50,24 +51,6 @@ QString singleText(float v) {
     if (!DecimalSeparator.isEmpty())
         s.replace(QLatin1Char('.'), DecimalSeparator);
     return s;
-}
-
-QString hex2(int v) {
-    return PadLeftZeros(QString::number(v, 16).toUpper(), 2);
-}
-
-QString macText(const std::array<qint16, 6> &mac) {
-    QStringList parts;
-    for (qint16 v : mac)
-        parts << hex2(v);
-    return parts.join(QLatin1Char(':'));
-}
-
-QString ipText(const std::array<qint16, 4> &ip) {
-    QStringList parts;
-    for (qint16 v : ip)
-        parts << QString::number(v);
-    return parts.join(QLatin1Char('.'));
 }
 
 // Reads one key into a field; a value that does not convert leaves the field.
@@ -130,10 +113,10 @@ QList<ConfigAudioEntry> readAudioEntries(const ConfigSource &s) {
 }
 
 void readEthOutput(Reader &r, const DvbEthOutput &def, LoadedConfigRecord &rec) {
-    r.mac(kOut, macText(def.Mac), &rec.Mac);
-    r.ip(kOut, "sourceip", ipText(def.SourceIp), &rec.SourceIp);
+    r.mac(kOut, MacText(def.Mac), &rec.Mac);
+    r.ip(kOut, "sourceip", IpText(def.SourceIp), &rec.SourceIp);
     r.whole(kOut, "sourceport", def.SourcePort, &rec.SourcePort);
-    r.ip(kOut, "destinationip", ipText(def.DestinationIp), &rec.DestinationIp);
+    r.ip(kOut, "destinationip", IpText(def.DestinationIp), &rec.DestinationIp);
     r.whole(kOut, "destinationport", def.DestinationPort, &rec.DestinationPort);
     r.whole(kOut, "outputrate", def.OutputRate, &rec.OutputRate);
     r.whole(kOut, "outputmode", def.OutputMode, &rec.OutputMode);

@@ -8,8 +8,8 @@
 #include "app/Utility.h"
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigFileKinds.h"
-#include "configfile/ServiceNodeText.h"
 #include "link/DeviceRecords.h"
+#include "link/ServiceNodeText.h"
 #include "link/ServiceTree.h"
 
 #include <QSaveFile>
@@ -35,24 +35,6 @@ private:
     QString m_text;
 };
 
-QString hex2(int v) {
-    return PadLeftZeros(QString::number(v, 16).toUpper(), 2);
-}
-
-QString macText(const std::array<qint16, 6> &mac) {
-    QStringList parts;
-    for (qint16 v : mac)
-        parts << hex2(v);
-    return parts.join(QLatin1Char(':'));
-}
-
-QString ipText(const std::array<qint16, 4> &ip) {
-    QStringList parts;
-    for (qint16 v : ip)
-        parts << QString::number(v);
-    return parts.join(QLatin1Char('.'));
-}
-
 bool camCondition(int p) {
     return Device.CamKind == QLatin1String("CAMTWIN") || (Device.CamKind == QLatin1String("CAM") && p == 0);
 }
@@ -61,6 +43,20 @@ bool camCondition(int p) {
 
 int outputOfChannel(int p) {
     return Device.DeviceMode == QLatin1String("REMULTIPLEXER") ? p : 0;
+}
+
+QString MacText(const std::array<qint16, 6> &mac) {
+    QStringList parts;
+    for (qint16 v : mac)
+        parts << PadLeftZeros(QString::number(v, 16).toUpper(), 2);
+    return parts.join(QLatin1Char(':'));
+}
+
+QString IpText(const std::array<qint16, 4> &ip) {
+    QStringList parts;
+    for (qint16 v : ip)
+        parts << QString::number(v);
+    return parts.join(QLatin1Char('.'));
 }
 
 QString fileFrequency(float mhz) {
@@ -129,10 +125,10 @@ QString BuildConfigFileText(int p, const ServiceTree &tree, QString *error) {
         break;
     case 'e':
         f.section("output");
-        f.key("macaddress", macText(out.DvbEth.Mac));
-        f.key("sourceip", ipText(out.DvbEth.SourceIp));
+        f.key("macaddress", MacText(out.DvbEth.Mac));
+        f.key("sourceip", IpText(out.DvbEth.SourceIp));
         f.key("sourceport", out.DvbEth.SourcePort);
-        f.key("destinationip", ipText(out.DvbEth.DestinationIp));
+        f.key("destinationip", IpText(out.DvbEth.DestinationIp));
         f.key("destinationport", out.DvbEth.DestinationPort);
         f.key("outputrate", out.DvbEth.OutputRate);
         f.key("outputmode", out.DvbEth.OutputMode);
@@ -151,7 +147,7 @@ QString BuildConfigFileText(int p, const ServiceTree &tree, QString *error) {
             const QString sid = ServiceIdOfKey(node.Key, hotel);
             if (sid.toLongLong() == 0)
                 continue; // a free hotel position
-            const ServiceNodeFields s = ParseServiceNodeText(node.Text, Device.CamKind, LanguageCode);
+            const ServiceNodeFields s = ParseServiceNodeText(node.Text, FileNodeReading());
             if (!s.Valid) {
                 *error = QStringLiteral("the service [%1] of the output list cannot be read").arg(sid);
                 return QString();

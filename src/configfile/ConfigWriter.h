@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 
 namespace qvx {
 class ServiceTree;
@@ -27,6 +28,11 @@ QString BuildConfigFileText(int p, const ServiceTree &outputTree, QString *error
 bool WriteConfigFile(const QString &path, int p, const ServiceTree &outputTree, QString *error);
 
 using platform::WriteWholeFile;
+
+// A MAC address and an IPv4 address as the files hold them
+// ("0A:1B:2C:3D:4E:5F", "192.168.1.10").
+QString MacText(const std::array<qint16, 6> &mac);
+QString IpText(const std::array<qint16, 4> &ip);
 
 // A frequency in MHz with three decimals and "." ("474.000").
 QString fileFrequency(float mhz);

@@ -7,8 +7,8 @@
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigFileKinds.h"
 #include "configfile/ConfigWriter.h"
-#include "configfile/ServiceNodeText.h"
 #include "link/DeviceRecords.h"
+#include "link/ServiceNodeText.h"
 #include "link/ServiceTree.h"
 #include "link/ValueCodes.h"
 #include "platform/Locale.h"
@@ -232,7 +232,7 @@ void serviceLines(Report &r, int o, const ServiceTree *tree) {
         if (o == 1 && node.Key.mid(1, 1).toInt() != 1)
             continue;
         const QString sid = ServiceIdOfKey(node.Key, Device.HotelMode);
-        const ServiceNodeFields f = ParseServiceNodeText(node.Text, Device.CamKind, LanguageCode);
+        const ServiceNodeFields f = ParseServiceNodeText(node.Text, FileNodeReading());
         QStringList fields;
         fields << QString() << QString::number(++ordinal) << QStringLiteral("Service: ") + sid
                << (f.Decrypt ? QStringLiteral("Decrypted") : QString(9, QLatin1Char(' ')))

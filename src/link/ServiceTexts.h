@@ -10,8 +10,8 @@ namespace servicetext {
 inline constexpr int TunerInfoOk = 114;            // "Tuner info Request OK"
 inline constexpr int TunerInfoTimeout = 115;       // "Timeout send Tuner info Request"
 inline constexpr int TunerInfoError = 116;         // "ERROR send Tuner info Request"
-inline constexpr int SendTuner = 80;              // "Send Tuner Parameter"
-inline constexpr int SendChannel = 81;            // "Send Channel Parameter"
+inline constexpr int SendTuner = 80;               // "Send Tuner Parameter"
+inline constexpr int SendChannel = 81;             // "Send Channel Parameter"
 inline constexpr int TunerWritten = 117;           // "Tuner write OK"
 inline constexpr int ChannelInfoOk = 118;          // "Channel info Request OK"
 inline constexpr int ChannelInfoTimeout = 119;     // "Timeout send Channel info Request"
@@ -90,6 +90,11 @@ inline constexpr qint32 TimedOut = 3;     // ResultApplyStep, set by the reply t
 inline constexpr qint32 AlreadyThere = 3; // ResultServiceAdd
 inline constexpr qint32 ResetBusy = 4;    // ResultApplyStep after SERVICERESET code 64
 } // namespace cmdresult
+
+// Ranges of the LCN and parental age markers of the output node texts.
+inline constexpr int kMaxLcn = 999;
+inline constexpr int kMinParentalAge = 4;
+inline constexpr int kMaxParentalAge = 18;
 
 // DownloadState while an input acquires its service list.
 inline constexpr qint16 kDownloadAcquiring = 2;

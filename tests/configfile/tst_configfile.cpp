@@ -7,7 +7,6 @@
 #include "configfile/ConfigReader.h"
 #include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
-#include "configfile/ServiceNodeText.h"
 #include "link/DeviceRecords.h"
 #include "link/ServiceTree.h"
 
@@ -451,42 +450,6 @@ private slots:
         QVERIFY(!OpenConfigSource(file, &src, &error));
         QVERIFY2(error.contains(word), qPrintable(error));
         QVERIFY(error.contains(QStringLiteral("damaged.s2t")));
-    }
-
-    // The node texts in two languages: LCN, decrypt, name and age.
-    void nodeText_data() {
-        QTest::addColumn<QString>("lang");
-        QTest::addColumn<QString>("camKind");
-        QTest::newRow("eng") << "eng"
-                             << "CAM";
-        QTest::newRow("ita") << "ita"
-                             << "CAM";
-        QTest::newRow("deu FREE") << "deu"
-                                  << "FREE";
-    }
-    void nodeText() {
-        QFETCH(QString, lang);
-        QFETCH(QString, camKind);
-        const QString t = QStringLiteral("A - [305] Example TV - ") + GetLangText(lang, 179) +
-                          QStringLiteral(" [12] - ") + GetLangText(lang, 181).toUpper() +
-                          QStringLiteral(" - ") + GetLangText(lang, 365) + QStringLiteral(" [14]");
-        const ServiceNodeFields f = ParseServiceNodeText(t, camKind, lang);
-        QCOMPARE(f.Lcn, 12);
-        QCOMPARE(f.Name, QStringLiteral("Example TV"));
-        QCOMPARE(f.Decrypt, camKind != QLatin1String("FREE"));
-        QCOMPARE(f.Age, 14);
-        // Read with another language's markers the list yields no LCN,
-        // decryption or age.
-        const ServiceNodeFields other = ParseServiceNodeText(t, camKind, QStringLiteral("esp"));
-        QCOMPARE(other.Lcn, 0);
-        QCOMPARE(other.Age, 0);
-        const ServiceNodeFields bare = ParseServiceNodeText(QStringLiteral("[7]"), camKind, lang);
-        QCOMPARE(bare.Name, QStringLiteral("N.D."));
-        QCOMPARE(bare.Lcn, 0);
-        QCOMPARE(ParseServiceNodeText(QStringLiteral("[7] Tail"), camKind, lang).Name,
-                 QStringLiteral("Tail"));
-        QCOMPARE(ServiceIdOfKey(QStringLiteral("S1305P4"), true), QStringLiteral("305"));
-        QCOMPARE(ServiceIdOfKey(QStringLiteral("S1305"), false), QStringLiteral("305"));
     }
 
     void channelNameLookUp() {

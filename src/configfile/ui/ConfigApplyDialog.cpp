@@ -5,7 +5,7 @@
 #include "app/NumberFormat.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
-#include "configfile/ConfigApplyTexts.h"
+#include "configfile/ConfigFileConstants.h"
 #include "configfile/LoadedConfig.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
@@ -35,12 +35,12 @@ void useFont(QWidget *w, double points, bool bold, const char *family = "Tahoma"
 }
 
 const QString kFrameStyle = QStringLiteral("QGroupBox { color: rgb(0, 0, 192); }");
-constexpr int kGridWidthTwips = 6585;
+constexpr int kGridWidthTwips = 7485;
 constexpr int kStepIconPixels = 32;
 
 QString pick(const QStringList &list, int code) {
     if (code < 0 || code >= list.size())
-        return Txt(applytext::None);
+        return Txt(configfile::text::None);
     return list.at(code);
 }
 
@@ -84,7 +84,7 @@ QString FrequencyText(float mhz, const QString &channelName) {
 QString RolloffText(int code, bool dvbs) {
     const QString v = rolloffValue(code, dvbs);
     if (v.isEmpty())
-        return Txt(applytext::None);
+        return Txt(configfile::text::None);
     return QString(v).replace(QLatin1Char('.'), DecimalSeparator);
 }
 
@@ -92,7 +92,7 @@ QString BandText(int rolloffCode, bool dvbs, qint32 symbolRate) {
     const QString v = rolloffValue(rolloffCode, dvbs);
     // Without a roll-off there is no band to compute.
     if (v.isEmpty())
-        return Txt(applytext::None);
+        return Txt(configfile::text::None);
     const double band = (1.0 + v.toDouble()) * double(symbolRate) / 1000.0;
     return FormatNumber(band, QStringLiteral("##0.#0"), NumberStyle::Fixed) + QStringLiteral(" MHz");
 }
@@ -103,34 +103,35 @@ QString BandText(int rolloffCode, bool dvbs, qint32 symbolRate) {
 
 frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(px(7050), px(7995));
+    // Wider than the first design: the captions take their longest translations.
+    setFixedSize(px(7950), px(7995));
     useFont(this, 8.25, false);
 
     frameInput = new QGroupBox(this);
-    place(frameInput, 105, 105, 6840, 2010);
+    place(frameInput, 105, 105, 7740, 2010);
     frameInput->setStyleSheet(kFrameStyle);
     imgDVBS = new QLabel(frameInput);
-    place(imgDVBS, 6195, 210, 540, 540);
+    place(imgDVBS, 7095, 210, 540, 540);
     imgDVBS->setObjectName(QStringLiteral("imgDVBS"));
     for (int k = 0; k < 5; ++k) {
         const int top = 315 + 315 * k;
         lblTuner_Index[k] = new QLabel(frameInput);
-        place(lblTuner_Index[k], 105, top, 1170, 225);
+        place(lblTuner_Index[k], 105, top, 2070, 225);
         lblTuner_Index[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         useFont(lblTuner_Index[k], 8.25, false, "MS Sans Serif");
         lblTuner[k] = new QLabel(frameInput);
-        place(lblTuner[k], 1365, top, k == 3 ? 2535 : 2115, 225);
+        place(lblTuner[k], 2265, top, k == 3 ? 2535 : 2115, 225);
         useFont(lblTuner[k], 9, true);
     }
 
     frameOutput = new QGroupBox(this);
-    place(frameOutput, 105, 2205, 6840, 1695);
+    place(frameOutput, 105, 2205, 7740, 1695);
     frameOutput->setStyleSheet(kFrameStyle);
     imgDVBT = new QLabel(frameOutput);
-    place(imgDVBT, 6195, 210, 540, 540);
+    place(imgDVBT, 7095, 210, 540, 540);
     imgDVBT->setObjectName(QStringLiteral("imgDVBT"));
     chkRestoreLcnTable = new QCheckBox(frameOutput);
-    place(chkRestoreLcnTable, 3465, 1260, 3270, 225);
+    place(chkRestoreLcnTable, 4365, 1260, 3270, 225);
     chkRestoreLcnTable->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
     useFont(chkRestoreLcnTable, 8.25, true);
     chkRestoreLcnTable->hide();
@@ -139,8 +140,8 @@ frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
     };
     static const Place places[7] = {{105, 1065, 1260, 2115, 315},  {105, 1065, 1260, 2115, 630},
                                     {105, 1065, 1260, 2115, 945},  {105, 1065, 1260, 2115, 1260},
-                                    {2835, 1380, 4305, 1905, 315}, {3255, 960, 4305, 1485, 630},
-                                    {3255, 960, 4305, 2115, 945}};
+                                    {3420, 1950, 5460, 1590, 315}, {3420, 1950, 5460, 1485, 630},
+                                    {3420, 1950, 5460, 2115, 945}};
     for (int k = 0; k < 7; ++k) {
         lblModulator_Index[k] = new QLabel(frameOutput);
         place(lblModulator_Index[k], places[k].captionLeft, places[k].top, places[k].captionWidth, 225);
@@ -153,7 +154,7 @@ frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
     lblModulator_Index[6]->setText(QStringLiteral("Cell ID :"));
 
     frameService = new QGroupBox(this);
-    place(frameService, 105, 3990, 6840, 2955);
+    place(frameService, 105, 3990, 7740, 2955);
     frameService->setStyleSheet(kFrameStyle);
     gridService = new QTableWidget(frameService);
     place(gridService, 105, 315, kGridWidthTwips, 2505);
@@ -173,13 +174,13 @@ frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
     }
 
     cmdApply = new QPushButton(this);
-    place(cmdApply, 210, 7140, 1065, 645);
+    place(cmdApply, 210, 7140, 1275, 645);
     useFont(cmdApply, 9, false);
     cmdExit = new QPushButton(this);
-    place(cmdExit, 5775, 7140, 1065, 645);
+    place(cmdExit, 6465, 7140, 1275, 645);
     useFont(cmdExit, 9, false);
     lblStatus = new QLabel(this);
-    place(lblStatus, 1365, 7350, 4320, 330);
+    place(lblStatus, 1575, 7350, 4800, 330);
     lblStatus->setAlignment(Qt::AlignCenter);
     useFont(lblStatus, 11.25, true);
 
@@ -223,9 +224,9 @@ QString frmConfig::cellText(ConfigApplySequence::Cell cell) {
     case ConfigApplySequence::Cell::Added:
         return QStringLiteral("OK");
     case ConfigApplySequence::Cell::Already:
-        return Txt(applytext::Already);
+        return Txt(configfile::text::Already);
     case ConfigApplySequence::Cell::Failed:
-        return Txt(applytext::Error);
+        return Txt(configfile::text::Error);
     case ConfigApplySequence::Cell::Pending:
         break;
     }
@@ -262,7 +263,7 @@ void frmConfig::setCell(int index, ConfigApplySequence::Cell cell) {
 
 void frmConfig::ApplyConfigTexts() {
     const size_t ch = channel();
-    setWindowTitle(Txt(applytext::WindowCaption));
+    setWindowTitle(Txt(configfile::text::WindowCaption));
     auto setCaptions = [](auto &labels, std::initializer_list<int> texts) {
         size_t k = 0;
         for (int t : texts)
@@ -271,22 +272,23 @@ void frmConfig::ApplyConfigTexts() {
     switch (inputClassOf(Device.InputKind[ch])) {
     case InputClass::Satellite:
         frameInput->setVisible(true);
-        frameInput->setTitle(Txt(applytext::SatInputFrame));
-        setCaptions(lblTuner_Index, {applytext::Frequency, applytext::SymbolRate, applytext::Polarization,
-                                     applytext::Tone, applytext::Oscillator});
+        frameInput->setTitle(Txt(configfile::text::SatInput));
+        setCaptions(lblTuner_Index, {configfile::text::Frequency, configfile::text::SymbolRate,
+                                     configfile::text::PolarizationLabel, configfile::text::Tone,
+                                     configfile::text::Oscillator});
         break;
     case InputClass::Terrestrial: {
-        QString t = Txt(applytext::DttInputFrame);
-        if (!VersionAtLeast(Device.FirmwareVersion, applylimit::T2InputFirmware))
+        QString t = Txt(configfile::text::DttInput);
+        if (!VersionAtLeast(Device.FirmwareVersion, configfile::kDvbT2Firmware))
             t.replace(QStringLiteral("DVB-T/T2"), QStringLiteral("DVB-T"));
         frameInput->setVisible(true);
         frameInput->setTitle(t);
-        setCaptions(lblTuner_Index, {applytext::Frequency, applytext::Band, 0, 0, 0});
+        setCaptions(lblTuner_Index, {configfile::text::Frequency, configfile::text::Band, 0, 0, 0});
         break;
     }
     case InputClass::Asi:
         frameInput->setVisible(false);
-        frameInput->setTitle(Txt(applytext::AsiInputFrame));
+        frameInput->setTitle(Txt(configfile::text::AsiInput));
         setCaptions(lblTuner_Index, {0, 0, 0, 0, 0});
         break;
     case InputClass::Other:
@@ -294,37 +296,41 @@ void frmConfig::ApplyConfigTexts() {
     }
     switch (outputClassOf(Device.OutputKind[ch])) {
     case OutputClass::DvbT:
-        frameOutput->setTitle(Txt(applytext::DvbTOutputFrame));
+        frameOutput->setTitle(Txt(configfile::text::DvbTOutput));
         setCaptions(lblModulator_Index,
-                    {applytext::Frequency, applytext::Band, applytext::Fec, applytext::Mode,
-                     applytext::Mapping, applytext::Guard, applytext::CellId});
+                    {configfile::text::Frequency, configfile::text::Band, configfile::text::Fec,
+                     configfile::text::Mode, configfile::text::Mapping, configfile::text::Guard,
+                     configfile::text::CellId});
         break;
     case OutputClass::DvbC:
-        frameOutput->setTitle(Txt(applytext::DvbCOutputFrame));
-        setCaptions(lblModulator_Index, {applytext::Frequency, applytext::Mode, applytext::Rolloff,
-                                         applytext::SymbolRate, 0, 0, applytext::Band});
+        frameOutput->setTitle(Txt(configfile::text::DvbCOutput));
+        setCaptions(lblModulator_Index,
+                    {configfile::text::Frequency, configfile::text::Mode, configfile::text::Rolloff,
+                     configfile::text::SymbolRate, 0, 0, configfile::text::Band});
         break;
     case OutputClass::DvbS:
-        frameOutput->setTitle(Txt(applytext::DvbSOutputFrame));
-        setCaptions(lblModulator_Index, {applytext::Frequency, applytext::Fec, applytext::Rolloff,
-                                         applytext::SymbolRate, 0, 0, applytext::Band});
+        frameOutput->setTitle(Txt(configfile::text::DvbSOutput));
+        setCaptions(lblModulator_Index,
+                    {configfile::text::Frequency, configfile::text::Fec, configfile::text::Rolloff,
+                     configfile::text::SymbolRate, 0, 0, configfile::text::Band});
         break;
     case OutputClass::DvbEth:
-        frameOutput->setTitle(Txt(applytext::EthOutputFrame));
+        frameOutput->setTitle(Txt(configfile::text::DvbEthOutput));
         setCaptions(lblModulator_Index,
-                    {applytext::EthMode, applytext::SourceIp, applytext::DestinationIp, applytext::OutputRate,
-                     applytext::MacAddress, applytext::SourcePort, applytext::DestinationPort});
+                    {configfile::text::EthMode, configfile::text::SourceIp, configfile::text::DestinationIp,
+                     configfile::text::OutputRate, configfile::text::MacAddress, configfile::text::SourcePort,
+                     configfile::text::DestinationPort});
         break;
     case OutputClass::Other:
         break;
     }
     chkRestoreLcnTable->setVisible(Device.HotelMode);
-    chkRestoreLcnTable->setText(Txt(applytext::RestoreLcn));
-    frameService->setTitle(Txt(applytext::ServiceList));
-    cmdApply->setText(Txt(applytext::Apply));
-    cmdExit->setText(Txt(applytext::Exit));
-    gridService->setHorizontalHeaderLabels(
-        {Txt(applytext::ServiceId), Txt(applytext::LcnChannel), Txt(applytext::Status)});
+    chkRestoreLcnTable->setText(Txt(configfile::text::RestoreLcn));
+    frameService->setTitle(Txt(configfile::text::ServiceList));
+    cmdApply->setText(Txt(configfile::text::Apply));
+    cmdExit->setText(Txt(configfile::text::Exit));
+    gridService->setHorizontalHeaderLabels({Txt(configfile::text::ServiceIdHeader),
+                                            Txt(configfile::text::LcnHeader), Txt(configfile::text::Status)});
 }
 
 void frmConfig::showInputValues() {
@@ -336,11 +342,11 @@ void frmConfig::showInputValues() {
             QString::number(double(c.InputFrequency), 'g', 9).replace(QLatin1Char('.'), DecimalSeparator) +
             QStringLiteral(" MHz"));
         lblTuner[1]->setText(QString::number(c.InputSymbolRate) + QStringLiteral(" Ksym/s"));
-        lblTuner[2]->setText(c.InputPolarization == 0   ? Txt(applytext::Vertical)
-                             : c.InputPolarization == 1 ? Txt(applytext::Horizontal)
-                                                        : Txt(applytext::NoLnbPower));
-        QString tone = (c.InputTone & 1) ? Txt(applytext::Enabled) : Txt(applytext::Disabled);
-        if (VersionNumber(Device.FirmwareVersion) > applylimit::DiseqcAboveFirmware) {
+        lblTuner[2]->setText(c.InputPolarization == 0   ? Txt(configfile::text::Vertical)
+                             : c.InputPolarization == 1 ? Txt(configfile::text::Horizontal)
+                                                        : Txt(configfile::text::NoLnbPower));
+        QString tone = (c.InputTone & 1) ? Txt(configfile::text::Enabled) : Txt(configfile::text::Disabled);
+        if (VersionNumber(Device.FirmwareVersion) > configfile::kDiseqcFirmware) {
             static const QStringList ports = {"OFF", "A", "B", "C", "D"};
             const int port = RotateByteRight(c.InputTone, 4) & 7;
             tone += QStringLiteral(" - DiSEqC : ") +
@@ -382,8 +388,8 @@ void frmConfig::showOutputValues() {
         set(5, pick({"QPSK", "16QAM", "64QAM", "256QAM"}, c.Mapping));
         set(6, pick({"1/32", "1/16", "1/8", "1/4", "1/128", "19/128", "19/256"}, c.Guard));
         set(7, c.CellIdStatus != 0
-                   ? Txt(applytext::Enabled) + QStringLiteral(" - ") + QString::number(c.CellIdValue)
-                   : Txt(applytext::Disabled));
+                   ? Txt(configfile::text::Enabled) + QStringLiteral(" - ") + QString::number(c.CellIdValue)
+                   : Txt(configfile::text::Disabled));
         break;
     }
     case OutputClass::DvbC:
@@ -440,12 +446,12 @@ void frmConfig::fillGrid() {
         const ConfigService &s = list.at(i);
         QString t = QLatin1Char('[') + QString::number(s.ServiceId) + QStringLiteral("] ") + s.Name;
         if (s.Decrypt != 0)
-            t += QStringLiteral(" - ") + Txt(applytext::Decrypt);
+            t += QStringLiteral(" - ") + Txt(configfile::text::Decrypt);
         if (Device.HotelMode)
-            t += QStringLiteral(" - ") + Txt(applytext::Position) + QStringLiteral(" [") +
+            t += QStringLiteral(" - ") + Txt(configfile::text::Position) + QStringLiteral(" [") +
                  QString::number(s.Order + 1) + QLatin1Char(']');
         if (s.Rating != 0 && Device.ParentalControl)
-            t += QStringLiteral(" - ") + Txt(applytext::Parental) + QStringLiteral(" [") +
+            t += QStringLiteral(" - ") + Txt(configfile::text::Parental) + QStringLiteral(" [") +
                  QString::number(s.Rating + 3) + QLatin1Char(']');
         cell(i, 0, t);
         cell(i, 1, s.Channel != 0 ? QString::number(s.Channel) : QStringLiteral("-"));

@@ -89,26 +89,27 @@ QLabel *makeLabel(QWidget *parent, const QString &name, int left, int top, int w
 frmInfoConfig::frmInfoConfig(QWidget *parent) : ProgramDialog("frmInfoConfig", parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Info Config"));
-    setFixedSize(tw(7050), tw(7995 - 400));
+    // Wider than the first design: the captions take their longest translations.
+    setFixedSize(tw(7950), tw(7995 - 400));
     const QString frameStyle = QStringLiteral("QGroupBox { color: rgb(0, 0, 192); }");
 
     frameInput = new QGroupBox(this);
     frameInput->setObjectName(QStringLiteral("frameInput"));
-    frameInput->setGeometry(tw(105), tw(105), tw(6840), tw(2010));
+    frameInput->setGeometry(tw(105), tw(105), tw(7740), tw(2010));
     frameInput->setStyleSheet(frameStyle);
     const int rowTops[5] = {315, 630, 945, 1260, 1575};
     for (int k = 0; k < 5; ++k) {
         lblTunerIndex[size_t(k)] = makeLabel(frameInput, QStringLiteral("lblTuner%1_Index").arg(k + 1), 105,
-                                             rowTops[k], 1170, false);
-        lblTuner[size_t(k)] = makeLabel(frameInput, QStringLiteral("lblTuner%1").arg(k + 1), 1365, rowTops[k],
+                                             rowTops[k], 2070, false);
+        lblTuner[size_t(k)] = makeLabel(frameInput, QStringLiteral("lblTuner%1").arg(k + 1), 2265, rowTops[k],
                                         k == 3 ? 5300 : 2115, true);
     }
 
     frameOutput = new QGroupBox(this);
     frameOutput->setObjectName(QStringLiteral("frameOutput"));
-    frameOutput->setGeometry(tw(105), tw(2205), tw(6840), tw(1695));
+    frameOutput->setGeometry(tw(105), tw(2205), tw(7740), tw(1695));
     frameOutput->setStyleSheet(frameStyle);
-    const int widths[4] = {2325, 1485, 2115, 2115};
+    const int widths[4] = {2205, 1485, 2115, 2115};
     for (int k = 0; k < 8; ++k) {
         const int top = rowTops[k % 4];
         if (k < 4) {
@@ -117,25 +118,24 @@ frmInfoConfig::frmInfoConfig(QWidget *parent) : ProgramDialog("frmInfoConfig", p
             lblModulator[size_t(k)] =
                 makeLabel(frameOutput, QStringLiteral("lblModulator%1").arg(k + 1), 1260, top, 2115, true);
         } else {
-            lblModulatorIndex[size_t(k)] =
-                makeLabel(frameOutput, QStringLiteral("lblModulator%1_Index").arg(k + 1),
-                          k == 4 ? 2835 : 3255, top, k == 4 ? 1380 : 960, false);
+            lblModulatorIndex[size_t(k)] = makeLabel(
+                frameOutput, QStringLiteral("lblModulator%1_Index").arg(k + 1), 3420, top, 1950, false);
             lblModulator[size_t(k)] = makeLabel(frameOutput, QStringLiteral("lblModulator%1").arg(k + 1),
-                                                4305, top, widths[k - 4], true);
+                                                5460, top, widths[k - 4], true);
         }
     }
 
     frameService = new QGroupBox(this);
     frameService->setObjectName(QStringLiteral("frameService"));
-    frameService->setGeometry(tw(105), tw(3990), tw(6840), tw(2955));
+    frameService->setGeometry(tw(105), tw(3990), tw(7740), tw(2955));
     frameService->setStyleSheet(frameStyle);
     gridService = new QTableWidget(0, 2, frameService);
     gridService->setObjectName(QStringLiteral("gridService"));
-    gridService->setGeometry(tw(105), tw(315), tw(6585), tw(2505));
+    gridService->setGeometry(tw(105), tw(315), tw(7485), tw(2505));
     gridService->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridService->setWordWrap(true);
     gridService->verticalHeader()->hide();
-    const int inner = 6585 - 350;
+    const int inner = 7485 - 350;
     gridService->setColumnWidth(0, tw(inner * 5 / 6));
     gridService->setColumnWidth(1, tw(inner / 6));
     QFont bold = gridService->horizontalHeader()->font();
@@ -146,7 +146,7 @@ frmInfoConfig::frmInfoConfig(QWidget *parent) : ProgramDialog("frmInfoConfig", p
 
     cmdExit = new QPushButton(this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setGeometry(tw(5775), tw(7140 - 400), tw(1065), tw(500));
+    cmdExit->setGeometry(tw(6675), tw(7140 - 400), tw(1065), tw(500));
     connect(cmdExit, &QPushButton::clicked, this, [this] { hide(); });
 
     // The view starts from an empty record; the service lists are left alone.

@@ -132,9 +132,10 @@ QLineEdit *passwordBox(QWidget *dialog, const char *name, int left, int top, int
     return b;
 }
 
-QPushButton *button(QWidget *dialog, int left, int top) {
+// Wide enough for the longest translation of the button texts.
+QPushButton *button(QWidget *dialog, int left, int top, int width = 1650) {
     auto *b = new QPushButton(dialog);
-    b->setGeometry(Twips(left), Twips(top), Twips(1170), Twips(540));
+    b->setGeometry(Twips(left), Twips(top), Twips(width), Twips(540));
     b->setFont(tahoma(dialog, 11.25));
     b->setAutoDefault(false);
     return b;
@@ -183,12 +184,12 @@ void wipe(QString &secret) {
 
 frmLogin::frmLogin(QWidget *parent)
     : ProgramDialog("frmLogin", parent), Wait(this, ResultVerifyPassword, this) {
-    setupWindow(this, 6000, 2640);
+    setupWindow(this, 7080, 3000);
     titlePicture(this);
-    lblTitle = titleLabel(this, 4005);
+    lblTitle = titleLabel(this, 5295);
     lblPassword = fieldLabel(this, QStringLiteral("Password :"), 210, 1575, 1380);
-    txtPassword = passwordBox(this, "txtPassword", 1785, 1523, 2430);
-    cmdSignIn = button(this, 4515, 1470);
+    txtPassword = passwordBox(this, "txtPassword", 1785, 1523, 3090);
+    cmdSignIn = button(this, 5220, 1470);
     chkViewPassword = viewPasswordBox(this, 1785, 2100);
     setMasked({txtPassword}, false);
     SetupTextBox(txtPassword, PasswordCharacters(), false, kPasswordLength, [this] { PasswordLostFocus(); });
@@ -253,16 +254,16 @@ void frmLogin::reject() {
 // ---------------------------------------------------------------- set password
 
 frmConfigPassword::frmConfigPassword(QWidget *parent) : ProgramDialog("frmConfigPassword", parent) {
-    setupWindow(this, 6735, 3270);
+    setupWindow(this, 7935, 3630);
     titlePicture(this);
-    lblTitle = titleLabel(this, 5055);
-    lblPassword = fieldLabel(this, QStringLiteral("Password :"), 210, 1575, 2115);
-    txtPassword = passwordBox(this, "txtPassword", 2520, 1523, 2430);
-    lblPasswordAgain = fieldLabel(this, QString(), 210, 2205, 2115);
-    txtPasswordAgain = passwordBox(this, "txtPasswordAgain", 2520, 2153, 2430);
-    chkViewPassword = viewPasswordBox(this, 2520, 2730);
-    cmdApply = button(this, 5250, 1470);
-    cmdRemove = button(this, 5250, 2100);
+    lblTitle = titleLabel(this, 5445);
+    lblPassword = fieldLabel(this, QStringLiteral("Password :"), 210, 1575, 3210);
+    txtPassword = passwordBox(this, "txtPassword", 3540, 1523, 2430);
+    lblPasswordAgain = fieldLabel(this, QString(), 210, 2205, 3210);
+    txtPasswordAgain = passwordBox(this, "txtPasswordAgain", 3540, 2153, 2430);
+    chkViewPassword = viewPasswordBox(this, 3540, 2730);
+    cmdApply = button(this, 6075, 1470);
+    cmdRemove = button(this, 6075, 2100);
     setMasked({txtPassword, txtPasswordAgain}, false);
     SetupTextBox(txtPassword, PasswordCharacters(), false, kPasswordLength, [this] { PasswordLostFocus(); });
     SetupTextBox(txtPasswordAgain, PasswordCharacters(), false, kPasswordLength,
@@ -350,16 +351,16 @@ void frmConfigPassword::reject() {
 
 frmResetPassword::frmResetPassword(QWidget *parent)
     : ProgramDialog("frmResetPassword", parent), Wait(this, ResultSetRestorePassword, this) {
-    setupWindow(this, 6735, 3480);
+    setupWindow(this, 7560, 3750);
     titlePicture(this);
-    lblTitle = titleLabel(this, 4740);
-    lblSerial = fieldLabel(this, QString(), 210, 1575, 1590);
-    txtSerial = passwordBox(this, "txtSerial", 1995, 1523, 1275);
-    lbSeedCode = fieldLabel(this, QStringLiteral("Seed Code :"), 210, 2145, 1590);
-    txtSeedCode = passwordBox(this, "txtSeedCode", 1995, 2100, 2955);
-    lblUnlockCode = fieldLabel(this, QStringLiteral("Unlock Code :"), 210, 2730, 1590);
-    txtUnlockCode = passwordBox(this, "txtUnlockCode", 1995, 2685, 2955);
-    cmdApply = button(this, 5250, 2625);
+    lblTitle = titleLabel(this, 5820);
+    lblSerial = fieldLabel(this, QString(), 210, 1575, 1800);
+    txtSerial = passwordBox(this, "txtSerial", 2205, 1523, 1275);
+    lbSeedCode = fieldLabel(this, QStringLiteral("Seed Code :"), 210, 2145, 1800);
+    txtSeedCode = passwordBox(this, "txtSeedCode", 2205, 2100, 2955);
+    lblUnlockCode = fieldLabel(this, QStringLiteral("Unlock Code :"), 210, 2730, 1800);
+    txtUnlockCode = passwordBox(this, "txtUnlockCode", 2205, 2685, 2955);
+    cmdApply = button(this, 5700, 2625);
     // Display only; their texts come from the box and are shown whole.
     txtSerial->setEnabled(false);
     txtSeedCode->setEnabled(false);

@@ -93,10 +93,10 @@ ServiceDialogBase::ServiceDialogBase(const char *name, QWidget *parent) : Progra
     picType = new QLabel(frameServiceInfo);
     place(picType, 210, 525, 540, 540);
     picType->setAlignment(Qt::AlignCenter);
-    lblService_index = label(frameServiceInfo, 840, 315, 1065, 225, 11.25, false, Qt::AlignRight);
-    lblService = label(frameServiceInfo, 1995, 315, 3270, 225, 11.25, true);
-    lblName_index = label(frameServiceInfo, 840, 630, 1065, 225, 8.25, false, Qt::AlignRight);
-    lblName = label(frameServiceInfo, 1995, 630, 3270, 225, 8.25, true);
+    lblService_index = label(frameServiceInfo, 780, 315, 1335, 225, 11.25, false, Qt::AlignRight);
+    lblService = label(frameServiceInfo, 2205, 315, 3060, 225, 11.25, true);
+    lblName_index = label(frameServiceInfo, 780, 630, 1335, 225, 8.25, false, Qt::AlignRight);
+    lblName = label(frameServiceInfo, 2205, 630, 3060, 225, 8.25, true);
 
     frameDecrypt = frame(this, 105, 2940, 5370, 2325);
     cmdDecryptDisable = button(frameDecrypt, 210, 630, 1170, 1170, 11.25);
@@ -187,10 +187,10 @@ void ServiceDialogBase::setAudioBoxesFromMask() {
 void ServiceDialogBase::Activate() {
     const SelectedNode &node = Device.Selection[size_t(ChannelSelectList & 1)].OutputNode;
     const bool remux = Device.DeviceMode == QLatin1String("REMULTIPLEXER");
-    Service = ServiceIdOfKey(node.Key, ChannelSelectService);
+    Service = ServiceIdOfInputKey(node.Key, ChannelSelectService);
     Mask = kAllAudio;
     lblService->setText(Service);
-    const ServiceNodeInfo info = ParseServiceNodeText(node.Text, remux);
+    const ServiceNodeFields info = ParseServiceNodeText(node.Text, DialogNodeReading(remux));
     lblName->setText(info.Name);
     activateChoice(node.Text, remux);
 
@@ -335,12 +335,12 @@ void ServiceDialogBase::reject() {}
 // ---------------------------------------------------------------- LCN variant
 
 frmChannel::frmChannel(QWidget *parent) : ServiceDialogBase("frmChannel", parent) {
-    lblChannel_index = label(frameServiceInfo, 840, 945, 1065, 225, 8.25, false, Qt::AlignRight);
-    lblChannel = label(frameServiceInfo, 1995, 945, 3270, 225, 8.25, true);
+    lblChannel_index = label(frameServiceInfo, 780, 945, 1335, 225, 8.25, false, Qt::AlignRight);
+    lblChannel = label(frameServiceInfo, 2205, 945, 3060, 225, 8.25, true);
     frameLCN = frame(this, 105, 1680, 5370, 1170, QStringLiteral("Logical Channel Number"));
-    lblNewChannel_index = label(frameLCN, 210, 525, 1695, 225, 11.25, false, Qt::AlignRight);
+    lblNewChannel_index = label(frameLCN, 210, 525, 2100, 225, 11.25, false, Qt::AlignRight);
     cmbChannel = new QComboBox(frameLCN);
-    place(cmbChannel, 1995, 420, 2850, 495);
+    place(cmbChannel, 2400, 420, 2850, 495);
     cmbChannel->setFont(sized(cmbChannel, 15.75));
     cmbChannel->addItem(QStringLiteral("-"));
     for (int n = 1; n <= kMaxLcn; ++n)
@@ -356,7 +356,7 @@ void frmChannel::ApplyChannelTexts() {
 }
 
 void frmChannel::activateChoice(const QString &text, bool remultiplexer) {
-    const ServiceNodeInfo info = ParseServiceNodeText(text, remultiplexer);
+    const ServiceNodeFields info = ParseServiceNodeText(text, DialogNodeReading(remultiplexer));
     if (info.HasLcn) {
         lblChannel->setText(QString::number(info.Lcn));
         cmbChannel->setCurrentIndex(info.Lcn);
@@ -379,12 +379,12 @@ void frmChannel::clearChoice() {
 // ---------------------------------------------------------------- hotel variant
 
 frmChannelHotel::frmChannelHotel(QWidget *parent) : ServiceDialogBase("frmChannelHotel", parent) {
-    lblPosition_index = label(frameServiceInfo, 840, 945, 1065, 225, 11.25, false, Qt::AlignRight);
-    lblPosition = label(frameServiceInfo, 1995, 945, 3270, 225, 11.25, true);
+    lblPosition_index = label(frameServiceInfo, 780, 945, 1335, 225, 11.25, false, Qt::AlignRight);
+    lblPosition = label(frameServiceInfo, 2205, 945, 3060, 225, 11.25, true);
     framePosition = frame(this, 105, 1680, 5370, 1170, QStringLiteral("Position Number"));
-    lblPositionChannel_index = label(framePosition, 210, 525, 1695, 225, 11.25, false, Qt::AlignRight);
+    lblPositionChannel_index = label(framePosition, 210, 525, 2100, 225, 11.25, false, Qt::AlignRight);
     cmbPosition = new QComboBox(framePosition);
-    place(cmbPosition, 1995, 420, 2850, 495);
+    place(cmbPosition, 2400, 420, 2850, 495);
     cmbPosition->setFont(sized(cmbPosition, 15.75));
     ApplyChannelHotelTexts();
 }

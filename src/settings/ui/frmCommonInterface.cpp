@@ -30,32 +30,33 @@ QLabel *label(QWidget *parent, const char *name, int l, int t, int w, int h, dou
 
 frmCommonInterface::frmCommonInterface(QWidget *parent) : ProgramDialog("frmCommonInterface", parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(twips(7050), twips(8940));
+    setFixedSize(twips(7545), twips(8940));
     setWindowTitle(QLatin1String(kWindowTitle));
 
-    lblTitle = label(this, "lblTitle", 210, 210, 3585, 435, 14.25);
-    lblTrueName = label(this, "lblTrueName", 3885, 210, 3060, 435, 14.25);
+    // The title takes the longest translation; the module's own name follows it.
+    lblTitle = label(this, "lblTitle", 210, 210, 4095, 435, 14.25);
+    lblTrueName = label(this, "lblTrueName", 4380, 210, 3060, 435, 14.25);
     imgModule = new QLabel(this);
     imgModule->setObjectName(QStringLiteral("imgModule"));
     placeTwips(imgModule, 210, 735, 3000, 1725);
     imgModule->setScaledContents(true);
-    lblSupport = label(this, "lblSupport", 210, 2625, 6735, 225, 9);
-    lblTechnicalInformation = label(this, "lblTechnicalInformation", 210, 3045, 6735, 330, 14.25);
-    lblPCMCIA = label(this, "lblPCMCIA", 210, 3570, 6735, 330, 11.25, true);
-    lblManufacter = label(this, "lblManufacter", 210, 3990, 6735, 225, 9.75);
-    lblManufacterID = label(this, "lblManufacterID", 210, 4305, 6735, 225, 9.75);
-    lblDeviceID = label(this, "lblDeviceID", 210, 4620, 6735, 225, 9.75);
-    lblLinkBufferSize = label(this, "lblLinkBufferSize", 210, 4935, 6735, 225, 9.75);
-    lblApplication = label(this, "lblApplication", 210, 5250, 6735, 225, 9.75);
-    lblModuleName = label(this, "lblModuleName", 210, 5985, 6735, 330, 11.25, true);
-    lblName = label(this, "lblName", 210, 6405, 6840, 330, 9.75);
-    lblCASystemID = label(this, "lblCASystemID", 210, 6930, 6735, 330, 11.25, true);
-    lblCAID = label(this, "lblCAID", 210, 7350, 6735, 645, 9.75);
+    lblSupport = label(this, "lblSupport", 210, 2625, 7230, 225, 9);
+    lblTechnicalInformation = label(this, "lblTechnicalInformation", 210, 3045, 7230, 330, 14.25);
+    lblPCMCIA = label(this, "lblPCMCIA", 210, 3570, 7230, 330, 11.25, true);
+    lblManufacter = label(this, "lblManufacter", 210, 3990, 7230, 225, 9.75);
+    lblManufacterID = label(this, "lblManufacterID", 210, 4305, 7230, 225, 9.75);
+    lblDeviceID = label(this, "lblDeviceID", 210, 4620, 7230, 225, 9.75);
+    lblLinkBufferSize = label(this, "lblLinkBufferSize", 210, 4935, 7230, 225, 9.75);
+    lblApplication = label(this, "lblApplication", 210, 5250, 7230, 225, 9.75);
+    lblModuleName = label(this, "lblModuleName", 210, 5985, 7230, 330, 11.25, true);
+    lblName = label(this, "lblName", 210, 6405, 7335, 330, 9.75);
+    lblCASystemID = label(this, "lblCASystemID", 210, 6930, 7230, 330, 11.25, true);
+    lblCAID = label(this, "lblCAID", 210, 7350, 7230, 645, 9.75);
     lblCAID->setWordWrap(true);
     lblCAID->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    placeTwips(cmdClose, 4620, 8085, 2295, 690);
+    placeTwips(cmdClose, 5115, 8085, 2295, 690);
     cmdClose->setIcon(ButtonPixmap(ButtonPicture::Close));
     cmdClose->setDefault(true);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);

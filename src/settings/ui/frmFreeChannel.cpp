@@ -32,19 +32,20 @@ frmFreeChannel::frmFreeChannel(QWidget *parent) : ProgramDialog("frmFreeChannel"
     big.setPointSizeF(11.25);
     frameFreeChannel->setFont(big);
     lblFreeChannel = new QLabel(frameFreeChannel);
-    place(lblFreeChannel, 105, 525, 3060, 330);
+    place(lblFreeChannel, 105, 525, 3540, 330);
     lblFreeChannel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmbFreeChannel = new QComboBox(frameFreeChannel);
-    place(cmbFreeChannel, 3255, 420, 1590, 495);
+    place(cmbFreeChannel, 3705, 420, 1590, 495);
     QFont huge = cmbFreeChannel->font();
     huge.setPointSizeF(15.75);
     cmbFreeChannel->setFont(huge);
     cmdApply = new QPushButton(this);
-    place(cmdApply, 210, 1470, 1065, 645);
+    // Buttons wide enough for the longest translations.
+    place(cmdApply, 210, 1470, 1275, 645);
     cmdReset = new QPushButton(this);
-    place(cmdReset, 1470, 1470, 1065, 645);
+    place(cmdReset, 1575, 1470, 1275, 645);
     cmdExit = new QPushButton(this);
-    place(cmdExit, 4305, 1470, 1065, 645);
+    place(cmdExit, 4095, 1470, 1275, 645);
     setDesignSize(this, kFormWidth, kFormHeight);
 
     // Whoever changes the selection, the count follows it.

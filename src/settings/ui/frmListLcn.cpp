@@ -51,9 +51,9 @@ frmListLcn::frmListLcn(QWidget *parent) : ProgramDialog("frmListLcn", parent) {
         entries << QStringLiteral("LCN ") + QString::number(n);
     for (int r = 0; r < kRows; ++r) {
         lblLcnService[size_t(r)] = new QLabel(this);
-        place(lblLcnService[size_t(r)], 210, 570 + kRowPitch * r, 3375, 225);
+        place(lblLcnService[size_t(r)], 210, 570 + kRowPitch * r, 3300, 225);
         auto *index = new QLabel(QString::number(r + 1), this);
-        place(index, 3570, 570 + kRowPitch * r, 225, 225);
+        place(index, 3555, 570 + kRowPitch * r, 300, 225);
         QFont f = index->font();
         f.setBold(true);
         index->setFont(f);
@@ -113,9 +113,10 @@ void frmListLcn::Activate() {
     }
     m_formHeight = 2010 + kRowPitch * rows;
     m_buttonTop = 735 + kRowPitch * rows;
-    place(cmdApply, 210, m_buttonTop, 1065, 645);
-    place(cmdReset, 1470, m_buttonTop, 1065, 645);
-    place(cmdCancel, 4305, m_buttonTop, 1065, 645);
+    // Buttons wide enough for the longest translations.
+    place(cmdApply, 210, m_buttonTop, 1275, 645);
+    place(cmdReset, 1575, m_buttonTop, 1275, 645);
+    place(cmdCancel, 4095, m_buttonTop, 1275, 645);
     setDesignSize(this, kFormWidth, m_formHeight);
     centreOverMain(this);
     ApplyListLcnTexts();

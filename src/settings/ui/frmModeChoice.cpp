@@ -13,7 +13,8 @@ namespace qvx {
 namespace {
 
 inline constexpr int kFrameHeight = 855;
-inline constexpr int kButtonWidth = 1065;
+// Room for the longest translation of "Apply" beside its icon.
+inline constexpr int kButtonWidth = 1590;
 inline constexpr int kButtonHeight = 645;
 
 const ModeChoiceDialog::Shape kTableShape{"frmTableMode",
@@ -26,7 +27,7 @@ const ModeChoiceDialog::Shape kTableShape{"frmTableMode",
                                           2220,
                                           1800,
                                           5355,
-                                          3885,
+                                          3360,
                                           {"Mode Normal", "Mode Hotel"},
                                           kTextChangeTableMode,
                                           kTextSelectTableMode,
@@ -41,7 +42,7 @@ const ModeChoiceDialog::Shape kParentalShape{"frmParentalMode",
                                              2850,
                                              2430,
                                              5985,
-                                             4515,
+                                             3990,
                                              {"Parental Disable", "Parental Enable"},
                                              kTextChangeParental,
                                              kTextSelectParental,

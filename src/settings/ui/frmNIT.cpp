@@ -51,10 +51,10 @@ frmNIT::frmNIT(QWidget *parent) : ProgramDialog("frmNIT", parent) {
         frame->setGeometry(Twips(105), Twips(top), Twips(2640), Twips(645));
         check = new QCheckBox(QStringLiteral("Bypass"), frame);
         check->setLayoutDirection(Qt::RightToLeft);
-        check->setGeometry(Twips(105), Twips(210), Twips(855), Twips(330));
+        check->setGeometry(Twips(105), Twips(210), Twips(1005), Twips(330));
         check->setChecked(true);
         box = new QLineEdit(frame);
-        box->setGeometry(Twips(1050), Twips(210), Twips(1485), Twips(330));
+        box->setGeometry(Twips(1170), Twips(210), Twips(1365), Twips(330));
         box->setEnabled(false);
         PaintBox(box, BoxGreyText());
     };

@@ -30,18 +30,18 @@ frmNITgenerator::frmNITgenerator(QWidget *parent) : ProgramDialog("frmNITgenerat
     auto label = [this](const char *text, int top) {
         auto *l = new QLabel(QLatin1String(text), this);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setGeometry(Twips(210), Twips(top), Twips(1590), Twips(225));
+        l->setGeometry(Twips(210), Twips(top), Twips(1770), Twips(225));
     };
     auto box = [this](const char *name, int top, int width) {
         auto *b = new QLineEdit(this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(Twips(1890), Twips(top), Twips(width), Twips(330));
+        b->setGeometry(Twips(2070), Twips(top), Twips(width), Twips(330));
         return b;
     };
     label("Preset :", 210);
     cmbPreset = new QComboBox(this);
     cmbPreset->setObjectName(QStringLiteral("cmbPreset"));
-    cmbPreset->setGeometry(Twips(1890), Twips(165), Twips(1485), Twips(315));
+    cmbPreset->setGeometry(Twips(2070), Twips(165), Twips(1485), Twips(315));
     label("Original Network Id :", 683);
     txtOriginalNetworkId = box("txtOriginalNetworkId", 630, 1485);
     label("Transport Stream Id :", 1148);
@@ -56,11 +56,11 @@ frmNITgenerator::frmNITgenerator(QWidget *parent) : ProgramDialog("frmNITgenerat
     QFont buttonFont = f;
     buttonFont.setPointSizeF(9);
     cmdChange = new QPushButton(this);
-    cmdChange->setGeometry(Twips(4095), Twips(210), Twips(1065), Twips(645));
+    cmdChange->setGeometry(Twips(4275), Twips(210), Twips(1065), Twips(645));
     cmdDefault = new QPushButton(QStringLiteral("Default"), this);
-    cmdDefault->setGeometry(Twips(4095), Twips(945), Twips(1065), Twips(645));
+    cmdDefault->setGeometry(Twips(4275), Twips(945), Twips(1065), Twips(645));
     cmdCancel = new QPushButton(this);
-    cmdCancel->setGeometry(Twips(4095), Twips(1680), Twips(1065), Twips(645));
+    cmdCancel->setGeometry(Twips(4275), Twips(1680), Twips(1065), Twips(645));
     for (QPushButton *b : {cmdChange, cmdDefault, cmdCancel}) {
         b->setFont(buttonFont);
         b->setAutoDefault(false);
@@ -97,7 +97,7 @@ frmNITgenerator::frmNITgenerator(QWidget *parent) : ProgramDialog("frmNITgenerat
     connect(cmdDefault, &QPushButton::clicked, this, &frmNITgenerator::DefaultClick);
     connect(cmdCancel, &QPushButton::clicked, this, &frmNITgenerator::CancelClick);
 
-    setFixedSize(Twips(5685), Twips(2955 - 465));
+    setFixedSize(Twips(5865), Twips(2955 - 465));
     ApplyNITgeneratorTexts();
 }
 

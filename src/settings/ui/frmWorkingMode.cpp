@@ -156,22 +156,23 @@ frmWorkingMode::frmWorkingMode(QWidget *parent) : ProgramDialog("frmWorkingMode"
     placeTwips(cmbWorkingMode, 105, 210, 2220, 330);
 
     lblMaxBitrate_info =
-        label(this, QStringLiteral("lblMaxBitrate_info"), 7665, 5250, 2430, 225, Qt::AlignCenter);
+        label(this, QStringLiteral("lblMaxBitrate_info"), 7665, 5250, 1905, 225, Qt::AlignCenter);
     lblMaxBitrate_line = new QFrame(this);
     lblMaxBitrate_line->setObjectName(QStringLiteral("lblMaxBitrate_line"));
     lblMaxBitrate_line->setFrameShape(QFrame::HLine);
-    placeTwips(lblMaxBitrate_line, 7665, 5460 - 15, 2415, 30);
-    lblMaxBitrate = label(this, QStringLiteral("lblMaxBitrate"), 7665, 5565, 2430, 330, Qt::AlignCenter);
+    placeTwips(lblMaxBitrate_line, 7665, 5460 - 15, 1905, 30);
+    lblMaxBitrate = label(this, QStringLiteral("lblMaxBitrate"), 7665, 5565, 1905, 330, Qt::AlignCenter);
     setPointSize(lblMaxBitrate, 11.25, true);
 
     cmdApply = new QPushButton(this);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
-    placeTwips(cmdApply, 10290, 5250, 1065, 645);
+    // The buttons show their icon beside the text: room for the longest translations.
+    placeTwips(cmdApply, 9660, 5250, 1590, 645);
     cmdApply->setIcon(ButtonPixmap(ButtonPicture::Apply));
     setPointSize(cmdApply, 9);
     cmdExit = new QPushButton(this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    placeTwips(cmdExit, 11550, 5250, 1065, 645);
+    placeTwips(cmdExit, 11340, 5250, 1275, 645);
     cmdExit->setIcon(ButtonPixmap(ButtonPicture::Exit));
     setPointSize(cmdExit, 9);
     for (QPushButton *b : {cmdApply, cmdExit})
@@ -227,20 +228,19 @@ void frmWorkingMode::buildInputPanel(int i) {
     const int tops[5] = {210, 525, 840, 1155, 1470};
     for (int k = 0; k < 5; ++k) {
         const QString n = QString::number(k + 1);
+        // Captions run from the picture's edge: the longest translations need it.
         lblTunerIndex[std::size_t(i)][std::size_t(k)] =
-            k < 4 ? label(frame, "lblTuner" + n + s + "_Index", 1365, tops[k], 1485, 225,
-                          Qt::AlignRight | Qt::AlignVCenter)
-                  : label(frame, "lblTuner" + n + s + "_Index", 1890, tops[k], 960, 225,
-                          Qt::AlignRight | Qt::AlignVCenter);
-        QLabel *value = label(frame, "lblTuner" + n + s, 2940, tops[k], 2220, 225);
+            label(frame, "lblTuner" + n + s + "_Index", 1290, tops[k], 1905, 225,
+                  Qt::AlignRight | Qt::AlignVCenter);
+        QLabel *value = label(frame, "lblTuner" + n + s, 3255, tops[k], 1905, 225);
         value->setText(QStringLiteral("-"));
         setPointSize(value, 9, true);
         lblTuner[std::size_t(i)][std::size_t(k)] = value;
     }
-    lblInputBitrateInputIndex[std::size_t(i)] = label(frame, "lblInputBitrateInput" + s + "_index", 1365,
+    lblInputBitrateInputIndex[std::size_t(i)] = label(frame, "lblInputBitrateInput" + s + "_index", 1710,
                                                       1785, 1485, 225, Qt::AlignRight | Qt::AlignVCenter);
     lblInputBitrateInputIndex[std::size_t(i)]->setText(QStringLiteral("Bitrate Input :"));
-    QLabel *bitrate = label(frame, "lblInputBitrateInput" + s, 2940, 1785, 2220, 225);
+    QLabel *bitrate = label(frame, "lblInputBitrateInput" + s, 3255, 1785, 1905, 225);
     bitrate->setText(QStringLiteral("-"));
     setPointSize(bitrate, 9, true);
     lblInputBitrateInput[std::size_t(i)] = bitrate;
@@ -252,15 +252,15 @@ void frmWorkingMode::buildInputPanel(int i) {
     lamp->setActiveColor(kColorLime);
     lamp->setInactiveColor(kColorDarkGreen);
     ledTunerLocked[std::size_t(i)] = lamp;
-    lblLockSat[std::size_t(i)] = label(frame, "lblLockSat" + s, 525, lampTop, 855, 225);
+    lblLockSat[std::size_t(i)] = label(frame, "lblLockSat" + s, 480, lampTop, 1200, 225);
 
     const int barTops[2] = {2100, 2415};
     for (int b = 0; b < 2; ++b) {
-        QLabel *caption = label(frame, (b == 0 ? "lblLevel" : "lblQuality") + s, 1365, barTops[b], 1485, 225,
+        QLabel *caption = label(frame, (b == 0 ? "lblLevel" : "lblQuality") + s, 1710, barTops[b], 1485, 225,
                                 Qt::AlignRight | Qt::AlignVCenter);
         auto *bar = new LedBar(frame);
         bar->setObjectName((b == 0 ? "ledLevel" : "ledQuality") + s);
-        placeTwips(bar, 2940, barTops[b], 2220, 225);
+        placeTwips(bar, 3255, barTops[b], 1905, 225);
         bar->setSectionColor1(kColorRed);
         bar->setSectionColor2(kColorYellow);
         bar->setSectionColor3(kColorLightBlue);
