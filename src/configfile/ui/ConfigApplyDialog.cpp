@@ -168,6 +168,8 @@ frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
         gridService->setColumnWidth(0, w * 4 / 6);
         gridService->setColumnWidth(1, w / 6);
         gridService->setColumnWidth(2, w / 6);
+        // The last column takes what the grid has left, so no strip stays empty.
+        gridService->horizontalHeader()->setStretchLastSection(true);
         QFont bold = gridService->horizontalHeader()->font();
         bold.setBold(true);
         gridService->horizontalHeader()->setFont(bold);
