@@ -4,9 +4,9 @@
 #include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "link/SettingsCommands.h"
-#include "platform/Desktop.h"
 #include "settings/NitPasswordNumbers.h"
 #include "settings/NitValues.h"
+#include "settings/ui/NitDialogCommon.h"
 #include "settings/ui/NitPasswordBoxes.h"
 
 #include <QCloseEvent>
@@ -179,18 +179,11 @@ void frmNIT::Activate() {
     ApplyNITTexts();
 }
 
-void frmNIT::settleId(QLineEdit *box, qint32 &id) {
-    const SettledNumber s = SettleNumberBox(box->text(), id, kNitIdMin, kNitIdMax);
-    if (box->text() != s.text)
-        box->setText(s.text);
-    id = s.value;
-}
-
 void frmNIT::NetworkIdLostFocus() {
-    settleId(txtNetworkId, m_networkId);
+    SettleIdBox(txtNetworkId, m_networkId);
 }
 void frmNIT::TransportIdLostFocus() {
-    settleId(txtTransportId, m_transportId);
+    SettleIdBox(txtTransportId, m_transportId);
 }
 void frmNIT::NetworkNameLostFocus() {
     m_networkName = txtNetworkName->text().trimmed();
@@ -203,14 +196,8 @@ void frmNIT::ChangeClick() {
     if (txtTransportId->isEnabled())
         TransportIdLostFocus();
     NetworkNameLostFocus();
-    if (!SendableText(m_networkName)) {
-        // The builder would not send it; say so here, where it can be fixed.
-        platform::messageBox(platform::MsgIcon::Error,
-                             QStringLiteral("NIT ") + Txt(nittext::NameCaption) +
-                                 QStringLiteral(" [ , CR LF ] !!!"),
-                             Txt(passwordtext::InsertionError));
+    if (!AcceptNetworkName(m_networkName))
         return;
-    }
     hide();
     PressCancel = false;
     NitSettings &n = recordOf(ChannelSelect);

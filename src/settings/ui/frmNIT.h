@@ -60,7 +60,6 @@ private:
 
     void clearWorkingCopy();
     void bypassClicked(bool checked, quint8 &flag, qint32 &id, QLineEdit *box);
-    void settleId(QLineEdit *box, qint32 &id);
 };
 
 } // namespace qvx

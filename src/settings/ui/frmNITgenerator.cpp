@@ -3,9 +3,9 @@
 #include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "link/SettingsCommands.h"
-#include "platform/Desktop.h"
 #include "settings/NitPasswordNumbers.h"
 #include "settings/NitValues.h"
+#include "settings/ui/NitDialogCommon.h"
 #include "settings/ui/NitPasswordBoxes.h"
 
 #include <QCloseEvent>
@@ -184,24 +184,17 @@ void frmNITgenerator::DefaultClick() {
     txtNetworkName->setText(m_networkName);
 }
 
-void frmNITgenerator::settle(QLineEdit *box, qint32 &value) {
-    const SettledNumber s = SettleNumberBox(box->text(), value, kNitIdMin, kNitIdMax);
-    if (box->text() != s.text)
-        box->setText(s.text);
-    value = s.value;
-}
-
 void frmNITgenerator::OriginalNetworkIdLostFocus() {
-    settle(txtOriginalNetworkId, m_originalNetworkId);
+    SettleIdBox(txtOriginalNetworkId, m_originalNetworkId);
 }
 void frmNITgenerator::TransportIdLostFocus() {
-    settle(txtTransportId, m_transportId);
+    SettleIdBox(txtTransportId, m_transportId);
 }
 void frmNITgenerator::NetworkIdLostFocus() {
-    settle(txtNetworkId, m_networkId);
+    SettleIdBox(txtNetworkId, m_networkId);
 }
 void frmNITgenerator::PrivateDataLostFocus() {
-    settle(txtPrivateData, m_privateData);
+    SettleIdBox(txtPrivateData, m_privateData);
 }
 void frmNITgenerator::NetworkNameLostFocus() {
     m_networkName = txtNetworkName->text().trimmed();
@@ -217,14 +210,8 @@ void frmNITgenerator::ChangeClick() {
     if (txtPrivateData->isEnabled())
         PrivateDataLostFocus();
     NetworkNameLostFocus();
-    if (!SendableText(m_networkName)) {
-        // The builder would not send it; say so here, where it can be fixed.
-        platform::messageBox(platform::MsgIcon::Error,
-                             QStringLiteral("NIT ") + Txt(nittext::NameCaption) +
-                                 QStringLiteral(" [ , CR LF ] !!!"),
-                             Txt(passwordtext::InsertionError));
+    if (!AcceptNetworkName(m_networkName))
         return;
-    }
     hide();
     PressCancel = false;
     NitGeneratorSettings &g = recordOf(ChannelSelect);

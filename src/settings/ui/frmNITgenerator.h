@@ -60,7 +60,6 @@ private:
 
     void clearWorkingCopy();
     void setPresetBoxes(bool editable);
-    void settle(QLineEdit *box, qint32 &value);
     void transportIdFromSerial();
 };
 

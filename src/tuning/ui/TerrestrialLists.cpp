@@ -138,6 +138,20 @@ void TerrestrialLists::captions() {
     lblChannel->setText(Txt(kTextChannelOn) + QLatin1Char(' ') + name);
 }
 
+void TerrestrialLists::applyTexts() {
+    lblRegions->setText(Txt(kTextRegion));
+    captions();
+}
+
+void TerrestrialLists::place(QGridLayout *layout, int row, int regionSpan, int channelSpan) {
+    layout->addWidget(lblRegions, row, 0, 1, regionSpan);
+    layout->addWidget(lblChannel, row, regionSpan, 1, channelSpan);
+    layout->addWidget(gridRegions, row + 1, 0, 1, regionSpan);
+    layout->addWidget(gridChannels, row + 1, regionSpan, 1, channelSpan);
+    gridRegions->setMinimumSize(240, 220);
+    gridChannels->setMinimumSize(300, 220);
+}
+
 void TerrestrialLists::channelRowChanged() {
     const int row = gridChannels->Row();
     const QStringList cells{gridChannels->TextMatrix(row, 0), gridChannels->TextMatrix(row, 1),

@@ -8,6 +8,7 @@
 #include "link/DeviceRecords.h"
 #include "tuning/ui/FlexGrid.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QObject>
 #include <functional>
@@ -49,6 +50,11 @@ public:
     // Deactivate: the rows unless cancelled, then the channel name of `frequency`.
     void keep(bool cancelled, float frequency);
     void captions(); // headings and lblChannel
+    // The region label in the current language, then captions().
+    void applyTexts();
+    // The labels on `row` and the grids below them: regions from column 0
+    // over `regionSpan` columns, channels after them over `channelSpan`.
+    void place(QGridLayout *layout, int row, int regionSpan, int channelSpan);
 
 private:
     void channelRowChanged();

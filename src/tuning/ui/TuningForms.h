@@ -11,12 +11,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <array>
+#include <functional>
 
 namespace qvx {
 
@@ -42,6 +44,13 @@ protected:
     // The element index clamped to the records' two channels.
     int cs() const { return ChannelSelect == 1 ? 1 : 0; }
     QPushButton *makeButton(const char *name, const QString &caption);
+    // The Tune and Cancel buttons, named after their members, wired to
+    // tune() and cancel().
+    void makeTuneButtons(QPushButton *&tuneButton, const char *tuneName, QPushButton *&cancelButton,
+                         const char *cancelName);
+    // The region and channel grids over the members `block(i)` of element i,
+    // following this dialog's element and DialogShown.
+    TerrestrialLists *makeLists(std::function<TerrestrialMembers(int)> block, bool sharedLines);
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -100,11 +109,12 @@ private:
     bool m_muxesLoaded = false;
 };
 
-class frmSintoniaDTT : public TuningDialog {
+// What the terrestrial input and the DVB-T output share: a frequency box
+// kept within the terrestrial range, a band list and the region and channel
+// grids, whose channel pick fills both.
+class BandTuningDialog : public TuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaDTT(QWidget *parent = nullptr);
-
     QLabel *lblFrequency = nullptr;
     QLabel *lblFrequencyKHz = nullptr;
     TuningTextBox *txtFrequencyTV = nullptr;
@@ -113,6 +123,22 @@ public:
     TerrestrialLists *Lists = nullptr;
     QPushButton *cmdTuneTV = nullptr;
     QPushButton *cmdCancelTV = nullptr;
+
+protected:
+    // Creates the frequency box and labels; cmbBand is left to the dialog,
+    // whose tab order places it.
+    BandTuningDialog(const char *name, const QString &designCaption, QWidget *parent);
+    void makeBandLists(std::function<TerrestrialMembers(int)> block, bool sharedLines);
+    // Frequency and band in rows 0 and 1, columns 0 to 2.
+    void placeFrequencyAndBand(QGridLayout *layout);
+    // On showing: the grid rows, the frequency and the band of the record.
+    void showFrequencyAndBand(float frequency, int band);
+};
+
+class frmSintoniaDTT : public BandTuningDialog {
+    Q_OBJECT
+public:
+    explicit frmSintoniaDTT(QWidget *parent = nullptr);
 
     void ApplySintoniaDTTTexts();
 
@@ -123,16 +149,11 @@ protected:
 
 // ---------------------------------------------------------------- outputs
 
-class frmSintoniaTV : public TuningDialog {
+class frmSintoniaTV : public BandTuningDialog {
     Q_OBJECT
 public:
     explicit frmSintoniaTV(QWidget *parent = nullptr);
 
-    QLabel *lblFrequency = nullptr;
-    QLabel *lblFrequencyKHz = nullptr;
-    TuningTextBox *txtFrequencyTV = nullptr;
-    QLabel *lblBand = nullptr;
-    QComboBox *cmbBand = nullptr;
     QLabel *lblFEC = nullptr;
     QComboBox *cmbFEC = nullptr;
     QLabel *lblMode = nullptr;
@@ -145,9 +166,6 @@ public:
     QCheckBox *chkCellID = nullptr;
     QLabel *lblCellID = nullptr;
     TuningTextBox *txtCellID = nullptr;
-    TerrestrialLists *Lists = nullptr;
-    QPushButton *cmdTuneTV = nullptr;
-    QPushButton *cmdCancelTV = nullptr;
 
     void ApplySintoniaTVTexts();
 
@@ -159,73 +177,88 @@ private:
     void cellIdClicked();
 };
 
-class frmSintoniaCable : public TuningDialog {
+// What the DVB-C and DVB-S output dialogs share: the frequency, band and
+// symbol rate boxes, with band and symbol rate coupled through the roll-off.
+class RateTuningDialog : public TuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaCable(QWidget *parent = nullptr);
-
     QLabel *lblFrequency = nullptr;
     TuningTextBox *txtFrequencyTV = nullptr;
     QLabel *lblBand = nullptr;
     TuningTextBox *txtBand = nullptr;
     QLabel *lblSymbolRate = nullptr;
     TuningTextBox *txtSymbolRate = nullptr;
-    QLabel *lblMapping = nullptr;
-    QComboBox *cmbMapping = nullptr;
     QLabel *lblRolloff = nullptr;
     QComboBox *cmbRolloff = nullptr;
-    TerrestrialLists *Lists = nullptr;
     QPushButton *cmdTuneTV = nullptr;
     QPushButton *cmdCancelTV = nullptr;
     // The band and symbol rate last set or computed (MHz, kSym/s).
     float CurrentBand = 0;
     float CurrentSymbolRate = 0;
 
-    void ApplySintoniaCableTexts();
     float rollOff() const;
 
 protected:
-    void activate() override;
-    void deactivate() override;
+    // The symbol rate range and the roll-off items (texts with '.') with the
+    // band limits of each.
+    struct RateRules {
+        int rateMin;
+        int rateMax;
+        const char *const *rolloffs;
+        const float (*bandLimits)[2];
+        int count;
+    };
+    RateTuningDialog(const char *name, const QString &designCaption, const RateRules &rules, QWidget *parent);
+    // lblRolloff and cmbRolloff with the roll-off items, `selected` shown.
+    void makeRolloff(int selected);
+    // The three boxes with their units in rows 0 to 2, columns 0 to 2.
+    void placeRateBoxes(QGridLayout *layout);
+    // The boxes' leave rules and the roll-off change; the frequency kept
+    // within [frequencyMin, frequencyMax].
+    void connectRateBoxes(int frequencyMin, int frequencyMax);
+    // A band taken over (MHz): the symbol rate follows it.
+    void setBand(float band);
+    // Both boxes from CurrentSymbolRate.
+    void showBandAndRate();
+    // The symbol rate box as the record holds it.
+    qint16 typedSymbolRate() const;
 
 private:
     void rolloffClicked();
     void symbolRateLeft();
     void bandLeft();
-    void showBandAndRate();
+    RateRules m_rules;
 };
 
-class frmSintoniaSATout : public TuningDialog {
+class frmSintoniaCable : public RateTuningDialog {
+    Q_OBJECT
+public:
+    explicit frmSintoniaCable(QWidget *parent = nullptr);
+
+    QLabel *lblMapping = nullptr;
+    QComboBox *cmbMapping = nullptr;
+    TerrestrialLists *Lists = nullptr;
+
+    void ApplySintoniaCableTexts();
+
+protected:
+    void activate() override;
+    void deactivate() override;
+};
+
+class frmSintoniaSATout : public RateTuningDialog {
     Q_OBJECT
 public:
     explicit frmSintoniaSATout(QWidget *parent = nullptr);
 
-    QLabel *lblFrequency = nullptr;
-    TuningTextBox *txtFrequencyTV = nullptr;
-    QLabel *lblBand = nullptr;
-    TuningTextBox *txtBand = nullptr;
-    QLabel *lblSymbolRate = nullptr;
-    TuningTextBox *txtSymbolRate = nullptr;
-    QLabel *lblRolloff = nullptr;
-    QComboBox *cmbRolloff = nullptr;
     QLabel *lblFEC = nullptr;
     QComboBox *cmbFEC = nullptr;
-    QPushButton *cmdTuneTV = nullptr;
-    QPushButton *cmdCancelTV = nullptr;
-    float CurrentBand = 0;
-    float CurrentSymbolRate = 0;
 
     void ApplySintoniaSAToutTexts();
-    float rollOff() const;
 
 protected:
     void activate() override;
     void deactivate() override;
-
-private:
-    void rolloffClicked();
-    void symbolRateLeft();
-    void bandLeft();
 };
 
 class frmSintoniaETHout : public TuningDialog {

@@ -8,6 +8,7 @@
 #include "platform/Locale.h"
 #include "tuning/ChannelListFile.h"
 #include "tuning/TuningCodes.h"
+#include "tuning/ui/TuningBoxes.h"
 #include "tuning/ui/TuningForms.h"
 
 #include <QButtonGroup>
@@ -18,6 +19,7 @@
 namespace qvx {
 
 using namespace tuning;
+using namespace tuningbox;
 
 namespace {
 
@@ -34,39 +36,6 @@ void selectOption(QButtonGroup *group, int index) {
     }
     if (QAbstractButton *b = group->button(index))
         b->setChecked(true);
-}
-
-QString frequencyText(float mhz) {
-    return FormatNumber(mhz, QLatin1String(kFrequencyPattern), NumberStyle::Fixed);
-}
-
-// The terrestrial frequency box's leave rule: 48 to 858 MHz as whole
-// numbers, then three decimals.
-void leaveTerrestrialFrequency(TuningTextBox *box) {
-    const qint64 whole = BoxWhole(box->text(), DecimalSeparator);
-    if (whole < kTerrestrialMin)
-        box->setText(QString::number(kTerrestrialMin));
-    else if (whole > kTerrestrialMax)
-        box->setText(QString::number(kTerrestrialMax));
-    box->setText(FormatNumber(float(BoxNumber(box->text(), DecimalSeparator)), QStringLiteral("#.##0"),
-                              NumberStyle::Fixed));
-}
-
-// cmbBand from a channel row's band text; other texts leave it.
-void bandFromText(QComboBox *band, const QString &text) {
-    if (text == QLatin1String("6 MHz"))
-        band->setCurrentIndex(kBand6MHz);
-    else if (text == QLatin1String("7 MHz"))
-        band->setCurrentIndex(kBand7MHz);
-    else if (text == QLatin1String("8 MHz") || text == QLatin1String(kNotGiven))
-        band->setCurrentIndex(kBand8MHz);
-}
-
-// A list index from the record; a code the list does not hold leaves the
-// selection as it is.
-void selectCode(QComboBox *box, int code) {
-    if (code >= 0 && code < box->count())
-        box->setCurrentIndex(code);
 }
 
 } // namespace
@@ -150,8 +119,7 @@ frmSintoniaSAT::frmSintoniaSAT(QWidget *parent)
     gridSatellites->setMinimumSize(260, 220);
     gridMuxes->setMinimumSize(360, 220);
 
-    cmdTuneSAT = makeButton("cmdTuneSAT", QStringLiteral("Tune"));
-    cmdCancelSAT = makeButton("cmdCancelSAT", QString());
+    makeTuneButtons(cmdTuneSAT, "cmdTuneSAT", cmdCancelSAT, "cmdCancelSAT");
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(cmdTuneSAT);
     buttons->addWidget(cmdCancelSAT);
@@ -170,8 +138,6 @@ frmSintoniaSAT::frmSintoniaSAT(QWidget *parent)
 
     TimerBlink.setInterval(kBlinkIntervalMs);
     connect(&TimerBlink, &QTimer::timeout, this, &frmSintoniaSAT::blink);
-    connect(cmdTuneSAT, &QPushButton::clicked, this, &TuningDialog::tune);
-    connect(cmdCancelSAT, &QPushButton::clicked, this, &TuningDialog::cancel);
     connect(txtFrequecySat, &TuningTextBox::left, this, &frmSintoniaSAT::clampFrequency);
     connect(txtSymbolRate, &TuningTextBox::left, this, [this] {
         const qint64 v = BoxWhole(txtSymbolRate->text(), DecimalSeparator);
@@ -415,47 +381,17 @@ void frmSintoniaSAT::deactivate() {
 // ---------------------------------------------------------------- terrestrial input
 
 frmSintoniaDTT::frmSintoniaDTT(QWidget *parent)
-    : TuningDialog("frmSintoniaDTT", QStringLiteral("Tune DVB-T/T2"), parent) {
-    lblFrequency = new QLabel(this);
-    txtFrequencyTV = new TuningTextBox(BoxKind::Decimal, 7, this);
-    txtFrequencyTV->setObjectName(QStringLiteral("txtFrequencyTV"));
-    txtFrequencyTV->setAlignment(Qt::AlignRight);
-    txtFrequencyTV->setText(QStringLiteral("000.000"));
-    lblFrequencyKHz = new QLabel(QStringLiteral("MHz"), this);
-    lblBand = new QLabel(this);
+    : BandTuningDialog("frmSintoniaDTT", QStringLiteral("Tune DVB-T/T2"), parent) {
     cmbBand = new QComboBox(this);
     cmbBand->setObjectName(QStringLiteral("cmbBand"));
-    cmdTuneTV = makeButton("cmdTuneTV", QStringLiteral("Tune"));
-    cmdCancelTV = makeButton("cmdCancelTV", QString());
-    Lists = new TerrestrialLists(
-        this, [](int i) { return membersOf(Device.Inputs[i].Dtt); }, [this] { return cs(); },
-        [this] { return DialogShown; }, true);
-    Lists->channelPicked = [this](const QStringList &cells) {
-        bandFromText(cmbBand, cells[2]);
-        double v = 0;
-        if (platform::parseLocaleNumber(cells[1], DecimalSeparator, &v))
-            txtFrequencyTV->setText(cells[1]);
-    };
+    makeTuneButtons(cmdTuneTV, "cmdTuneTV", cmdCancelTV, "cmdCancelTV");
+    makeBandLists([](int i) { return membersOf(Device.Inputs[i].Dtt); }, true);
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(lblFrequency, 0, 0);
-    layout->addWidget(txtFrequencyTV, 0, 1);
-    layout->addWidget(lblFrequencyKHz, 0, 2);
-    layout->addWidget(lblBand, 1, 0);
-    layout->addWidget(cmbBand, 1, 1);
+    placeFrequencyAndBand(layout);
     layout->addWidget(cmdTuneTV, 0, 3);
     layout->addWidget(cmdCancelTV, 1, 3);
-    layout->addWidget(Lists->lblRegions, 2, 0, 1, 2);
-    layout->addWidget(Lists->lblChannel, 2, 2, 1, 2);
-    layout->addWidget(Lists->gridRegions, 3, 0, 1, 2);
-    layout->addWidget(Lists->gridChannels, 3, 2, 1, 2);
-    Lists->gridRegions->setMinimumSize(240, 220);
-    Lists->gridChannels->setMinimumSize(300, 220);
-
-    connect(cmdTuneTV, &QPushButton::clicked, this, &TuningDialog::tune);
-    connect(cmdCancelTV, &QPushButton::clicked, this, &TuningDialog::cancel);
-    connect(txtFrequencyTV, &TuningTextBox::left, this,
-            [this] { leaveTerrestrialFrequency(txtFrequencyTV); });
+    Lists->place(layout, 2, 2, 2);
 
     Lists->load();
     cmbBand->addItems(
@@ -470,15 +406,12 @@ void frmSintoniaDTT::ApplySintoniaDTTTexts() {
     lblFrequency->setText(Txt(kTextFrequency));
     lblBand->setText(Txt(kTextBand));
     cmdCancelTV->setText(Txt(kTextCancel));
-    Lists->lblRegions->setText(Txt(kTextRegion));
-    Lists->captions();
+    Lists->applyTexts();
 }
 
 void frmSintoniaDTT::activate() {
     const DttInput &d = Device.Inputs[cs()].Dtt;
-    Lists->chooseRows(d.Frequency);
-    txtFrequencyTV->setText(frequencyText(d.Frequency));
-    selectCode(cmbBand, d.Band);
+    showFrequencyAndBand(d.Frequency, d.Band);
     ApplySintoniaDTTTexts();
 }
 

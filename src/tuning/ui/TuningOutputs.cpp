@@ -8,6 +8,7 @@
 #include "platform/Locale.h"
 #include "tuning/ChannelListFile.h"
 #include "tuning/TuningCodes.h"
+#include "tuning/ui/TuningBoxes.h"
 #include "tuning/ui/TuningForms.h"
 
 #include <QButtonGroup>
@@ -17,12 +18,10 @@
 namespace qvx {
 
 using namespace tuning;
+using namespace tuningbox;
 
 namespace {
 
-QString frequencyText(float mhz) {
-    return FormatNumber(mhz, QLatin1String(kFrequencyPattern), NumberStyle::Fixed);
-}
 QString bandText(float mhz) {
     return FormatNumber(mhz, QStringLiteral("0.#0"), NumberStyle::Fixed);
 }
@@ -31,23 +30,6 @@ QString rateText(float ksym) {
 }
 QString localeText(const char *number) {
     return QString::fromLatin1(number).replace(QLatin1Char('.'), DecimalSeparator);
-}
-
-void selectCode(QComboBox *box, int code) {
-    if (code >= 0 && code < box->count())
-        box->setCurrentIndex(code);
-}
-
-// A frequency box left: the whole-number value brought into [low, high],
-// then three decimals.
-void leaveFrequency(TuningTextBox *box, int low, int high) {
-    const qint64 whole = BoxWhole(box->text(), DecimalSeparator);
-    if (whole < low)
-        box->setText(QString::number(low));
-    else if (whole > high)
-        box->setText(QString::number(high));
-    box->setText(FormatNumber(float(BoxNumber(box->text(), DecimalSeparator)), QStringLiteral("#.##0"),
-                              NumberStyle::Fixed));
 }
 
 // The band and symbol-rate boxes of the DVB-C and DVB-S outputs, coupled
@@ -108,82 +90,35 @@ const float kCableBandLimits[3][2] = {{0.974f, 8.064f}, {1.0f, 8.28f}, {1.027f, 
 const char *const kSatRolloffs[3] = {"0.20", "0.25", "0.35"};
 const float kSatBandLimits[3][2] = {{1.2f, 19.2f}, {1.25f, 20.0f}, {1.35f, 21.6f}};
 
-QComboBox *combo(QWidget *parent, const char *name, const QStringList &items, int selected) {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    c->setCurrentIndex(selected);
-    return c;
-}
-
-TuningTextBox *box(QWidget *parent, const char *name, BoxKind kind, int maxLength, const QString &text,
-                   Qt::Alignment align = Qt::AlignRight) {
-    auto *b = new TuningTextBox(kind, maxLength, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setAlignment(align);
-    return b;
-}
-
-void bandFromText(QComboBox *band, const QString &text) {
-    if (text == QLatin1String("6 MHz"))
-        band->setCurrentIndex(kBand6MHz);
-    else if (text == QLatin1String("7 MHz"))
-        band->setCurrentIndex(kBand7MHz);
-    else if (text == QLatin1String("8 MHz") || text == QLatin1String(kNotGiven))
-        band->setCurrentIndex(kBand8MHz);
-}
-
-bool isNumber(const QString &text) {
-    double v = 0;
-    return platform::parseLocaleNumber(text, DecimalSeparator, &v);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- DVB-T
 
 frmSintoniaTV::frmSintoniaTV(QWidget *parent)
-    : TuningDialog("frmSintoniaTV", QStringLiteral("Tune DVB-T"), parent) {
-    lblFrequency = new QLabel(this);
-    txtFrequencyTV = box(this, "txtFrequencyTV", BoxKind::Decimal, 7, QStringLiteral("000.000"));
-    lblFrequencyKHz = new QLabel(QStringLiteral("MHz"), this);
-    lblBand = new QLabel(this);
+    : BandTuningDialog("frmSintoniaTV", QStringLiteral("Tune DVB-T"), parent) {
     lblFEC = new QLabel(this);
     lblMode = new QLabel(this);
     lblMapping = new QLabel(this);
     lblGuard = new QLabel(this);
-    cmbFEC = combo(this, "cmbFEC", {"1/2", "2/3", "3/4", "5/6", "7/8"}, 0);
-    cmbMapping = combo(this, "cmbMapping", {"QPSK", "16QAM", "64QAM"}, 0);
-    cmbBand = combo(this, "cmbBand", {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}, kBand5MHz);
-    cmbMode = combo(this, "cmbMode", {"2K", "8K", "4K"}, 2);
-    cmbGuard = combo(this, "cmbGuard", {"1/32", "1/16", "1/8", "1/4"}, 3);
+    cmbFEC = makeCombo(this, "cmbFEC", {"1/2", "2/3", "3/4", "5/6", "7/8"}, 0);
+    cmbMapping = makeCombo(this, "cmbMapping", {"QPSK", "16QAM", "64QAM"}, 0);
+    cmbBand = makeCombo(this, "cmbBand", {"8 MHz", "7 MHz", "6 MHz", "5 MHz"}, kBand5MHz);
+    cmbMode = makeCombo(this, "cmbMode", {"2K", "8K", "4K"}, 2);
+    cmbGuard = makeCombo(this, "cmbGuard", {"1/32", "1/16", "1/8", "1/4"}, 3);
     chkInDepth = new QCheckBox(QStringLiteral("In-depth Interleaver"), this);
     chkInDepth->setLayoutDirection(Qt::RightToLeft);
     chkCellID = new QCheckBox(this);
     chkCellID->setLayoutDirection(Qt::RightToLeft);
     lblCellID = new QLabel(QStringLiteral("Cell ID"), this);
-    txtCellID = box(this, "txtCellID", BoxKind::Whole, 5, QStringLiteral("0"));
+    txtCellID = makeBox(this, "txtCellID", BoxKind::Whole, 5, QStringLiteral("0"));
     for (QWidget *w : std::initializer_list<QWidget *>{cmbFEC, cmbMapping, cmbMode, cmbGuard, chkInDepth,
                                                        chkCellID, txtCellID})
         w->setEnabled(false);
-    cmdTuneTV = makeButton("cmdTuneTV", QStringLiteral("Tune"));
-    cmdCancelTV = makeButton("cmdCancelTV", QString());
-    Lists = new TerrestrialLists(
-        this, [](int i) { return membersOf(Device.Outputs[i].DvbT); }, [this] { return cs(); },
-        [this] { return DialogShown; }, false);
-    Lists->channelPicked = [this](const QStringList &cells) {
-        bandFromText(cmbBand, cells[2]);
-        if (isNumber(cells[1]))
-            txtFrequencyTV->setText(cells[1]);
-    };
+    makeTuneButtons(cmdTuneTV, "cmdTuneTV", cmdCancelTV, "cmdCancelTV");
+    makeBandLists([](int i) { return membersOf(Device.Outputs[i].DvbT); }, false);
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(lblFrequency, 0, 0);
-    layout->addWidget(txtFrequencyTV, 0, 1);
-    layout->addWidget(lblFrequencyKHz, 0, 2);
-    layout->addWidget(lblBand, 1, 0);
-    layout->addWidget(cmbBand, 1, 1);
+    placeFrequencyAndBand(layout);
     layout->addWidget(lblFEC, 0, 3);
     layout->addWidget(cmbFEC, 0, 4);
     layout->addWidget(lblMode, 1, 3);
@@ -198,18 +133,9 @@ frmSintoniaTV::frmSintoniaTV(QWidget *parent)
     layout->addWidget(txtCellID, 2, 6);
     layout->addWidget(cmdTuneTV, 0, 7);
     layout->addWidget(cmdCancelTV, 1, 7);
-    layout->addWidget(Lists->lblRegions, 3, 0, 1, 3);
-    layout->addWidget(Lists->lblChannel, 3, 3, 1, 5);
-    layout->addWidget(Lists->gridRegions, 4, 0, 1, 3);
-    layout->addWidget(Lists->gridChannels, 4, 3, 1, 5);
-    Lists->gridRegions->setMinimumSize(240, 220);
-    Lists->gridChannels->setMinimumSize(300, 220);
+    Lists->place(layout, 3, 3, 5);
 
-    connect(cmdTuneTV, &QPushButton::clicked, this, &TuningDialog::tune);
-    connect(cmdCancelTV, &QPushButton::clicked, this, &TuningDialog::cancel);
     connect(chkCellID, &QCheckBox::toggled, this, &frmSintoniaTV::cellIdClicked);
-    connect(txtFrequencyTV, &TuningTextBox::left, this,
-            [this] { leaveFrequency(txtFrequencyTV, kTerrestrialMin, kTerrestrialMax); });
     connect(txtCellID, &TuningTextBox::left, this, [this] {
         const qint64 v = BoxWhole(txtCellID->text(), DecimalSeparator);
         if (v < 0)
@@ -233,8 +159,7 @@ void frmSintoniaTV::ApplySintoniaTVTexts() {
     lblGuard->setText(Txt(kTextGuard));
     chkCellID->setText(Txt(kTextCellIdEnable));
     cmdCancelTV->setText(Txt(kTextCancel));
-    Lists->lblRegions->setText(Txt(kTextRegion));
-    Lists->captions();
+    Lists->applyTexts();
 }
 
 void frmSintoniaTV::cellIdClicked() {
@@ -248,11 +173,9 @@ void frmSintoniaTV::cellIdClicked() {
 
 void frmSintoniaTV::activate() {
     const DvbTOutput &t = Device.Outputs[cs()].DvbT;
-    Lists->chooseRows(t.Frequency);
-    txtFrequencyTV->setText(frequencyText(t.Frequency));
+    showFrequencyAndBand(t.Frequency, t.Band);
     selectCode(cmbFEC, t.Fec);
     selectCode(cmbMapping, t.Mapping);
-    selectCode(cmbBand, t.Band);
     selectCode(cmbMode, t.Mode);
     selectCode(cmbGuard, t.Guard);
     chkInDepth->setChecked(t.InDepth != 0);
@@ -287,50 +210,29 @@ void frmSintoniaTV::deactivate() {
     Lists->keep(PressCancel, t.Frequency);
 }
 
-// ---------------------------------------------------------------- DVB-C
+// ---------------------------------------------------------------- DVB-C and DVB-S
 
-frmSintoniaCable::frmSintoniaCable(QWidget *parent)
-    : TuningDialog("frmSintoniaCable", QStringLiteral("Tune DVB-C"), parent) {
+RateTuningDialog::RateTuningDialog(const char *name, const QString &designCaption, const RateRules &rules,
+                                   QWidget *parent)
+    : TuningDialog(name, designCaption, parent), m_rules(rules) {
     lblFrequency = new QLabel(this);
-    txtFrequencyTV = box(this, "txtFrequencyTV", BoxKind::Decimal, 7, QStringLiteral("000.000"));
+    txtFrequencyTV = makeBox(this, "txtFrequencyTV", BoxKind::Decimal, 7, QStringLiteral("000.000"));
     lblBand = new QLabel(this);
-    txtBand = box(this, "txtBand", BoxKind::Decimal, 5, QStringLiteral("0.000"));
+    txtBand = makeBox(this, "txtBand", BoxKind::Decimal, 5, QStringLiteral("0.000"));
     lblSymbolRate = new QLabel(this);
-    txtSymbolRate = box(this, "txtSymbolRate", BoxKind::Whole, 10, QString());
-    lblMapping = new QLabel(this);
-    cmbMapping = combo(this, "cmbMapping", {"16QAM", "32QAM", "64QAM", "128QAM", "256QAM"}, 2);
-    cmbMapping->setEnabled(false);
+    txtSymbolRate = makeBox(this, "txtSymbolRate", BoxKind::Whole, 10, QString());
+}
+
+void RateTuningDialog::makeRolloff(int selected) {
     lblRolloff = new QLabel(this);
     cmbRolloff = new QComboBox(this);
     cmbRolloff->setObjectName(QStringLiteral("cmbRolloff"));
-    for (const char *r : kCableRolloffs)
-        cmbRolloff->addItem(localeText(r));
-    cmbRolloff->setCurrentIndex(1);
-    cmdTuneTV = makeButton("cmdTuneTV", QStringLiteral("Tune"));
-    cmdCancelTV = makeButton("cmdCancelTV", QString());
-    Lists = new TerrestrialLists(
-        this, [](int i) { return membersOf(Device.Outputs[i].DvbC); }, [this] { return cs(); },
-        [this] { return DialogShown; }, false);
-    Lists->channelPicked = [this](const QStringList &cells) {
-        float band = 0;
-        if (cells[2] == QLatin1String("6 MHz"))
-            band = 6;
-        else if (cells[2] == QLatin1String("7 MHz"))
-            band = 7;
-        else if (cells[2] == QLatin1String("8 MHz") || cells[2] == QLatin1String(kNotGiven))
-            band = 8;
-        if (band > 0) {
-            CurrentBand = band;
-            txtBand->setText(bandText(CurrentBand));
-            Coupled{txtBand,           txtSymbolRate,       CurrentBand,
-                    CurrentSymbolRate, kCableSymbolRateMin, kCableSymbolRateMax}
-                .fromBand(rollOff());
-        }
-        if (isNumber(cells[1]))
-            txtFrequencyTV->setText(cells[1]);
-    };
+    for (int i = 0; i < m_rules.count; ++i)
+        cmbRolloff->addItem(localeText(m_rules.rolloffs[i]));
+    cmbRolloff->setCurrentIndex(selected);
+}
 
-    auto *layout = new QGridLayout(this);
+void RateTuningDialog::placeRateBoxes(QGridLayout *layout) {
     layout->addWidget(lblFrequency, 0, 0);
     layout->addWidget(txtFrequencyTV, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("MHz"), this), 0, 2);
@@ -340,35 +242,97 @@ frmSintoniaCable::frmSintoniaCable(QWidget *parent)
     layout->addWidget(lblSymbolRate, 2, 0);
     layout->addWidget(txtSymbolRate, 2, 1);
     layout->addWidget(new QLabel(QStringLiteral("Ksym/s"), this), 2, 2);
+}
+
+void RateTuningDialog::connectRateBoxes(int frequencyMin, int frequencyMax) {
+    connect(cmbRolloff, &QComboBox::currentIndexChanged, this, &RateTuningDialog::rolloffClicked);
+    connect(txtFrequencyTV, &TuningTextBox::left, this, [this, frequencyMin, frequencyMax] {
+        leaveFrequency(txtFrequencyTV, frequencyMin, frequencyMax);
+    });
+    connect(txtSymbolRate, &TuningTextBox::left, this, &RateTuningDialog::symbolRateLeft);
+    connect(txtBand, &TuningTextBox::left, this, &RateTuningDialog::bandLeft);
+}
+
+float RateTuningDialog::rollOff() const {
+    return float(BoxNumber(cmbRolloff->currentText(), DecimalSeparator));
+}
+
+void RateTuningDialog::rolloffClicked() {
+    if (cmbRolloff->currentIndex() < 0)
+        return;
+    Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, m_rules.rateMin, m_rules.rateMax}
+        .rollOffChanged(rollOff());
+}
+
+void RateTuningDialog::symbolRateLeft() {
+    Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, m_rules.rateMin, m_rules.rateMax}
+        .fromRateText(rollOff());
+}
+
+void RateTuningDialog::bandLeft() {
+    Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, m_rules.rateMin, m_rules.rateMax}
+        .bandLeft(rollOff(), bandLimits(cmbRolloff, m_rules.rolloffs, m_rules.bandLimits, m_rules.count));
+}
+
+void RateTuningDialog::setBand(float band) {
+    CurrentBand = band;
+    txtBand->setText(bandText(CurrentBand));
+    Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, m_rules.rateMin, m_rules.rateMax}
+        .fromBand(rollOff());
+}
+
+void RateTuningDialog::showBandAndRate() {
+    txtSymbolRate->setText(rateText(CurrentSymbolRate));
+    CurrentBand = BandFromSymbolRate(CurrentSymbolRate, rollOff());
+    txtBand->setText(bandText(CurrentBand));
+}
+
+qint16 RateTuningDialog::typedSymbolRate() const {
+    return qint16(qBound(qint64(0), BoxWhole(txtSymbolRate->text(), DecimalSeparator), qint64(32767)));
+}
+
+// ---------------------------------------------------------------- DVB-C
+
+frmSintoniaCable::frmSintoniaCable(QWidget *parent)
+    : RateTuningDialog("frmSintoniaCable", QStringLiteral("Tune DVB-C"),
+                       {kCableSymbolRateMin, kCableSymbolRateMax, kCableRolloffs, kCableBandLimits, 3},
+                       parent) {
+    lblMapping = new QLabel(this);
+    cmbMapping = makeCombo(this, "cmbMapping", {"16QAM", "32QAM", "64QAM", "128QAM", "256QAM"}, 2);
+    cmbMapping->setEnabled(false);
+    makeRolloff(1);
+    makeTuneButtons(cmdTuneTV, "cmdTuneTV", cmdCancelTV, "cmdCancelTV");
+    Lists = makeLists([](int i) { return membersOf(Device.Outputs[i].DvbC); }, false);
+    Lists->channelPicked = [this](const QStringList &cells) {
+        float band = 0;
+        if (cells[2] == QLatin1String("6 MHz"))
+            band = 6;
+        else if (cells[2] == QLatin1String("7 MHz"))
+            band = 7;
+        else if (cells[2] == QLatin1String("8 MHz") || cells[2] == QLatin1String(kNotGiven))
+            band = 8;
+        if (band > 0)
+            setBand(band);
+        if (isNumber(cells[1]))
+            txtFrequencyTV->setText(cells[1]);
+    };
+
+    auto *layout = new QGridLayout(this);
+    placeRateBoxes(layout);
     layout->addWidget(lblMapping, 0, 3);
     layout->addWidget(cmbMapping, 0, 4);
     layout->addWidget(lblRolloff, 1, 3);
     layout->addWidget(cmbRolloff, 1, 4);
     layout->addWidget(cmdTuneTV, 0, 5);
     layout->addWidget(cmdCancelTV, 1, 5);
-    layout->addWidget(Lists->lblRegions, 3, 0, 1, 3);
-    layout->addWidget(Lists->lblChannel, 3, 3, 1, 3);
-    layout->addWidget(Lists->gridRegions, 4, 0, 1, 3);
-    layout->addWidget(Lists->gridChannels, 4, 3, 1, 3);
-    Lists->gridRegions->setMinimumSize(240, 220);
-    Lists->gridChannels->setMinimumSize(300, 220);
+    Lists->place(layout, 3, 3, 3);
 
-    connect(cmdTuneTV, &QPushButton::clicked, this, &TuningDialog::tune);
-    connect(cmdCancelTV, &QPushButton::clicked, this, &TuningDialog::cancel);
-    connect(cmbRolloff, &QComboBox::currentIndexChanged, this, &frmSintoniaCable::rolloffClicked);
-    connect(txtFrequencyTV, &TuningTextBox::left, this,
-            [this] { leaveFrequency(txtFrequencyTV, kTerrestrialMin, kTerrestrialMax); });
-    connect(txtSymbolRate, &TuningTextBox::left, this, &frmSintoniaCable::symbolRateLeft);
-    connect(txtBand, &TuningTextBox::left, this, &frmSintoniaCable::bandLeft);
+    connectRateBoxes(kTerrestrialMin, kTerrestrialMax);
 
     Lists->load();
     PressCancel = false;
     ApplySintoniaCableTexts();
     DialogShown = false;
-}
-
-float frmSintoniaCable::rollOff() const {
-    return float(BoxNumber(cmbRolloff->currentText(), DecimalSeparator));
 }
 
 void frmSintoniaCable::ApplySintoniaCableTexts() {
@@ -379,31 +343,7 @@ void frmSintoniaCable::ApplySintoniaCableTexts() {
     lblSymbolRate->setText(Txt(kTextSymbolRate));
     cmdCancelTV->setText(Txt(kTextCancel));
     // The region label follows the language here as in the other list dialogs.
-    Lists->lblRegions->setText(Txt(kTextRegion));
-    Lists->captions();
-}
-
-void frmSintoniaCable::rolloffClicked() {
-    if (cmbRolloff->currentIndex() < 0)
-        return;
-    Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, kCableSymbolRateMin, kCableSymbolRateMax}
-        .rollOffChanged(rollOff());
-}
-
-void frmSintoniaCable::symbolRateLeft() {
-    Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, kCableSymbolRateMin, kCableSymbolRateMax}
-        .fromRateText(rollOff());
-}
-
-void frmSintoniaCable::bandLeft() {
-    Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, kCableSymbolRateMin, kCableSymbolRateMax}
-        .bandLeft(rollOff(), bandLimits(cmbRolloff, kCableRolloffs, kCableBandLimits, 3));
-}
-
-void frmSintoniaCable::showBandAndRate() {
-    txtSymbolRate->setText(rateText(CurrentSymbolRate));
-    CurrentBand = BandFromSymbolRate(CurrentSymbolRate, rollOff());
-    txtBand->setText(bandText(CurrentBand));
+    Lists->applyTexts();
 }
 
 void frmSintoniaCable::activate() {
@@ -427,8 +367,7 @@ void frmSintoniaCable::deactivate() {
         c.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
         c.Constellation = quint8(qMax(0, cmbMapping->currentIndex()));
         c.RollOff = quint8(qMax(0, cmbRolloff->currentIndex()));
-        c.SymbolRate =
-            qint16(qBound(qint64(0), BoxWhole(txtSymbolRate->text(), DecimalSeparator), qint64(32767)));
+        c.SymbolRate = typedSymbolRate();
     }
     Lists->keep(PressCancel, c.Frequency);
 }
@@ -436,35 +375,17 @@ void frmSintoniaCable::deactivate() {
 // ---------------------------------------------------------------- DVB-S
 
 frmSintoniaSATout::frmSintoniaSATout(QWidget *parent)
-    : TuningDialog("frmSintoniaSATout", QStringLiteral("Tune DVB-S"), parent) {
-    lblFrequency = new QLabel(this);
-    txtFrequencyTV = box(this, "txtFrequencyTV", BoxKind::Decimal, 7, QStringLiteral("000.000"));
-    lblBand = new QLabel(this);
-    txtBand = box(this, "txtBand", BoxKind::Decimal, 5, QStringLiteral("0.000"));
-    lblSymbolRate = new QLabel(this);
-    txtSymbolRate = box(this, "txtSymbolRate", BoxKind::Whole, 10, QString());
-    lblRolloff = new QLabel(this);
-    cmbRolloff = new QComboBox(this);
-    cmbRolloff->setObjectName(QStringLiteral("cmbRolloff"));
-    for (const char *r : kSatRolloffs)
-        cmbRolloff->addItem(localeText(r));
-    cmbRolloff->setCurrentIndex(2);
+    : RateTuningDialog("frmSintoniaSATout", QStringLiteral("Tune DVB-S"),
+                       {kSatOutSymbolRateMin, kSatOutSymbolRateMax, kSatRolloffs, kSatBandLimits, 3},
+                       parent) {
+    makeRolloff(2);
     lblFEC = new QLabel(this);
-    cmbFEC = combo(this, "cmbFEC", {"1/2", "2/3", "3/4", "5/6", "7/8"}, 4);
+    cmbFEC = makeCombo(this, "cmbFEC", {"1/2", "2/3", "3/4", "5/6", "7/8"}, 4);
     cmbFEC->setEnabled(false);
-    cmdTuneTV = makeButton("cmdTuneTV", QStringLiteral("Tune"));
-    cmdCancelTV = makeButton("cmdCancelTV", QString());
+    makeTuneButtons(cmdTuneTV, "cmdTuneTV", cmdCancelTV, "cmdCancelTV");
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(lblFrequency, 0, 0);
-    layout->addWidget(txtFrequencyTV, 0, 1);
-    layout->addWidget(new QLabel(QStringLiteral("MHz"), this), 0, 2);
-    layout->addWidget(lblBand, 1, 0);
-    layout->addWidget(txtBand, 1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("MHz"), this), 1, 2);
-    layout->addWidget(lblSymbolRate, 2, 0);
-    layout->addWidget(txtSymbolRate, 2, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Ksym/s"), this), 2, 2);
+    placeRateBoxes(layout);
     layout->addWidget(lblRolloff, 0, 3);
     layout->addWidget(cmbRolloff, 0, 4);
     layout->addWidget(lblFEC, 1, 3);
@@ -472,20 +393,10 @@ frmSintoniaSATout::frmSintoniaSATout(QWidget *parent)
     layout->addWidget(cmdTuneTV, 0, 5);
     layout->addWidget(cmdCancelTV, 1, 5);
 
-    connect(cmdTuneTV, &QPushButton::clicked, this, &TuningDialog::tune);
-    connect(cmdCancelTV, &QPushButton::clicked, this, &TuningDialog::cancel);
-    connect(cmbRolloff, &QComboBox::currentIndexChanged, this, &frmSintoniaSATout::rolloffClicked);
-    connect(txtFrequencyTV, &TuningTextBox::left, this,
-            [this] { leaveFrequency(txtFrequencyTV, kSatOutFrequencyMin, kSatOutFrequencyMax); });
-    connect(txtSymbolRate, &TuningTextBox::left, this, &frmSintoniaSATout::symbolRateLeft);
-    connect(txtBand, &TuningTextBox::left, this, &frmSintoniaSATout::bandLeft);
+    connectRateBoxes(kSatOutFrequencyMin, kSatOutFrequencyMax);
 
     PressCancel = false;
     ApplySintoniaSAToutTexts();
-}
-
-float frmSintoniaSATout::rollOff() const {
-    return float(BoxNumber(cmbRolloff->currentText(), DecimalSeparator));
 }
 
 void frmSintoniaSATout::ApplySintoniaSAToutTexts() {
@@ -497,35 +408,13 @@ void frmSintoniaSATout::ApplySintoniaSAToutTexts() {
     cmdCancelTV->setText(Txt(kTextCancel));
 }
 
-void frmSintoniaSATout::rolloffClicked() {
-    if (cmbRolloff->currentIndex() < 0)
-        return;
-    Coupled{txtBand,           txtSymbolRate,        CurrentBand,
-            CurrentSymbolRate, kSatOutSymbolRateMin, kSatOutSymbolRateMax}
-        .rollOffChanged(rollOff());
-}
-
-void frmSintoniaSATout::symbolRateLeft() {
-    Coupled{txtBand,           txtSymbolRate,        CurrentBand,
-            CurrentSymbolRate, kSatOutSymbolRateMin, kSatOutSymbolRateMax}
-        .fromRateText(rollOff());
-}
-
-void frmSintoniaSATout::bandLeft() {
-    Coupled{txtBand,           txtSymbolRate,        CurrentBand,
-            CurrentSymbolRate, kSatOutSymbolRateMin, kSatOutSymbolRateMax}
-        .bandLeft(rollOff(), bandLimits(cmbRolloff, kSatRolloffs, kSatBandLimits, 3));
-}
-
 void frmSintoniaSATout::activate() {
     const DvbSOutput &s = Device.Outputs[cs()].DvbS;
     txtFrequencyTV->setText(frequencyText(s.Frequency));
     selectCode(cmbFEC, s.Fec);
     selectCode(cmbRolloff, s.RollOff);
     CurrentSymbolRate = s.SymbolRate;
-    txtSymbolRate->setText(rateText(CurrentSymbolRate));
-    CurrentBand = BandFromSymbolRate(CurrentSymbolRate, rollOff());
-    txtBand->setText(bandText(CurrentBand));
+    showBandAndRate();
     const bool advanced = AdvancedMode != 0;
     cmbFEC->setEnabled(advanced);
     cmbRolloff->setEnabled(advanced);
@@ -539,8 +428,7 @@ void frmSintoniaSATout::deactivate() {
         s.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
         s.Fec = quint8(qMax(0, cmbFEC->currentIndex()));
         s.RollOff = quint8(qMax(0, cmbRolloff->currentIndex()));
-        s.SymbolRate =
-            qint16(qBound(qint64(0), BoxWhole(txtSymbolRate->text(), DecimalSeparator), qint64(32767)));
+        s.SymbolRate = typedSymbolRate();
     }
     s.ChannelName.clear();
 }
@@ -558,7 +446,7 @@ frmSintoniaETHout::frmSintoniaETHout(QWidget *parent)
         for (size_t i = 0; i < boxes.size(); ++i) {
             if (i > 0)
                 line->addWidget(new QLabel(separator, this));
-            boxes[i] = box(this, name, kind, length, text, Qt::AlignCenter);
+            boxes[i] = makeBox(this, name, kind, length, text, Qt::AlignCenter);
             boxes[i]->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
             boxes[i]->setMaximumWidth(48);
             line->addWidget(boxes[i]);
@@ -576,18 +464,19 @@ frmSintoniaETHout::frmSintoniaETHout(QWidget *parent)
     row(1, lblSourceIp, txtSourceIpAddress, "txtSourceIpAddress", BoxKind::Whole, 3, QStringLiteral("255"),
         QStringLiteral("."));
     lblSourcePort = new QLabel(this);
-    txtSourcePort = box(this, "txtSourcePort", BoxKind::Whole, 5, QStringLiteral("65535"), Qt::AlignCenter);
+    txtSourcePort =
+        makeBox(this, "txtSourcePort", BoxKind::Whole, 5, QStringLiteral("65535"), Qt::AlignCenter);
     layout->addWidget(lblSourcePort, 1, 2);
     layout->addWidget(txtSourcePort, 1, 3);
     row(2, lblDestinationIp, txtDestinationIpAddress, "txtDestinationIpAddress", BoxKind::Whole, 3,
         QStringLiteral("255"), QStringLiteral("."));
     lblDestinationPort = new QLabel(this);
     txtDestinationPort =
-        box(this, "txtDestinationPort", BoxKind::Whole, 5, QStringLiteral("65535"), Qt::AlignCenter);
+        makeBox(this, "txtDestinationPort", BoxKind::Whole, 5, QStringLiteral("65535"), Qt::AlignCenter);
     layout->addWidget(lblDestinationPort, 2, 2);
     layout->addWidget(txtDestinationPort, 2, 3);
     lblOutputrate = new QLabel(this);
-    txtOutputRate = box(this, "txtOutputRate", BoxKind::Whole, 6, QStringLiteral("40000"));
+    txtOutputRate = makeBox(this, "txtOutputRate", BoxKind::Whole, 6, QStringLiteral("40000"));
     layout->addWidget(lblOutputrate, 3, 0);
     auto *rate = new QHBoxLayout;
     rate->addWidget(txtOutputRate);
@@ -605,13 +494,10 @@ frmSintoniaETHout::frmSintoniaETHout(QWidget *parent)
         modes->addWidget(optOutputMode[i]);
     }
     layout->addLayout(modes, 4, 1);
-    cmdTuneTV = makeButton("cmdTuneTV", QStringLiteral("Tune"));
-    cmdCancelTV = makeButton("cmdCancelTV", QString());
+    makeTuneButtons(cmdTuneTV, "cmdTuneTV", cmdCancelTV, "cmdCancelTV");
     layout->addWidget(cmdTuneTV, 0, 4);
     layout->addWidget(cmdCancelTV, 1, 4);
 
-    connect(cmdTuneTV, &QPushButton::clicked, this, &TuningDialog::tune);
-    connect(cmdCancelTV, &QPushButton::clicked, this, &TuningDialog::cancel);
     // Each box brought into its range when left.
     auto clampWhole = [](TuningTextBox *b, qint64 low, qint64 high) {
         const qint64 v = BoxWhole(b->text(), DecimalSeparator);
