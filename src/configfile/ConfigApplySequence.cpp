@@ -514,12 +514,7 @@ void ConfigApplySequence::stepNit() {
         configfile::applytiming::SettingsPeriodMs, [this] { RequestSetNit[size_t(m_ch)] = true; },
         [this] { setStatus(Txt(configfile::text::SendNit) + kDots); },
         [this] {
-            if (ResultApplyStep == cmdresult::Done) {
-                appendStatus(QStringLiteral("OK"));
-            } else {
-                appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
-                m_error = true;
-            }
+            reportSettingsResult();
             stepCamMode();
         });
 }
@@ -545,15 +540,20 @@ void ConfigApplySequence::stepCamMode() {
             [this] { RequestSetCamWorkingMode[size_t(m_ch)] = true; },
             [this] { setStatus(Txt(configfile::text::SendCamMode) + kDots); },
             [this] {
-                if (ResultApplyStep == cmdresult::Done) {
-                    appendStatus(QStringLiteral("OK"));
-                } else {
-                    appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
-                    m_error = true;
-                }
+                reportSettingsResult();
                 end();
             });
     });
+}
+
+// The outcome of a NIT or CAM settings step on the status line.
+void ConfigApplySequence::reportSettingsResult() {
+    if (ResultApplyStep == cmdresult::Done) {
+        appendStatus(QStringLiteral("OK"));
+    } else {
+        appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
+        m_error = true;
+    }
 }
 
 // ---------------------------------------------------------------- end

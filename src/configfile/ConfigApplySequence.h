@@ -83,6 +83,7 @@ private:
     bool hotelSkipsOutput() const;
     void setStatus(const QString &text);
     void appendStatus(const QString &text);
+    void reportSettingsResult();
     void setInputIcon(int picture);
     void setOutputIcon(int picture);
     void setCell(int index, Cell cell);
