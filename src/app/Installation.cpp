@@ -18,7 +18,7 @@ QString installationIniPath() {
     const QString own = qEnvironmentVariable("QVX_INSTALLATION_INI");
     if (!own.trimmed().isEmpty())
         return own.trimmed();
-    return platform::executableFolder() + QStringLiteral("/installation.ini");
+    return platform::shippedDataFolder() + QStringLiteral("/installation.ini");
 }
 
 InstallationSettings loadInstallationSettings(const QString &path) {

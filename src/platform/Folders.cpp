@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace qvx::platform {
 
@@ -35,6 +36,14 @@ QString executableFolder() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
+}
+
+QString shippedDataFolder() {
+    const QString exe = executableFolder();
+    const QString installed = QDir::cleanPath(exe + QStringLiteral("/../share/vozevorizeve"));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return exe;
 }
 
 } // namespace qvx::platform

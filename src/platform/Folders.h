@@ -16,4 +16,11 @@ QString userSecretsFolder();
 // The folder the executable runs from.
 QString executableFolder();
 
+// The folder holding the files that ship with the program (installation.ini,
+// the channel lists, the help documents), without a trailing "/". Installed,
+// that is <prefix>/share/vozevorizeve beside <prefix>/bin; in the build tree
+// the files lie beside the executable, so that folder serves when the
+// installed one does not exist.
+QString shippedDataFolder();
+
 } // namespace qvx::platform

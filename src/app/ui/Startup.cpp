@@ -12,6 +12,7 @@
 #include "link/SerialLink.h"
 #include "mainwin/ui/frmMain.h"
 #include "platform/Desktop.h"
+#include "platform/Folders.h"
 #include "platform/Locale.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/DesktopUi.h"
@@ -109,7 +110,7 @@ bool Main() {
     TerrestrialIniPath = ConfigFolder + QStringLiteral("terrestrial.ini");
     // The channel lists shipped beside the executable, for a folder without its own.
     guarded([] {
-        const QString shipped = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        const QString shipped = platform::shippedDataFolder() + QLatin1Char('/');
         for (const QString *path : {&TransponderIniPath, &TerrestrialIniPath}) {
             const QString name = QFileInfo(*path).fileName();
             if (!FileExists(*path) && FileExists(shipped + name))
