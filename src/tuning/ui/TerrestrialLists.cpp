@@ -57,8 +57,14 @@ void TerrestrialLists::load() {
     for (int i = 0; i < n; ++i) {
         const QStringList cells = RegionRowCells(path, keys[i]);
         gridRegions->setRowTexts(i + 1, cells);
-        if (cells[0] != kDash && keys[i] == QLatin1String(kPreselectedRegion))
+        if (cells[0] != kDash && keys[i] == QLatin1String(kPreselectedRegion)) {
+            // Row 1 is current before anything is chosen, so selecting it
+            // raises no change: read its channels all the same.
+            const bool current = gridRegions->Row() == i + 1 && gridRegions->Col() == 0;
             gridRegions->selectRow(i + 1);
+            if (current)
+                regionChanged();
+        }
     }
 }
 

@@ -173,8 +173,14 @@ frmSintoniaSAT::frmSintoniaSAT(QWidget *parent)
         for (int i = 0; i < n; ++i) {
             const QStringList cells = SatelliteRowCells(path, keys[i], DecimalSeparator);
             gridSatellites->setRowTexts(i + 1, cells);
-            if (cells[0] != kDash && keys[i] == QLatin1String(kPreselectedSatellite))
+            if (cells[0] != kDash && keys[i] == QLatin1String(kPreselectedSatellite)) {
+                // Row 1 is current before anything is chosen, so selecting
+                // it raises no change: read its muxes all the same.
+                const bool current = gridSatellites->Row() == i + 1 && gridSatellites->Col() == 0;
                 gridSatellites->selectRow(i + 1);
+                if (current)
+                    SatelliteChanged();
+            }
         }
         for (InputTuner &in : Device.Inputs) {
             const int row = in.Sat.SatelliteRow;

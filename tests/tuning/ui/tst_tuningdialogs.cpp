@@ -37,6 +37,7 @@ private slots:
     void satelliteLoadPreselectsAndPicksMux();
     void satelliteTuneWritesInputBAndCancelWritesNothing();
     void satelliteDiseqcGate();
+    void preselectedKeysOnFirstRowLoadTheirLines();
     void terrestrialInputSharesLinesAndClampsFrequency();
     void textBoxRules();
     void dvbtValuesReachChannelLine();
@@ -199,6 +200,43 @@ void TestTuningDialogs::satelliteDiseqcGate() {
     QVERIFY(!d.optDiseqc[0]->isEnabled());
     d.cmdTuneSAT->click();
     QCOMPARE(int(Device.Inputs[0].Sat.NewToneDiseqc), 1);
+}
+
+// The shipped lists hold "0130" and "0146" on their first rows, which are
+// current before anything is chosen: load still reads their lines, so names
+// can be looked up before any dialog is shown.
+void TestTuningDialogs::preselectedKeysOnFirstRowLoadTheirLines() {
+    test::writeFile(TransponderIniPath, "[List]\n0130=Hot Bird\n0192=Astra\n"
+                                        "[0130]\n0=2\n1=10719,V,27500\n2=11766,H,27500\n");
+    test::writeFile(TerrestrialIniPath, "[List]\n0146=Europe\n0100=North\n"
+                                        "[0146]\n0=2\n1=C21,474.000,,,2\n2=C22,482.000,,,2\n");
+    ForgetIniCache();
+    Device.Outputs[0].DvbT.ChannelRow = 1;
+    const QStringList channels{"C21,474.000,,,2", "C22,482.000,,,2", ""};
+    {
+        frmSintoniaSAT d;
+        QCOMPARE(d.gridSatellites->Row(), 1);
+        QCOMPARE(Device.Inputs[1].Sat.MuxLines, QStringList({"10719,V,27500", "11766,H,27500", ""}));
+        QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString("11766"));
+        QCOMPARE(d.lblMuxes->text(), QString("Muxes on Hot Bird"));
+    }
+    {
+        frmSintoniaDTT d;
+        QCOMPARE(d.Lists->gridRegions->Row(), 1);
+        QCOMPARE(Device.Inputs[0].Dtt.ChannelLines, channels);
+        QCOMPARE(Device.Inputs[1].Dtt.ChannelLines, channels);
+        QCOMPARE(d.Lists->gridChannels->TextMatrix(2, 0), QString("C22"));
+        QCOMPARE(d.Lists->lblChannel->text(), QString("Channel on Europe"));
+    }
+    {
+        frmSintoniaTV d;
+        QCOMPARE(Device.Outputs[0].DvbT.ChannelLines, channels);
+        QCOMPARE(Device.Outputs[0].DvbT.ChannelName, QString("C22")); // the remembered row
+    }
+    {
+        frmSintoniaCable d;
+        QCOMPARE(Device.Outputs[0].DvbC.ChannelLines, channels);
+    }
 }
 
 void TestTuningDialogs::terrestrialInputSharesLinesAndClampsFrequency() {
