@@ -7,10 +7,13 @@
 #include "link/DeviceRecords.h"
 #include "platform/Desktop.h"
 #include "platform/Locale.h"
+#include "tuning/ChannelListFile.h"
 
 #include <QFile>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace qvx {
 
@@ -43,18 +46,30 @@ std::vector<Key> keyTable() {
     k.push_back({"config", "languageselect", Kind::Int16, fixed("1"), &ShowLanguageWizard});
     k.push_back({"config", "splash", Kind::Int16, fixed("1"), &ShowSplash});
     k.push_back({"config", "advanced", Kind::Int16, fixed("0"), &AdvancedMode});
+    // The list rows default to those of Hot Bird 13.0° E and Europe's C21 in
+    // the channel lists at hand, read once when a default is first needed.
+    auto rows = std::make_shared<std::optional<ListRows>>();
+    auto row = [rows](qint16 ListRows::*member) {
+        return [rows, member] {
+            if (!rows->has_value())
+                *rows = FirstStartRows(TransponderIniPath, TerrestrialIniPath);
+            return num((**rows).*member);
+        };
+    };
     const char *inputSections[2] = {"input a", "input b"};
     for (int i = 0; i < 2; ++i) {
         InputTuner &in = Device.Inputs[i];
-        k.push_back({inputSections[i], "satellite", Kind::Int16, fixed("74"), &in.Sat.SatelliteRow});
-        k.push_back({inputSections[i], "transponder", Kind::Int16, fixed("51"), &in.Sat.MuxRow});
-        k.push_back({inputSections[i], "region", Kind::Int16, fixed("146"), &in.Dtt.RegionRow});
-        k.push_back({inputSections[i], "channel", Kind::Int16, fixed("8"), &in.Dtt.ChannelRow});
+        k.push_back({inputSections[i], "satellite", Kind::Int16, row(&ListRows::Satellite), &in.Sat.SatelliteRow});
+        k.push_back({inputSections[i], "transponder", Kind::Int16, row(&ListRows::Transponder), &in.Sat.MuxRow});
+        k.push_back({inputSections[i], "region", Kind::Int16, row(&ListRows::Region), &in.Dtt.RegionRow});
+        k.push_back({inputSections[i], "channel", Kind::Int16, row(&ListRows::Channel), &in.Dtt.ChannelRow});
     }
     const char *outputSections[2] = {"terrestrial a", "terrestrial b"};
     for (int i = 0; i < 2; ++i) {
-        k.push_back({outputSections[i], "region", Kind::Int16, fixed("146"), &Device.Outputs[i].DvbT.RegionRow});
-        k.push_back({outputSections[i], "channel", Kind::Int16, fixed("8"), &Device.Outputs[i].DvbT.ChannelRow});
+        k.push_back({outputSections[i], "region", Kind::Int16, row(&ListRows::Region),
+                     &Device.Outputs[i].DvbT.RegionRow});
+        k.push_back({outputSections[i], "channel", Kind::Int16, row(&ListRows::Channel),
+                     &Device.Outputs[i].DvbT.ChannelRow});
     }
     k.push_back({"concentrator", "host", Kind::Text, [] { return Installation().RemoteHost; }, nullptr, nullptr,
                  &Remote.ServerHost});

@@ -8,7 +8,9 @@ namespace qvx {
 
 inline constexpr int kConfigKeyCount = 23;
 
-// Writes every key with its default (used when the file is missing).
+// Writes every key with its default (used when the file is missing). The
+// rows of the channel lists default to those of the pre-selected satellite
+// and region in the lists at TransponderIniPath and TerrestrialIniPath.
 void WriteDefaultConfig(const QString &path);
 
 // Reads every key in order with its default and clamp into the settings.

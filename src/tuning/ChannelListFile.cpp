@@ -64,6 +64,29 @@ int ListLineCount(const ChannelList &list) {
     return list.isEmpty() ? 0 : int(list.size()) - 1;
 }
 
+ListRows FirstStartRows(const QString &transponderFile, const QString &terrestrialFile) {
+    ListRows rows;
+    const ChannelList satellites = ReadListKeys(transponderFile);
+    const int s = satellites.indexOf(QLatin1String(kPreselectedSatellite));
+    if (s >= 0 && s < ListLineCount(satellites) && !ReadListName(transponderFile, satellites[s]).isEmpty()) {
+        rows.Satellite = qint16(s);
+        if (rows.Transponder >= ListLineCount(ReadSectionLines(transponderFile, satellites[s])))
+            rows.Transponder = 0;
+    }
+    const ChannelList regions = ReadListKeys(terrestrialFile);
+    const int r = regions.indexOf(QLatin1String(kPreselectedRegion));
+    if (r >= 0 && r < ListLineCount(regions) && !ReadListName(terrestrialFile, regions[r]).isEmpty()) {
+        rows.Region = qint16(r);
+        const ChannelList lines = ReadSectionLines(terrestrialFile, regions[r]);
+        for (int i = 0; i < ListLineCount(lines); ++i)
+            if (lines[i].section(kComma, 0, 0) == QLatin1String(kFirstStartChannel)) {
+                rows.Channel = qint16(i);
+                break;
+            }
+    }
+    return rows;
+}
+
 QString OrbitText(const QString &key, const QString &separator) {
     double v = 0;
     if (key.size() < 4 || !fileNumber(key.left(3) + QLatin1Char('.') + key.mid(3, 1), separator, &v))

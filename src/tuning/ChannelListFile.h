@@ -24,6 +24,18 @@ ChannelList ReadSectionLines(const QString &file, const QString &key);
 // The number of lines a list holds (every entry but the trailing empty one).
 int ListLineCount(const ChannelList &list);
 
+// The rows a new config.ini starts with: the satellite "0130" and the region
+// "0146" where the lists hold them (with a name), the transponder row 51 when
+// that satellite has that line (else its first line) and Europe's channel C21
+// (else row 8). Without those keys the rows are the fixed 74, 51, 146 and 8.
+struct ListRows {
+    qint16 Satellite = 74;
+    qint16 Transponder = 51;
+    qint16 Region = 146;
+    qint16 Channel = 8;
+};
+ListRows FirstStartRows(const QString &transponderFile, const QString &terrestrialFile);
+
 // "13.0° E" for key 0130, "179.9° W" for 1801: the four digits are tenths of
 // a degree counted eastwards. The point is written as `separator`.
 QString OrbitText(const QString &key, const QString &separator);

@@ -52,6 +52,8 @@ inline constexpr const char *kListSection = "List";
 inline constexpr const char *kCountKey = "0";
 inline constexpr const char *kPreselectedSatellite = "0130";
 inline constexpr const char *kPreselectedRegion = "0146";
+// The channel of the pre-selected region a new config.ini points at.
+inline constexpr const char *kFirstStartChannel = "C21";
 // A missing or empty line of a section as the records hold it.
 inline constexpr const char *kEmptyLine = ", , , ";
 inline constexpr const char *kNoneName = "None";
