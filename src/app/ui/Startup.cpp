@@ -16,6 +16,7 @@
 #include "platform/Locale.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/DesktopUi.h"
+#include "tuning/ChannelListCopies.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,14 +109,11 @@ bool Main() {
     ConfigIniPath = ConfigFolder + QStringLiteral("config.ini");
     TransponderIniPath = ConfigFolder + QStringLiteral("transponder.ini");
     TerrestrialIniPath = ConfigFolder + QStringLiteral("terrestrial.ini");
-    // The channel lists shipped beside the executable, for a folder without its own.
+    // The shipped channel lists: copied into a config folder without its own,
+    // and a newer shipped list replaces a copy the user never changed.
     guarded([] {
-        const QString shipped = platform::shippedDataFolder() + QLatin1Char('/');
-        for (const QString *path : {&TransponderIniPath, &TerrestrialIniPath}) {
-            const QString name = QFileInfo(*path).fileName();
-            if (!FileExists(*path) && FileExists(shipped + name))
-                QFile::copy(shipped + name, *path);
-        }
+        RefreshChannelListCopies(platform::shippedDataFolder(), ConfigFolder,
+                                 {QFileInfo(TransponderIniPath).fileName(), QFileInfo(TerrestrialIniPath).fileName()});
     });
     // 8: help documents.
     guarded(setHelpPaths);
