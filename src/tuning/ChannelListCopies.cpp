@@ -84,7 +84,8 @@ ListCopyResult RefreshChannelListCopies(const QString &shippedFolder, const QStr
         }
         // The copy as last shipped: recorded, or one of the lists shipped
         // before the record was kept.
-        const bool unchanged = haveCopy && (sums.contains(name) ? sums.value(name) == copySum : earlierShipped(copySum));
+        const bool unchanged =
+            haveCopy && (sums.contains(name) ? sums.value(name) == copySum : earlierShipped(copySum));
         if (haveCopy && !unchanged) {
             result.KeptEdited << name;
             continue;

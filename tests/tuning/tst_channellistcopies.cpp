@@ -80,8 +80,10 @@ void TestChannelListCopies::refresh() {
     const ListCopyResult r = RefreshChannelListCopies(shippedDir(), configDir(), {"terrestrial.ini"});
     QCOMPARE(test::readFile(configDir() + "/terrestrial.ini").toUtf8(), copyAfter);
     QCOMPARE(checksums(), recordedAfter == kNone ? QString() : sum(recordedAfter) + "  terrestrial.ini\n");
-    const QString got = !r.Copied.isEmpty() ? "copied" : !r.Replaced.isEmpty() ? "replaced"
-                                                     : !r.KeptEdited.isEmpty() ? "kept" : "";
+    const QString got = !r.Copied.isEmpty()       ? "copied"
+                        : !r.Replaced.isEmpty()   ? "replaced"
+                        : !r.KeptEdited.isEmpty() ? "kept"
+                                                  : "";
     QCOMPARE(got, outcome);
     QVERIFY(r.Failed.isEmpty());
 
