@@ -76,7 +76,7 @@ bool writeGuidePdf(const QString &markdown, const QString &title, const QHash<QS
         writer.setCreator(QStringLiteral("QVX Vozevorizeve"));
         writer.setResolution(300);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(18, 16, 18, 16), QPageLayout::Millimeter));
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 
         QTextDocument doc;
         QFont font(QStringLiteral("DejaVu Sans"));
@@ -87,9 +87,11 @@ bool writeGuidePdf(const QString &markdown, const QString &title, const QHash<QS
         doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
         for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
             doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("shot:") + it.key()), it.value());
-        // The text width the layout will use: the printable width at 96 units per inch.
+        // The text width the layout will use: print() lays the text out at 96
+        // units per inch inside margins of 2 cm, and numbers the pages below.
         const QRectF page = writer.pageLayout().paintRect(QPageLayout::Inch);
-        fitPictures(doc, page.width() * 96.0 - 2);
+        const int margin = int((2 / 2.54) * 96);
+        fitPictures(doc, page.width() * 96.0 - 2 * margin - 2);
         styleTables(doc);
         doc.print(&writer);
     }
