@@ -33,8 +33,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QScreen>
-#include <cstdio>
 #include <functional>
 
 namespace qvx::guide {
@@ -68,9 +66,6 @@ void settle(int ms) {
 // windows have no frame of their own.
 QImage framed(QWidget *w) {
     const QPixmap inner = w->grab();
-    if (qEnvironmentVariableIsSet("QVX_GUIDE_TIMES"))
-        std::fprintf(stderr, "%s %dx%d screen %dx%d\n", qPrintable(w->objectName()), w->width(), w->height(),
-                     w->screen()->geometry().width(), w->screen()->geometry().height());
     const int bar = 26;
     QImage out(inner.width() + 2, inner.height() + bar + 1, QImage::Format_RGB32);
     out.fill(QColor(0x5a, 0x5f, 0x66));

@@ -116,13 +116,9 @@ int main(int argc, char **argv) {
         say(error);
         return 1;
     }
-    if (qEnvironmentVariableIsSet("QVX_GUIDE_TIMES"))
-        say(QStringLiteral("program ready at %1 ms").arg(clock.elapsed()));
     for (int k = 0; k < languages().size(); ++k) {
         const Language &l = languages()[k];
         session.setLanguage(QLatin1String(l.code));
-        if (qEnvironmentVariableIsSet("QVX_GUIDE_TIMES"))
-            say(QStringLiteral("%1 language set at %2 ms").arg(QLatin1String(l.code)).arg(clock.elapsed()));
         QHash<QString, QImage> images;
         for (const QString &p : pictures) {
             const QImage image = session.take(p, &error);
@@ -131,8 +127,6 @@ int main(int argc, char **argv) {
                 return 1;
             }
             images.insert(p, image);
-            if (qEnvironmentVariableIsSet("QVX_GUIDE_TIMES"))
-                say(QStringLiteral("%1 %2 at %3 ms").arg(QLatin1String(l.code), p).arg(clock.elapsed()));
         }
         const QString markdown = renderMarkdown(texts[k], QLatin1String(l.code), nullptr);
         const QString pdf = out + QLatin1Char('/') + QLatin1String(l.name) + QStringLiteral(".pdf");
