@@ -7,10 +7,12 @@ namespace qvx {
 
 namespace {
 
-const char *const kHelpNames[5] = {"english.pdf", "italiano.pdf", "francais.pdf", "german.pdf", "spanish.pdf"};
+const char *const kHelpNames[5] = {"english.pdf", "italiano.pdf", "francais.pdf", "german.pdf",
+                                   "spanish.pdf"};
 
 QString *helpPath(int k) {
-    QString *paths[5] = {&HelpFileEnglish, &HelpFileItalian, &HelpFileFrench, &HelpFileGerman, &HelpFileSpanish};
+    QString *paths[5] = {&HelpFileEnglish, &HelpFileItalian, &HelpFileFrench, &HelpFileGerman,
+                         &HelpFileSpanish};
     return paths[k];
 }
 

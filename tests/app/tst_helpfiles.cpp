@@ -24,12 +24,24 @@ void TestHelpFiles::lookup_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("shipped");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("fresh install: shipped only") << "-" << "eng ita fra deu esp" << "sssss";
-    QTest::newRow("user folder wins") << "eng ita fra deu esp" << "eng ita fra deu esp" << "uuuuu";
-    QTest::newRow("file by file") << "ita" << "eng ita deu" << "su-s-";
-    QTest::newRow("empty user folder") << "" << "fra" << "--s--";
-    QTest::newRow("nothing anywhere") << "-" << "-" << "-----";
-    QTest::newRow("user only") << "deu esp" << "-" << "---uu";
+    QTest::newRow("fresh install: shipped only") << "-"
+                                                 << "eng ita fra deu esp"
+                                                 << "sssss";
+    QTest::newRow("user folder wins") << "eng ita fra deu esp"
+                                      << "eng ita fra deu esp"
+                                      << "uuuuu";
+    QTest::newRow("file by file") << "ita"
+                                  << "eng ita deu"
+                                  << "su-s-";
+    QTest::newRow("empty user folder") << ""
+                                       << "fra"
+                                       << "--s--";
+    QTest::newRow("nothing anywhere") << "-"
+                                      << "-"
+                                      << "-----";
+    QTest::newRow("user only") << "deu esp"
+                               << "-"
+                               << "---uu";
 }
 
 void TestHelpFiles::lookup() {
@@ -50,7 +62,8 @@ void TestHelpFiles::lookup() {
     fill(shippedHelp, shipped);
     HelpFileGerman = "stale";
     FindHelpFiles(userHelp, shippedHelp);
-    const QString *paths[5] = {&HelpFileEnglish, &HelpFileItalian, &HelpFileFrench, &HelpFileGerman, &HelpFileSpanish};
+    const QString *paths[5] = {&HelpFileEnglish, &HelpFileItalian, &HelpFileFrench, &HelpFileGerman,
+                               &HelpFileSpanish};
     for (int k = 0; k < 5; ++k) {
         const QString code = QLatin1String(kLanguageCodes[k]);
         const QString want = expected[k] == 'u'   ? userHelp + "/" + HelpFileName(code)

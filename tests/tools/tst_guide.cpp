@@ -35,7 +35,9 @@ static QString readText(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-static Source englishSource() { return parseSource(readText(sourcePath("english"))); }
+static Source englishSource() {
+    return parseSource(readText(sourcePath("english")));
+}
 
 void TestGuide::documentsAreBuilt_data() {
     QTest::addColumn<QString>("name");
@@ -53,17 +55,20 @@ void TestGuide::documentsAreBuilt() {
     const QByteArray pdf = f.readAll();
     QVERIFY(pdf.startsWith("%PDF-1."));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
-    const auto startxref = QRegularExpression("startxref\\s+(\\d+)\\s+%%EOF\\s*$").match(QString::fromLatin1(pdf));
+    const auto startxref =
+        QRegularExpression("startxref\\s+(\\d+)\\s+%%EOF\\s*$").match(QString::fromLatin1(pdf));
     QVERIFY(startxref.hasMatch());
     QCOMPARE(pdf.mid(startxref.captured(1).toLongLong(), 4), QByteArray("xref"));
-    const auto count = QRegularExpression("/Type /Pages\\s[^>]*/Count (\\d+)").match(QString::fromLatin1(pdf));
+    const auto count =
+        QRegularExpression("/Type /Pages\\s[^>]*/Count (\\d+)").match(QString::fromLatin1(pdf));
     QVERIFY(count.hasMatch());
     const int pages = count.captured(1).toInt();
     QCOMPARE(int(pdf.count("/Type /Page\n")), pages);
     QVERIFY2(pages >= 6, qPrintable(QString::number(pages)));
     const int pictures = int(englishSource().pictures().size());
     QVERIFY(pictures >= 5);
-    QVERIFY2(pdf.count("/Subtype /Image") >= pictures, qPrintable(QString::number(pdf.count("/Subtype /Image"))));
+    QVERIFY2(pdf.count("/Subtype /Image") >= pictures,
+             qPrintable(QString::number(pdf.count("/Subtype /Image"))));
 }
 
 void TestGuide::sourcesMatchTheEnglishOne() {
@@ -88,7 +93,9 @@ void TestGuide::sourcesMatchTheEnglishOne() {
 void TestGuide::differencesAreFound_data() {
     QTest::addColumn<QString>("translation");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("same") << "# T\n\nIntro.\n\n## A {#a}\n\nUno.\n\nDue {{T:88}}.\n\n- x\n- y\n\n![p](shot:main)\n" << "";
+    QTest::newRow("same")
+        << "# T\n\nIntro.\n\n## A {#a}\n\nUno.\n\nDue {{T:88}}.\n\n- x\n- y\n\n![p](shot:main)\n"
+        << "";
     QTest::newRow("paragraph missing")
         << "# T\n\nIntro.\n\n## A {#a}\n\nUno {{T:88}}.\n\n- x\n- y\n\n![p](shot:main)\n"
         << "section \"a\", block 2 (line 9): the English guide has paragraph here, this one list of 2";
@@ -103,7 +110,8 @@ void TestGuide::differencesAreFound_data() {
     QTest::newRow("other program text")
         << "# T\n\nIntro.\n\n## A {#a}\n\nUno.\n\nDue {{T:89}}.\n\n- x\n- y\n\n![p](shot:main)\n"
         << "program texts 89, the English guide uses 88";
-    QTest::newRow("section missing") << "# T\n\nIntro.\n" << "section \"a\" is missing";
+    QTest::newRow("section missing") << "# T\n\nIntro.\n"
+                                     << "section \"a\" is missing";
     QTest::newRow("section renamed")
         << "# T\n\nIntro.\n\n## A {#b}\n\nUno.\n\nDue {{T:88}}.\n\n- x\n- y\n\n![p](shot:main)\n"
         << "section \"b\" is not in the English guide";
@@ -130,11 +138,16 @@ void TestGuide::differencesAreFound() {
 void TestGuide::malformedSourcesAreReported_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no title") << "Intro.\n" << "starts with a \"# Title\"";
-    QTest::newRow("section without id") << "# T\n\n## A\n\nText.\n" << "line 3: the heading needs an id";
-    QTest::newRow("id twice") << "# T\n\n## A {#a}\n\n## B {#a}\n" << "line 5: section id \"a\" used twice";
-    QTest::newRow("picture not from the build") << "# T\n\n![p](main.png)\n" << "line 3: a picture is written";
-    QTest::newRow("picture inside a paragraph") << "# T\n\n![p](shot:main)\nText.\n" << "stands alone";
+    QTest::newRow("no title") << "Intro.\n"
+                              << "starts with a \"# Title\"";
+    QTest::newRow("section without id") << "# T\n\n## A\n\nText.\n"
+                                        << "line 3: the heading needs an id";
+    QTest::newRow("id twice") << "# T\n\n## A {#a}\n\n## B {#a}\n"
+                              << "line 5: section id \"a\" used twice";
+    QTest::newRow("picture not from the build") << "# T\n\n![p](main.png)\n"
+                                                << "line 3: a picture is written";
+    QTest::newRow("picture inside a paragraph") << "# T\n\n![p](shot:main)\nText.\n"
+                                                << "stands alone";
 }
 
 void TestGuide::malformedSourcesAreReported() {
@@ -156,7 +169,8 @@ void TestGuide::programTextsReachThePageExactly() {
     used << 15 << 137 << 206; // quotes, "!!!", a long text with a comma and parentheses
     for (const Language &l : languages())
         for (int n : used) {
-            const QString md = renderMarkdown(QStringLiteral("**{{T:%1}}** x").arg(n), QLatin1String(l.code), nullptr);
+            const QString md =
+                renderMarkdown(QStringLiteral("**{{T:%1}}** x").arg(n), QLatin1String(l.code), nullptr);
             QTextDocument doc;
             doc.setMarkdown(md, QTextDocument::MarkdownDialectGitHub);
             QCOMPARE(doc.toPlainText(), GetLangText(QLatin1String(l.code), n).trimmed() + " x");

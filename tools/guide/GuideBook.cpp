@@ -86,7 +86,8 @@ bool writeGuidePdf(const QString &markdown, const QString &title, const QHash<QS
         // Resources after the text: setting the text clears them.
         doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
         for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
-            doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("shot:") + it.key()), it.value());
+            doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("shot:") + it.key()),
+                            it.value());
         // The text width the layout will use: print() lays the text out at 96
         // units per inch inside margins of 2 cm, and numbers the pages below.
         const QRectF page = writer.pageLayout().paintRect(QPageLayout::Inch);

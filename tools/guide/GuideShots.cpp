@@ -79,7 +79,9 @@ QImage framed(QWidget *w) {
     return out;
 }
 
-QString plain(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
+QString plain(QString text) {
+    return text.remove(QLatin1Char('&')).trimmed();
+}
 
 // Leaves a dialog the way a user would: its Cancel, Exit or Close button.
 void leave(QWidget *dialog) {
@@ -134,7 +136,9 @@ QImage shown(QWidget *w) {
     return shot;
 }
 
-frmMain *mainWindow() { return dynamic_cast<frmMain *>(Forms::main()); }
+frmMain *mainWindow() {
+    return dynamic_cast<frmMain *>(Forms::main());
+}
 
 QStringList serviceKeys(const ServiceTree &tree, int channel) {
     QStringList keys;
@@ -156,14 +160,17 @@ bool listsSettled() {
 
 ShotSession::ShotSession() = default;
 
-ShotSession::~ShotSession() { stop(); }
+ShotSession::~ShotSession() {
+    stop();
+}
 
 const QStringList &ShotSession::names() {
-    static const QStringList n = {QStringLiteral("main"),     QStringLiteral("tune-sat"),  QStringLiteral("tune-dtt"),
-                                  QStringLiteral("tune-dvbt"), QStringLiteral("tune-dvbc"), QStringLiteral("tune-dvbs"),
-                                  QStringLiteral("tune-ip"),  QStringLiteral("service"),   QStringLiteral("apply"),
-                                  QStringLiteral("mode"),     QStringLiteral("cam"),       QStringLiteral("nit"),
-                                  QStringLiteral("remote")};
+    static const QStringList n = {
+        QStringLiteral("main"),      QStringLiteral("tune-sat"),  QStringLiteral("tune-dtt"),
+        QStringLiteral("tune-dvbt"), QStringLiteral("tune-dvbc"), QStringLiteral("tune-dvbs"),
+        QStringLiteral("tune-ip"),   QStringLiteral("service"),   QStringLiteral("apply"),
+        QStringLiteral("mode"),      QStringLiteral("cam"),       QStringLiteral("nit"),
+        QStringLiteral("remote")};
     return n;
 }
 
@@ -179,7 +186,8 @@ bool ShotSession::start(const QString &standinBox, const QString &listsFolder, Q
     const QString config = home + QStringLiteral("/data/QVX Vozevorizeve/config");
     QDir().mkpath(config);
     QString why;
-    platform::WriteWholeFile(config + QStringLiteral("/config.ini"), "[config]\nlanguageselect=0\nsplash=0\n", &why);
+    platform::WriteWholeFile(config + QStringLiteral("/config.ini"), "[config]\nlanguageselect=0\nsplash=0\n",
+                             &why);
     if (!listsFolder.isEmpty())
         for (const char *list : {"transponder.ini", "terrestrial.ini"})
             QFile::copy(listsFolder + QLatin1Char('/') + QLatin1String(list),
@@ -196,8 +204,8 @@ bool ShotSession::start(const QString &standinBox, const QString &listsFolder, Q
     m_box.setArguments({QStringLiteral("--twin"), QStringLiteral("--input"), QStringLiteral("SAT"),
                         QStringLiteral("--input-b"), QStringLiteral("DTT"), QStringLiteral("--mode"),
                         QStringLiteral("REMULTIPLEXER"), QStringLiteral("--output"), QStringLiteral("DVB-T"),
-                        QStringLiteral("--cam"), QStringLiteral("CAM"), QStringLiteral("--comports"), comports,
-                        QStringLiteral("--com"), QStringLiteral("1")});
+                        QStringLiteral("--cam"), QStringLiteral("CAM"), QStringLiteral("--comports"),
+                        comports, QStringLiteral("--com"), QStringLiteral("1")});
     m_box.setStandardOutputFile(QProcess::nullDevice());
     m_box.setStandardErrorFile(QProcess::nullDevice());
     m_box.start();
@@ -340,7 +348,8 @@ QImage ShotSession::take(const QString &name, QString *error) {
     } else if (name == QLatin1String("remote")) {
         shot = shown(Forms::get<frmRemote>("frmRemote"));
     } else {
-        *error = QStringLiteral("no picture is called \"%1\" (known: %2)").arg(name, names().join(QStringLiteral(", ")));
+        *error = QStringLiteral("no picture is called \"%1\" (known: %2)")
+                     .arg(name, names().join(QStringLiteral(", ")));
         return {};
     }
     if (shot.isNull())

@@ -24,7 +24,9 @@ const QRegularExpression &pictureLine() {
     return re;
 }
 
-bool isListItem(const QString &line) { return line.startsWith(QLatin1String("- ")); }
+bool isListItem(const QString &line) {
+    return line.startsWith(QLatin1String("- "));
+}
 
 QString escapeMarkdown(const QString &text) {
     static const QString special = QStringLiteral("\\`*_{}[]<>()#+-.!|~");
@@ -82,14 +84,16 @@ Source parseSource(const QString &text) {
                 if (isListItem(l))
                     ++b.count;
                 else if (!l.startsWith(QLatin1Char(' ')))
-                    src.errors << QStringLiteral("line %1: a list line neither starts with \"- \" nor is indented")
+                    src.errors << QStringLiteral(
+                                      "line %1: a list line neither starts with \"- \" nor is indented")
                                       .arg(blockLine);
             }
         } else if (first.startsWith(QLatin1Char('|'))) {
             b.kind = QStringLiteral("table");
             for (const QString &l : block) {
                 if (!l.startsWith(QLatin1Char('|')))
-                    src.errors << QStringLiteral("line %1: a table line does not start with \"|\"").arg(blockLine);
+                    src.errors
+                        << QStringLiteral("line %1: a table line does not start with \"|\"").arg(blockLine);
                 else if (!l.contains(QRegularExpression(QStringLiteral("^\\|[\\s:|-]+$"))))
                     ++b.count;
             }
@@ -99,7 +103,8 @@ Source parseSource(const QString &text) {
             if (block.size() != 1)
                 src.errors << QStringLiteral("line %1: a picture stands alone in its block").arg(blockLine);
         } else if (first.startsWith(QLatin1String("!["))) {
-            src.errors << QStringLiteral("line %1: a picture is written ![caption](shot:name)").arg(blockLine);
+            src.errors
+                << QStringLiteral("line %1: a picture is written ![caption](shot:name)").arg(blockLine);
         } else {
             b.kind = QStringLiteral("p");
         }
@@ -121,7 +126,8 @@ Source parseSource(const QString &text) {
             flush();
             const auto m = headingId().match(line);
             if (!m.hasMatch()) {
-                src.errors << QStringLiteral("line %1: a heading is \"#\", \"##\" or \"###\", a blank and its title")
+                src.errors << QStringLiteral(
+                                  "line %1: a heading is \"#\", \"##\" or \"###\", a blank and its title")
                                   .arg(n + 1);
                 continue;
             }
@@ -140,7 +146,8 @@ Source parseSource(const QString &text) {
             if (level == 2) {
                 for (const Section &s : src.sections)
                     if (s.id == id)
-                        src.errors << QStringLiteral("line %1: section id \"%2\" used twice").arg(n + 1).arg(id);
+                        src.errors
+                            << QStringLiteral("line %1: section id \"%2\" used twice").arg(n + 1).arg(id);
                 Section s;
                 s.id = id;
                 s.title = m.captured(2);
@@ -170,7 +177,8 @@ Source parseSource(const QString &text) {
 QStringList compareStructure(const Source &reference, const Source &other, const QString &name) {
     QStringList out;
     const auto sectionName = [](const Section &s) {
-        return s.id.isEmpty() ? QStringLiteral("the introduction") : QStringLiteral("section \"%1\"").arg(s.id);
+        return s.id.isEmpty() ? QStringLiteral("the introduction")
+                              : QStringLiteral("section \"%1\"").arg(s.id);
     };
     QStringList refIds, ids;
     for (const Section &s : reference.sections)
@@ -185,7 +193,8 @@ QStringList compareStructure(const Source &reference, const Source &other, const
             if (!refIds.contains(id))
                 out << QStringLiteral("%1: section \"%2\" is not in the English guide").arg(name, id);
         if (out.isEmpty())
-            out << QStringLiteral("%1: the sections are in another order (%2)").arg(name, ids.join(QLatin1Char(' ')));
+            out << QStringLiteral("%1: the sections are in another order (%2)")
+                       .arg(name, ids.join(QLatin1Char(' ')));
         return out;
     }
     for (int k = 0; k < reference.sections.size(); ++k) {
@@ -193,11 +202,13 @@ QStringList compareStructure(const Source &reference, const Source &other, const
         const Section &sec = other.sections[k];
         const int n = int(std::max(ref.blocks.size(), sec.blocks.size()));
         for (int b = 0; b < n; ++b) {
-            const QString want = b < ref.blocks.size() ? ref.blocks[b].signature() : QStringLiteral("nothing");
+            const QString want =
+                b < ref.blocks.size() ? ref.blocks[b].signature() : QStringLiteral("nothing");
             const QString got = b < sec.blocks.size() ? sec.blocks[b].signature() : QStringLiteral("nothing");
             if (want != got) {
                 const int line = b < sec.blocks.size() ? sec.blocks[b].line : sec.line;
-                out << QStringLiteral("%1, %2, block %3 (line %4): the English guide has %5 here, this one %6")
+                out << QStringLiteral(
+                           "%1, %2, block %3 (line %4): the English guide has %5 here, this one %6")
                            .arg(name, sectionName(sec))
                            .arg(b + 1)
                            .arg(line)

@@ -52,9 +52,9 @@ int main(int argc, char **argv) {
     const QCommandLineOption installationOpt(QStringLiteral("installation"),
                                              QStringLiteral("The installation.ini the program ships with."),
                                              QStringLiteral("path"));
-    const QCommandLineOption listsOpt(QStringLiteral("lists"),
-                                      QStringLiteral("Folder of the shipped transponder.ini and terrestrial.ini."),
-                                      QStringLiteral("dir"));
+    const QCommandLineOption listsOpt(
+        QStringLiteral("lists"), QStringLiteral("Folder of the shipped transponder.ini and terrestrial.ini."),
+        QStringLiteral("dir"));
     const QCommandLineOption checkOpt(QStringLiteral("check"), QStringLiteral("Only compare the sources."));
     cli.addOptions({sourcesOpt, outOpt, boxOpt, installationOpt, listsOpt, checkOpt});
     cli.process(app);
@@ -71,7 +71,8 @@ int main(int argc, char **argv) {
     QList<QString> texts;
     QList<Source> sources;
     for (const Language &l : languages()) {
-        const QString path = cli.value(sourcesOpt) + QLatin1Char('/') + QLatin1String(l.name) + QStringLiteral(".md");
+        const QString path =
+            cli.value(sourcesOpt) + QLatin1Char('/') + QLatin1String(l.name) + QStringLiteral(".md");
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
             errors << path + QStringLiteral(": cannot be read");
