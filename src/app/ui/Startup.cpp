@@ -2,6 +2,7 @@
 
 #include "app/ConfigIni.h"
 #include "app/FileAccess.h"
+#include "app/HelpFiles.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
 #include "app/TextTable.h"
@@ -42,22 +43,10 @@ template <typename F> void guarded(F &&step) {
     }
 }
 
+// The user's own help folder in the data folder wins over the documents
+// shipped with the program, file by file.
 void setHelpPaths() {
-    const QString help = DataFolder + QStringLiteral("help");
-    if (!DirExists(help))
-        return;
-    const struct {
-        QString *path;
-        const char *file;
-    } files[] = {{&HelpFileEnglish, "english.pdf"},
-                 {&HelpFileItalian, "italiano.pdf"},
-                 {&HelpFileFrench, "francais.pdf"},
-                 {&HelpFileGerman, "german.pdf"},
-                 {&HelpFileSpanish, "spanish.pdf"}};
-    for (const auto &f : files) {
-        const QString p = help + QLatin1Char('/') + QLatin1String(f.file);
-        *f.path = FileExists(p) ? p : QString();
-    }
+    FindHelpFiles(DataFolder + QStringLiteral("help"), platform::shippedDataFolder() + QStringLiteral("/help"));
 }
 
 } // namespace

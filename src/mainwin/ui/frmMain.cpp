@@ -1,6 +1,8 @@
 #include "mainwin/ui/frmMain.h"
 
+#include "app/FileAccess.h"
 #include "app/Globals.h"
+#include "app/HelpFiles.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "app/ui/Forms.h"
@@ -251,13 +253,17 @@ void frmMain::buildMenus() {
     menuHelp->addSeparator();
     cmdHelp = menuHelp->addAction(QStringLiteral("Help"));
     connect(cmdHelp, &QAction::triggered, this, [] {
-        const QString paths[5] = {HelpFileEnglish, HelpFileItalian, HelpFileFrench, HelpFileGerman, HelpFileSpanish};
-        for (int i = 0; i < 5; ++i)
-            if (LanguageCode == QLatin1String(kLanguageCodes[i]) && !paths[i].isEmpty()) {
-                QString file = paths[i];
-                ShellExecuteWait(file, QString(), 3, false, true);
-            }
-        ShowMsg(Txt(162));
+        // A document missing at start-up, or removed since, is named in the
+        // status bar so that the user knows what to put where.
+        QString file = HelpFileOf(LanguageCode);
+        if (FileExists(file)) {
+            ShellExecuteWait(file, QString(), 3, false, true);
+            ShowMsg(Txt(162));
+        } else {
+            const QString name = HelpFileName(LanguageCode);
+            ShowMsg(Txt(374) + (name.isEmpty() ? QString() : QStringLiteral(" (help/") + name + QLatin1Char(')')) +
+                    QStringLiteral(" !!!"));
+        }
     });
     cmdAbout = menuHelp->addAction(QStringLiteral("About"));
     connect(cmdAbout, &QAction::triggered, this, [this] {

@@ -2,6 +2,7 @@
 // commands, offscreen and without a box.
 #include "TestSupport.h"
 #include "app/Globals.h"
+#include "app/HelpFiles.h"
 #include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
@@ -32,6 +33,8 @@ private slots:
     void portThatDoesNotOpenParksEngine();
     void remoteWithoutConnectionGoesBackToSerialChoice();
     void menuCommands();
+    void helpOpensTheDocumentOfTheLanguage_data();
+    void helpOpensTheDocumentOfTheLanguage();
     void tabCoupling();
 
 private:
@@ -290,18 +293,48 @@ void TestMainWindow::menuCommands() {
     ShowLanguageWizard = 0;
     m_main->cmdLanguageSelect->trigger();
     QCOMPARE(int(ShowLanguageWizard), 1);
+}
 
-    // Help: the document of the language when it exists; the status text always.
-    HelpFileItalian.clear();
-    LanguageCode = "ita";
+// ? > Help hands the document of the current language to the desktop; a
+// document that is missing (never found, or removed since start-up) is named
+// in the status bar instead.
+void TestMainWindow::helpOpensTheDocumentOfTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("eng") << "eng" << "english.pdf";
+    QTest::newRow("ita") << "ita" << "italiano.pdf";
+    QTest::newRow("fra") << "fra" << "francais.pdf";
+    QTest::newRow("deu") << "deu" << "german.pdf";
+    QTest::newRow("esp") << "esp" << "spanish.pdf";
+}
+
+void TestMainWindow::helpOpensTheDocumentOfTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, file);
+    const QString help = DataFolder + "help";
+    QDir().mkpath(help);
+    for (const char *name : {"english.pdf", "italiano.pdf", "francais.pdf", "german.pdf", "spanish.pdf"})
+        test::writeFile(help + "/" + name, "%PDF-1.4\n");
+    FindHelpFiles(help, QString());
+    LanguageCode = language;
+    m_main->cmdHelp->trigger();
+    QCOMPARE(m_rec->opened, QStringList({help + "/" + file}));
+    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), GetLangText(language, 162));
+
+    // Removed while the program runs.
+    m_rec->opened.clear();
+    QVERIFY(QFile::remove(help + "/" + file));
     m_main->cmdHelp->trigger();
     QVERIFY(m_rec->opened.isEmpty());
-    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), GetLangText("ita", 162));
-    HelpFileItalian = DataFolder + "help/italiano.pdf";
-    QDir().mkpath(DataFolder + "help");
-    test::writeFile(HelpFileItalian, "%PDF");
+    const QString missing = GetLangText(language, 374) + " (help/" + file + ") !!!";
+    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), missing);
+
+    // Not found at start-up.
+    FindHelpFiles(help, QString());
+    QCOMPARE(HelpFileOf(language), QString());
     m_main->cmdHelp->trigger();
-    QCOMPARE(m_rec->opened, QStringList({HelpFileItalian}));
+    QVERIFY(m_rec->opened.isEmpty());
+    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), missing);
 }
 
 void TestMainWindow::tabCoupling() {
