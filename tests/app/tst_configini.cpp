@@ -24,6 +24,7 @@ private slots:
     void installationPasswordIsNeverWrittenInClear();
     void filesAreOwnerOnly();
     void sealedPasswordNeedsItsKey();
+    void sealedPasswordIsKeptWhileItsKeyIsAway();
     void vaultRejectsDamagedText();
 
 private:
@@ -178,6 +179,43 @@ void TestConfigIni::sealedPasswordNeedsItsKey() {
     ReadConfig(m_path);
     // Without its key the sealed text is not mistaken for the password.
     QCOMPARE(Remote.ServerPassword, QString());
+}
+
+void TestConfigIni::sealedPasswordIsKeptWhileItsKeyIsAway() {
+    Remote.ServerPassword = "pw-123";
+    WriteConfig(m_path);
+    platform::IniFile before;
+    QCOMPARE(before.load(m_path), platform::IniLoad::Ok);
+    const QString sealed = before.value("concentrator", "password");
+    QVERIFY(sealed.startsWith("enc1:"));
+    ReadConfig(m_path);
+    QVERIFY(!SavedPasswordSealedAway());
+
+    // Another settings folder (sudo -E, a copied home): the key is not there.
+    const QString key = PasswordVault::defaultKeyFile();
+    QVERIFY(QFile::rename(key, key + ".away"));
+    ReadConfig(m_path);
+    QCOMPARE(Remote.ServerPassword, QString());
+    QVERIFY(SavedPasswordSealedAway());
+    WriteConfig(m_path);
+    ForgetIniCache();
+    QCOMPARE(GetIniString(m_path, "concentrator", "password", ""), sealed);
+
+    // The key comes back: the password is there again.
+    QFile::remove(key);
+    QVERIFY(QFile::rename(key + ".away", key));
+    ReadConfig(m_path);
+    QCOMPARE(Remote.ServerPassword, QStringLiteral("pw-123"));
+    QVERIFY(!SavedPasswordSealedAway());
+
+    // Without the key, a password the user enters replaces the sealed text.
+    QVERIFY(QFile::remove(key));
+    ReadConfig(m_path);
+    Remote.ServerPassword = "new-pw";
+    WriteConfig(m_path);
+    ForgetIniCache();
+    ReadConfig(m_path);
+    QCOMPARE(Remote.ServerPassword, QStringLiteral("new-pw"));
 }
 
 void TestConfigIni::vaultRejectsDamagedText() {
