@@ -237,9 +237,13 @@ void ReadConfig(const QString &path) {
                 *k.int32 = v;
             break;
         }
-        case Kind::Language:
-            *k.text = isLanguage(value) ? value : QStringLiteral("eng");
+        case Kind::Language: {
+            // A system code of any territory of the five languages (as a fresh
+            // file holds it) starts the program in that language.
+            const QString language = platform::programLanguageOfAbbrev(value);
+            *k.text = isLanguage(value) ? value : !language.isEmpty() ? language : QStringLiteral("eng");
             break;
+        }
         case Kind::Text:
             *k.text = value;
             break;
