@@ -24,11 +24,11 @@ constexpr int kWiden = 56;
 constexpr int kRightCaptionX = 240 - kRightShift, kRightCaptionW = 295 + kWiden - kRightCaptionX;
 constexpr int kRightValueX = 301 + kWiden, kRightValueW = 100;
 // Lamps sit further left so that their captions have room.
-constexpr int kLampShift = 12;
+constexpr int kLampShift = 20;
 constexpr int kLampX = 315 + kWiden - kLampShift, kLampLabelX = 334 + kWiden - kLampShift,
-              kLampLabelW = 80 + kLampShift;
+              kLampLabelW = 80 + kLampShift - 8; // ends inside the tab page
 // The CAM monitor's lamp and caption, left of the tuner's lamp on the first row.
-constexpr int kCamLampX = kLampX - 100;
+constexpr int kCamLampX = kLampX - 96;
 // Widths of the left values: the first row's, the others'.
 constexpr int kLeftValueW = 92 + kWiden / 2 - kCaptionExtra - kRightShift;
 

@@ -190,6 +190,12 @@ void TestMainWindowFit::captionsShowWhole() {
                 continue; // value labels hold the box's values, not captions
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                      qPrintable(label->objectName() + ": " + label->text()));
+            // Whole within the page of its tab.
+            QVERIFY2(
+                panel->rect().contains(label->geometry()),
+                qPrintable(
+                    label->objectName() +
+                    QStringLiteral(" ends at %1 of %2").arg(label->geometry().right()).arg(panel->width())));
             QVERIFY2(label->font().pointSizeF() >= kSmallestCaptionPoints,
                      qPrintable(label->objectName() +
                                 QStringLiteral(" at %1 pt: ").arg(label->font().pointSizeF()) +
