@@ -35,6 +35,7 @@ bool g_exitRunning = false;
 // config.ini is written at exit only by the instance that holds the lock and
 // can write the file.
 bool g_configWritable = false;
+bool g_notesShown = false;
 std::unique_ptr<platform::SingleInstance> g_instance;
 
 // Runs one start-up step; a failure skips only that step.
@@ -71,6 +72,7 @@ void ResetStartupState() {
     g_exitRequested = false;
     g_exitRunning = false;
     g_configWritable = false;
+    g_notesShown = false;
     g_instance.reset();
 }
 
@@ -205,10 +207,9 @@ bool Main() {
 }
 
 void ShowStartupNotes() {
-    static bool shown = false;
-    if (shown || !SavedPasswordSealedAway())
+    if (g_notesShown || !SavedPasswordSealedAway())
         return;
-    shown = true;
+    g_notesShown = true;
     ShowMsg(QStringLiteral("The saved remote server password could not be unsealed (its key is missing or "
                            "another); it is kept until a new one is entered."));
 }

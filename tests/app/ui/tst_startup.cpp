@@ -2,6 +2,7 @@
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
+#include "app/PasswordVault.h"
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
@@ -31,6 +32,7 @@ private slots:
     void leftoverLockIsTakenOver();
     void refusedInstanceEndedDuringItsMessageWritesNothing();
     void wizardKeepsTheTickWhenAFlagIsChosen();
+    void passwordThatCannotBeUnsealedIsToldOnceAndKept();
     void smallScreenWarning_data();
     void smallScreenWarning();
     void helpPathsOnlyForExistingFiles();
@@ -254,6 +256,25 @@ void TestStartup::unsupportedDeviceEndsWithMessage() {
     QCOMPARE(m_rec->messages[0].text, Txt(355) + "\r\n" + Txt(356) + "\r\n\r\n" + Txt(357) + " " + AppTitle + " " +
                                           Txt(358));
     QVERIFY(!Forms::main()->isVisible());
+}
+
+void TestStartup::passwordThatCannotBeUnsealedIsToldOnceAndKept() {
+    // Sealed with a key of another settings folder.
+    const QString sealed = PasswordVault(m_home->path() + "/elsewhere.key").protect("pw-away");
+    writeConfig("[config]\nlanguageselect=0\nsplash=0\n[concentrator]\npassword=" + sealed.toUtf8() + "\n");
+    QVERIFY(Main());
+    auto *main = Forms::get<frmMain>("frmMain");
+    QVERIFY(main->isVisible());
+    QVERIFY2(main->StatusPanels.value("Msg")->text().contains("could not be unsealed"),
+             qPrintable(main->StatusPanels.value("Msg")->text()));
+    QVERIFY(m_rec->messages.isEmpty());
+    // Told once: a later showing of the window says nothing more.
+    main->StatusPanels.value("Msg")->clear();
+    ShowStartupNotes();
+    QCOMPARE(main->StatusPanels.value("Msg")->text(), QString());
+    SaveConfigAndExit();
+    ForgetIniCache();
+    QCOMPARE(GetIniString(ConfigIniPath, "concentrator", "password", ""), sealed);
 }
 
 QTEST_MAIN(TestStartup)
