@@ -90,12 +90,12 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     auto *central = new QWidget;
     central->setObjectName(QStringLiteral("PanelCanvas"));
     central->setFixedSize(7 + kPanelTabWidth + 6 + kPanelTabWidth + 7, 708);
-    PanelScroll = new QScrollArea(this);
-    PanelScroll->setObjectName(QStringLiteral("PanelScroll"));
-    PanelScroll->setFrameShape(QFrame::NoFrame);
-    PanelScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    PanelScroll->setWidget(central);
-    setCentralWidget(PanelScroll);
+    panelScroll = new QScrollArea(this);
+    panelScroll->setObjectName(QStringLiteral("panelScroll"));
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    panelScroll->setWidget(central);
+    setCentralWidget(panelScroll);
     TableInput = new QTabWidget(central);
     TableInput->setObjectName(QStringLiteral("TableInput"));
     TableInput->setGeometry(7, 7, kPanelTabWidth, kPanelTabHeight);
@@ -165,18 +165,18 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     // grow, so a maximise button would do nothing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    FitToScreen(QMargins());
+    fitToScreen(QMargins());
 }
 
 QSize frmMain::designedSize() const {
-    const QSize canvas = PanelScroll->widget()->size();
+    const QSize canvas = panelScroll->widget()->size();
     return QSize(canvas.width(),
                  canvas.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
-void frmMain::FitToScreen(const QMargins &frame) {
+void frmMain::fitToScreen(const QMargins &frame) {
     const QSize designed = designedSize();
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PanelScroll);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelScroll);
     QRect room(QPoint(0, 0), designed + QSize(scrollBar, 0));
     if (QScreen *s = screen())
         room = s->availableGeometry();
@@ -414,11 +414,11 @@ void frmMain::showEvent(QShowEvent *e) {
                             QGuiApplication::platformName() != QLatin1String("minimal");
         const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
         const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
-        FitToScreen(!known.isNull() || !framed ? known : QMargins(1, title, 1, 1));
+        fitToScreen(!known.isNull() || !framed ? known : QMargins(1, title, 1, 1));
         if (framed)
             QTimer::singleShot(300, this, [this] {
                 if (windowHandle())
-                    FitToScreen(windowHandle()->frameMargins());
+                    fitToScreen(windowHandle()->frameMargins());
             });
     }
     // Becoming visible is an activation; switching between applications is not.

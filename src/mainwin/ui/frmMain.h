@@ -47,7 +47,7 @@ public:
     std::array<OutputPanel *, 2> Outputs{};
     QPushButton *cmdFocus = nullptr;
     // Holds the panels' canvas; scrolls only when the screen is too small.
-    QScrollArea *PanelScroll = nullptr;
+    QScrollArea *panelScroll = nullptr;
 
     // ---- status bar panels by key: "Caption", "Msg", "Serial", "Hotel",
     // "Parental", "Lock", "Status"
@@ -122,7 +122,7 @@ public:
     // Sizes the window to its design where the screen's free area (less the
     // desktop's frame) has room for it, smaller with scrolling panels where
     // it has not, and centres it there.
-    void FitToScreen(const QMargins &frame);
+    void fitToScreen(const QMargins &frame);
     QSize designedSize() const;
 
 protected:

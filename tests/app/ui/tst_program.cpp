@@ -72,9 +72,13 @@ QProcessEnvironment TestProgram::environment(const QString &home) const {
 void TestProgram::start(QProcess &p, const QString &home, const QProcessEnvironment &env) const {
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
-    if (asRoot())
-        p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", exe()});
-    else
+    if (asRoot()) {
+        // A copy the other user can reach wherever the build tree lies.
+        const QString copy = home + "/vozevorizeve";
+        if (!QFile::exists(copy))
+            QFile::copy(exe(), copy);
+        p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", copy});
+    } else
         p.start(exe());
 }
 

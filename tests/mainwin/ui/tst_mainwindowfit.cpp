@@ -102,7 +102,7 @@ void TestMainWindowFit::windowFitsTheScreen() {
     m_main->move(s->geometry().topLeft());
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
-    m_main->FitToScreen(frame);
+    m_main->fitToScreen(frame);
     QCoreApplication::processEvents();
 
     const QRect room = s->availableGeometry();
@@ -135,7 +135,7 @@ void TestMainWindowFit::windowFitsTheScreen() {
     QVERIFY(!(m_main->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_main->windowFlags() & Qt::WindowMinimizeButtonHint);
     // The designed layout where it fits, scrolling panels where it does not.
-    QScrollArea *scroll = m_main->PanelScroll;
+    QScrollArea *scroll = m_main->panelScroll;
     const bool scrolling =
         scroll->verticalScrollBar()->isVisible() || scroll->horizontalScrollBar()->isVisible();
     QCOMPARE(scrolling, scrolls);
