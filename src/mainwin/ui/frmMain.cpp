@@ -194,7 +194,9 @@ void frmMain::fitToScreen(const QMargins &frame) {
     // the menus and the status bar have no room left.
     const QSize largest = designed + QSize(scrollBar, scrollBar);
     const QSize smallest =
-        QSize(320, menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 120).boundedTo(size);
+        QSize(qMax(320, statusBar()->minimumSizeHint().width()),
+              menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 120)
+            .boundedTo(size);
     setMinimumSize(smallest);
     setMaximumSize(largest);
     // Centred in the screen's free area, frame included.
