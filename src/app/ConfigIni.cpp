@@ -9,11 +9,18 @@
 #include "platform/Locale.h"
 #include "tuning/ChannelListFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace qvx {
 
@@ -34,6 +41,11 @@ struct Key {
 };
 
 QString num(int v) { return QString::number(v); }
+
+// A sealed password read from config.ini that could not be opened, and the
+// (empty) password the run started with in its place.
+QString g_sealedAway;
+QString g_passwordAsRead;
 
 // The 23 keys in the order they are written and read.
 std::vector<Key> keyTable() {
@@ -117,6 +129,96 @@ QString currentText(const Key &k) {
 
 } // namespace
 
+bool SavedPasswordSealedAway() {
+    return !g_sealedAway.isEmpty();
+}
+
+namespace {
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString ownerOf(const QString &path) {
+    const QFileInfo fi(path);
+    return fi.exists() ? fi.owner() : QString();
+}
+
+QString currentUserName() {
+    if (const passwd *pw = ::getpwuid(::getuid()))
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+} // namespace
+
+ConfigAccess CheckConfigAccess(const QString &configFolder, const QString &iniPath) {
+    ConfigAccess a;
+    auto refuse = [&a](const QString &path, int error, bool readable) {
+        a.readable = readable;
+        a.writable = false;
+        a.path = path;
+        a.reason = systemReason(error);
+        a.owner = ownerOf(path);
+    };
+    QString folder = configFolder;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    const QByteArray nativeIni = QFile::encodeName(iniPath);
+    if (!QFileInfo(folder).isDir()) {
+        // Start-up could not create it: find the first folder on the way that
+        // refuses, so the message names the one to mend.
+        QString existing = folder;
+        while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
+            existing = QFileInfo(existing).path();
+        if (QFileInfo(existing).isDir() &&
+            ::access(QFile::encodeName(existing).constData(), W_OK | X_OK) != 0)
+            refuse(existing, errno, true);
+        else
+            refuse(folder, QFileInfo::exists(folder) ? ENOTDIR : ENOENT, true);
+        return a;
+    }
+    if (QFileInfo::exists(iniPath) || QFileInfo(iniPath).isSymLink()) {
+        if (QFileInfo(iniPath).isDir()) {
+            refuse(iniPath, EISDIR, false);
+            return a;
+        }
+        const int fd = ::open(nativeIni.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            refuse(iniPath, errno, false);
+            return a;
+        }
+        ::close(fd);
+        if (::access(nativeIni.constData(), W_OK) != 0) {
+            refuse(iniPath, errno, true);
+            return a;
+        }
+    }
+    // config.ini is replaced whole through a new file in its folder.
+    if (::access(nativeFolder.constData(), W_OK | X_OK) != 0)
+        refuse(folder, errno, true);
+    return a;
+}
+
+QString ConfigAccessMessage(const ConfigAccess &a, const QString &dataFolder) {
+    QString folder = dataFolder;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const QString user = currentUserName();
+    QString text =
+        QStringLiteral("The settings of %1 cannot be %2:\r\n%3\r\n%4.")
+            .arg(AppTitle, a.readable ? QStringLiteral("saved") : QStringLiteral("read"), a.path, a.reason);
+    text += a.readable
+                ? QStringLiteral("\r\n\r\nThis run keeps its changes only until it ends.")
+                : QStringLiteral("\r\n\r\nThis run starts with the default settings and saves nothing.");
+    if (!a.owner.isEmpty() && a.owner != user)
+        text += QStringLiteral("\r\n\r\nIt belongs to %1, not to %2.").arg(a.owner, user);
+    text += QStringLiteral("\r\nTo mend it, give the folder back to your user:\r\nsudo chown -R %1: \"%2\"")
+                .arg(user.isEmpty() ? QStringLiteral("$USER") : user, folder);
+    return text;
+}
+
 void RestrictToOwner(const QString &path) {
     if (QFile::exists(path))
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -150,15 +252,23 @@ void ReadConfig(const QString &path) {
                 *k.int32 = v;
             break;
         }
-        case Kind::Language:
-            *k.text = isLanguage(value) ? value : QStringLiteral("eng");
+        case Kind::Language: {
+            // A system code of any territory of the five languages (as a fresh
+            // file holds it) starts the program in that language.
+            const QString language = platform::programLanguageOfAbbrev(value);
+            *k.text = isLanguage(value) ? value : !language.isEmpty() ? language : QStringLiteral("eng");
             break;
+        }
         case Kind::Text:
             *k.text = value;
             break;
-        case Kind::Password:
-            *k.text = PasswordVault(PasswordVault::defaultKeyFile()).unprotect(value);
+        case Kind::Password: {
+            bool opened = true;
+            *k.text = PasswordVault(PasswordVault::defaultKeyFile()).unprotect(value, &opened);
+            g_sealedAway = opened ? QString() : value;
+            g_passwordAsRead = *k.text;
             break;
+        }
         }
     }
 }
@@ -166,7 +276,11 @@ void ReadConfig(const QString &path) {
 void WriteConfig(const QString &path) {
     for (const Key &k : keyTable()) {
         QString value = currentText(k);
-        if (k.kind == Kind::Password && !protectedPassword(value, &value))
+        // A password sealed with a key this run cannot read stays as it is
+        // until the user gives a new one: the key may come back.
+        if (k.kind == Kind::Password && !g_sealedAway.isEmpty() && value == g_passwordAsRead)
+            value = g_sealedAway;
+        else if (k.kind == Kind::Password && !protectedPassword(value, &value))
             continue;
         SaveIniString(path, QLatin1String(k.section), QLatin1String(k.key), value);
     }

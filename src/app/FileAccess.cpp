@@ -96,6 +96,19 @@ QStringList GetIniKeys(const QString &file, const QString &section) {
 }
 
 bool SaveIniString(const QString &file, const QString &section, const QString &key, const QString &value) {
+    // A line break would end the line early and let the rest of the value
+    // become a key or a section of its own: such a value is not written.
+    const auto lineBreak = [](const QString &t) {
+        return t.contains(QLatin1Char('\r')) || t.contains(QLatin1Char('\n'));
+    };
+    if (lineBreak(value) || lineBreak(section) || lineBreak(key)) {
+        platform::messageBox(
+            platform::MsgIcon::Error,
+            QStringLiteral("The value of [%1] %2 in %3 holds a line break and was not written.")
+                .arg(section.simplified(), key.simplified(), file),
+            QStringLiteral(" Errore di scrittura in SaveIniString"));
+        return false;
+    }
     platform::IniFile ini;
     QString error;
     bool missing = false;

@@ -52,6 +52,22 @@ QString windowsLanguageAbbrev(const QLocale &locale) {
     return iso.left(3).toLower();
 }
 
+QString programLanguageOfAbbrev(const QString &abbrev) {
+    const struct {
+        const char *language;
+        const char *program;
+    } languages[] = {{"en", "eng"}, {"it", "ita"}, {"fr", "fra"}, {"de", "deu"}, {"es", "esp"}};
+    for (const Abbrev &a : kAbbrevs) {
+        if (abbrev != QLatin1String(a.code))
+            continue;
+        const QString language = QString::fromLatin1(a.name).section(QLatin1Char('_'), 0, 0);
+        for (const auto &l : languages)
+            if (language == QLatin1String(l.language))
+                return QString::fromLatin1(l.program);
+    }
+    return QString();
+}
+
 QLocale systemLocale() {
     for (const char *var : {"QVX_LOCALE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QByteArray v = qgetenv(var);

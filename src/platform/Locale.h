@@ -12,6 +12,11 @@ namespace qvx::platform {
 // style ("enu" for en_US, "eng" for en_GB, "ita", "fra", "deu", "esp" ...).
 QString windowsLanguageAbbrev(const QLocale &locale);
 
+// The program language ("eng", "ita", "fra", "deu", "esp") of a Windows-style
+// abbreviation from any territory of those five languages ("frs" Swiss
+// French gives "fra", "dea" Austrian German "deu"); empty for other codes.
+QString programLanguageOfAbbrev(const QString &abbrev);
+
 // The process's locale: QVX_LOCALE when set (tests), else LC_ALL, LC_MESSAGES or
 // LANG as the C library would pick it.
 QLocale systemLocale();

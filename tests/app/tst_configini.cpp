@@ -6,6 +6,7 @@
 #include "app/PasswordVault.h"
 #include "link/DeviceRecords.h"
 #include "platform/IniFile.h"
+#include "platform/Locale.h"
 
 #include <QFileInfo>
 #include <QtTest>
@@ -24,6 +25,9 @@ private slots:
     void installationPasswordIsNeverWrittenInClear();
     void filesAreOwnerOnly();
     void sealedPasswordNeedsItsKey();
+    void everyTerritoryStartsInItsLanguage_data();
+    void everyTerritoryStartsInItsLanguage();
+    void sealedPasswordIsKeptWhileItsKeyIsAway();
     void vaultRejectsDamagedText();
 
 private:
@@ -178,6 +182,102 @@ void TestConfigIni::sealedPasswordNeedsItsKey() {
     ReadConfig(m_path);
     // Without its key the sealed text is not mistaken for the password.
     QCOMPARE(Remote.ServerPassword, QString());
+}
+
+void TestConfigIni::everyTerritoryStartsInItsLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("stored"); // the system's code in a fresh file
+    QTest::addColumn<QString>("language");
+    QTest::newRow("it_CH") << "it_CH"
+                           << "ita"
+                           << "ita";
+    QTest::newRow("es_MX") << "es_MX"
+                           << "esp"
+                           << "esp";
+    QTest::newRow("fr_CH") << "fr_CH"
+                           << "frs"
+                           << "fra";
+    QTest::newRow("fr_CA") << "fr_CA"
+                           << "frc"
+                           << "fra";
+    QTest::newRow("fr_SN") << "fr_SN"
+                           << "fra"
+                           << "fra";
+    QTest::newRow("de_AT") << "de_AT"
+                           << "dea"
+                           << "deu";
+    QTest::newRow("de_CH") << "de_CH"
+                           << "des"
+                           << "deu";
+    QTest::newRow("de_LU") << "de_LU"
+                           << "del"
+                           << "deu";
+    QTest::newRow("en_US") << "en_US"
+                           << "enu"
+                           << "eng";
+    QTest::newRow("nl_NL") << "nl_NL"
+                           << "nld"
+                           << "eng";
+    QTest::newRow("pt_BR") << "pt_BR"
+                           << "ptb"
+                           << "eng";
+}
+
+void TestConfigIni::everyTerritoryStartsInItsLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QString, stored);
+    QFETCH(QString, language);
+    LanguageCode = platform::windowsLanguageAbbrev(QLocale(locale));
+    WriteDefaultConfig(m_path);
+    ReadConfig(m_path);
+    QCOMPARE(LanguageCode, language);
+    ForgetIniCache();
+    QCOMPARE(GetIniString(m_path, "config", "language", ""), stored);
+    WriteConfig(m_path);
+    ForgetIniCache();
+    QCOMPARE(GetIniString(m_path, "config", "language", ""), language);
+    // Upper case is not a code of the program or of the system.
+    test::writeFile(m_path, "[config]\nlanguage=" + stored.toUpper().toUtf8() + "\n");
+    ForgetIniCache();
+    ReadConfig(m_path);
+    QCOMPARE(LanguageCode, QStringLiteral("eng"));
+}
+
+void TestConfigIni::sealedPasswordIsKeptWhileItsKeyIsAway() {
+    Remote.ServerPassword = "pw-123";
+    WriteConfig(m_path);
+    platform::IniFile before;
+    QCOMPARE(before.load(m_path), platform::IniLoad::Ok);
+    const QString sealed = before.value("concentrator", "password");
+    QVERIFY(sealed.startsWith("enc1:"));
+    ReadConfig(m_path);
+    QVERIFY(!SavedPasswordSealedAway());
+
+    // Another settings folder (sudo -E, a copied home): the key is not there.
+    const QString key = PasswordVault::defaultKeyFile();
+    QVERIFY(QFile::rename(key, key + ".away"));
+    ReadConfig(m_path);
+    QCOMPARE(Remote.ServerPassword, QString());
+    QVERIFY(SavedPasswordSealedAway());
+    WriteConfig(m_path);
+    ForgetIniCache();
+    QCOMPARE(GetIniString(m_path, "concentrator", "password", ""), sealed);
+
+    // The key comes back: the password is there again.
+    QFile::remove(key);
+    QVERIFY(QFile::rename(key + ".away", key));
+    ReadConfig(m_path);
+    QCOMPARE(Remote.ServerPassword, QStringLiteral("pw-123"));
+    QVERIFY(!SavedPasswordSealedAway());
+
+    // Without the key, a password the user enters replaces the sealed text.
+    QVERIFY(QFile::remove(key));
+    ReadConfig(m_path);
+    Remote.ServerPassword = "new-pw";
+    WriteConfig(m_path);
+    ForgetIniCache();
+    ReadConfig(m_path);
+    QCOMPARE(Remote.ServerPassword, QStringLiteral("new-pw"));
 }
 
 void TestConfigIni::vaultRejectsDamagedText() {

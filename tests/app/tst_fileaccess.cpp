@@ -15,6 +15,8 @@ private slots:
     void writeKeepsFileAndLeavesNoTemporaries();
     void failedWriteShowsItalianBoxAndReturnsFalse();
     void changedFileIsReadAgain();
+    void lineBreaksAreNeverWritten_data();
+    void lineBreaksAreNeverWritten();
     void existsTests();
     void dataFolderNeverEndsWithSlash();
 };
@@ -71,6 +73,46 @@ void TestFileAccess::changedFileIsReadAgain() {
     QCOMPARE(GetIniString(path, "s", "k", ""), QStringLiteral("1"));
     test::writeFile(path, "[s]\nk=22\n");
     QCOMPARE(GetIniString(path, "s", "k", ""), QStringLiteral("22"));
+}
+
+void TestFileAccess::lineBreaksAreNeverWritten_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    // A host pasted with a line break would otherwise rewrite [serial] port.
+    QTest::newRow("LF in value") << "concentrator"
+                                 << "host"
+                                 << "box.example\n[serial]\nport=9";
+    QTest::newRow("CR LF in value") << "concentrator"
+                                    << "host"
+                                    << "box.example\r\nport=9";
+    QTest::newRow("CR alone") << "concentrator"
+                              << "user"
+                              << "me\r";
+    QTest::newRow("LF in key") << "concentrator"
+                               << "us\ner"
+                               << "me";
+    QTest::newRow("LF in section") << "concen\ntrator"
+                                   << "user"
+                                   << "me";
+}
+
+void TestFileAccess::lineBreaksAreNeverWritten() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    test::MessageRecorder rec;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/config.ini";
+    const QString before = "[serial]\nport=3\n[concentrator]\nhost=old\nuser=old\n";
+    test::writeFile(path, before.toUtf8());
+    QVERIFY(!SaveIniString(path, section, key, value));
+    QCOMPARE(test::readFile(path), before);
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(GetIniString(path, "serial", "port", ""), QStringLiteral("3"));
+    // The writer still takes a clean value afterwards.
+    QVERIFY(SaveIniString(path, "concentrator", "host", "box.example"));
+    QCOMPARE(GetIniString(path, "concentrator", "host", ""), QStringLiteral("box.example"));
 }
 
 void TestFileAccess::existsTests() {

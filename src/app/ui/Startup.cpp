@@ -10,6 +10,7 @@
 #include "app/ui/frmSplash.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
+#include "link/ProtocolEngine.h"
 #include "link/SerialLink.h"
 #include "mainwin/ui/frmMain.h"
 #include "platform/Desktop.h"
@@ -33,6 +34,10 @@ namespace {
 
 bool g_exitRequested = false;
 bool g_exitRunning = false;
+// config.ini is written at exit only by the instance that holds the lock and
+// can write the file.
+bool g_configWritable = false;
+bool g_notesShown = false;
 std::unique_ptr<platform::SingleInstance> g_instance;
 
 // Runs one start-up step; a failure skips only that step.
@@ -56,6 +61,8 @@ bool ExitRequested() { return g_exitRequested; }
 void ResetStartupState() {
     g_exitRequested = false;
     g_exitRunning = false;
+    g_configWritable = false;
+    g_notesShown = false;
     g_instance.reset();
 }
 
@@ -106,27 +113,39 @@ bool Main() {
     });
     // 8: help documents.
     guarded(setHelpPaths);
-    // 9: config.ini.
-    guarded([] {
-        if (!FileExists(ConfigIniPath))
-            WriteDefaultConfig(ConfigIniPath);
-        ReadConfig(ConfigIniPath);
-    });
-    // 10: one instance at a time.
+    // 9-10: config.ini and the single-instance lock. Nothing is written
+    // before the lock is held: a refused second start leaves config.ini alone.
+    ConfigAccess access;
+    guarded([&] { access = CheckConfigAccess(ConfigFolder, ConfigIniPath); });
+    const QString readPath = access.readable ? ConfigIniPath : QString();
     bool another = false;
     guarded([&] {
-        g_instance = std::make_unique<platform::SingleInstance>(DataFolder + QStringLiteral("vozevorizeve.lock"));
+        g_instance = std::make_unique<platform::SingleInstance>(
+            platform::SingleInstance::defaultLockPaths(DataFolder));
         another = !g_instance->acquire();
     });
     if (another) {
+        // The refusal speaks the configured language.
+        guarded([&] { ReadConfig(readPath); });
         platform::messageBox(platform::MsgIcon::Information,
                              AppTitle + QLatin1Char(' ') + Txt(167) + QStringLiteral("\r\n\r\n") + Txt(168) +
-                                 QStringLiteral("\r\n") + Txt(169),
+                                 QStringLiteral("\r\n") + Txt(169) + QStringLiteral("\r\n\r\n") +
+                                 g_instance->lockPath(),
                              Txt(170));
         g_instance.reset();
         g_exitRequested = true;
         return false;
     }
+    guarded([&] {
+        if (access.writable && !FileExists(ConfigIniPath))
+            WriteDefaultConfig(ConfigIniPath);
+        ReadConfig(readPath);
+    });
+    g_configWritable = access.writable;
+    // A settings folder this run cannot use is told once; the INI routines
+    // then never meet it, at start or at exit.
+    if (!access.ok())
+        platform::messageBox(platform::MsgIcon::Warning, ConfigAccessMessage(access, DataFolder), AppTitle);
     // 11: small screen warning.
     if (screenWidth < 1024 || screenHeight < 768)
         platform::messageBox(platform::MsgIcon::Information,
@@ -169,7 +188,17 @@ bool Main() {
         if (first)
             first->show();
     });
+    if (Forms::main() && Forms::main()->isVisible())
+        ShowStartupNotes();
     return !g_exitRequested;
+}
+
+void ShowStartupNotes() {
+    if (g_notesShown || !SavedPasswordSealedAway())
+        return;
+    g_notesShown = true;
+    ShowMsg(QStringLiteral("The saved remote server password could not be unsealed (its key is missing or "
+                           "another); it is kept until a new one is entered."));
 }
 
 void SaveConfigAndExit() {
@@ -177,7 +206,8 @@ void SaveConfigAndExit() {
         return;
     g_exitRunning = true;
     g_exitRequested = true;
-    WriteConfig(ConfigIniPath);
+    if (g_configWritable)
+        WriteConfig(ConfigIniPath);
     // Nothing more may reach the box or the user: stop the engine's timers and
     // hide the windows; they are destroyed once the event loop has returned.
     if (auto *main = Forms::get<frmMain>("frmMain")) {

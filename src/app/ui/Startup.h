@@ -18,6 +18,11 @@ void AbortUnsupportedDevice();
 
 bool ExitRequested();
 
+// Tells once per run, in the main window's status bar, what start-up found
+// that the user should know (a saved password that could not be unsealed).
+// Runs when the main window is first shown.
+void ShowStartupNotes();
+
 // Destroys every window in exit order and releases the single-instance lock.
 void FinishExit();
 

@@ -58,13 +58,15 @@ void frmLanguage::Activate() {
             optLanguage[i]->setChecked(true);
             ChooseLanguage(i);
         }
+    // The tick shows the stored choice when the wizard comes up; a flag chosen
+    // afterwards leaves the user's own tick alone.
+    chkNotrequest->setChecked(ShowLanguageWizard == 0);
     RefreshCaptions();
 }
 
 void frmLanguage::ChooseLanguage(int index) {
     LanguageCode = QString::fromLatin1(kLanguageCodes[index]);
     RefreshCaptions();
-    chkNotrequest->setChecked(ShowLanguageWizard == 0);
 }
 
 void frmLanguage::Apply() {
@@ -72,6 +74,7 @@ void frmLanguage::Apply() {
     hide();
     if (QWidget *main = Forms::main())
         main->show();
+    ShowStartupNotes();
 }
 
 void frmLanguage::showEvent(QShowEvent *e) {

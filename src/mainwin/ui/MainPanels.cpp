@@ -12,14 +12,25 @@ namespace {
 // The tab header takes the top of the page; rows are given as on the tab.
 constexpr int kHeader = 28;
 constexpr int kRowHeight = 15;
-constexpr int kLeftCaptionX = 2, kLeftCaptionW = 111; // right-aligned, ends at 113
-constexpr int kLeftValueX = 119;
+// The left captions take kCaptionExtra more than on the classic window and the
+// right ones start kRightShift earlier, so that the longest caption of every
+// language shows at the panel's own font size; the values give up that room.
+constexpr int kCaptionExtra = 14, kRightShift = 7;
+constexpr int kLeftCaptionX = 2, kLeftCaptionW = 111 + kCaptionExtra; // right-aligned
+constexpr int kLeftValueX = 119 + kCaptionExtra;
 // The right-hand column sits further right than on the classic 848-pixel
 // window, so that the longer captions of every language fit.
 constexpr int kWiden = 56;
-constexpr int kRightCaptionX = 240, kRightCaptionW = 295 + kWiden - 240; // ends at 295 + kWiden
+constexpr int kRightCaptionX = 240 - kRightShift, kRightCaptionW = 295 + kWiden - kRightCaptionX;
 constexpr int kRightValueX = 301 + kWiden, kRightValueW = 100;
-constexpr int kLampX = 315 + kWiden, kLampLabelX = 334 + kWiden, kLampLabelW = 80;
+// Lamps sit further left so that their captions have room.
+constexpr int kLampShift = 20;
+constexpr int kLampX = 315 + kWiden - kLampShift, kLampLabelX = 334 + kWiden - kLampShift,
+              kLampLabelW = 80 + kLampShift - 8; // ends inside the tab page
+// The CAM monitor's lamp and caption, left of the tuner's lamp on the first row.
+constexpr int kCamLampX = kLampX - 96;
+// Widths of the left values: the first row's, the others'.
+constexpr int kLeftValueW = 92 + kWiden / 2 - kCaptionExtra - kRightShift;
 
 // Panels use a compact font so that the longer captions of every language fit
 // the fixed grid of the panel.
@@ -120,7 +131,8 @@ InputPanel::InputPanel(int channel, QWidget *parent) : QWidget(parent), m_channe
         const QString n = QStringLiteral("lblTuner%1").arg(k + 1) + s;
         if (k < 4) {
             lblTunerIndex[k] = caption(this, n + "_Index", designCaptions[k], kLeftCaptionX, leftRows[k], kLeftCaptionW);
-            lblTuner[k] = value(this, n, kLeftValueX, leftRows[k], k == 0 ? 96 + kWiden : 92 + kWiden / 2);
+            lblTuner[k] =
+                value(this, n, kLeftValueX, leftRows[k], k == 0 ? kCamLampX - 2 - kLeftValueX : kLeftValueW);
         } else {
             lblTunerIndex[k] =
                 caption(this, n + "_Index", designCaptions[k], kRightCaptionX, rightRows[k - 4], kRightCaptionW);
@@ -129,7 +141,7 @@ InputPanel::InputPanel(int channel, QWidget *parent) : QWidget(parent), m_channe
     }
     lblInputBitrateInput_index = caption(this, "lblInputBitrateInput" + s + "_index", "Bitrate Input :", kLeftCaptionX,
                                          119, kLeftCaptionW);
-    lblInputBitrateInput = value(this, "lblInputBitrateInput" + s, kLeftValueX, 119, 92 + kWiden / 2);
+    lblInputBitrateInput = value(this, "lblInputBitrateInput" + s, kLeftValueX, 119, kLeftValueW);
     lblNetworkIdInput_index =
         caption(this, "lblNetworkIdInput" + s + "_index", "Network Id :", kLeftCaptionX, 140, kLeftCaptionW);
     lblNetworkIdInput = value(this, "lblNetworkIdInput" + s, kLeftValueX, 140, 92);
@@ -137,22 +149,24 @@ InputPanel::InputPanel(int channel, QWidget *parent) : QWidget(parent), m_channe
         caption(this, "lblTransportIdInput" + s + "_index", "Transport Id :", kRightCaptionX, 140, kRightCaptionW);
     lblTransportIdInput = value(this, "lblTransportIdInput" + s, kRightValueX, 140, kRightValueW);
 
-    ledCamMonitor = lamp(this, "ledCamMonitor" + s, 217 + kWiden, 35, panelcolors::LightBlue, panelcolors::DarkBlue);
-    lblCamMonitor = plain(this, "lblCamMonitor" + s, "Cam Monitor", 236 + kWiden, 35, 94);
+    ledCamMonitor =
+        lamp(this, "ledCamMonitor" + s, kCamLampX, 35, panelcolors::LightBlue, panelcolors::DarkBlue);
+    lblCamMonitor =
+        plain(this, "lblCamMonitor" + s, "Cam Monitor", kCamLampX + 19, 35, kLampX - kCamLampX - 19);
     ledCamMonitor->hide();
     lblCamMonitor->hide();
     ledTunerLocked = lamp(this, "ledTunerLocked" + s, kLampX, 35, panelcolors::LightBlue, panelcolors::DarkBlue);
     lblLockSat = plain(this, "lblLockSat" + s, "Locked", kLampLabelX, 35, kLampLabelW);
 
     lblLevel = caption(this, "lblLevel" + s, "Level :", kLeftCaptionX, 161, kLeftCaptionW);
-    ledLevel = bar(this, "ledLevel" + s, kLeftValueX, 161, 274 + kWiden, 25, 230, 45, 70, panelcolors::Red, panelcolors::Yellow,
-                   panelcolors::LightBlue);
+    ledLevel = bar(this, "ledLevel" + s, kLeftValueX, 161, 274 + kWiden - kCaptionExtra, 25, 230, 45, 70,
+                   panelcolors::Red, panelcolors::Yellow, panelcolors::LightBlue);
     lblQuality = caption(this, "lblQuality" + s, "Quality :", kLeftCaptionX, 182, kLeftCaptionW);
-    ledQuality = bar(this, "ledQuality" + s, kLeftValueX, 182, 274 + kWiden, 1000, 9300, 1800, 2800, panelcolors::Red,
-                     panelcolors::Yellow, panelcolors::LightBlue);
+    ledQuality = bar(this, "ledQuality" + s, kLeftValueX, 182, 274 + kWiden - kCaptionExtra, 1000, 9300, 1800,
+                     2800, panelcolors::Red, panelcolors::Yellow, panelcolors::LightBlue);
     lblDownload_index = caption(this, "lblDownload" + s + "_index", "Download :", kLeftCaptionX, 203, kLeftCaptionW);
-    ledDownload = bar(this, "ledDownload" + s, kLeftValueX, 203, 190 + kWiden, 0, 100, 100, 100, panelcolors::Red,
-                      panelcolors::Red, panelcolors::Red);
+    ledDownload = bar(this, "ledDownload" + s, kLeftValueX, 203, 190 + kWiden - kCaptionExtra - kLampShift, 0,
+                      100, 100, 100, panelcolors::Red, panelcolors::Red, panelcolors::Red);
     ledDownload->setPosition(0);
     ledTunerDownload = lamp(this, "ledTunerDownload" + s, kLampX, 203, panelcolors::Yellow, panelcolors::DarkGreen);
     lblDownload = plain(this, "lblDownload" + s, "Download", kLampLabelX, 203, kLampLabelW);
@@ -190,7 +204,8 @@ OutputPanel::OutputPanel(int channel, QWidget *parent) : QWidget(parent), m_chan
         if (k < 5) {
             lblModulatorIndex[k] =
                 caption(this, n + "_Index", designCaptions[k], kLeftCaptionX, leftRows[k], kLeftCaptionW);
-            lblModulator[k] = value(this, n, kLeftValueX, leftRows[k], k == 0 ? 190 + kWiden : 92 + kWiden / 2);
+            lblModulator[k] = value(this, n, kLeftValueX, leftRows[k],
+                                    k == 0 ? 190 + kWiden - kCaptionExtra - kLampShift : kLeftValueW);
         } else {
             lblModulatorIndex[k] =
                 caption(this, n + "_Index", designCaptions[k], kRightCaptionX, rightRows[k - 5], kRightCaptionW);
@@ -216,21 +231,23 @@ OutputPanel::OutputPanel(int channel, QWidget *parent) : QWidget(parent), m_chan
     lblTransportIdOutput = value(this, "lblTransportIdOutput" + s, kRightValueX, 161, kRightValueW);
 
     lblFIFOLevel = caption(this, "lblFIFOLevel" + s, "FIFO Average :", kLeftCaptionX, 182, kLeftCaptionW);
-    ledFifoLevelMed = bar(this, "ledFifoLevelMed" + s, kLeftValueX, 182, 274 + kWiden, 0, 100, 90, 95, panelcolors::LightBlue,
-                          panelcolors::Yellow, panelcolors::Red);
+    ledFifoLevelMed = bar(this, "ledFifoLevelMed" + s, kLeftValueX, 182, 274 + kWiden - kCaptionExtra, 0, 100,
+                          90, 95, panelcolors::LightBlue, panelcolors::Yellow, panelcolors::Red);
     lblFIFOMax = caption(this, "lblFIFOMax" + s, "FIFO Max :", kLeftCaptionX, 203, kLeftCaptionW);
-    ledFifoLevelMax = bar(this, "ledFifoLevelMax" + s, kLeftValueX, 203, 274 + kWiden, 0, 100, 90, 95, panelcolors::LightBlue,
-                          panelcolors::Yellow, panelcolors::Red);
+    ledFifoLevelMax = bar(this, "ledFifoLevelMax" + s, kLeftValueX, 203, 274 + kWiden - kCaptionExtra, 0, 100,
+                          90, 95, panelcolors::LightBlue, panelcolors::Yellow, panelcolors::Red);
 
     frmOverflow = new QGroupBox("Overflow Count", this);
     frmOverflow->setObjectName("frmOverflow" + s);
-    frmOverflow->setGeometry(252 + kWiden, 220 - kHeader, 141, 64);
+    // From the buttons to the tree's right edge, so that the title fits in
+    // every language.
+    frmOverflow->setGeometry(250, 220 - kHeader, 7 + 395 + kWiden - 250, 64);
     counterChannelOverflow = new SevenSegmentCounter(frmOverflow);
     counterChannelOverflow->setObjectName("counterChannelOverflow" + s);
     counterChannelOverflow->setDigits(5);
     counterChannelOverflow->setSegmentColor(panelcolors::LightBlue);
     counterChannelOverflow->setValue(0);
-    counterChannelOverflow->setGeometry(8, 20, 125, 38);
+    counterChannelOverflow->setGeometry((frmOverflow->width() - 125) / 2, 20, 125, 38);
 
     cmdTuneOut = button(this, QStringLiteral("cmdTuneOut(%1)").arg(channel), kIconTelevision, 21, 224);
     cmdTuneOut->setText("Tune Out");

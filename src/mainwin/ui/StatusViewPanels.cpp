@@ -231,6 +231,10 @@ void RefreshOutputParameters(frmMain &w, int i) {
         // The band comes from the roll-off factor itself, not from the
         // label, which may hold the "None" text.
         set(5, OccupiedBandText(CableRollOff(c.RollOff), c.SymbolRate));
+        // Labels 6 to 8 have no caption for a cable output: no value either.
+        set(6, QString());
+        set(7, QString());
+        set(8, QString());
         label3Width(kLabel3Width);
         break;
     }

@@ -28,9 +28,13 @@
 #include "platform/Desktop.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
+#include <QWindow>
 
 namespace qvx {
 
@@ -82,9 +86,18 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     connect(&TimerRefresh, &QTimer::timeout, this, &frmMain::RefreshStatusView);
     connect(&TimerCam, &QTimer::timeout, this, &frmMain::RefreshCiMenu);
 
-    auto *central = new QWidget(this);
+    // The panels keep their designed layout on a canvas of fixed size; a
+    // screen too small for it scrolls the canvas instead of cutting off the
+    // status bar.
+    auto *central = new QWidget;
+    central->setObjectName(QStringLiteral("PanelCanvas"));
     central->setFixedSize(7 + kPanelTabWidth + 6 + kPanelTabWidth + 7, 708);
-    setCentralWidget(central);
+    panelScroll = new QScrollArea(this);
+    panelScroll->setObjectName(QStringLiteral("panelScroll"));
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    panelScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    panelScroll->setWidget(central);
+    setCentralWidget(panelScroll);
     TableInput = new QTabWidget(central);
     TableInput->setObjectName(QStringLiteral("TableInput"));
     TableInput->setGeometry(7, 7, kPanelTabWidth, kPanelTabHeight);
@@ -150,8 +163,48 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent) {
     ConnectConfigFiles(*this);
     ConnectModeAndCamDialogs(*this);
     ConnectNitAndPasswords(*this);
-    adjustSize();
-    setFixedSize(sizeHint());
+    // A fixed window with title, minimise and close buttons: the panels do not
+    // grow, so a maximise button would do nothing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    fitToScreen(QMargins());
+}
+
+QSize frmMain::designedSize() const {
+    const QSize canvas = panelScroll->widget()->size();
+    return QSize(canvas.width(),
+                 canvas.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+}
+
+void frmMain::fitToScreen(const QMargins &frame) {
+    const QSize designed = designedSize();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelScroll);
+    QRect room(QPoint(0, 0), designed + QSize(scrollBar, 0));
+    if (QScreen *s = screen())
+        room = s->availableGeometry();
+    const QSize usable(room.width() - frame.left() - frame.right(),
+                       room.height() - frame.top() - frame.bottom());
+    // Where the window must scroll one way, the other way gets the room of
+    // that scroll bar, so that it does not have to scroll both ways.
+    QSize size = designed;
+    if (size.height() > usable.height())
+        size.rwidth() += scrollBar;
+    if (size.width() > usable.width())
+        size.rheight() += scrollBar;
+    size = size.boundedTo(usable);
+    // Never larger than the design (plus a scroll bar), never so small that
+    // the menus and the status bar have no room left.
+    const QSize largest = designed + QSize(scrollBar, scrollBar);
+    const QSize smallest =
+        QSize(qMax(320, statusBar()->minimumSizeHint().width()),
+              menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 120)
+            .boundedTo(size);
+    setMinimumSize(smallest);
+    setMaximumSize(largest);
+    // Centred in the screen's free area, frame included.
+    const QPoint corner(room.x() + (room.width() - size.width() - frame.left() - frame.right()) / 2,
+                        room.y() + (room.height() - size.height() - frame.top() - frame.bottom()) / 2);
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size));
 }
 
 frmMain::~frmMain() {
@@ -279,7 +332,12 @@ void frmMain::buildStatusBar() {
     for (int i = 0; i < 7; ++i) {
         auto *panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel_") + QLatin1String(kPanelKeys[i]));
-        panel->setFixedWidth(kPanelWidths[i]);
+        // The message panel takes what the window has left, so that a narrow
+        // window still shows the link state and the pictures beside it.
+        if (i == 1)
+            panel->setMinimumWidth(kPanelWidths[i] / 4);
+        else
+            panel->setFixedWidth(kPanelWidths[i]);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         if (i >= 3)
@@ -356,6 +414,21 @@ int frmMain::showModal(QDialog *dialog) {
 
 void frmMain::showEvent(QShowEvent *e) {
     QMainWindow::showEvent(e);
+    if (!m_fitted && !e->spontaneous()) {
+        m_fitted = true;
+        // The desktop's frame is known once the window is on the screen: until
+        // then a title bar is assumed, afterwards the real frame decides.
+        const bool framed = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                            QGuiApplication::platformName() != QLatin1String("minimal");
+        const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+        fitToScreen(!known.isNull() || !framed ? known : QMargins(1, title, 1, 1));
+        if (framed)
+            QTimer::singleShot(300, this, [this] {
+                if (windowHandle())
+                    fitToScreen(windowHandle()->frameMargins());
+            });
+    }
     // Becoming visible is an activation; switching between applications is not.
     if (!e->spontaneous())
         Activate();

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -45,6 +46,8 @@ public:
     std::array<InputPanel *, 2> Inputs{};
     std::array<OutputPanel *, 2> Outputs{};
     QPushButton *cmdFocus = nullptr;
+    // Holds the panels' canvas; scrolls only when the screen is too small.
+    QScrollArea *panelScroll = nullptr;
 
     // ---- status bar panels by key: "Caption", "Msg", "Serial", "Hotel",
     // "Parental", "Lock", "Status"
@@ -116,6 +119,12 @@ public:
     // closed, as the desktop does when a modal dialog goes away.
     int showModal(QDialog *dialog);
 
+    // Sizes the window to its design where the screen's free area (less the
+    // desktop's frame) has room for it, smaller with scrolling panels where
+    // it has not, and centres it there.
+    void fitToScreen(const QMargins &frame);
+    QSize designedSize() const;
+
 protected:
     void showEvent(QShowEvent *) override;
     void closeEvent(QCloseEvent *) override;
@@ -125,6 +134,7 @@ private:
     void buildStatusBar();
     void bindLinkHost();
     int m_activations = 0;
+    bool m_fitted = false;
 };
 
 } // namespace qvx

@@ -2,9 +2,11 @@
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
+#include "app/PasswordVault.h"
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
+#include "app/ui/frmLanguage.h"
 #include "app/ui/frmSplash.h"
 #include "link/DeviceRecords.h"
 #include "mainwin/ui/frmMain.h"
@@ -26,6 +28,11 @@ private slots:
     void freshStartCreatesFoldersConfigAndWizard();
     void wizardOffShowsMainWindowAndSplashStillExists();
     void secondInstanceIsRefused();
+    void leftoverLockIsTakenOver_data();
+    void leftoverLockIsTakenOver();
+    void refusedInstanceEndedDuringItsMessageWritesNothing();
+    void wizardKeepsTheTickWhenAFlagIsChosen();
+    void passwordThatCannotBeUnsealedIsToldOnceAndKept();
     void smallScreenWarning_data();
     void smallScreenWarning();
     void helpPathsOnlyForExistingFiles();
@@ -112,17 +119,76 @@ void TestStartup::wizardOffShowsMainWindowAndSplashStillExists() {
 
 void TestStartup::secondInstanceIsRefused() {
     QDir().mkpath(m_home->dataFolder());
-    platform::SingleInstance other(m_home->dataFolder() + "vozevorizeve.lock");
+    // The lock is the kernel's: a second holder of the same file, even in this
+    // process, is refused exactly as another running program is.
+    platform::SingleInstance other(platform::SingleInstance::defaultLockPaths(m_home->dataFolder()));
     QVERIFY(other.acquire());
-    // The lock is per process; a second process is simulated by a held lock
-    // file that names a live process other than ours.
-    test::writeFile(m_home->dataFolder() + "vozevorizeve.lock", "1\nother\nhost\n");
+    QVERIFY(!other.lockPath().isEmpty());
     QVERIFY(!Main());
     QVERIFY(ExitRequested());
     QCOMPARE(m_rec->messages.size(), 1);
     QCOMPARE(m_rec->messages[0].title, Txt(170));
-    QCOMPARE(m_rec->messages[0].text, AppTitle + " " + Txt(167) + "\r\n\r\n" + Txt(168) + "\r\n" + Txt(169));
+    QCOMPARE(m_rec->messages[0].text, AppTitle + " " + Txt(167) + "\r\n\r\n" + Txt(168) + "\r\n" + Txt(169) +
+                                          "\r\n\r\n" + other.lockPath());
     QVERIFY(!Forms::main());
+    // The refused start wrote nothing.
+    QVERIFY(!QFile::exists(m_home->dataFolder() + "config/config.ini"));
+    other.release();
+    ResetStartupState();
+    m_rec->messages.clear();
+    QVERIFY(Main());
+    QVERIFY(m_rec->messages.isEmpty());
+}
+
+void TestStartup::leftoverLockIsTakenOver_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("crashed run on this host")
+        << QByteArray("999999\nvozevorizeve\n" + QSysInfo::machineHostName().toUtf8());
+    QTest::newRow("another host name") << QByteArray("1\nother\nhost\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestStartup::leftoverLockIsTakenOver() {
+    QFETCH(QByteArray, content);
+    writeConfig("[config]\nlanguageselect=0\nsplash=0\n");
+    for (const QString &path : platform::SingleInstance::defaultLockPaths(m_home->dataFolder()))
+        test::writeFile(path, content);
+    QVERIFY(Main());
+    QVERIFY(m_rec->messages.isEmpty());
+    QVERIFY(Forms::main()->isVisible());
+}
+
+void TestStartup::refusedInstanceEndedDuringItsMessageWritesNothing() {
+    const QByteArray config = "[config]\nlanguageselect=0\nsplash=0\nlanguage=fra\n";
+    writeConfig(config);
+    platform::SingleInstance other(platform::SingleInstance::defaultLockPaths(m_home->dataFolder()));
+    QVERIFY(other.acquire());
+    // The termination signal arrives while the "already running" box is open.
+    QString title;
+    platform::installDesktopHandlers({[&title](const platform::MessageRequest &r) {
+                                          title = r.title;
+                                          SaveConfigAndExit();
+                                          return r.defaultAnswer;
+                                      },
+                                      {},
+                                      {}});
+    LanguageCode = "deu";
+    QVERIFY(!Main());
+    QCOMPARE(title, GetLangText("fra", 170));
+    QCOMPARE(test::readFile(m_home->dataFolder() + "config/config.ini").toUtf8(), config);
+}
+
+void TestStartup::wizardKeepsTheTickWhenAFlagIsChosen() {
+    writeConfig("[config]\nlanguageselect=1\nsplash=0\nlanguage=eng\n");
+    QVERIFY(Main());
+    auto *wizard = Forms::get<frmLanguage>("frmLanguage");
+    QVERIFY(wizard && wizard->isVisible());
+    QVERIFY(!wizard->chkNotrequest->isChecked());
+    wizard->chkNotrequest->setChecked(true);
+    wizard->optLanguage[2]->click();
+    QVERIFY(wizard->chkNotrequest->isChecked());
+    wizard->cmdApply->click();
+    QCOMPARE(int(ShowLanguageWizard), 0);
 }
 
 void TestStartup::smallScreenWarning_data() {
@@ -190,6 +256,25 @@ void TestStartup::unsupportedDeviceEndsWithMessage() {
     QCOMPARE(m_rec->messages[0].text, Txt(355) + "\r\n" + Txt(356) + "\r\n\r\n" + Txt(357) + " " + AppTitle + " " +
                                           Txt(358));
     QVERIFY(!Forms::main()->isVisible());
+}
+
+void TestStartup::passwordThatCannotBeUnsealedIsToldOnceAndKept() {
+    // Sealed with a key of another settings folder.
+    const QString sealed = PasswordVault(m_home->path() + "/elsewhere.key").protect("pw-away");
+    writeConfig("[config]\nlanguageselect=0\nsplash=0\n[concentrator]\npassword=" + sealed.toUtf8() + "\n");
+    QVERIFY(Main());
+    auto *main = Forms::get<frmMain>("frmMain");
+    QVERIFY(main->isVisible());
+    QVERIFY2(main->StatusPanels.value("Msg")->text().contains("could not be unsealed"),
+             qPrintable(main->StatusPanels.value("Msg")->text()));
+    QVERIFY(m_rec->messages.isEmpty());
+    // Told once: a later showing of the window says nothing more.
+    main->StatusPanels.value("Msg")->clear();
+    ShowStartupNotes();
+    QCOMPARE(main->StatusPanels.value("Msg")->text(), QString());
+    SaveConfigAndExit();
+    ForgetIniCache();
+    QCOMPARE(GetIniString(ConfigIniPath, "concentrator", "password", ""), sealed);
 }
 
 QTEST_MAIN(TestStartup)

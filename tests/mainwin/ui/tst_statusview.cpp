@@ -1035,8 +1035,8 @@ void TestStatusView::outputKinds_data() {
                            "Enabled - 0",      "16QAM", "19/256", "Enabled"};
     QTest::newRow("empty kind") << "" << dvbT << 89;
     QTest::newRow("DVB-T") << "DVB-T" << dvbT << 89;
-    QTest::newRow("DVB-C") << "DVB-C" << QStringList{"306.0 MHz", "32QAM", "0.15", "6900 Ksym/s",
-                                                     "7.94 MHz",  "keep",  "keep", "keep"}
+    QTest::newRow("DVB-C") << "DVB-C"
+                           << QStringList{"306.0 MHz", "32QAM", "0.15", "6900 Ksym/s", "7.94 MHz", "", "", ""}
                            << 89;
     QTest::newRow("DVB-S") << "DVB-S" << QStringList{"[S1] 1550.25 MHz", "None", "0.35", "27500 Ksym/s",
                                                      "37.12 MHz",        "",     "",     ""}
