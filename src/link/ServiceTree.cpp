@@ -35,12 +35,11 @@ int ServiceTree::IndexOfServicePart(const QString &servicePart) const {
     return it == m_byServicePart.cend() ? 0 : *it + 1;
 }
 
-void ServiceTree::indexNode(int position) {
-    const QString &key = m_nodes[position].Key;
-    if (key.isEmpty())
+void ServiceTree::indexNode(int position, const QString &upperKey) {
+    if (upperKey.isEmpty())
         return;
-    m_byKey.insert(key.toUpper(), position);
-    const QString part = GetServiceKeyPart(key).toUpper();
+    m_byKey.insert(upperKey, position);
+    const QString part = GetServiceKeyPart(m_nodes[position].Key).toUpper();
     // The first node of a service part wins; nodes are indexed in order.
     if (!part.isEmpty() && !m_byServicePart.contains(part))
         m_byServicePart.insert(part, position);
@@ -50,7 +49,7 @@ void ServiceTree::reindex() {
     m_byKey.clear();
     m_byServicePart.clear();
     for (int i = 0; i < m_nodes.size(); ++i)
-        indexNode(i);
+        indexNode(i, m_nodes[i].Key.toUpper());
 }
 
 int ServiceTree::indexOrThrow(const QString &key) const {
@@ -62,7 +61,8 @@ int ServiceTree::indexOrThrow(const QString &key) const {
 
 int ServiceTree::Add(const QString &relativeKey, int relationship, const QString &key, const QString &text,
                      int image) {
-    if (!key.isEmpty() && IndexOfKey(key) != 0)
+    const QString upperKey = key.toUpper();
+    if (!key.isEmpty() && m_byKey.contains(upperKey))
         throw TreeError("tree node key is not unique");
     TreeNode n;
     n.Key = key;
@@ -77,7 +77,7 @@ int ServiceTree::Add(const QString &relativeKey, int relationship, const QString
         insertAt = Count();
     }
     m_nodes.insert(insertAt, n);
-    indexNode(insertAt);
+    indexNode(insertAt, upperKey);
     emit nodeAdded(insertAt + 1);
     return insertAt + 1;
 }

@@ -84,7 +84,7 @@ private:
     TreeNode &at(int index);
     // Sets one field of a node; nodeChanged only when it really changes.
     template <typename T> void setNodeField(int index, T TreeNode::*field, const T &value);
-    void indexNode(int position);
+    void indexNode(int position, const QString &upperKey);
     void reindex();
     QList<TreeNode> m_nodes;
     // Upper-case key -> 0-based position; nodes with an empty key are not held.

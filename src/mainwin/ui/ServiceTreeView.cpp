@@ -218,12 +218,15 @@ ServiceTreeView::ServiceTreeView(QWidget *parent) : QTreeView(parent) {
         if (parent.isValid() && !isExpanded(parent))
             expand(parent);
     });
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &QTreeView::expandAll);
+    // After a reset with rows (a tree shown for the first time) every node is
+    // opened; an emptied tree has nothing to open, and laying it out now
+    // would only hide the scroll bar until the nodes that follow bring it back.
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_model.rowCount() > 0)
+            expandAll();
+    });
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { emit nodeClicked(keyOf(index)); });
-    m_visibleTimer.setSingleShot(true);
-    m_visibleTimer.setInterval(0);
-    connect(&m_visibleTimer, &QTimer::timeout, this, &ServiceTreeView::scrollToRequested);
 }
 
 void ServiceTreeView::setModelTree(ServiceTree *tree) {
@@ -240,12 +243,18 @@ void ServiceTreeView::setModelTree(ServiceTree *tree) {
         // to the last node asked for, when the engine's work is done.
         if (m_tree && index >= 1 && index <= m_tree->Count()) {
             m_visibleKey = m_tree->Item(index).Key;
-            m_visibleTimer.start();
+            if (!m_visiblePending) {
+                // A posted call runs before the window's (low priority)
+                // paint request, so the view paints once, already scrolled.
+                m_visiblePending = true;
+                QMetaObject::invokeMethod(this, &ServiceTreeView::scrollToRequested, Qt::QueuedConnection);
+            }
         }
     });
 }
 
 void ServiceTreeView::scrollToRequested() {
+    m_visiblePending = false;
     if (!m_tree || m_visibleKey.isEmpty())
         return;
     const QModelIndex at = indexForKey(m_visibleKey);

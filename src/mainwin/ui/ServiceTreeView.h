@@ -13,7 +13,6 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <QPointer>
-#include <QTimer>
 #include <QTreeView>
 #include <memory>
 #include <vector>
@@ -102,7 +101,7 @@ private:
     QPointer<ServiceTree> m_tree;
     // The node to scroll into view once the engine's work is done.
     QString m_visibleKey;
-    QTimer m_visibleTimer;
+    bool m_visiblePending = false;
 };
 
 } // namespace qvx
