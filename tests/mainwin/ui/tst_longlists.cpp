@@ -229,7 +229,15 @@ void TestLongLists::everyServiceInOrder() {
     readListsAgain(false);
     checkTrees(expectedInput(all, 100), expectedOutput(100));
 
-    // The free-to-air filter: the input tree starts again with those only.
+    // The user picks the last service; the view shows that pick.
+    ServiceTreeView *inputView = m_main->Inputs[0]->TreeViewInput;
+    const QModelIndex last = inputView->indexForKey(QStringLiteral("S01500"));
+    QTest::mouseClick(inputView->viewport(), Qt::LeftButton, {}, inputView->visualRect(last).center());
+    QCOMPARE(Device.Selection[0].InputNode.Key, QStringLiteral("S01500"));
+    QVERIFY(inputView->selectionModel()->isSelected(last));
+
+    // The free-to-air filter: the input tree starts again with those only,
+    // and neither the old pick nor the root the list reader selects shows.
     QComboBox *ca = m_main->Inputs[0]->cmbServiceCA;
     ca->setCurrentIndex(1);
     const int tunerLists = m_box->receivedCount("GETLISTTUNER");
@@ -237,6 +245,8 @@ void TestLongLists::everyServiceInOrder() {
     QTRY_VERIFY_WITH_TIMEOUT(
         m_box->receivedCount("GETLISTTUNER") > tunerLists && engineQuiet() && !InputTreeStale[0], kWaitMs);
     checkTrees(expectedInput(allFree, 100), expectedOutput(100));
+    QVERIFY(!inputView->selectionModel()->hasSelection());
+    QVERIFY(Device.Selection[0].InputNode.Key.isEmpty());
 
     // Italian: the filters go back to "All", both lists are read again and
     // the output texts are in Italian.
