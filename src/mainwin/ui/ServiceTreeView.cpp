@@ -5,10 +5,9 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
-#include <algorithm>
+#include <memory>
 
 namespace qvx {
 
