@@ -396,10 +396,7 @@ QString getListChannelLine() {
 bool IsServiceRouted(const ServiceTree &tree, const QString &key) {
     if (!Device.HotelMode)
         return FindNodeByKey(tree, key) != 0;
-    for (const TreeNode &n : tree.Nodes())
-        if (GetServiceKeyPart(n.Key).compare(key, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return tree.IndexOfServicePart(key) != 0;
 }
 
 QString InputRootText(int input) {

@@ -1,5 +1,7 @@
 #include "link/ServiceTree.h"
 
+#include <QSet>
+
 namespace qvx {
 
 const TreeNode &ServiceTree::Item(int index) const {
@@ -15,10 +17,39 @@ TreeNode &ServiceTree::at(int index) {
 }
 
 int ServiceTree::IndexOfKey(const QString &key) const {
+    if (key.isEmpty()) {
+        // Nodes without a key are not indexed (there may be several).
+        for (int i = 0; i < m_nodes.size(); ++i)
+            if (m_nodes[i].Key.isEmpty())
+                return i + 1;
+        return 0;
+    }
+    const auto it = m_byKey.constFind(key.toUpper());
+    return it == m_byKey.cend() ? 0 : *it + 1;
+}
+
+int ServiceTree::IndexOfServicePart(const QString &servicePart) const {
+    if (servicePart.isEmpty())
+        return 0;
+    const auto it = m_byServicePart.constFind(servicePart.toUpper());
+    return it == m_byServicePart.cend() ? 0 : *it + 1;
+}
+
+void ServiceTree::indexNode(int position, const QString &upperKey) {
+    if (upperKey.isEmpty())
+        return;
+    m_byKey.insert(upperKey, position);
+    const QString part = GetServiceKeyPart(m_nodes[position].Key).toUpper();
+    // The first node of a service part wins; nodes are indexed in order.
+    if (!part.isEmpty() && !m_byServicePart.contains(part))
+        m_byServicePart.insert(part, position);
+}
+
+void ServiceTree::reindex() {
+    m_byKey.clear();
+    m_byServicePart.clear();
     for (int i = 0; i < m_nodes.size(); ++i)
-        if (m_nodes[i].Key.compare(key, Qt::CaseInsensitive) == 0)
-            return i + 1;
-    return 0;
+        indexNode(i, m_nodes[i].Key.toUpper());
 }
 
 int ServiceTree::indexOrThrow(const QString &key) const {
@@ -30,7 +61,8 @@ int ServiceTree::indexOrThrow(const QString &key) const {
 
 int ServiceTree::Add(const QString &relativeKey, int relationship, const QString &key, const QString &text,
                      int image) {
-    if (!key.isEmpty() && IndexOfKey(key) != 0)
+    const QString upperKey = key.toUpper();
+    if (!key.isEmpty() && m_byKey.contains(upperKey))
         throw TreeError("tree node key is not unique");
     TreeNode n;
     n.Key = key;
@@ -45,38 +77,45 @@ int ServiceTree::Add(const QString &relativeKey, int relationship, const QString
         insertAt = Count();
     }
     m_nodes.insert(insertAt, n);
+    indexNode(insertAt, upperKey);
     emit nodeAdded(insertAt + 1);
     return insertAt + 1;
 }
 
 void ServiceTree::Remove(int index) {
-    // The node and its descendants (a child holds its parent's key).
+    // The node and its descendants (a child holds its parent's key). A child
+    // is always added after its parent, so one pass from the node on finds
+    // every descendant.
     at(index); // throws when out of range
     QList<bool> doomed(Count(), false);
+    QSet<QString> doomedKeys{m_nodes[index - 1].Key.toUpper()};
     doomed[index - 1] = true;
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (int i = 0; i < Count(); ++i) {
-            if (doomed[i] || m_nodes[i].ParentKey.isEmpty())
-                continue;
-            for (int k = 0; k < Count(); ++k)
-                if (doomed[k] && m_nodes[k].Key.compare(m_nodes[i].ParentKey, Qt::CaseInsensitive) == 0) {
-                    doomed[i] = grew = true;
-                    break;
-                }
+    for (int i = index; i < Count(); ++i) {
+        const TreeNode &n = m_nodes[i];
+        if (!n.ParentKey.isEmpty() && doomedKeys.contains(n.ParentKey.toUpper())) {
+            doomed[i] = true;
+            doomedKeys.insert(n.Key.toUpper());
         }
     }
+    // Positions after the removed nodes move up: the index is rebuilt once
+    // before the signals, so a handler that looks a key up finds it where it is.
+    QList<int> removed;
     for (int i = Count(); i >= 1; --i)
         if (doomed[i - 1]) {
             m_nodes.removeAt(i - 1);
-            emit nodeRemoved(i);
+            removed.append(i);
         }
+    reindex();
+    for (int i : removed)
+        emit nodeRemoved(i);
 }
 
 void ServiceTree::Clear() {
     if (m_nodes.isEmpty())
         return;
     m_nodes.clear();
+    m_byKey.clear();
+    m_byServicePart.clear();
     emit nodesReset();
 }
 
@@ -122,14 +161,12 @@ void ServiceTree::EnsureVisible(int index) {
 }
 
 qint16 FindNodeByKey(const ServiceTree &nodes, const QString &key) {
-    const QString want = key.toUpper();
-    for (int i = 1; i <= nodes.Count(); ++i)
-        if (nodes.Item(i).Key.toUpper() == want)
-            return qint16(i);
-    return 0;
+    return qint16(nodes.IndexOfKey(key));
 }
 
 qint16 FindNodeByKeyPart(const ServiceTree &nodes, const QString &text) {
+    // A containment test cannot use the index; it is asked once per user
+    // action, never once per node.
     const QString want = text.toUpper();
     for (int i = 1; i <= nodes.Count(); ++i)
         if (nodes.Item(i).Key.toUpper().contains(want))

@@ -1,11 +1,14 @@
 // A service tree as the engine fills it: the
 // model behind one of the main window's four tree views, without widgets.
-// Nodes are addressed by a 1-based index in the order they were added (as the
-// original tree control's node collection) or by key; keys are compared
-// without regard to letter case and are unique in a tree. Pictures are
-// 1-based indexes into the main window's IconList.
+// Nodes are addressed by a 1-based index in the order they were added (as a
+// tree control's node collection) or by key; keys are compared without regard
+// to letter case and are unique in a tree. An index by key beside the nodes,
+// kept in step on every change, makes a look-up by key cost the same for a
+// tree of five services and one of five hundred. Pictures are 1-based indexes
+// into the main window's IconList.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -42,6 +45,11 @@ public:
     const TreeNode &Item(int index) const;
     // 1-based index of the node with this key (any case), 0 when none.
     int IndexOfKey(const QString &key) const;
+    // 1-based index of the first node whose service part (GetServiceKeyPart)
+    // is `servicePart` (any case), 0 when none: how a hotel output tree,
+    // whose keys carry a position after the service, is asked whether it
+    // routes a service.
+    int IndexOfServicePart(const QString &servicePart) const;
     bool Contains(const QString &key) const { return IndexOfKey(key) != 0; }
     // Node by key; throws TreeError when there is none.
     const TreeNode &Item(const QString &key) const { return Item(indexOrThrow(key)); }
@@ -76,7 +84,13 @@ private:
     TreeNode &at(int index);
     // Sets one field of a node; nodeChanged only when it really changes.
     template <typename T> void setNodeField(int index, T TreeNode::*field, const T &value);
+    void indexNode(int position, const QString &upperKey);
+    void reindex();
     QList<TreeNode> m_nodes;
+    // Upper-case key -> 0-based position; nodes with an empty key are not held.
+    QHash<QString, int> m_byKey;
+    // Upper-case service part of a key -> 0-based position of its first node.
+    QHash<QString, int> m_byServicePart;
 };
 
 // Look-ups by key.

@@ -27,6 +27,7 @@ private slots:
     void treeAddRules();
     void treeRemoveAndSelect();
     void treeSignals();
+    void treeIndexFollowsChanges();
     void kinds();
     void valueCodes();
 };
@@ -335,6 +336,43 @@ void TestDeviceReset::treeSignals() {
     QCOMPARE(changed.count(), 1);
     QCOMPARE(visible.count(), 1);
     QCOMPARE(reset.count(), 1);
+}
+
+// Look-ups by key and by a hotel key's service part find every node where it
+// stands after removals, a subtree removal, a re-add and a clear.
+void TestDeviceReset::treeIndexFollowsChanges() {
+    ServiceTree t;
+    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 9);
+    for (int k = 0; k < 40; ++k)
+        t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0%1P%2").arg(100 + k % 20).arg(k),
+              QStringLiteral("n"), 12);
+    t.Add(QString(), 0, QStringLiteral("Group"), QStringLiteral("g"), 8);
+    t.Add(QStringLiteral("Group"), ServiceTree::Child, QStringLiteral("S1500"), QStringLiteral("a"), 12);
+    t.Add(QStringLiteral("S1500"), ServiceTree::Child, QStringLiteral("S1501"), QStringLiteral("b"), 12);
+    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S1600"), QStringLiteral("c"), 12);
+    // Positions 0..19 and 20..39 hold the same services: the first counts.
+    QCOMPARE(t.IndexOfServicePart(QStringLiteral("s0105")), 7);
+    t.Remove(7);                                             // S0105P5
+    QCOMPARE(t.IndexOfServicePart(QStringLiteral("S0105")), 26); // S0105P25, moved up by one
+    t.Remove(t.IndexOfKey(QStringLiteral("group")));         // takes S1500 and S1501 along
+    t.Remove(2);                                             // S0100P0
+    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0100P0"), QStringLiteral("again"), 13);
+    for (int i = 1; i <= t.Count(); ++i) {
+        const QString key = t.Item(i).Key;
+        QCOMPARE(t.IndexOfKey(key.toLower()), i);
+        QCOMPARE(int(FindNodeByKey(t, key)), i);
+    }
+    QCOMPARE(t.Count(), 41);
+    QCOMPARE(t.Item(t.Count()).Text, QStringLiteral("again"));
+    for (const char *gone : {"S0105P5", "Group", "S1500", "S1501"})
+        QCOMPARE(t.IndexOfKey(QString::fromLatin1(gone)), 0);
+    QCOMPARE(t.IndexOfServicePart(QStringLiteral("S0100")), t.IndexOfKey(QStringLiteral("S0100P20")));
+    QCOMPARE(t.IndexOfServicePart(QStringLiteral("S010")), 0); // a whole service part, not a prefix
+    QCOMPARE(t.IndexOfServicePart(QStringLiteral("S1600")), t.Count() - 1);
+    t.Clear();
+    QCOMPARE(t.IndexOfKey(QStringLiteral("Root")), 0);
+    QCOMPARE(t.IndexOfServicePart(QStringLiteral("S0101")), 0);
+    QCOMPARE(t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 9), 1);
 }
 
 void TestDeviceReset::kinds() {

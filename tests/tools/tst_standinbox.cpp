@@ -200,6 +200,7 @@ private slots:
     void garbleAndDelay();
     void hangupRemovesDevice();
     void comPortsFileKeepsOtherLines();
+    void listsOfAnyLength();
 };
 
 void TestStandinBox::initTestCase() {
@@ -549,6 +550,51 @@ void TestStandinBox::comPortsFileKeepsOtherLines() {
     QFile g(fresh);
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(g.readAll()), "[ports]\nCOM12=" + second.ptyPath() + "\n");
+}
+
+// --services and --routed (and their control lines) give line-ups and output lists of any length, in id
+// order, the routed ones taken from the start of the input that feeds the list.
+void TestStandinBox::listsOfAnyLength() {
+    Standin box;
+    QVERIFY(box.start({"--twin", "--services", "300", "--routed", "200"}));
+    Client client;
+    QVERIFY(client.open(box.ptyPath()));
+    auto lines = [&](const QByteArray &command) {
+        return QString::fromLatin1(client.listExchange(command)).split("\r\n", Qt::SkipEmptyParts);
+    };
+    QStringList a = lines("GETLISTTUNER 0");
+    QCOMPARE(a.size(), 301);
+    QCOMPARE(a[0], QStringLiteral("OK 300"));
+    QCOMPARE(a[1], QStringLiteral("1201, T, Alpha One"));
+    QCOMPARE(a[8], QStringLiteral("1208, T, Alpha 8"));
+    QCOMPARE(a[300], QStringLiteral("1500, D, Alpha 300"));
+    const QStringList b = lines("GETLISTTUNER 1");
+    QCOMPARE(b.size(), 301);
+    QCOMPARE(b[300], QStringLiteral("2500, D, Alpha 300 B"));
+    // REMULTIPLEXER: output list 1 holds the first 200 services of input B, LCNs 1 to 200.
+    const QStringList out = lines("GETLISTCHANNEL 1");
+    QCOMPARE(out.size(), 201);
+    QCOMPARE(out[1], QStringLiteral("2201, T, Alpha One B, 1, 0"));
+    QCOMPARE(out[200], QStringLiteral("2400, R, Alpha 200 B, 200, 0"));
+    // Routing still works past the default capacity of 24.
+    QCOMPARE(client.exchange("SERVICEADD 1, 2450, 7"), QByteArray("OK\r\n"));
+    QCOMPARE(lines("GETLISTCHANNEL 1").size(), 202);
+
+    QVERIFY(box.control("set routed 0"));
+    QCOMPARE(client.exchange("GETLISTCHANNEL 0"), QByteArray("ERROR 16\r\n"));
+    QVERIFY(box.control("set services 0")); // the built-in line-up again
+    QCOMPARE(lines("GETLISTTUNER 0").size(), 8);
+    QVERIFY(!box.control("set services 1001"));
+
+    // Hotel: one line per position; the routed services fill the first positions.
+    Standin hotel;
+    QVERIFY(hotel.start({"--hotel", "--services", "40", "--routed", "40"}));
+    Client hotelClient;
+    QVERIFY(hotelClient.open(hotel.ptyPath()));
+    const QStringList positions =
+        QString::fromLatin1(hotelClient.listExchange("GETLISTCHANNEL")).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(positions.size(), 17);
+    QCOMPARE(positions[16], QStringLiteral("1216, T, Alpha 16, 0, 0, 15"));
 }
 
 QTEST_GUILESS_MAIN(TestStandinBox)

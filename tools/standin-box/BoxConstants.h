@@ -30,6 +30,7 @@ inline constexpr int AudioTableSize = 16;
 inline constexpr int DefaultListCapacity = 24; // services per output list in normal mode
 inline constexpr int DefaultFreeChannels = 16; // hotel positions per output list
 inline constexpr int MaxLcn = 999;
+inline constexpr int MaxServices = 1000; // services per input; input B's ids start 1000 above input A's
 inline constexpr int MaxParentalCode = 15;
 inline constexpr int AllAudioStreams = 255;
 

@@ -4,6 +4,8 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace standin {
 
 namespace {
@@ -50,27 +52,42 @@ bool isAsi(const QString &kind) {
     return kind == "ASI" || kind == "DVB-ASI";
 }
 
-QList<Service> lineUpFor(const QString &kind, int input) {
+// The line-up of an input: the built-in services of its kind, or exactly `count` services when `count` is
+// not 0 (the built-in ones first, then more of the same kinds in turn, ids counting on from the first).
+QList<Service> lineUpFor(const QString &kind, int input, int count) {
     QList<Service> services;
+    QString family;
     if (isSat(kind)) {
         services = {{"1201", "T", "Alpha One"},     {"1202", "T", "Alpha Two"},
                     {"1203", "t", "Alpha Cinema"},  {"1204", "R", "Radio Alpha"},
                     {"1205", "r", "Radio Gold"},    {"1206", "D", "Alpha Guide"},
                     {"1207", "t", "Alpha Sport HD"}};
+        family = "Alpha";
     } else if (isDtt(kind)) {
         services = {{"501", "T", "Terra Uno"},
                     {"502", "T", "Terra Due"},
                     {"503", "t", "Terra Pay"},
                     {"504", "R", "Terra Radio"},
                     {"505", "D", "Terra Text"}};
+        family = "Terra";
     } else if (isAsi(kind)) {
         services = {{"301", "T", "Stream One"},
                     {"302", "t", "Stream Locked"},
                     {"303", "R", "Stream Radio"},
                     {"304", "D", "Stream Data"}};
+        family = "Stream";
+    }
+    if (count > 0 && !services.isEmpty()) {
+        static const char *const kLetters[] = {"T", "T", "t", "R", "r", "D", "t"};
+        const int first = services.first().id.toInt();
+        for (int k = int(services.size()); k < count; ++k)
+            services.append(
+                {QString::number(first + k), kLetters[k % 7], family + " " + QString::number(k + 1)});
+        services.resize(count);
     }
     if (input == 1) {
-        // Input B carries its own ids, so a two-input box never lists one id twice.
+        // Input B carries its own ids, so a two-input box never lists one id twice (MaxServices keeps the
+        // ranges apart).
         for (Service &s : services) {
             s.id = QString::number(s.id.toInt() + 1000);
             s.name += " B";
@@ -96,9 +113,39 @@ StandinBox::StandinBox() {
 
 void StandinBox::resetLineUps() {
     for (int i = 0; i < 2; ++i) {
-        inputs[i].lineUp = (i == 0 || twin) ? lineUpFor(inputs[i].kind, i) : QList<Service>();
+        inputs[i].lineUp =
+            (i == 0 || twin) ? lineUpFor(inputs[i].kind, i, servicesPerInput) : QList<Service>();
         outputs[i].clear();
         cams[i].audio.clear();
+    }
+    routeFirstServices();
+    // A long line-up comes with an output list that can take all of it.
+    if (servicesPerInput > 0 || routedPerOutput > 0)
+        listCapacity =
+            std::max({listCapacity, routedPerOutput, int(inputs[0].lineUp.size() + inputs[1].lineUp.size())});
+}
+
+void StandinBox::routeFirstServices() {
+    if (routedPerOutput <= 0)
+        return;
+    // Each output list takes the first services of the input that feeds it: input l for list l in the
+    // REMULTIPLEXER mode of a two-input box, else input A for list 0.
+    const int lists = remultiplexer() && twin ? 2 : 1;
+    for (int l = 0; l < lists; ++l) {
+        const QList<Service> &from = inputs[l].lineUp;
+        const int n = std::min<int>(routedPerOutput, int(from.size()));
+        outputs[l].clear();
+        for (int k = 0; k < n; ++k) {
+            Routed r{l, from[k].id, 0, 0, 0, -1};
+            if (hotel()) {
+                if (k >= positionsOf(l))
+                    break;
+                r.position = k;
+            } else {
+                r.lcn = (k % MaxLcn) + 1;
+            }
+            outputs[l].append(r);
+        }
     }
 }
 
@@ -912,6 +959,16 @@ bool StandinBox::setValue(const QString &key, const QString &value, QString *why
         if (!needNumber(0, 1000))
             return false;
         listCapacity = number;
+    } else if (k == "services") {
+        if (!needNumber(0, MaxServices))
+            return false;
+        servicesPerInput = number;
+        resetLineUps();
+    } else if (k == "routed") {
+        if (!needNumber(0, MaxServices))
+            return false;
+        routedPerOutput = number;
+        resetLineUps();
     } else {
         *why = "unknown key " + key;
         return false;

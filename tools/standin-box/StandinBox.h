@@ -93,7 +93,8 @@ public:
     // Changes one setting by name ("fw", "serial", "input", ...); false with a reason when refused.
     bool setValue(const QString &key, const QString &value, QString *error);
 
-    // Puts the service line-ups in place for the current input kinds.
+    // Puts the service line-ups in place for the current input kinds and list lengths, and routes the
+    // first `routedPerOutput` services of each to its output list (the other routes are dropped).
     void resetLineUps();
 
     QString identity = "HALVORN";
@@ -115,6 +116,10 @@ public:
     // The code of the "still acquiring" answers: 40 or 41.
     int acquireCode = ErrorAcquiring;
     int listCapacity = DefaultListCapacity;
+    // Services per input (0: the built-in line-up of its kind) and services routed per output list at
+    // start; a long list lets a client be measured and tested with hundreds of services.
+    int servicesPerInput = 0;
+    int routedPerOutput = 0;
     // Signal levels that wander a little from one STATUS to the next, so that
     // the bars of a watching program move.
     bool movingLevels = false;
@@ -159,6 +164,7 @@ private:
     bool takeCamSlot(Args &args, int *slot, bool withIndex) const;
     int positionsOf(int list) const { return freeChannels[list]; }
     const Service *findService(int input, const QString &id) const;
+    void routeFirstServices();
     bool locked(int input) const;
     // The input is still getting its service list (the routing commands answer "busy").
     bool acquiring(int input) const { return inputs[input].acquireLeft > 0 || inputs[input].waitLeft > 0; }

@@ -35,6 +35,8 @@ const Option kOptions[] = {
     {"version-fields", "Number of VERSION fields to send (4 to 12).", "n"},
     {"acquire", "GETLISTTUNER answers \"still acquiring\" this many times after start and each TUNER.", "n"},
     {"capacity", "Services an output list takes in normal mode (default 24).", "n"},
+    {"services", "Services per input, 1 to 1000 (default: the built-in line-up of its kind).", "n"},
+    {"routed", "Services routed to each output list at start, the first of its input (default 0).", "n"},
     {"moving", "Signal levels wander a little from one STATUS to the next (1) or stay (0, default).", "0|1"},
     {"comports", "INI file whose [ports] section gets COM<n>=<device path>.", "file"},
     {"com", "COM number for --comports (default 1).", "n"},
@@ -97,6 +99,9 @@ int main(int argc, char *argv[]) {
         box.modeTable = 1;
     if (parser.isSet("parental"))
         box.modeParental = 1;
+    // The list lengths last: routing at start follows the mode and the table mode.
+    set("services", "services");
+    set("routed", "routed");
 
     standin::Faults faults;
     auto number = [&](const char *option, int low) {

@@ -99,10 +99,7 @@ void highlightPass(ServiceTree &tree) {
 int routedNodeOf(const ServiceTree &tree, const QString &inputKey) {
     if (!Device.HotelMode)
         return FindNodeByKey(tree, inputKey);
-    for (int k = 1; k <= tree.Count(); ++k)
-        if (sameKey(GetServiceKeyPart(tree.Item(k).Key), inputKey))
-            return k;
-    return 0;
+    return tree.IndexOfServicePart(inputKey);
 }
 
 // Shows the service dialog of the current table mode for the given
@@ -405,9 +402,8 @@ void ConnectServiceRouting(frmMain &w) {
     for (int i = 0; i < 2; ++i) {
         ServiceTreeView *in = w.Inputs[size_t(i)]->TreeViewInput;
         ServiceTreeView *out = w.Outputs[size_t(i)]->TreeViewOutput;
-        QObject::connect(in, &QTreeWidget::itemClicked, win, [win, i](QTreeWidgetItem *item) {
-            SelectInputService(*win, i, ServiceTreeView::keyOf(item));
-        });
+        QObject::connect(in, &ServiceTreeView::nodeClicked, win,
+                         [win, i](const QString &key) { SelectInputService(*win, i, key); });
         QObject::connect(in, &ServiceTreeView::nodeMouseUp, win,
                          [i](Qt::MouseButton button, const QString &) { ArmInputDoubleClick(i, button); });
         QObject::connect(in, &ServiceTreeView::nodeDoubleClicked, win,
@@ -426,9 +422,9 @@ void ConnectServiceRouting(frmMain &w) {
                          [win, i] { RemoveAllServices(*win, i); });
         // "Root" stays open; other nodes collapse.
         for (ServiceTreeView *view : {in, out})
-            QObject::connect(view, &QTreeWidget::itemCollapsed, view, [view](QTreeWidgetItem *item) {
-                if (ServiceTreeView::keyOf(item) == kRoot)
-                    view->expandItem(item);
+            QObject::connect(view, &QTreeView::collapsed, view, [view](const QModelIndex &index) {
+                if (ServiceTreeView::keyOf(index) == kRoot)
+                    view->expand(index);
             });
     }
     QObject::connect(w.menuLcnTable, &QAction::triggered, win, [win] { EditLcnTable(*win); });

@@ -590,10 +590,10 @@ void TestServiceRouting::filtersAskAgainOnlyWithUsableLink() {
 void TestServiceRouting::rootStaysExpanded() {
     fillTree(outTree(0), "Out", {{"S0101", "[101] News"}});
     ServiceTreeView *view = m_main->Outputs[0]->TreeViewOutput;
-    QTreeWidgetItem *root = view->itemForKey("Root");
-    QVERIFY(root && root->isExpanded());
-    view->collapseItem(root);
-    QVERIFY(root->isExpanded());
+    const QModelIndex root = view->indexForKey("Root");
+    QVERIFY(root.isValid() && view->isExpanded(root));
+    view->collapse(root);
+    QVERIFY(view->isExpanded(root));
 }
 
 void TestServiceRouting::lcnTableLauncher() {
