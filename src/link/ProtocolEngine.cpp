@@ -14,6 +14,7 @@
 #include "link/StatusPolling.h"
 #include "mainwin/IconIndex.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QTimer>
@@ -95,6 +96,9 @@ int g_frozen = 0;
 // succeeds; while no command waits, TimerReset then only retries the reopen
 // (see OnReplyTimeout).
 bool g_portLost = false;
+// Until when the VERSION and refresh-all slots are passed over (a box that
+// answered but was not accepted).
+QDeadlineTimer g_identityHold;
 
 // The port came back after it was lost: ask the box who it is and read
 // everything again, as choosing the port in the COM menu does (the tick has
@@ -199,7 +203,8 @@ void dispatch() {
     LinkHost &host = Host();
     host.SetMousePointer(kPointerDefault);
     const int cursor = RequestCursor;
-    if (cursor >= 0 && cursor <= kLastSlot) {
+    const bool held = (cursor == 1 || cursor == kRefreshAllSlot) && IdentityRequestsHeld();
+    if (cursor >= 0 && cursor <= kLastSlot && !held) {
         const SlotInfo &slot = SlotTable()[size_t(cursor)];
         if (slot.channels == SlotChannels::RefreshAll) {
             RunRefreshAllSlot();
@@ -233,9 +238,9 @@ void dispatch() {
             if (found && slot.busyPointer)
                 host.SetMousePointer(kPointerHourglass);
         }
-        if (cursor == kLastSlot)
-            Comm.CommandSent = false;
     }
+    if (cursor == kLastSlot)
+        Comm.CommandSent = false;
     RequestCursor = qint16(cursor >= kLastSlot || cursor < 0 ? 0 : cursor + 1);
 }
 
@@ -461,6 +466,14 @@ void OnReplyTimeout() {
     ResultApplyStep = 3;
 }
 
+void HoldIdentityRequests(int ms) {
+    g_identityHold.setRemainingTime(ms);
+}
+
+bool IdentityRequestsHeld() {
+    return !g_identityHold.isForever() && !g_identityHold.hasExpired();
+}
+
 void ArmReplyTimeout() {
     QTimer &t = Host().TimerReset();
     t.setInterval(Comm.ReplyTimeout);
@@ -513,6 +526,7 @@ void ParkEngine() {
 void MakeEngineIdle() {
     Comm.CommandState = state::Idle;
     Comm.CommandSent = false;
+    g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
     forgetPendingReply();
 }
 
@@ -544,6 +558,7 @@ void ClearAllRequests() {
 
 void InitEngineOnMainWindowLoad() {
     Comm.StatusIcon = kIconError;
+    StatusPollingHeld = true;
     Comm.CommandState = state::Parked;
     RequestCursor = 0;
     ResultReset = 0;
@@ -579,6 +594,9 @@ void ResetLinkGlobals() {
     CamAudioMask = 0;
     LcnTable = {};
     g_portLost = false;
+    g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
+    StatusPollingHeld = false;
+    ResetIdentityCommands();
     ResetSettingsCommands();
     ResetServiceListCommands();
 }

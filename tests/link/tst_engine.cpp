@@ -102,6 +102,7 @@ void TestEngine::slotOrder() {
     EngineRig rig;
     rig.box(QStringLiteral("DTT"), QStringLiteral("CAMTWIN"));
     Comm.StatusIcon = 1; // no STATUS in between
+    StatusPollingHeld = true;
     RequestCursor = 0;
     // Raised in a scrambled order; the dispatcher serves them by slot.
     RequestGetFreeChannel = true;
@@ -180,6 +181,7 @@ void TestEngine::aThenB() {
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
     Comm.StatusIcon = 1; // no STATUS
+    StatusPollingHeld = true;
     RequestTuner = {true, true};
     RequestCursor = 3;
     rig.tick();
@@ -291,6 +293,7 @@ void TestEngine::earlierSlotWaitsForNextPass() {
     registerProbeHandlers();
     EngineRig rig;
     Comm.StatusIcon = 1;
+    StatusPollingHeld = true;
     RequestCursor = 6;
     RequestChannel = true; // slot 5
     int ticks = 0;

@@ -7,23 +7,24 @@
 #include "app/ui/Startup.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmSplash.h"
+#include "configfile/ui/ConfigFileCommands.h"
 #include "link/DeviceRecords.h"
 #include "link/DeviceReset.h"
 #include "link/ProtocolEngine.h"
 #include "link/SerialLink.h"
+#include "link/StatusPolling.h"
 #include "link/TcpLink.h"
 #include "link/ui/LinkForms.h"
-#include "configfile/ui/ConfigFileCommands.h"
 #include "mainwin/IconIndex.h"
-#include "mainwin/ui/ServiceRouting.h"
-#include "settings/ui/ModeCamLaunchers.h"
-#include "settings/ui/NitPasswordLaunchers.h"
-#include "tuning/ui/TuningLaunchers.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/ServiceRouting.h"
 #include "mainwin/ui/ServiceTreeView.h"
 #include "platform/Desktop.h"
+#include "settings/ui/ModeCamLaunchers.h"
+#include "settings/ui/NitPasswordLaunchers.h"
+#include "tuning/ui/TuningLaunchers.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -299,7 +300,7 @@ void frmMain::bindLinkHost() {
             connect(combo, &QComboBox::currentIndexChanged, this, [&c](int index) { c.SetValue(index); });
             // Choosing an entry asks the box for the list again, filtered.
             connect(combo, &QComboBox::activated, this, [i] {
-                if ((LinkKind == 0 && Comm.StatusIcon != kIconError) || (LinkKind == 1 && Remote.RemoteDeviceSelected)) {
+                if (LinkUsableForPolling()) {
                     InputTreeStale[i] = true;
                     RequestGetListTuner[i] = true;
                 }

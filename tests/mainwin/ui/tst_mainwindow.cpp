@@ -5,6 +5,7 @@
 #include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
+#include "link/StatusPolling.h"
 #include "mainwin/IconIndex.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/frmMain.h"
@@ -191,6 +192,7 @@ void TestMainWindow::tabsByInputsAndMode() {
 void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     Device.InputKind = {"SAT", "SAT"};
     Comm.StatusIcon = kIconError; // no usable link
+    StatusPollingHeld = true;
     m_main->cmdLanguage[1]->trigger();
     QCOMPARE(LanguageCode, QStringLiteral("ita"));
     QVERIFY(m_main->cmdLanguage[1]->isChecked());
@@ -201,6 +203,7 @@ void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     QVERIFY(!InputChanged[0]);
 
     Comm.StatusIcon = kIconAnswered; // the serial link answers
+    StatusPollingHeld = false;
     Device.FirmwareVersion = "6.02";
     m_main->cmdLanguage[3]->trigger();
     QVERIFY(RequestGetTuner[0] && RequestGetTuner[1]);
