@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/TextTable.h"
+#include "link/ComPortReset.h"
 #include "link/DeviceRecords.h"
 #include "link/IdentityCommands.h"
 #include "link/LinkControls.h"
@@ -32,7 +33,7 @@ void reportRefusal(const LinkError &e, int comPort) {
 QString ComPortsIniPath() { return ConfigFolder + QStringLiteral("comports.ini"); }
 
 QString ComPortDevicePath(int comPort) {
-    const QString fallback = QStringLiteral("/dev/ttyUSB%1").arg(comPort - 1);
+    const QString fallback = AdapterPlaces().defaultDevicePrefix + QString::number(comPort - 1);
     platform::IniFile ini;
     if (ConfigFolder.isEmpty() || ini.load(ComPortsIniPath()) != platform::IniLoad::Ok)
         return fallback;
