@@ -599,6 +599,7 @@ void ResetLinkGlobals() {
     g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
     StatusPollingHeld = false;
     ResetIdentityCommands();
+    ResetSerialLink();
     ResetSettingsCommands();
     ResetServiceListCommands();
 }

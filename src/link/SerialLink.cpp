@@ -12,6 +12,8 @@
 #include "link/TcpLink.h"
 #include "platform/IniFile.h"
 
+#include <QFileInfo>
+
 namespace qvx {
 
 namespace {
@@ -19,12 +21,16 @@ namespace {
 int g_unsupportedAtScanStart = 0;
 bool g_lastOpenRefused = false;
 QString g_lastRefusedDevice;
+bool g_scanning = false;
+QString g_scanRefusedDevice;
 
 void reportRefusal(const LinkError &e, int comPort) {
     if (e.kind != LinkError::Kind::PermissionDenied)
         return;
     g_lastOpenRefused = true;
     g_lastRefusedDevice = e.device;
+    if (g_scanning && g_scanRefusedDevice.isEmpty())
+        g_scanRefusedDevice = e.device;
     ShowMsg(SerialPermissionText(e.device, comPort));
 }
 
@@ -81,15 +87,48 @@ qint16 ProbeSerialPort(SerialControl &serial, qint16 port) {
 void ScanSerialPorts(SerialControl &serial) {
     g_unsupportedAtScanStart = UnsupportedDeviceCount();
     Comm.DevicePort = 0;
+    g_scanRefusedDevice.clear();
+    g_scanning = true;
     for (qint16 n = 1; n <= 16; ++n) {
         const qint16 r = ProbeSerialPort(serial, n);
         Comm.PortFound[size_t(n - 1)] = r == 1 || r == 0;
         if (r == 1)
             Comm.DevicePort = n;
-        if (UnsupportedDeviceCount() != g_unsupportedAtScanStart)
+        if (UnsupportedDeviceCount() != g_unsupportedAtScanStart) {
+            g_scanning = false;
             return; // the program ends
+        }
     }
+    g_scanning = false;
     Comm.ComPort = Comm.DevicePort;
+}
+
+QString ScanRightsProblem() {
+    for (const bool found : Comm.PortFound)
+        if (found)
+            return QString();
+    return g_scanRefusedDevice;
+}
+
+void ResetSerialLink() {
+    g_scanRefusedDevice.clear();
+    g_scanning = false;
+}
+
+QString DeviceGroup(const QString &device) {
+    const QString group = QFileInfo(device).group();
+    return group.isEmpty() ? QStringLiteral("dialout") : group;
+}
+
+QString SerialRightsShortText(const QString &device) {
+    return QStringLiteral("No rights to %1 (group %2)").arg(device, DeviceGroup(device));
+}
+
+QString SerialRightsAdvice(const QString &device) {
+    const QString group = DeviceGroup(device);
+    return QStringLiteral("No serial port could be opened: your user has no rights to %1. Join the group %2 "
+                          "(sudo adduser $USER %2), then log out and in again.")
+        .arg(device, group);
 }
 
 void ScanSerialPorts() { ScanSerialPorts(Host().RS232()); }

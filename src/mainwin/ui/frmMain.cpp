@@ -184,6 +184,9 @@ void frmMain::buildMenus() {
         }
         connect(cmdCOM[n], &QAction::triggered, this, [this, n] { ChooseComPort(n); });
     }
+    cmdSerialRights = menuSerial->addAction(QString());
+    cmdSerialRights->setEnabled(false);
+    cmdSerialRights->setVisible(false);
     menuRemote = bar->addAction(QStringLiteral("Remote"));
     connect(menuRemote, &QAction::triggered, this, &frmMain::ConnectRemoteServer);
     cmdRefresh = bar->addAction(QStringLiteral("Refresh"));
@@ -327,10 +330,15 @@ void frmMain::bindLinkHost() {
     follow(Link.cmdSave, cmdSave);
     follow(Link.cmdReport, cmdReport);
     connect(&Link.cmdFocus, &HostControl::focusRequested, cmdFocus, [this] { cmdFocus->setFocus(); });
-    connect(&Link.StatusBar, &StatusBarModel::textChanged, this, [this](const QString &key, const QString &text) {
-        if (QLabel *p = StatusPanels.value(key))
-            p->setText(text);
-    });
+    connect(&Link.StatusBar, &StatusBarModel::textChanged, this,
+            [this](const QString &key, const QString &text) {
+                if (QLabel *p = StatusPanels.value(key)) {
+                    p->setText(text);
+                    // The rights advice belongs to the rights hint only.
+                    if (key == QLatin1String("Msg") && text != m_rightsHint)
+                        p->setToolTip(QString());
+                }
+            });
     connect(&Link.StatusBar, &StatusBarModel::pictureChanged, this, [this](const QString &key, int picture) {
         if (QLabel *p = StatusPanels.value(key))
             p->setPixmap(IconList::pixmap(picture, devicePixelRatioF()));
@@ -371,6 +379,7 @@ void frmMain::Activate() {
         }
         if (LinkKind != 1)
             ChooseComPort(Comm.ComPort);
+        ShowSerialRightsHint();
         ActivatedOnce = true;
     }
     cmdLanguageSelect->setChecked(ShowLanguageWizard != 0);
@@ -623,6 +632,20 @@ void frmMain::ResetSerialPort() {
         }
     }
     ChooseComPort(Comm.ComPort);
+    ShowSerialRightsHint();
+}
+
+void frmMain::ShowSerialRightsHint() {
+    const QString device = ScanRightsProblem();
+    m_rightsHint = device.isEmpty() ? QString() : SerialRightsShortText(device);
+    const QString advice = device.isEmpty() ? QString() : SerialRightsAdvice(device);
+    cmdSerialRights->setText(advice);
+    cmdSerialRights->setVisible(!device.isEmpty());
+    if (device.isEmpty())
+        return;
+    ShowMsg(m_rightsHint);
+    if (QLabel *p = StatusPanels.value(QStringLiteral("Msg")))
+        p->setToolTip(advice);
 }
 
 } // namespace qvx

@@ -59,6 +59,8 @@ public:
     QAction *cmdExit = nullptr;
     QMenu *menuSerial = nullptr;
     std::array<QAction *, 17> cmdCOM{}; // 0 "None", 1..16 COM1..COM16
+    // The Serial menu's empty state: why no port could be opened.
+    QAction *cmdSerialRights = nullptr;
     QAction *menuRemote = nullptr;
     QAction *cmdRefresh = nullptr;
     QMenu *menuConfig = nullptr;
@@ -107,6 +109,10 @@ public:
     void ChooseComPort(int n);
     void ConnectRemoteServer();
     void ResetSerialPort();
+    // After a scan that opened no port because the user lacks the rights to
+    // a device: a short text in the "Msg" panel, the whole advice in its
+    // tooltip and in the Serial menu.
+    void ShowSerialRightsHint();
 
     // The status view (every 200 ms) and the CI menu (every second).
     void RefreshStatusView();
@@ -121,6 +127,7 @@ protected:
     void closeEvent(QCloseEvent *) override;
 
 private:
+    QString m_rightsHint; // the short rights text while it is shown
     void buildMenus();
     void buildStatusBar();
     void bindLinkHost();
