@@ -20,11 +20,11 @@ QString g_lastSerial;
 bool g_lastSerialKnown = false;
 
 // A text the box sent, made safe to show: printable ASCII only (no markup),
-// at most 24 characters.
+// at most 16 characters.
 QString shownText(const QString &text) {
     QString out;
     for (const QChar c : text) {
-        if (out.size() >= 24) {
+        if (out.size() >= 16) {
             out += QStringLiteral("...");
             break;
         }
@@ -69,7 +69,7 @@ qint16 ParseVersion(QString &reply) {
     if (reply.contains(QLatin1String("TIMEOUT")))
         return version::TimeOutOrMalformed;
     if (reply.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
-        g_rejection = QStringLiteral("it answers VERSION with an error");
+        g_rejection = QStringLiteral("VERSION answered with an error");
         return version::ErrorOrWrongIdentity;
     }
     try {
@@ -80,8 +80,7 @@ qint16 ParseVersion(QString &reply) {
         const QString identity = field(0);
         const InstallationSettings &inst = Installation();
         if (identity != inst.MakerIdentity1 && identity != inst.MakerIdentity2) {
-            g_rejection = QStringLiteral("the box names itself \"%1\", not a box of this maker")
-                              .arg(shownText(identity));
+            g_rejection = QStringLiteral("\"%1\" is another maker's box").arg(shownText(identity));
             return version::ErrorOrWrongIdentity;
         }
 
@@ -90,8 +89,7 @@ qint16 ParseVersion(QString &reply) {
         if (!ToVersionNumber(Device.HardwareVersion, &number))
             throw ParseFailure("hardware version is not a number");
         if (number < 5.0f || number > 10.0f) {
-            g_rejection = QStringLiteral("hardware version %1 is outside 5 to 10")
-                              .arg(shownText(Device.HardwareVersion));
+            g_rejection = QStringLiteral("hardware %1 outside 5-10").arg(shownText(Device.HardwareVersion));
             Device.HardwareVersion = QStringLiteral("0.00");
             return version::TimeOutOrMalformed;
         }
@@ -99,8 +97,7 @@ qint16 ParseVersion(QString &reply) {
         if (!ToVersionNumber(Device.FirmwareVersion, &number))
             throw ParseFailure("firmware version is not a number");
         if (number < 0.0f || number > 10.0f) {
-            g_rejection = QStringLiteral("firmware version %1 is outside 0 to 10")
-                              .arg(shownText(Device.FirmwareVersion));
+            g_rejection = QStringLiteral("firmware %1 outside 0-10").arg(shownText(Device.FirmwareVersion));
             Device.FirmwareVersion = QStringLiteral("0.00");
             return version::TimeOutOrMalformed;
         }
@@ -158,7 +155,7 @@ qint16 ParseVersion(QString &reply) {
         Device.DeviceSerial = serial;
         return version::NewBox;
     } catch (...) {
-        g_rejection = QStringLiteral("its VERSION reply cannot be read");
+        g_rejection = QStringLiteral("VERSION reply unreadable");
         return version::TimeOutOrMalformed;
     }
 }
@@ -265,7 +262,7 @@ void onVersionReply(QString &reply) {
             // would only get the same answer. It is asked once per reply
             // time-out, and the status bar says why.
             HoldIdentityRequests(Comm.ReplyTimeout);
-            ShowMsg(Txt(149) + QStringLiteral(" !!! Box not accepted: ") + why + QLatin1Char('.'));
+            ShowMsg(Txt(149) + QStringLiteral(" !!! ") + why + QLatin1Char('.'));
         }
         break;
     }

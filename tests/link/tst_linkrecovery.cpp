@@ -175,9 +175,7 @@ void TestLinkRecovery::refusedBoxIsAskedOncePerTimeout() {
     QVERIFY2(sent.size() >= 2 && sent.size() <= elapsed / 200 + 1,
              qPrintable(QStringLiteral("%1 lines in %2 ms").arg(sent.size()).arg(elapsed)));
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
-             Txt(149) +
-                 QStringLiteral(" !!! Box not accepted: the box names itself \"ACME\", not a box of this "
-                                "maker."));
+             Txt(149) + QStringLiteral(" !!! \"ACME\" is another maker's box."));
     QCOMPARE(Comm.StatusIcon, 1);
     // The box is accepted at its next turn, and everything is read.
     identity = "HALVORN";

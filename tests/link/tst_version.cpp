@@ -252,23 +252,18 @@ void TestVersion::versionStateOutcomes_data() {
     QTest::newRow("time-out") << "TIMEOUT\r\n"
                               << "123" << 1 << true << false << QString();
     QTest::newRow("error") << "ERROR\r\n"
-                           << "123" << 1 << true << false << "it answers VERSION with an error";
+                           << "123" << 1 << true << false << "VERSION answered with an error";
     QTest::newRow("wrong identity") << "OK NOBODY, 6.0, 7.0, 1\r\n"
-                                    << "123" << 1 << true << false
-                                    << "the box names itself \"NOBODY\", not a box of this maker";
+                                    << "123" << 1 << true << false << "\"NOBODY\" is another maker's box";
     QTest::newRow("identity with markup")
         << "OK <b>ACME</b> Broadcast Systems, 6.0, 7.0, 1\r\n"
-        << "123" << 1 << true << false
-        << "the box names itself \"?b?ACME?/b? Broadcast Sy...\", not a box "
-           "of this maker";
-    QTest::newRow("hardware out of range")
-        << "OK HALVORN, 4.9, 7.0, 1\r\n"
-        << "123" << 1 << true << false << "hardware version 4.9 is outside 5 to 10";
-    QTest::newRow("firmware out of range")
-        << "OK HALVORN, 6.0, 10.5, 1\r\n"
-        << "123" << 1 << true << false << "firmware version 10.5 is outside 0 to 10";
+        << "123" << 1 << true << false << "\"?b?ACME?/b? Broa...\" is another maker's box";
+    QTest::newRow("hardware out of range") << "OK HALVORN, 4.9, 7.0, 1\r\n"
+                                           << "123" << 1 << true << false << "hardware 4.9 outside 5-10";
+    QTest::newRow("firmware out of range") << "OK HALVORN, 6.0, 10.5, 1\r\n"
+                                           << "123" << 1 << true << false << "firmware 10.5 outside 0-10";
     QTest::newRow("unreadable") << "OK HALVORN, 6.0\r\n"
-                                << "123" << 1 << true << false << "its VERSION reply cannot be read";
+                                << "123" << 1 << true << false << "VERSION reply unreadable";
 }
 
 void TestVersion::versionStateOutcomes() {
@@ -296,10 +291,9 @@ void TestVersion::versionStateOutcomes() {
     QCOMPARE(StatusPollingHeld, failed);
     QCOMPARE(IdentityRequestsHeld(), !why.isEmpty());
     if (failed) {
-        QCOMPARE(
-            rig.host.StatusBar.Text(QStringLiteral("Msg")),
-            Txt(149) + QStringLiteral(" !!!") +
-                (why.isEmpty() ? QString() : QStringLiteral(" Box not accepted: ") + why + QLatin1Char('.')));
+        QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
+                 Txt(149) + QStringLiteral(" !!!") +
+                     (why.isEmpty() ? QString() : QLatin1Char(' ') + why + QLatin1Char('.')));
         QVERIFY(RequestVersion);
         QCOMPARE(RequestRefreshAll, ChannelFlags({true, true}));
         QCOMPARE(RequestCursor, qint16(0));

@@ -231,7 +231,7 @@ void TestLinkFaults::wrongIdentity() {
     QVERIFY2(got.size() <= clock.elapsed() / kReplyTimeout + 2, qPrintable(QString::number(got.size())));
     QVERIFY(m_link->host()
                 .StatusBar.Text(QStringLiteral("Msg"))
-                .contains(QStringLiteral("Box not accepted: the box names itself \"ACME\"")));
+                .contains(QStringLiteral("\"ACME\" is another maker's box")));
     QVERIFY(m_box->control("set identity HALVORN"));
     QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
     QCOMPARE(Comm.StatusIcon, 5);
