@@ -7,6 +7,7 @@
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/SerialLink.h"
+#include "link/StatusPolling.h"
 #include "mainwin/IconIndex.h"
 
 #include <QDir>
@@ -425,6 +426,7 @@ bool EngineBench::MeasureIdlePass() {
     }
     ClearAllRequests();
     Comm.StatusIcon = kIconError;
+    StatusPollingHeld = true;
     resetSamples();
     std::vector<double> wallMs, ticks, engineUs;
     std::vector<std::uint64_t> heap, cxxNew;

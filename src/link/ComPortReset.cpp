@@ -61,16 +61,42 @@ int GetAdapterComPort() {
             return n;
     // No entry names it: the number whose default device it is, if that
     // number has no entry of its own.
-    static const QRegularExpression ttyUsb(QStringLiteral("^/dev/ttyUSB(\\d+)$"));
-    const QRegularExpressionMatch m = ttyUsb.match(canonical(adapter));
-    if (!m.hasMatch())
+    const QString prefix = AdapterPlaces().defaultDevicePrefix;
+    const QString node = canonical(adapter);
+    if (prefix.isEmpty() || !node.startsWith(prefix))
         return -1;
-    const int n = m.captured(1).toInt() + 1;
-    if (n < comreset::FirstPort || n > comreset::LastPort)
+    bool number = false;
+    const int n = node.mid(prefix.size()).toInt(&number) + 1;
+    if (!number || n < comreset::FirstPort || n > comreset::LastPort)
         return -1;
     if (!ini.value(kSection, QStringLiteral("COM%1").arg(n)).trimmed().isEmpty())
         return -1;
     return n;
+}
+
+QString AdapterDeviceNode() {
+    const QString adapter = FindAdapterDevice();
+    if (adapter.isEmpty())
+        return QString();
+    const QString node = canonical(adapter);
+    return node.isEmpty() ? adapter : node;
+}
+
+QString ComPortOtherDevice(int port) {
+    const QString adapter = FindAdapterDevice();
+    platform::IniFile ini;
+    if (ini.load(iniPath()) == platform::IniLoad::Unreadable)
+        return QString();
+    const QString entry = ini.value(kSection, QStringLiteral("COM%1").arg(port)).trimmed();
+    if (!entry.isEmpty()) {
+        if (entry == QLatin1String(comreset::kNoDevice) || namesAdapter(entry, adapter))
+            return QString();
+        return entry;
+    }
+    const QString fallback = AdapterPlaces().defaultDevicePrefix + QString::number(port - 1);
+    if (!QFileInfo::exists(fallback) || namesAdapter(fallback, adapter))
+        return QString();
+    return fallback;
 }
 
 int SetAdapterComPort(int newPort) {
@@ -97,7 +123,7 @@ int ResetAdapterComPort(int newPort, const QString &friendlyName) {
         return comreset::BadPortNumber;
     if (friendlyName.size() > comreset::MaxFriendlyName)
         return comreset::NameTooLong;
-    if (GetAdapterComPort() < 0)
+    if (FindAdapterDevice().isEmpty())
         return comreset::AdapterNotFound;
     if (SetAdapterComPort(newPort) != 0)
         return comreset::WriteFailed;

@@ -1,21 +1,77 @@
 #include "link/IdentityCommands.h"
 
 #include "app/Installation.h"
+#include "app/TextTable.h"
 #include "app/Utility.h"
 #include "link/DeviceRecords.h"
 #include "link/DeviceReset.h"
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
+#include "link/StatusPolling.h"
 #include "mainwin/IconIndex.h"
 
 namespace qvx {
 
+namespace {
+
+QString g_rejection;
+QString g_lastSerial;
+bool g_lastSerialKnown = false;
+
+// A text the box sent, made safe to show: printable ASCII only (no markup),
+// at most 16 characters.
+QString shownText(const QString &text) {
+    QString out;
+    for (const QChar c : text) {
+        if (out.size() >= 16) {
+            out += QStringLiteral("...");
+            break;
+        }
+        const ushort u = c.unicode();
+        out += (u >= 0x20 && u < 0x7f && u != '<' && u != '>' && u != '&') ? c : QLatin1Char('?');
+    }
+    return out;
+}
+
+// A box with another serial than the last accepted one: the requests raised
+// for the previous box are not sent to this one.
+void acceptSerial(const QString &serial) {
+    if (g_lastSerialKnown && serial != g_lastSerial) {
+        if (RequestServiceAddLcnTable[0] || RequestServiceAddLcnTable[1])
+            ResultApplyStep = 2; // a waiting apply sees the table refused
+        RequestServiceAddLcnTable = {};
+        RequestServiceResetLcn = {};
+        RequestSetFreeChannel = false;
+        RequestGetFreeChannel = false;
+    }
+    g_lastSerial = serial;
+    g_lastSerialKnown = true;
+}
+
+} // namespace
+
+QString VersionRejection() {
+    return g_rejection;
+}
+QString LastAcceptedSerial() {
+    return g_lastSerial;
+}
+
+void ResetIdentityCommands() {
+    g_rejection.clear();
+    g_lastSerial.clear();
+    g_lastSerialKnown = false;
+}
+
 qint16 ParseVersion(QString &reply) {
+    g_rejection.clear();
     if (reply.contains(QLatin1String("TIMEOUT")))
         return version::TimeOutOrMalformed;
-    if (reply.contains(QLatin1String("ERROR")) || reply.isEmpty())
+    if (reply.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
+        g_rejection = QStringLiteral("VERSION answered with an error");
         return version::ErrorOrWrongIdentity;
+    }
     try {
         reply = CutReplyAtOk(reply).mid(3);
         const ReplyFields f(reply.split(QLatin1Char(',')));
@@ -23,14 +79,17 @@ qint16 ParseVersion(QString &reply) {
 
         const QString identity = field(0);
         const InstallationSettings &inst = Installation();
-        if (identity != inst.MakerIdentity1 && identity != inst.MakerIdentity2)
+        if (identity != inst.MakerIdentity1 && identity != inst.MakerIdentity2) {
+            g_rejection = QStringLiteral("\"%1\" is another maker's box").arg(shownText(identity));
             return version::ErrorOrWrongIdentity;
+        }
 
         float number = 0;
         Device.HardwareVersion = field(1);
         if (!ToVersionNumber(Device.HardwareVersion, &number))
             throw ParseFailure("hardware version is not a number");
         if (number < 5.0f || number > 10.0f) {
+            g_rejection = QStringLiteral("hardware %1 outside 5-10").arg(shownText(Device.HardwareVersion));
             Device.HardwareVersion = QStringLiteral("0.00");
             return version::TimeOutOrMalformed;
         }
@@ -38,6 +97,7 @@ qint16 ParseVersion(QString &reply) {
         if (!ToVersionNumber(Device.FirmwareVersion, &number))
             throw ParseFailure("firmware version is not a number");
         if (number < 0.0f || number > 10.0f) {
+            g_rejection = QStringLiteral("firmware %1 outside 0-10").arg(shownText(Device.FirmwareVersion));
             Device.FirmwareVersion = QStringLiteral("0.00");
             return version::TimeOutOrMalformed;
         }
@@ -88,12 +148,14 @@ qint16 ParseVersion(QString &reply) {
         }
         if (Device.DeviceCode != -1 && Device.DeviceCode != 0)
             return version::Unsupported;
+        acceptSerial(serial);
         Host().RefreshLanguage();
         if (serial == Device.DeviceSerial)
             return version::SameBox;
         Device.DeviceSerial = serial;
         return version::NewBox;
     } catch (...) {
+        g_rejection = QStringLiteral("VERSION reply unreadable");
         return version::TimeOutOrMalformed;
     }
 }
@@ -159,6 +221,8 @@ void onResetReply(QString &reply) {
 
 void onVersionReply(QString &reply) {
     const qint16 r = ParseVersion(reply);
+    if (r == version::SameBox || r == version::NewBox)
+        StatusPollingHeld = false;
     switch (r) {
     case version::SameBox:
         Comm.StatusIcon = kIconAnswered;
@@ -185,12 +249,23 @@ void onVersionReply(QString &reply) {
         // more goes to this box.
         Comm.CommandState = state::Parked;
         break;
-    default:
+    default: {
+        const QString why = VersionRejection();
         ResetDeviceState();
         RaiseVersionAndRefreshAll();
+        StatusPollingHeld = true;
         Comm.StatusIcon = kIconError;
-        ShowFailed(149);
+        if (why.isEmpty()) {
+            ShowFailed(149);
+        } else {
+            // The box answered but is not accepted: asking again at once
+            // would only get the same answer. It is asked once per reply
+            // time-out, and the status bar says why.
+            HoldIdentityRequests(Comm.ReplyTimeout);
+            ShowMsg(Txt(149) + QStringLiteral(" !!! ") + why + QLatin1Char('.'));
+        }
         break;
+    }
     }
 }
 

@@ -21,6 +21,22 @@ inline constexpr qint16 Unsupported = 4;
 // MakerIdentity2 of the installation settings.
 qint16 ParseVersion(QString &reply);
 
+// Why the last VERSION reply that the box did send was not accepted (an
+// "ERROR" answer, another maker's identity, a version out of range, a reply
+// that cannot be read), as a short
+// English text for the status bar; empty after an accepted reply or a
+// time-out.
+QString VersionRejection();
+
+// The serial of the last box that a VERSION reply accepted; it outlives
+// ResetDeviceState. When a box with another serial is accepted, the requests
+// raised for the previous box that would change or read its settings (LCN
+// table, LCN reset, free channels) are dropped.
+QString LastAcceptedSerial();
+
+// Forgets the last accepted serial and rejection (tests, ResetLinkGlobals).
+void ResetIdentityCommands();
+
 // The refresh-all slot as the dispatcher runs it (no state of its own).
 void RunRefreshAllSlot();
 

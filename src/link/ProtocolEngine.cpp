@@ -14,6 +14,7 @@
 #include "link/StatusPolling.h"
 #include "mainwin/IconIndex.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QTimer>
@@ -95,6 +96,9 @@ int g_frozen = 0;
 // succeeds; while no command waits, TimerReset then only retries the reopen
 // (see OnReplyTimeout).
 bool g_portLost = false;
+// Until when the VERSION and refresh-all slots are passed over (a box that
+// answered but was not accepted).
+QDeadlineTimer g_identityHold;
 
 // The port came back after it was lost: ask the box who it is and read
 // everything again, as choosing the port in the COM menu does (the tick has
@@ -199,7 +203,8 @@ void dispatch() {
     LinkHost &host = Host();
     host.SetMousePointer(kPointerDefault);
     const int cursor = RequestCursor;
-    if (cursor >= 0 && cursor <= kLastSlot) {
+    const bool held = (cursor == 1 || cursor == kRefreshAllSlot) && IdentityRequestsHeld();
+    if (cursor >= 0 && cursor <= kLastSlot && !held) {
         const SlotInfo &slot = SlotTable()[size_t(cursor)];
         if (slot.channels == SlotChannels::RefreshAll) {
             RunRefreshAllSlot();
@@ -233,9 +238,9 @@ void dispatch() {
             if (found && slot.busyPointer)
                 host.SetMousePointer(kPointerHourglass);
         }
-        if (cursor == kLastSlot)
-            Comm.CommandSent = false;
     }
+    if (cursor == kLastSlot)
+        Comm.CommandSent = false;
     RequestCursor = qint16(cursor >= kLastSlot || cursor < 0 ? 0 : cursor + 1);
 }
 
@@ -439,6 +444,8 @@ void RunCommandStateMachine() {
 void OnReplyTimeout() {
     if (EngineFrozen())
         return;
+    // A line begun before the time-out is no part of any later reply.
+    ClearReceiveBuffer();
     const bool waiting = Comm.CommandState >= 1 && Comm.CommandState <= 41 && Comm.CommandSent;
     if (g_portLost && !waiting) {
         // Mend: the serial port was lost while no command waited; the
@@ -459,6 +466,14 @@ void OnReplyTimeout() {
     }
     ResultReset = 5;
     ResultApplyStep = 3;
+}
+
+void HoldIdentityRequests(int ms) {
+    g_identityHold.setRemainingTime(ms);
+}
+
+bool IdentityRequestsHeld() {
+    return !g_identityHold.isForever() && !g_identityHold.hasExpired();
 }
 
 void ArmReplyTimeout() {
@@ -513,6 +528,7 @@ void ParkEngine() {
 void MakeEngineIdle() {
     Comm.CommandState = state::Idle;
     Comm.CommandSent = false;
+    g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
     forgetPendingReply();
 }
 
@@ -544,6 +560,7 @@ void ClearAllRequests() {
 
 void InitEngineOnMainWindowLoad() {
     Comm.StatusIcon = kIconError;
+    StatusPollingHeld = true;
     Comm.CommandState = state::Parked;
     RequestCursor = 0;
     ResultReset = 0;
@@ -570,7 +587,7 @@ void ResetLinkGlobals() {
     ResultVerifyPassword = ResultSetRestorePassword = ResultRemote = 0;
     InputChanged = OutputChanged = IdsChanged = CamModeChanged = InputTreeStale = {};
     ModesChanged = PasswordChanged = HotelChanged = RestoreInfoReady = false;
-    ReceiveBuffer.clear();
+    ClearReceiveBuffer();
     ServiceIdToAdd = {};
     ServiceChannel = ServicePosition = ServiceParental = {};
     ServiceDecrypt = {};
@@ -579,6 +596,10 @@ void ResetLinkGlobals() {
     CamAudioMask = 0;
     LcnTable = {};
     g_portLost = false;
+    g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
+    StatusPollingHeld = false;
+    ResetIdentityCommands();
+    ResetSerialLink();
     ResetSettingsCommands();
     ResetServiceListCommands();
 }

@@ -210,6 +210,14 @@ void OnReplyTimeout();
 // time-out does that already).
 void OnSerialPortLost();
 
+// A box that answers VERSION but is not accepted (another maker's identity,
+// versions out of range, a reply that cannot be read) is asked again only
+// after `milliseconds`: until then the dispatcher passes over the VERSION and
+// refresh-all slots without taking them (their flags stay raised). Choosing
+// a link (MakeEngineIdle) ends the hold.
+void HoldIdentityRequests(int milliseconds);
+bool IdentityRequestsHeld();
+
 // Arms / disarms the reply time-out (TimerReset with ReplyTimeout).
 void ArmReplyTimeout();
 void DisarmReplyTimeout();

@@ -11,6 +11,8 @@
 namespace qvx {
 
 int ResultRemoteCommand = 0;
+int RemoteRequestSequence = 0;
+int ResultRemoteSequence = 0;
 
 namespace {
 
@@ -195,12 +197,19 @@ quint8 handleReply(int s, QString &reply) {
     }
 }
 
+// The sequence of the request whose line is on the wire.
+int g_servingSequence = 0;
+
 void registerOne(int s) {
     CommandHandler h;
-    h.BuildLine = [s] { return RemoteCommandLine(s); };
+    h.BuildLine = [s] {
+        g_servingSequence = RemoteRequestSequence;
+        return RemoteCommandLine(s);
+    };
     h.OnReply = [s](QString &reply) {
         ResultRemote = handleReply(s, reply);
         ResultRemoteCommand = s;
+        ResultRemoteSequence = g_servingSequence;
         RequestCursor = 0;
         Comm.StatusIcon = kIconAnswered;
     };

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/TextTable.h"
+#include "link/ComPortReset.h"
 #include "link/DeviceRecords.h"
 #include "link/IdentityCommands.h"
 #include "link/LinkControls.h"
@@ -11,6 +12,8 @@
 #include "link/TcpLink.h"
 #include "platform/IniFile.h"
 
+#include <QFileInfo>
+
 namespace qvx {
 
 namespace {
@@ -18,12 +21,16 @@ namespace {
 int g_unsupportedAtScanStart = 0;
 bool g_lastOpenRefused = false;
 QString g_lastRefusedDevice;
+bool g_scanning = false;
+QString g_scanRefusedDevice;
 
 void reportRefusal(const LinkError &e, int comPort) {
     if (e.kind != LinkError::Kind::PermissionDenied)
         return;
     g_lastOpenRefused = true;
     g_lastRefusedDevice = e.device;
+    if (g_scanning && g_scanRefusedDevice.isEmpty())
+        g_scanRefusedDevice = e.device;
     ShowMsg(SerialPermissionText(e.device, comPort));
 }
 
@@ -32,7 +39,7 @@ void reportRefusal(const LinkError &e, int comPort) {
 QString ComPortsIniPath() { return ConfigFolder + QStringLiteral("comports.ini"); }
 
 QString ComPortDevicePath(int comPort) {
-    const QString fallback = QStringLiteral("/dev/ttyUSB%1").arg(comPort - 1);
+    const QString fallback = AdapterPlaces().defaultDevicePrefix + QString::number(comPort - 1);
     platform::IniFile ini;
     if (ConfigFolder.isEmpty() || ini.load(ComPortsIniPath()) != platform::IniLoad::Ok)
         return fallback;
@@ -80,15 +87,48 @@ qint16 ProbeSerialPort(SerialControl &serial, qint16 port) {
 void ScanSerialPorts(SerialControl &serial) {
     g_unsupportedAtScanStart = UnsupportedDeviceCount();
     Comm.DevicePort = 0;
+    g_scanRefusedDevice.clear();
+    g_scanning = true;
     for (qint16 n = 1; n <= 16; ++n) {
         const qint16 r = ProbeSerialPort(serial, n);
         Comm.PortFound[size_t(n - 1)] = r == 1 || r == 0;
         if (r == 1)
             Comm.DevicePort = n;
-        if (UnsupportedDeviceCount() != g_unsupportedAtScanStart)
+        if (UnsupportedDeviceCount() != g_unsupportedAtScanStart) {
+            g_scanning = false;
             return; // the program ends
+        }
     }
+    g_scanning = false;
     Comm.ComPort = Comm.DevicePort;
+}
+
+QString ScanRightsProblem() {
+    for (const bool found : Comm.PortFound)
+        if (found)
+            return QString();
+    return g_scanRefusedDevice;
+}
+
+void ResetSerialLink() {
+    g_scanRefusedDevice.clear();
+    g_scanning = false;
+}
+
+QString DeviceGroup(const QString &device) {
+    const QString group = QFileInfo(device).group();
+    return group.isEmpty() ? QStringLiteral("dialout") : group;
+}
+
+QString SerialRightsShortText(const QString &device) {
+    return QStringLiteral("No rights to %1 (group %2)").arg(device, DeviceGroup(device));
+}
+
+QString SerialRightsAdvice(const QString &device) {
+    const QString group = DeviceGroup(device);
+    return QStringLiteral("No serial port could be opened: your user has no rights to %1. Join the group %2 "
+                          "(sudo adduser $USER %2), then log out and in again.")
+        .arg(device, group);
 }
 
 void ScanSerialPorts() { ScanSerialPorts(Host().RS232()); }
@@ -104,8 +144,8 @@ bool OpenSerialPort(SerialControl &serial, qint16 port) {
         serial.SetCommPort(port);
         serial.SetRThreshold(1);
         serial.SetPortOpen(true);
-        // Mend: fragments of lines from before the open are no reply.
-        ReceiveBuffer.clear();
+        // Fragments of lines from before the open are no reply.
+        ClearReceiveBuffer();
         return true;
     } catch (const LinkError &e) {
         reportRefusal(e, port);
@@ -120,6 +160,7 @@ bool OpenSerialPort(SerialControl &serial, qint16 port) {
 }
 
 bool CloseSerialPort(SerialControl &serial) {
+    ClearReceiveBuffer();
     try {
         if (serial.PortOpen())
             serial.SetPortOpen(false);
@@ -132,9 +173,9 @@ bool CloseSerialPort(SerialControl &serial) {
 bool ReopenSerialPort(SerialControl &serial, qint16 port) {
     CloseSerialPort(serial);
     BlockingPause(50);
-    // Mend: whatever was half received before the reopen is stale (the
-    // injected "TIMEOUT" in ReplyText stays for the waiting state).
-    ReceiveBuffer.clear();
+    // Whatever was half received before the reopen is stale (the injected
+    // "TIMEOUT" in ReplyText stays for the waiting state).
+    ClearReceiveBuffer();
     return OpenSerialPort(serial, port);
 }
 

@@ -53,4 +53,16 @@ bool SelectSerialPort(qint16 port);
 // The text for a device the user may not open, shown in the "Msg" panel.
 QString SerialPermissionText(const QString &device, int comPort);
 
+// After the last scan: the first device the user had no rights to open, when
+// no port at all could be opened; empty otherwise (also before any scan).
+QString ScanRightsProblem();
+// The group that owns a device ("dialout" when it cannot be read).
+QString DeviceGroup(const QString &device);
+// A short text for the status bar: the device and the group.
+QString SerialRightsShortText(const QString &device);
+// The whole advice: what is missing and how to get it.
+QString SerialRightsAdvice(const QString &device);
+// Forgets what the last scan met (tests, ResetLinkGlobals).
+void ResetSerialLink();
+
 } // namespace qvx

@@ -11,8 +11,10 @@
 
 namespace qvx {
 
+bool StatusPollingHeld = false;
+
 bool LinkUsableForPolling() {
-    return (LinkKind == 0 && Comm.StatusIcon != kIconError) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
+    return (LinkKind == 0 && !StatusPollingHeld) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
 }
 
 void RunStatusSlot() {
@@ -164,8 +166,11 @@ void onStatusReply(QString &reply) {
         Comm.StatusIcon = kIconAnswered;
         return;
     }
-    if (LinkKind == 0)
-        ReopenSerialPort(Host().RS232(), Comm.ComPort);
+    StatusPollingHeld = true;
+    // A reopen that fails (the adapter busy or gone) enters the retry of a
+    // lost port: TimerReset tries again until the port opens.
+    if (LinkKind == 0 && !ReopenSerialPort(Host().RS232(), Comm.ComPort))
+        OnSerialPortLost();
     ResetDeviceState();
     RaiseVersionAndRefreshAll();
     Comm.StatusIcon = kIconError;

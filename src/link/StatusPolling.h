@@ -11,8 +11,14 @@ namespace qvx {
 // an empty reply.
 qint16 ParseStatus(const QString &reply, int channel);
 
-// True when STATUS may be polled: serial link and StatusIcon not 1, or TCP
-// link and a remote box selected.
+// True while STATUS is held off on the serial link: from a failed STATUS,
+// a VERSION that did not accept the box, or the main window's load, until a
+// VERSION reply accepts the box. Other commands never hold it, so a refused
+// or timed-out command does not stop the polling (and with it the watchdog).
+extern bool StatusPollingHeld;
+
+// True when STATUS may be polled: serial link and the polling not held, or
+// TCP link and a remote box selected.
 bool LinkUsableForPolling();
 
 // The STATUS slot as the dispatcher runs it.

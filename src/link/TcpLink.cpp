@@ -43,7 +43,24 @@ void HookTcpEvents(SocketControl &socket) {
     });
 }
 
+bool ServerPortValid(qint32 port) {
+    return port >= 1 && port <= 65535;
+}
+
+QString ServerPortProblem(qint32 port) {
+    return QStringLiteral(
+               "The remote server port %1 (config.ini, section concentrator, key port) is outside 1 to "
+               "65535: no connection is made.")
+        .arg(port);
+}
+
 bool ConnectTcp(SocketControl &socket, const QString &host, qint32 port) {
+    if (!ServerPortValid(port)) {
+        // A port the socket would wrap to 16 bits must not reach another
+        // service: refused before the control is asked.
+        ShowMsg(ServerPortProblem(port));
+        return false;
+    }
     try {
         HookTcpEvents(socket);
         if (socket.RemoteHost() == host && socket.RemotePort() == port &&
@@ -51,6 +68,7 @@ bool ConnectTcp(SocketControl &socket, const QString &host, qint32 port) {
             return true;
         if (socket.State() == SocketControl::StateConnected)
             socket.Close();
+        ClearReceiveBuffer();
         socket.SetRemoteHost(host);
         socket.SetRemotePort(port);
         socket.Connect();
@@ -61,6 +79,8 @@ bool ConnectTcp(SocketControl &socket, const QString &host, qint32 port) {
 }
 
 bool CloseTcp(SocketControl &socket) {
+    // Text half received over the old connection is no reply.
+    ClearReceiveBuffer();
     try {
         if (socket.State() != SocketControl::StateClosed)
             socket.Close();
@@ -73,6 +93,7 @@ bool CloseTcp(SocketControl &socket) {
 void OnTcpConnect() {
     SocketControl &socket = Host().Rete();
     ShowMsg(QStringLiteral("Succeeded connection to") + hostAndPort(socket));
+    ClearReceiveBuffer();
     Remote.TcpConnected = true;
 }
 

@@ -10,10 +10,17 @@ namespace qvx {
 class SocketControl;
 
 // True when the connection was asked for or already stands to host:port;
-// false when the control refused. The first call for a socket also hooks its
+// false when the control refused, or when the port lies outside 1 to 65535
+// (then nothing is asked of the control and the "Msg" panel says why). The
+// first call for a socket also hooks its
 // Connect, Close and Error events to the handlers below (DataArrival reaches
 // the receiver through the link host).
 bool ConnectTcp(SocketControl &socket, const QString &host, qint32 port);
+
+// True for a TCP port the server can listen on (1 to 65535).
+bool ServerPortValid(qint32 port);
+// The text shown for a server port outside that range.
+QString ServerPortProblem(qint32 port);
 // True when the socket is closed at the end.
 bool CloseTcp(SocketControl &socket);
 

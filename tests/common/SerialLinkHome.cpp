@@ -6,6 +6,7 @@
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
 #include "link/SerialLink.h"
+#include "link/StatusPolling.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@ SerialLinkHome::SerialLinkHome(int replyTimeoutMs) : m_savedConfig(ConfigFolder)
     Comm.TimerInterval = 5;
     Comm.ReplyTimeout = replyTimeoutMs;
     Comm.StatusIcon = 1;
+    StatusPollingHeld = true;
     Comm.CommandState = state::Parked;
 }
 

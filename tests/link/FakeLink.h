@@ -9,6 +9,7 @@
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
+#include "link/StatusPolling.h"
 #include "mainwin/IconIndex.h"
 
 #include <QCoreApplication>

@@ -5,6 +5,8 @@
 #include "FakeLink.h"
 
 #include "app/TextTable.h"
+#include "link/IdentityCommands.h"
+#include "link/RemoteCommands.h"
 #include "link/ServiceCommands.h"
 #include "link/SettingsCommands.h"
 #include "mainwin/IconIndex.h"
@@ -72,8 +74,11 @@ void TestEngine::cleanup() {
     for (int s : m_probeStates)
         UnregisterCommand(s);
     m_probeStates.clear();
+    RegisterIdentityCommands();
+    RegisterStatusCommand();
     RegisterServiceListCommands();
     RegisterSettingsCommands();
+    RegisterRemoteCommands();
 }
 
 void TestEngine::slotTableShape() {
@@ -98,32 +103,237 @@ void TestEngine::slotTableShape() {
 }
 
 void TestEngine::slotOrder() {
-    registerProbeHandlers();
+    // Each state answers with a word of this test's own, so that the order
+    // on the wire shows which state each named flag led to: a flag mapped to
+    // the wrong slot or state fails here.
+    const QHash<int, QString> words{{1, "RESET"},
+                                    {41, "VERSION"},
+                                    {2, "GETTUNER"},
+                                    {3, "TUNER"},
+                                    {4, "GETCHANNEL"},
+                                    {5, "CHANNEL"},
+                                    {7, "GETLISTCHANNEL"},
+                                    {6, "GETLISTTUNER"},
+                                    {8, "SERVICEADD"},
+                                    {9, "SERVICEREMOVE"},
+                                    {10, "SERVICERESET"},
+                                    {12, "CAMMODULEINFO"},
+                                    {13, "CAMMODULESUPPORT"},
+                                    {14, "GETNIT"},
+                                    {15, "SETNIT"},
+                                    {16, "GETCAMWORKINGMODE"},
+                                    {17, "SETCAMWORKINGMODE"},
+                                    {18, "SETMODE"},
+                                    {19, "GETMODE"},
+                                    {20, "GETLISTCHANNELAUDIO"},
+                                    {21, "SERVICEADDAUDIO"},
+                                    {22, "SETPASSWORD"},
+                                    {23, "VERIFYPASSWORD"},
+                                    {24, "SETRESTOREPASSWORD"},
+                                    {25, "GETRESTOREPASSWORD"},
+                                    {26, "#LOGIN"},
+                                    {27, "#GETVERSION"},
+                                    {28, "#LISTDEVICE"},
+                                    {29, "#SELECTDEVICE"},
+                                    {30, "*GETVERSION"},
+                                    {31, "*LISTUSBDEVICE"},
+                                    {32, "*SELECTUSBDEVICE"},
+                                    {33, "USB VERSION"},
+                                    {34, "*CYCLEPOWER"},
+                                    {35, "*CYCLEUSBCONNECTION"},
+                                    {36, "*REBOOT"},
+                                    {11, "STATUS"},
+                                    {37, "SERVICEADDLCNTABLE"},
+                                    {38, "SERVICERESETLCN"},
+                                    {39, "SETFREECHANNEL"},
+                                    {40, "GETFREECHANNEL"}};
+    QCOMPARE(words.size(), 41);
+    // The states of single requests: their lines carry no channel.
+    const QSet<int> single{1,  41, 4,  5,  18, 19, 22, 23, 24, 25, 26, 27,
+                           28, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40};
+    for (auto it = words.cbegin(); it != words.cend(); ++it) {
+        const QString word = it.value();
+        const bool perChannel = !single.contains(it.key());
+        RegisterCommand(it.key(), {[word, perChannel] {
+                                       return perChannel ? CommandLine(word, {QString::number(ChannelIndex)})
+                                                         : CommandLine(word);
+                                   },
+                                   nullptr, nullptr, [](QString &) {}});
+        m_probeStates << it.key();
+    }
     EngineRig rig;
     rig.box(QStringLiteral("DTT"), QStringLiteral("CAMTWIN"));
-    Comm.StatusIcon = 1; // no STATUS in between
+    LastLockState = 0;
+    // Each named flag alone leads to its own command from its own slot.
+    struct Named {
+        bool *flag;
+        int slot;
+        const char *line;
+    };
+    const QList<Named> named{
+        {&RequestReset, 0, "RESET"},
+        {&RequestVersion, 1, "VERSION"},
+        {&RequestGetTuner[1], 2, "GETTUNER 1"},
+        {&RequestTuner[0], 3, "TUNER 0"},
+        {&RequestGetChannel, 4, "GETCHANNEL"},
+        {&RequestChannel, 5, "CHANNEL"},
+        {&RequestGetListChannel[1], 6, "GETLISTCHANNEL 1"},
+        {&RequestGetListTuner[0], 7, "GETLISTTUNER 0"},
+        {&RequestServiceAdd[1], 8, "SERVICEADD 1"},
+        {&RequestServiceRemove[0], 9, "SERVICEREMOVE 0"},
+        {&RequestServiceReset[1], 10, "SERVICERESET 1"},
+        {&RequestCamModuleInfo[0], 12, "CAMMODULEINFO 0"},
+        {&RequestCamModuleSupport[1], 13, "CAMMODULESUPPORT 1"},
+        {&RequestGetNit[0], 14, "GETNIT 0"},
+        {&RequestSetNit[1], 15, "SETNIT 1"},
+        {&RequestGetCamWorkingMode[0], 16, "GETCAMWORKINGMODE 0"},
+        {&RequestSetCamWorkingMode[1], 17, "SETCAMWORKINGMODE 1"},
+        {&RequestSetMode, 18, "SETMODE"},
+        {&RequestGetMode, 19, "GETMODE"},
+        {&RequestGetListChannelAudio[1], 20, "GETLISTCHANNELAUDIO 1"},
+        {&RequestServiceAddAudio[0], 21, "SERVICEADDAUDIO 0"},
+        {&RequestSetPassword, 22, "SETPASSWORD"},
+        {&RequestVerifyPassword, 23, "VERIFYPASSWORD"},
+        {&RequestSetRestorePassword, 24, "SETRESTOREPASSWORD"},
+        {&RequestGetRestorePassword, 25, "GETRESTOREPASSWORD"},
+        {&RequestServerLogin, 26, "#LOGIN"},
+        {&RequestServerGetVersion, 27, "#GETVERSION"},
+        {&RequestServerListDevice, 28, "#LISTDEVICE"},
+        {&RequestServerSelectDevice, 29, "#SELECTDEVICE"},
+        {&RequestConcentratorGetVersion, 30, "*GETVERSION"},
+        {&RequestConcentratorListUsbDevice, 31, "*LISTUSBDEVICE"},
+        {&RequestConcentratorSelectUsbDevice, 32, "*SELECTUSBDEVICE"},
+        {&RequestUsbDeviceVersion, 33, "USB VERSION"},
+        {&RequestConcentratorCyclePower, 34, "*CYCLEPOWER"},
+        {&RequestConcentratorCycleUsbConnection, 35, "*CYCLEUSBCONNECTION"},
+        {&RequestConcentratorReboot, 36, "*REBOOT"},
+        {&RequestServiceAddLcnTable[1], 38, "SERVICEADDLCNTABLE 1"},
+        {&RequestServiceResetLcn[0], 39, "SERVICERESETLCN 0"},
+        {&RequestSetFreeChannel, 40, "SETFREECHANNEL"},
+        {&RequestGetFreeChannel, 41, "GETFREECHANNEL"},
+    };
+    StatusPollingHeld = true; // no STATUS in between
+    for (const Named &n : named) {
+        MakeEngineIdle();
+        RequestCursor = 0;
+        *n.flag = true;
+        const QString line = rig.tickUntilSent(60);
+        QCOMPARE(line, QString::fromLatin1(n.line));
+        QCOMPARE(int(RequestCursor), (n.slot + 1) % kSlotCount);
+        QVERIFY(!*n.flag);
+        rig.serial->feed(IsListState(Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
+        rig.tick();
+    }
+    MakeEngineIdle();
+    StatusPollingHeld = false;
+
+    // Every named flag raised (both channels), in an order unlike the slots'.
+    RequestGetFreeChannel = RequestSetFreeChannel = true;
+    RequestServiceResetLcn = RequestServiceAddLcnTable = {true, true};
+    RequestConcentratorReboot = RequestConcentratorCycleUsbConnection = RequestConcentratorCyclePower = true;
+    RequestUsbDeviceVersion = RequestConcentratorSelectUsbDevice = RequestConcentratorListUsbDevice = true;
+    RequestConcentratorGetVersion = RequestServerSelectDevice = RequestServerListDevice = true;
+    RequestServerGetVersion = RequestServerLogin = true;
+    RequestGetRestorePassword = RequestSetRestorePassword = RequestVerifyPassword = RequestSetPassword = true;
+    RequestServiceAddAudio = RequestGetListChannelAudio = {true, true};
+    RequestGetMode = RequestSetMode = true;
+    RequestSetCamWorkingMode = RequestGetCamWorkingMode = {true, true};
+    RequestSetNit = RequestGetNit = {true, true};
+    RequestCamModuleSupport = RequestCamModuleInfo = {true, true};
+    RequestServiceReset = RequestServiceRemove = RequestServiceAdd = {true, true};
+    RequestGetListTuner = RequestGetListChannel = {true, true};
+    RequestChannel = RequestGetChannel = true;
+    RequestTuner = RequestGetTuner = {true, true};
+    RequestVersion = RequestReset = true;
     RequestCursor = 0;
-    // Raised in a scrambled order; the dispatcher serves them by slot.
-    RequestGetFreeChannel = true;
-    RequestServiceResetLcn[0] = true;
-    RequestGetMode = true;
-    RequestCamModuleInfo[1] = true;
-    RequestChannel = true;
-    RequestGetListTuner[0] = true;
-    RequestGetListChannel[0] = true;
-    RequestServerLogin = true;
-    RequestSetPassword = true;
     QStringList sent;
-    for (int i = 0; i < 200 && sent.size() < 9; ++i) {
+    for (int i = 0; i < 80; ++i) {
         const QString line = rig.tickUntilSent(60);
         if (line.isEmpty())
             break;
         sent << line;
         rig.serial->feed(IsListState(Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
     }
-    QCOMPARE(sent, QStringList({"CHANNEL", "GETLISTCHANNEL 0", "GETLISTTUNER 0", "CAMMODULEINFO 1",
-                                "GETMODE microchip", "SETPASSWORD", "#LOGIN VOZEVORIZEVE", "SERVICERESETLCN 0",
-                                "GETFREECHANNEL"}));
+    const QStringList firstPass{"RESET",
+                                "VERSION",
+                                "GETTUNER 0",
+                                "TUNER 0",
+                                "GETCHANNEL",
+                                "CHANNEL",
+                                "GETLISTCHANNEL 0",
+                                "GETLISTTUNER 0",
+                                "SERVICEADD 0",
+                                "SERVICEREMOVE 0",
+                                "SERVICERESET 0",
+                                "CAMMODULEINFO 0",
+                                "CAMMODULESUPPORT 0",
+                                "GETNIT 0",
+                                "SETNIT 0",
+                                "GETCAMWORKINGMODE 0",
+                                "SETCAMWORKINGMODE 0",
+                                "SETMODE",
+                                "GETMODE",
+                                "GETLISTCHANNELAUDIO 0",
+                                "SERVICEADDAUDIO 0",
+                                "SETPASSWORD",
+                                "VERIFYPASSWORD",
+                                "SETRESTOREPASSWORD",
+                                "GETRESTOREPASSWORD",
+                                "#LOGIN",
+                                "#GETVERSION",
+                                "#LISTDEVICE",
+                                "#SELECTDEVICE",
+                                "*GETVERSION",
+                                "*LISTUSBDEVICE",
+                                "*SELECTUSBDEVICE",
+                                "USB VERSION",
+                                "*CYCLEPOWER",
+                                "*CYCLEUSBCONNECTION",
+                                "*REBOOT",
+                                "STATUS 1",
+                                "SERVICEADDLCNTABLE 0",
+                                "SERVICERESETLCN 0",
+                                "SETFREECHANNEL",
+                                "GETFREECHANNEL"};
+    // The channel B requests in the next pass, STATUS now for input A.
+    const QStringList secondPass{"GETTUNER 1",
+                                 "TUNER 1",
+                                 "GETLISTCHANNEL 1",
+                                 "GETLISTTUNER 1",
+                                 "SERVICEADD 1",
+                                 "SERVICEREMOVE 1",
+                                 "SERVICERESET 1",
+                                 "CAMMODULEINFO 1",
+                                 "CAMMODULESUPPORT 1",
+                                 "GETNIT 1",
+                                 "SETNIT 1",
+                                 "GETCAMWORKINGMODE 1",
+                                 "SETCAMWORKINGMODE 1",
+                                 "GETLISTCHANNELAUDIO 1",
+                                 "SERVICEADDAUDIO 1",
+                                 "STATUS 0",
+                                 "SERVICEADDLCNTABLE 1",
+                                 "SERVICERESETLCN 1"};
+    QCOMPARE(sent.mid(0, firstPass.size()), firstPass);
+    QCOMPARE(sent.mid(firstPass.size(), secondPass.size()), secondPass);
+    // Slot 11: refresh-all sends nothing of its own; what it raises is served
+    // in slot order, those behind slot 11 in the same pass.
+    ClearAllRequests();
+    MakeEngineIdle();
+    sent.clear();
+    RequestRefreshAll[0] = true;
+    RequestCursor = kRefreshAllSlot;
+    for (int i = 0; i < 12; ++i) {
+        const QString line = rig.tickUntilSent(60);
+        if (line.isEmpty())
+            break;
+        sent << line;
+        rig.serial->feed(IsListState(Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
+    }
+    // A then B of a per-channel request: B on the next pass.
+    QCOMPARE(sent.mid(0, 11), QStringList({"GETCAMWORKINGMODE 0", "GETMODE", "STATUS 1", "VERSION",
+                                           "GETTUNER 0", "GETCHANNEL", "GETLISTCHANNEL 0", "GETLISTTUNER 0",
+                                           "CAMMODULEINFO 1", "GETCAMWORKINGMODE 1", "STATUS 0"}));
 }
 
 void TestEngine::notBuiltCommandIsNoOp() {
@@ -180,6 +390,7 @@ void TestEngine::aThenB() {
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
     Comm.StatusIcon = 1; // no STATUS
+    StatusPollingHeld = true;
     RequestTuner = {true, true};
     RequestCursor = 3;
     rig.tick();
@@ -291,6 +502,7 @@ void TestEngine::earlierSlotWaitsForNextPass() {
     registerProbeHandlers();
     EngineRig rig;
     Comm.StatusIcon = 1;
+    StatusPollingHeld = true;
     RequestCursor = 6;
     RequestChannel = true; // slot 5
     int ticks = 0;

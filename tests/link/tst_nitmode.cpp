@@ -9,6 +9,7 @@
 #include "app/Utility.h"
 #include "link/NitModeCommands.h"
 #include "link/SettingsCommands.h"
+#include "link/StatusPolling.h"
 
 #include <QtTest>
 
@@ -229,6 +230,7 @@ void TestNitMode::getNitInEngine() {
     // Channel B of a box without input B is dropped unsent.
     rig.box(QStringLiteral("NONE"));
     Comm.StatusIcon = 5;
+    StatusPollingHeld = false;
     QCOMPARE(sendRequest(rig, slots::GetNit, 1), QString());
     QVERIFY(!RequestGetNit[1]);
 }

@@ -140,6 +140,43 @@ private slots:
 
     // Each command through the engine over the socket: its line and the
     // result it leaves.
+    // The dialog gave up on a #SELECTDEVICE and asked again for the next
+    // concentrator; the late answer to the first names the first request,
+    // and only the answer to the second names the second.
+    void lateAnswerNamesItsOwnRequest() {
+        EngineRig rig;
+        Comm.ReplyTimeout = 5000;
+        rig.serial->SetPortOpen(false);
+        LinkKind = 1;
+        rig.socket->state = SocketControl::StateConnected;
+        auto sendSelect = [&](qint32 serial) {
+            Remote.ConcentratorSerial = serial;
+            const int asked = ++RemoteRequestSequence;
+            RequestServerSelectDevice = true;
+            return asked;
+        };
+        RequestCursor = 29;
+        const int first = sendSelect(101);
+        rig.tick(2);
+        QCOMPARE(rig.socket->sent, QByteArray("#SELECTDEVICE 101\r\n"));
+        const int second = sendSelect(202);
+        rig.socket->feed("OK\r\n"); // late, for 101
+        rig.tick();
+        QCOMPARE(int(ResultRemote), 1);
+        QCOMPARE(ResultRemoteSequence, first);
+        QVERIFY(ResultRemoteSequence != second);
+        ResultRemote = 0;
+        rig.socket->sent.clear();
+        for (int i = 0; i < 45 && rig.socket->sent.isEmpty(); ++i)
+            rig.tick();
+        QCOMPARE(rig.socket->sent, QByteArray("#SELECTDEVICE 202\r\n"));
+        rig.socket->feed("ERROR 3\r\n");
+        rig.tick();
+        QCOMPARE(int(ResultRemote), 2);
+        QCOMPARE(ResultRemoteSequence, second);
+        LinkKind = 0;
+    }
+
     void commandsOverSocket_data() {
         QTest::addColumn<int>("slot");
         QTest::addColumn<QString>("line");
@@ -219,6 +256,32 @@ private slots:
         s.SupportEmail = QStringLiteral("help@example.invalid");
         setInstallation(s);
         QCOMPARE(TcpErrorText(number), text);
+    }
+
+    void serverPortRange_data() {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("70000 would wrap to 4464") << 70000 << false;
+        QTest::newRow("65536") << 65536 << false;
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("negative") << -1978 << false;
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("65535") << 65535 << true;
+    }
+    void serverPortRange() {
+        QFETCH(int, port);
+        QFETCH(bool, connects);
+        EngineRig rig;
+        QCOMPARE(ConnectTcp(rig.host.Rete(), QStringLiteral("relay.example"), port), connects);
+        QCOMPARE(rig.socket->state,
+                 int(connects ? SocketControl::StateConnecting : SocketControl::StateClosed));
+        if (connects) {
+            QCOMPARE(rig.socket->port, port);
+        } else {
+            QCOMPARE(rig.socket->port, 0); // the control was not touched
+            QCOMPARE(lastMsg(rig), ServerPortProblem(port));
+            QVERIFY(lastMsg(rig).contains(QString::number(port)));
+        }
     }
 
     void socketEvents() {

@@ -34,8 +34,69 @@ private slots:
         m_ini = ComPortsIniPath();
         AdapterPlaces().byIdFolder = m_byId;
         AdapterPlaces().comportsIni.clear();
+        // The default devices of the COM numbers, in a folder of the test's own.
+        QDir().mkpath(m_home->path() + QStringLiteral("/dev"));
+        AdapterPlaces().defaultDevicePrefix = m_home->path() + QStringLiteral("/dev/ttyUSB");
     }
-    void cleanup() { m_home.reset(); }
+    void cleanup() {
+        m_home.reset();
+        AdapterPlaces() = AdapterLocations{};
+    }
+
+    // Points the adapter's stable path at the default device `node` (a name
+    // under the test's dev folder).
+    void adapterAt(const QString &node) {
+        const QString target = m_home->path() + QStringLiteral("/dev/") + node;
+        writeFile(target, "");
+        QFile::remove(m_adapter);
+        QVERIFY(QFile::link(target, m_adapter));
+    }
+
+    // An adapter that no COM number reaches can still be moved, to any number.
+    void adapterFromAnyNode_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("oldPort");
+        QTest::addColumn<int>("newPort");
+        QTest::newRow("its default number") << "ttyUSB2" << QByteArray("[ports]\n") << 3 << 9;
+        QTest::newRow("a node beyond COM16") << "ttyUSB19" << QByteArray("[ports]\n") << -1 << 3;
+        QTest::newRow("default number taken by another device")
+            << "ttyUSB0" << QByteArray("[ports]\nCOM1=/dev/ttyS0\n") << -1 << 16;
+        QTest::newRow("a node of another kind") << "ttyACM0" << QByteArray("") << -1 << 1;
+    }
+    void adapterFromAnyNode() {
+        QFETCH(QString, node);
+        QFETCH(QByteArray, ini);
+        QFETCH(int, oldPort);
+        QFETCH(int, newPort);
+        adapterAt(node);
+        writeFile(m_ini, ini);
+        QCOMPARE(GetAdapterComPort(), oldPort);
+        QCOMPARE(AdapterDeviceNode(), m_home->path() + QStringLiteral("/dev/") + node);
+        QCOMPARE(ResetAdapterComPort(newPort, QStringLiteral("x")), 0);
+        QCOMPARE(GetAdapterComPort(), newPort);
+        QCOMPARE(ComPortDevicePath(newPort), m_adapter);
+        if (oldPort > 0)
+            QVERIFY(ComPortDevicePath(oldPort) != m_adapter &&
+                    QFileInfo(ComPortDevicePath(oldPort)).canonicalFilePath() !=
+                        QFileInfo(m_adapter).canonicalFilePath());
+        if (ini.contains("COM1="))
+            QCOMPARE(ComPortDevicePath(1), QStringLiteral("/dev/ttyS0"));
+    }
+
+    // What a COM number leads to besides the adapter: asked about before it is taken.
+    void otherDevice() {
+        adapterAt(QStringLiteral("ttyUSB7"));
+        writeFile(m_home->path() + QStringLiteral("/dev/ttyUSB4"), "");
+        writeFile(m_ini, "[ports]\nCOM2=/dev/ttyS9\nCOM3=none\nCOM9=" + m_adapter.toUtf8() + "\n");
+        QCOMPARE(ComPortOtherDevice(2), QStringLiteral("/dev/ttyS9")); // an entry
+        QCOMPARE(ComPortOtherDevice(3), QString());                    // abandoned
+        QCOMPARE(ComPortOtherDevice(5),
+                 m_home->path() + QStringLiteral("/dev/ttyUSB4")); // an existing default
+        QCOMPARE(ComPortOtherDevice(6), QString());                // default absent
+        QCOMPARE(ComPortOtherDevice(9), QString());                // the adapter's entry
+        QCOMPARE(ComPortOtherDevice(8), QString());                // the adapter's default
+    }
 
     void moveRewritesMapping() {
         writeFile(m_ini, "; ports of this desk\n[ports]\nCOM2=/dev/ttyS9\nCOM8=" + m_adapter.toUtf8() + "\n");

@@ -81,6 +81,7 @@ void TestStatus::twoInputAlternation() {
 void TestStatus::noPollingAfterFailure() {
     EngineRig rig;
     Comm.StatusIcon = 1;
+    StatusPollingHeld = true;
     RequestCursor = kStatusSlot;
     rig.tick();
     QCOMPARE(Comm.CommandState, 0);
@@ -98,6 +99,7 @@ void TestStatus::tcpPollsOnlyWithSelectedBox() {
     QVERIFY(rig.socket->sent.isEmpty());
     Remote.RemoteDeviceSelected = true;
     Comm.StatusIcon = 1; // the serial-link rule does not apply to TCP
+    StatusPollingHeld = true;
     RequestCursor = kStatusSlot;
     rig.tick(2);
     QCOMPARE(rig.socket->sent, QByteArray("STATUS\r\n"));

@@ -34,6 +34,7 @@ private slots:
 void TestVersion::init() {
     LinkKind = 0;
     Comm.StatusIcon = 1;
+    StatusPollingHeld = true;
 }
 
 namespace {
@@ -207,6 +208,7 @@ void TestVersion::refreshLanguageOnAccept() {
     int calls = 0;
     rig.host.RefreshLanguageHook = [&] { ++calls; };
     Comm.StatusIcon = 5; // usable for polling
+    StatusPollingHeld = false;
     QString reply = QStringLiteral("OK HALVORN, 6.0, 7.2, 1, SAT, DTT, DVB-T, FREE, MUX\r\n");
     QCOMPARE(int(ParseVersion(reply)), 3);
     QCOMPARE(calls, 1);
@@ -225,6 +227,7 @@ void TestVersion::refreshLanguageOnAccept() {
     // Not usable for polling (StatusIcon 1): nothing raised.
     ClearAllRequests();
     Comm.StatusIcon = 1;
+    StatusPollingHeld = true;
     Device.DeviceCode = 0;
     reply = QStringLiteral("OK HALVORN, 6.0, 6.01, 2\r\n");
     QCOMPARE(int(ParseVersion(reply)), 3);
@@ -239,13 +242,28 @@ void TestVersion::versionStateOutcomes_data() {
     QTest::addColumn<int>("icon");
     QTest::addColumn<bool>("failed");
     QTest::addColumn<bool>("newBox");
-    QTest::newRow("same box") << "OK HALVORN, 6.0, 7.0, 123, SAT, SAT, DVB-T, FREE, MUX\r\n" << "123" << 5 << false
-                              << false;
-    QTest::newRow("new box") << "OK HALVORN, 6.0, 7.0, 124, SAT, SAT, DVB-T, FREE, MUX\r\n" << "123" << 5 << false
-                             << true;
-    QTest::newRow("error") << "ERROR\r\n" << "123" << 1 << true << false;
-    QTest::newRow("wrong identity") << "OK NOBODY, 6.0, 7.0, 1\r\n" << "123" << 1 << true << false;
-    QTest::newRow("hardware out of range") << "OK HALVORN, 2.0, 7.0, 1\r\n" << "123" << 1 << true << false;
+    // Why a box that answered is not accepted; empty: no such text (and no
+    // hold on the next VERSION).
+    QTest::addColumn<QString>("why");
+    QTest::newRow("same box") << "OK HALVORN, 6.0, 7.0, 123, SAT, SAT, DVB-T, FREE, MUX\r\n"
+                              << "123" << 5 << false << false << QString();
+    QTest::newRow("new box") << "OK HALVORN, 6.0, 7.0, 124, SAT, SAT, DVB-T, FREE, MUX\r\n"
+                             << "123" << 5 << false << true << QString();
+    QTest::newRow("time-out") << "TIMEOUT\r\n"
+                              << "123" << 1 << true << false << QString();
+    QTest::newRow("error") << "ERROR\r\n"
+                           << "123" << 1 << true << false << "VERSION answered with an error";
+    QTest::newRow("wrong identity") << "OK NOBODY, 6.0, 7.0, 1\r\n"
+                                    << "123" << 1 << true << false << "\"NOBODY\" is another maker's box";
+    QTest::newRow("identity with markup")
+        << "OK <b>ACME</b> Broadcast Systems, 6.0, 7.0, 1\r\n"
+        << "123" << 1 << true << false << "\"?b?ACME?/b? Broa...\" is another maker's box";
+    QTest::newRow("hardware out of range") << "OK HALVORN, 4.9, 7.0, 1\r\n"
+                                           << "123" << 1 << true << false << "hardware 4.9 outside 5-10";
+    QTest::newRow("firmware out of range") << "OK HALVORN, 6.0, 10.5, 1\r\n"
+                                           << "123" << 1 << true << false << "firmware 10.5 outside 0-10";
+    QTest::newRow("unreadable") << "OK HALVORN, 6.0\r\n"
+                                << "123" << 1 << true << false << "VERSION reply unreadable";
 }
 
 void TestVersion::versionStateOutcomes() {
@@ -254,6 +272,7 @@ void TestVersion::versionStateOutcomes() {
     QFETCH(int, icon);
     QFETCH(bool, failed);
     QFETCH(bool, newBox);
+    QFETCH(QString, why);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
     Device.DeviceSerial = serialBefore;
@@ -267,8 +286,14 @@ void TestVersion::versionStateOutcomes() {
     QCOMPARE(Comm.CommandState, 0);
     QCOMPARE(Comm.StatusIcon, icon);
     QVERIFY(!rig.host.TimerReset().isActive());
+    // STATUS is held off until a VERSION accepts the box; a box that answered
+    // but was refused is asked again only after the reply time-out.
+    QCOMPARE(StatusPollingHeld, failed);
+    QCOMPARE(IdentityRequestsHeld(), !why.isEmpty());
     if (failed) {
-        QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
+        QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
+                 Txt(149) + QStringLiteral(" !!!") +
+                     (why.isEmpty() ? QString() : QLatin1Char(' ') + why + QLatin1Char('.')));
         QVERIFY(RequestVersion);
         QCOMPARE(RequestRefreshAll, ChannelFlags({true, true}));
         QCOMPARE(RequestCursor, qint16(0));
@@ -289,6 +314,7 @@ void TestVersion::versionStateNewBoxWithNit() {
     EngineRig rig;
     rig.host.cmdNIT.SetEnabled(true);
     Comm.StatusIcon = 1; // no RefreshLanguage requests
+    StatusPollingHeld = true;
     Comm.CommandState = state::Version;
     Comm.CommandSent = true;
     Comm.ReplyReady = true;

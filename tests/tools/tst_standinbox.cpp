@@ -112,8 +112,8 @@ public:
         m_fd = -1;
     }
 
-    void send(const QByteArray &line) {
-        const QByteArray bytes = line + "\r\n";
+    void send(const QByteArray &line) { sendRaw(line + "\r\n"); }
+    void sendRaw(const QByteArray &bytes) {
         QCOMPARE(::write(m_fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
     }
 
@@ -197,6 +197,8 @@ private slots:
     void splitSendsChunks();
     void silentReadsButDoesNotAnswer();
     void errorInjection();
+    void strictLines_data();
+    void strictLines();
     void garbleAndDelay();
     void hangupRemovesDevice();
     void comPortsFileKeepsOtherLines();
@@ -467,6 +469,58 @@ void TestStandinBox::errorInjection() {
     QVERIFY(box.control("error off"));
     QCOMPARE(client.exchange("GETFREECHANNEL"), QByteArray("OK 1, 2\r\n"));
     QVERIFY(!box.control("error many"));
+}
+
+void TestStandinBox::strictLines_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("strict");  // the strict box's answer
+    QTest::addColumn<QByteArray>("lenient"); // with --lenient
+    QTest::newRow("exact form") << QByteArray("SETFREECHANNEL 1, 2\r\n") << QByteArray("OK\r\n")
+                                << QByteArray("OK\r\n");
+    QTest::newRow("comma without blank")
+        << QByteArray("SETFREECHANNEL 1,2\r\n") << QByteArray("ERROR 99\r\n") << QByteArray("OK\r\n");
+    QTest::newRow("blank before comma")
+        << QByteArray("SETFREECHANNEL 1 , 2\r\n") << QByteArray("ERROR 99\r\n") << QByteArray("OK\r\n");
+    QTest::newRow("two blanks after the word")
+        << QByteArray("SETFREECHANNEL  1, 2\r\n") << QByteArray("ERROR 99\r\n") << QByteArray("OK\r\n");
+    QTest::newRow("trailing blank") << QByteArray("SETFREECHANNEL 1, 2 \r\n") << QByteArray("ERROR 99\r\n")
+                                    << QByteArray("OK\r\n");
+    QTest::newRow("word and blank alone")
+        << QByteArray("GETFREECHANNEL \r\n") << QByteArray("ERROR 99\r\n") << QByteArray("OK 16, 16\r\n");
+    // A lone LF or CR does not end a line: the two commands are one line the
+    // strict box does not know; the lenient one answers both.
+    QTest::newRow("lone LF") << QByteArray("GETFREECHANNEL\nGETFREECHANNEL\r\n") << QByteArray("ERROR 1\r\n")
+                             << QByteArray("OK 16, 16\r\nOK 16, 16\r\n");
+    QTest::newRow("lone CR") << QByteArray("GETFREECHANNEL\rGETFREECHANNEL\r\n") << QByteArray("ERROR 1\r\n")
+                             << QByteArray("OK 16, 16\r\nOK 16, 16\r\n");
+}
+
+void TestStandinBox::strictLines() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, strict);
+    QFETCH(QByteArray, lenient);
+    const QByteArray strictAnswer = strict, lenientAnswer = lenient;
+    for (const bool lenientBox : {false, true}) {
+        Standin box;
+        QVERIFY(box.start(lenientBox ? QStringList{"--lenient"} : QStringList{}));
+        Client client;
+        QVERIFY(client.open(box.ptyPath()));
+        const QByteArray expected = lenientBox ? lenientAnswer : strictAnswer;
+        client.sendRaw(bytes);
+        (void)QTest::qWaitFor([&] { return client.buffer().count("\r\n") >= expected.count("\r\n"); },
+                              kWaitMs);
+        QTest::qWait(50); // nothing more follows
+        QCOMPARE(client.takeAll(), expected);
+    }
+    // A line that never ends is dropped, not kept without bound.
+    Standin box;
+    QVERIFY(box.start({}));
+    Client client;
+    QVERIFY(client.open(box.ptyPath()));
+    client.sendRaw(QByteArray(6000, 'A'));
+    QVERIFY(box.waitForLine("RX AAAA") > 0);
+    QVERIFY(box.lines().last().contains("6000 bytes without CR LF, dropped"));
+    QCOMPARE(client.exchange("GETFREECHANNEL"), QByteArray("OK 16, 16\r\n"));
 }
 
 void TestStandinBox::garbleAndDelay() {

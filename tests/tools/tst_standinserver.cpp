@@ -57,6 +57,64 @@ private slots:
         QVERIFY(m_socket.state() == QAbstractSocket::UnconnectedState || m_socket.waitForDisconnected(3000));
     }
 
+    // The faults of a broken or hostile server, switched on by control lines.
+    void faults() {
+        if (StandinServerProcess::executable().isEmpty())
+            QSKIP("QVX_TOOLS_DIR not set");
+        StandinServerProcess server;
+        const quint16 port = server.start({"--user", "u", "--password", "p", "--concentrator", "101:A",
+                                           "--concentrator", "202:B", "--unselectable", "202"});
+        QVERIFY(port != 0);
+        m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        QVERIFY(m_socket.waitForConnected(3000));
+        QCOMPARE(exchange("#LOGIN VOZEVORIZEVE, u, p"), QByteArray("OK"));
+        // Listed, but it cannot be addressed.
+        QCOMPARE(exchange("#LISTDEVICE"), QByteArray("OK 2,101,202"));
+        QCOMPARE(exchange("#SELECTDEVICE 202"), QByteArray("ERROR 3"));
+
+        // A reply after the wait: only the named command's next reply is late.
+        server.send("late 400 #SELECTDEVICE");
+        QVERIFY(server.waitForLog(QStringLiteral("CTL late 400 #SELECTDEVICE"), 2000));
+        QCOMPARE(exchange("#LISTDEVICE"), QByteArray("OK 2,101,202"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(exchange("#SELECTDEVICE 101"), QByteArray("OK"));
+        QVERIFY(clock.elapsed() >= 350);
+        clock.restart();
+        QCOMPARE(exchange("#SELECTDEVICE 101"), QByteArray("OK"));
+        QVERIFY(clock.elapsed() < 350);
+
+        // Text without a line end, then a flood of complete lines, unasked.
+        auto readBytes = [&](qint64 n) {
+            QByteArray got;
+            QDeadlineTimer deadline(10000);
+            while (got.size() < n && !deadline.hasExpired()) {
+                m_socket.waitForReadyRead(100);
+                got += m_socket.readAll();
+            }
+            return got;
+        };
+        server.send("noeol 300000");
+        const QByteArray text = readBytes(300000);
+        QCOMPARE(text.size(), 300000);
+        QVERIFY(!text.contains('\r') && !text.contains('\n'));
+        QVERIFY(server.waitForLog(QStringLiteral("NOEOL done"), 5000));
+        server.send("flood 5000");
+        const QByteArray flood = readBytes(5000 * 18);
+        QCOMPARE(flood.count("\r\n"), 5000);
+        QVERIFY(flood.startsWith("FLOOD "));
+
+        // A reply that stops in its middle, and the connection is gone.
+        server.send("dropmid #LISTDEVICE");
+        QVERIFY(server.waitForLog(QStringLiteral("CTL dropmid #LISTDEVICE"), 2000));
+        m_socket.write("#LISTDEVICE\r\n");
+        QVERIFY(m_socket.waitForDisconnected(3000) || m_socket.state() == QAbstractSocket::UnconnectedState);
+        const QByteArray half = m_socket.readAll();
+        QCOMPARE(half, QByteArray("OK 2,10"));
+        server.send("late soon");
+        QVERIFY(server.waitForLog(QStringLiteral("CTL ERROR late soon"), 2000));
+    }
+
     void noCredentialsRefusesEveryLogin() {
         if (StandinServerProcess::executable().isEmpty())
             QSKIP("QVX_TOOLS_DIR not set");

@@ -34,6 +34,9 @@ inline constexpr int MaxServices = 1000; // services per input; input B's ids st
 inline constexpr int MaxParentalCode = 15;
 inline constexpr int AllAudioStreams = 255;
 
+// The longest command line kept while its CR LF has not arrived.
+inline constexpr int MaxLineLength = 4096;
+
 // Pause between the chunks of a split reply, in milliseconds.
 inline constexpr int SplitGapMs = 3;
 

@@ -212,10 +212,24 @@ QByteArray StandinBox::answer(const QString &line) {
     const int blank = line.indexOf(' ');
     const QString word = blank < 0 ? line : line.left(blank);
     const QString rest = blank < 0 ? QString() : line.mid(blank + 1);
+    // The password commands take the rest of the line as it is.
+    const bool rawRest = word == "SETPASSWORD" || word == "VERIFYPASSWORD" || word == "SETRESTOREPASSWORD";
     Args args;
-    if (!rest.trimmed().isEmpty() || rest.contains(','))
+    if (strict && !rawRest) {
+        // One blank after the word, ", " between arguments, no blank or
+        // comma anywhere else.
+        if (blank >= 0 && rest.isEmpty())
+            return error(ErrorBadArguments);
+        if (!rest.isEmpty()) {
+            args = rest.split(", ");
+            for (const QString &a : std::as_const(args))
+                if (a.contains(',') || a.startsWith(' ') || a.endsWith(' '))
+                    return error(ErrorBadArguments);
+        }
+    } else if (!rest.trimmed().isEmpty() || rest.contains(',')) {
         for (const QString &a : rest.split(','))
             args << a.trimmed();
+    }
 
     if (word == "RESET")
         return args.isEmpty() ? reply("OK") : error(ErrorBadArguments);
@@ -885,6 +899,17 @@ bool StandinBox::setValue(const QString &key, const QString &value, QString *why
         serial = value;
     } else if (k == "identity") {
         identity = value;
+    } else if (k == "servicename") {
+        // "set servicename ID NAME": renames a service of input A's line-up.
+        const QString id = value.section(' ', 0, 0);
+        const QString name = value.section(' ', 1);
+        for (Service &sv : inputs[0].lineUp)
+            if (sv.id == id && !name.isEmpty()) {
+                sv.name = name;
+                return true;
+            }
+        *why = "servicename needs the id of a service of input A and a name";
+        return false;
     } else if (k == "devicecode") {
         if (value.compare("none", Qt::CaseInsensitive) == 0)
             deviceCode.reset();

@@ -84,6 +84,11 @@ public:
 
     // Reply to one command line (without its line end); the reply ends with CR LF.
     QByteArray answer(const QString &line);
+    // Strict (the default): a command line must have the exact form the box
+    // takes: the word, one blank, the arguments joined by ", " with no other
+    // blanks around them, nothing trailing; otherwise ERROR 99. Lenient: the
+    // arguments are split at "," and trimmed.
+    bool strict = true;
 
     // A command or control line as it may be logged: the text after a password command word
     // (SETPASSWORD, VERIFYPASSWORD, SETRESTOREPASSWORD) or after "set password" / "set unlock"

@@ -79,6 +79,23 @@ QByteArray StandinController::shown(const QByteArray &bytes) {
 
 void StandinController::onReceived(const QByteArray &bytes) {
     m_lineBuffer += bytes;
+    if (!m_lenient) {
+        // Only CR LF ends a line; a lone CR or LF stays inside it (and makes
+        // it a line the box does not understand).
+        qsizetype end;
+        while ((end = m_lineBuffer.indexOf("\r\n")) >= 0) {
+            const QByteArray line = m_lineBuffer.left(end);
+            m_lineBuffer.remove(0, end + 2);
+            onCommand(QString::fromLatin1(line));
+        }
+        // A line that never ends is not kept without bound.
+        if (m_lineBuffer.size() > MaxLineLength) {
+            log("RX " + shown(m_lineBuffer.left(64)) + "... (" + QByteArray::number(m_lineBuffer.size()) +
+                " bytes without CR LF, dropped)");
+            m_lineBuffer.clear();
+        }
+        return;
+    }
     for (;;) {
         qsizetype end = -1;
         for (qsizetype k = 0; k < m_lineBuffer.size(); ++k) {

@@ -36,6 +36,11 @@ public:
         m_com = com;
     }
     void setLinkPath(const QString &path) { m_linkPath = path; }
+    // Lenient: a lone CR or LF also ends a line, and arguments are trimmed.
+    void setLenient(bool lenient) {
+        m_lenient = lenient;
+        m_box->strict = !lenient;
+    }
 
     // Opens the line and announces it; false (with the reason on stderr) when that fails.
     bool start();
@@ -65,6 +70,7 @@ private:
     QString m_comPortsFile;
     int m_com = 0;
     QString m_linkPath;
+    bool m_lenient = false;
 };
 
 // Sets key COM<com>=<path> in section [ports] of an INI file, keeping every other line.

@@ -46,6 +46,10 @@ const Option kOptions[] = {
     {"error-always", "With --error: answer every command with the error.", nullptr},
     {"split", "Send replies in chunks of <k> bytes.", "k"},
     {"delay", "Answer each command after <ms> milliseconds.", "ms"},
+    {"lenient",
+     "Also take a lone CR or LF as a line end and trim the arguments (default: CR LF and the "
+     "exact \", \" separators only).",
+     nullptr},
 };
 
 } // namespace
@@ -129,6 +133,7 @@ int main(int argc, char *argv[]) {
 
     standin::StandinController controller(&box);
     controller.setFaults(faults);
+    controller.setLenient(parser.isSet("lenient"));
     if (parser.isSet("comports"))
         controller.setComPortsFile(parser.value("comports"), com);
     if (parser.isSet("link"))

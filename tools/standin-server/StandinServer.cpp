@@ -4,6 +4,9 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -46,6 +49,33 @@ bool StandinServer::control(const QString &line) {
         for (Client *c : std::as_const(m_clients))
             if (c->socket)
                 c->socket->disconnectFromHost();
+        return true;
+    }
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString command = words.value(0);
+    bool isNumber = false;
+    const qint64 number = words.value(1).toLongLong(&isNumber);
+    if (command == QLatin1String("late") && isNumber && number >= 0 && words.size() <= 3) {
+        // The next reply (to the named command) comes this many ms late.
+        m_faults.lateMs = int(number);
+        m_faults.lateWord = words.value(2).toLatin1();
+        return true;
+    }
+    if (command == QLatin1String("dropmid") && words.size() <= 2) {
+        // The next reply (to the named command) stops in its middle and the
+        // connection is closed.
+        m_faults.dropArmed = true;
+        m_faults.dropWord = words.value(1).toLatin1();
+        return true;
+    }
+    if (command == QLatin1String("noeol") && isNumber && number > 0 && words.size() == 2) {
+        // Text without any line end, unasked.
+        stream(QByteArray(1024, 'X'), number, QStringLiteral("NOEOL done"));
+        return true;
+    }
+    if (command == QLatin1String("flood") && isNumber && number > 0 && words.size() == 2) {
+        // Complete lines, unasked, as fast as the socket takes them.
+        stream(QByteArrayLiteral("FLOOD 0123456789\r\n"), number * 18, QStringLiteral("FLOOD done"));
         return true;
     }
     if (line.startsWith(QLatin1String("silent-port "))) {
@@ -104,13 +134,60 @@ QString StandinServer::shown(const QByteArray &line) {
 
 void StandinServer::reply(Client &client, const QByteArray &text) {
     emit logLine(QStringLiteral("TX ") + QString::fromLatin1(text));
-    if (client.socket)
-        client.socket->write(text + kCrLf);
+    deliver(client, text + kCrLf, m_word);
+}
+
+void StandinServer::deliver(Client &client, const QByteArray &bytes, const QByteArray &word) {
+    if (!client.socket)
+        return;
+    if (m_faults.dropArmed && (m_faults.dropWord.isEmpty() || m_faults.dropWord == word)) {
+        m_faults.dropArmed = false;
+        const QByteArray half = bytes.left(bytes.size() / 2);
+        emit logLine(QStringLiteral("DROP after ") + QString::fromLatin1(half));
+        client.socket->write(half);
+        client.socket->flush();
+        client.socket->disconnectFromHost();
+        return;
+    }
+    if (m_faults.lateMs > 0 && (m_faults.lateWord.isEmpty() || m_faults.lateWord == word)) {
+        const int ms = m_faults.lateMs;
+        m_faults.lateMs = 0;
+        emit logLine(QStringLiteral("LATE %1 ms").arg(ms));
+        const QPointer<QTcpSocket> socket = client.socket;
+        QTimer::singleShot(ms, this, [socket, bytes] {
+            if (socket)
+                socket->write(bytes);
+        });
+        return;
+    }
+    client.socket->write(bytes);
+}
+
+void StandinServer::stream(const QByteArray &pattern, qint64 total, const QString &done) {
+    auto *timer = new QTimer(this);
+    auto left = std::make_shared<qint64>(total);
+    connect(timer, &QTimer::timeout, this, [this, timer, pattern, left, done] {
+        QByteArray chunk;
+        while (chunk.size() < 64 * 1024 && chunk.size() < *left)
+            chunk += pattern;
+        chunk.truncate(qsizetype(qMin<qint64>(chunk.size(), *left)));
+        *left -= chunk.size();
+        for (Client *c : std::as_const(m_clients))
+            if (c->socket)
+                c->socket->write(chunk);
+        if (*left <= 0) {
+            timer->stop();
+            timer->deleteLater();
+            emit logLine(done);
+        }
+    });
+    timer->start(0);
 }
 
 void StandinServer::handleLine(Client &client, const QByteArray &line) {
     emit logLine(QStringLiteral("RX ") + shown(line));
     const QByteArray word = line.trimmed().split(' ').value(0);
+    m_word = word;
     if (line.startsWith('#')) {
         if (word == "#LOGIN") {
             // "#LOGIN VOZEVORIZEVE, user, password"
@@ -142,7 +219,7 @@ void StandinServer::handleLine(Client &client, const QByteArray &line) {
             client.concentrator = -1;
             client.port = -1;
             for (int i = 0; i < m_profile.concentrators.size(); ++i)
-                if (m_profile.concentrators[i].serial == serial)
+                if (m_profile.concentrators[i].serial == serial && !m_profile.unselectable.contains(serial))
                     client.concentrator = i;
             reply(client, client.concentrator >= 0 ? "OK" : "ERROR 3");
         } else {
@@ -205,6 +282,7 @@ void StandinServer::toBox(Client &client, const QByteArray &line) {
                                : m_profile.boxPort == client.port);
     if (standin) {
         m_boxClient = &client;
+        m_boxWord = line.split(' ').value(0);
         const QByteArray bytes = line + kCrLf;
         if (m_boxFd < 0) {
             m_boxPending += bytes;
@@ -279,6 +357,6 @@ void StandinServer::onBoxReadable() {
             break;
         // Passed on as it comes: lists arrive over several reads.
         if (m_boxClient && m_boxClient->socket)
-            m_boxClient->socket->write(buf, n);
+            deliver(*m_boxClient, QByteArray(buf, n), m_boxWord);
     }
 }

@@ -39,6 +39,15 @@ struct ServerProfile {
     QStringList boxArguments;  // extra options for the stand-in box
     int boxPort = -1;          // the port whose box is the stand-in box (-1: first present)
     bool refuseSelect = false; // *SELECTUSBDEVICE answers ERROR
+    QSet<qint32> unselectable; // listed concentrators whose #SELECTDEVICE answers ERROR 3
+};
+
+// Faults of a broken or hostile server, switched on by control lines.
+struct ServerFaults {
+    int lateMs = 0; // the next reply (to lateWord, any when empty) comes this late
+    QByteArray lateWord;
+    bool dropArmed = false; // the next reply (to dropWord) is cut in the middle and the connection closed
+    QByteArray dropWord;
 };
 
 class StandinServer : public QObject {
@@ -67,6 +76,12 @@ private:
     void handleLine(Client &client, const QByteArray &line);
     void reply(Client &client, const QByteArray &text);
     void toBox(Client &client, const QByteArray &line);
+    // Writes a reply (or a piece of one) to the client, applying the armed
+    // faults; `word` is the command word of the line it answers.
+    void deliver(Client &client, const QByteArray &bytes, const QByteArray &word);
+    // Sends `total` bytes of `pattern` repeated to every client, 64 KB per
+    // event-loop turn; logs `done` when finished.
+    void stream(const QByteArray &pattern, qint64 total, const QString &done);
     void startBox();
     void openBoxDevice(const QString &path);
     void onBoxReadable();
@@ -81,4 +96,7 @@ private:
     QSocketNotifier *m_boxNotifier = nullptr;
     QByteArray m_boxPending; // device lines written before the box was ready
     Client *m_boxClient = nullptr;
+    QByteArray m_boxWord; // command word of the last device line sent to the box
+    QByteArray m_word;    // command word of the line being handled
+    ServerFaults m_faults;
 };

@@ -24,7 +24,12 @@ int portOfLetter(const QString &text) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Stand-in remote server with concentrators"));
+    p.setApplicationDescription(QStringLiteral(
+        "Stand-in remote server with concentrators. Control lines on stdin: drop (close every connection), "
+        "silent-port LETTER, late MS [WORD] (the next reply, to WORD, MS ms late), dropmid [WORD] (the next "
+        "reply cut in its middle and the connection closed), noeol BYTES (that much text without a line "
+        "end), "
+        "flood LINES (that many complete lines, unasked), quit."));
     p.addHelpOption();
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("accepted user name"),
                                   QStringLiteral("name"));
@@ -51,10 +56,14 @@ int main(int argc, char **argv) {
                                     QStringLiteral("arg"));
     const QCommandLineOption refuseSelect(QStringLiteral("refuse-select"),
                                           QStringLiteral("*SELECTUSBDEVICE answers ERROR"));
+    const QCommandLineOption unselectable(
+        QStringLiteral("unselectable"),
+        QStringLiteral("concentrator that is listed but whose #SELECTDEVICE answers ERROR"),
+        QStringLiteral("serial"));
     const QCommandLineOption listenPort(
         QStringLiteral("port"), QStringLiteral("TCP port (default: any free one)"), QStringLiteral("n"));
     p.addOptions({user, password, identity, concentrator, silentConcentrator, silentPort, box, boxPort,
-                  boxArg, refuseSelect, listenPort});
+                  boxArg, refuseSelect, unselectable, listenPort});
     p.process(app);
 
     ServerProfile profile;
@@ -82,6 +91,8 @@ int main(int argc, char **argv) {
     if (p.isSet(boxPort))
         profile.boxPort = portOfLetter(p.value(boxPort));
     profile.refuseSelect = p.isSet(refuseSelect);
+    for (const QString &serial : p.values(unselectable))
+        profile.unselectable.insert(serial.toInt());
 
     StandinServer server(profile);
     QObject::connect(&server, &StandinServer::logLine, [](const QString &line) {

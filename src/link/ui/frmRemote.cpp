@@ -488,6 +488,7 @@ void frmRemote::ask(const QString &text, bool &flag, int command, int wait, int 
     ResultRemote = remote::Pending;
     ResultRemoteCommand = 0;
     m_askedCommand = command;
+    m_askedSequence = ++RemoteRequestSequence;
     flag = true;
     StartTimeout(wait);
     RemoteState = next;
@@ -495,8 +496,10 @@ void frmRemote::ask(const QString &text, bool &flag, int command, int wait, int 
 
 int frmRemote::await() {
     // A result counts only when it answers the request this machine raised
-    // last: a late answer to an abandoned request is not taken for it.
-    if (ResultRemote != remote::Pending && ResultRemoteCommand == m_askedCommand) {
+    // last: a late answer to an abandoned request, of this command or
+    // another, is not taken for it.
+    if (ResultRemote != remote::Pending && ResultRemoteCommand == m_askedCommand &&
+        ResultRemoteSequence == m_askedSequence) {
         StopTimeout();
         return ResultRemote == remote::Done ? 1 : 2;
     }
@@ -540,6 +543,9 @@ void frmRemote::RunStateMachine() {
             StartTimeout(kRemoteWait);
             RemoteState = rstate::AwaitConnect;
         } else {
+            if (!ServerPortValid(Remote.ServerPort))
+                platform::messageBox(platform::MsgIcon::Warning, ServerPortProblem(Remote.ServerPort),
+                                     windowTitle());
             RemoteState = rstate::ResetAll;
         }
         break;

@@ -155,6 +155,7 @@ private:
     void setEnabledLoginPart(bool connected);
 
     int m_askedCommand = 0;
+    int m_askedSequence = 0;
     bool m_inStep = false;
 };
 

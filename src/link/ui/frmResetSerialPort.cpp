@@ -50,12 +50,15 @@ void frmResetSerialPort::ApplyCaptions() {
 }
 
 void frmResetSerialPort::RefreshOldPort() {
+    // A plugged-in adapter can always be moved: without a COM number that
+    // reaches it, its device node stands in the old-port box.
     const int old = GetAdapterComPort();
-    const bool known = old > 0;
-    txtOldPort->setText(known ? QStringLiteral("COM%1").arg(old) : Txt(334));
-    txtOldPort->setEnabled(known);
-    cmbNewPort->setEnabled(known);
-    cmdResetSerialPort->setEnabled(known);
+    const QString node = AdapterDeviceNode();
+    const bool found = !node.isEmpty();
+    txtOldPort->setText(old > 0 ? QStringLiteral("COM%1").arg(old) : found ? node : Txt(334));
+    txtOldPort->setEnabled(found);
+    cmbNewPort->setEnabled(found);
+    cmdResetSerialPort->setEnabled(found);
     ApplyCaptions();
 }
 
@@ -70,8 +73,18 @@ void frmResetSerialPort::ClickCancel() {
 }
 
 void frmResetSerialPort::ClickReset() {
+    const qint16 port = qint16(cmbNewPort->currentIndex() + 1);
+    // A number that leads to another device is taken only when the user
+    // says so; the dialog stays open otherwise.
+    const QString other = ComPortOtherDevice(port);
+    if (!other.isEmpty() &&
+        platform::messageBox(
+            platform::MsgIcon::Question,
+            QStringLiteral("COM%1 leads to %2 now. Give COM%1 to the adapter instead?").arg(port).arg(other),
+            Txt(319), platform::MsgButtons::YesNo, platform::MsgAnswer::No) != platform::MsgAnswer::Yes)
+        return;
     platform::messageBox(platform::MsgIcon::Information, Txt(337), Txt(338));
-    NewSerialPort = qint16(cmbNewPort->currentIndex() + 1);
+    NewSerialPort = port;
     const QString name =
         BrandName + QStringLiteral(" Trasmodulator (COM") + QString::number(NewSerialPort) + QLatin1Char(')');
     const int code = ResetAdapterComPort(NewSerialPort, name);

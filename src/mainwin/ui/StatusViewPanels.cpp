@@ -5,6 +5,7 @@
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
 #include "link/ServiceTree.h"
+#include "link/StatusPolling.h"
 #include "mainwin/StatusTexts.h"
 #include "mainwin/ValueTexts.h"
 #include "mainwin/ui/Instruments.h"
@@ -28,7 +29,7 @@ constexpr int kLabel3Width = 89;    // 1335 twips
 constexpr int kLabel3WidthIp = 113; // 1700 twips
 
 bool linkUsable() {
-    return (LinkKind == 0 && Comm.StatusIcon != 1) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
+    return LinkUsableForPolling();
 }
 
 void applyScale(LedBar *bar, const BarScale &s) {

@@ -9,23 +9,24 @@
 #include "app/ui/Startup.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmSplash.h"
+#include "configfile/ui/ConfigFileCommands.h"
 #include "link/DeviceRecords.h"
 #include "link/DeviceReset.h"
 #include "link/ProtocolEngine.h"
 #include "link/SerialLink.h"
+#include "link/StatusPolling.h"
 #include "link/TcpLink.h"
 #include "link/ui/LinkForms.h"
-#include "configfile/ui/ConfigFileCommands.h"
 #include "mainwin/IconIndex.h"
-#include "mainwin/ui/ServiceRouting.h"
-#include "settings/ui/ModeCamLaunchers.h"
-#include "settings/ui/NitPasswordLaunchers.h"
-#include "tuning/ui/TuningLaunchers.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/ServiceRouting.h"
 #include "mainwin/ui/ServiceTreeView.h"
 #include "platform/Desktop.h"
+#include "settings/ui/ModeCamLaunchers.h"
+#include "settings/ui/NitPasswordLaunchers.h"
+#include "tuning/ui/TuningLaunchers.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -238,6 +239,9 @@ void frmMain::buildMenus() {
         }
         connect(cmdCOM[n], &QAction::triggered, this, [this, n] { ChooseComPort(n); });
     }
+    cmdSerialRights = menuSerial->addAction(QString());
+    cmdSerialRights->setEnabled(false);
+    cmdSerialRights->setVisible(false);
     menuRemote = bar->addAction(QStringLiteral("Remote"));
     connect(menuRemote, &QAction::triggered, this, &frmMain::ConnectRemoteServer);
     cmdRefresh = bar->addAction(QStringLiteral("Refresh"));
@@ -363,7 +367,7 @@ void frmMain::bindLinkHost() {
             connect(combo, &QComboBox::currentIndexChanged, this, [&c](int index) { c.SetValue(index); });
             // Choosing an entry asks the box for the list again, filtered.
             connect(combo, &QComboBox::activated, this, [i] {
-                if ((LinkKind == 0 && Comm.StatusIcon != kIconError) || (LinkKind == 1 && Remote.RemoteDeviceSelected)) {
+                if (LinkUsableForPolling()) {
                     InputTreeStale[i] = true;
                     RequestGetListTuner[i] = true;
                 }
@@ -390,10 +394,15 @@ void frmMain::bindLinkHost() {
     follow(Link.cmdSave, cmdSave);
     follow(Link.cmdReport, cmdReport);
     connect(&Link.cmdFocus, &HostControl::focusRequested, cmdFocus, [this] { cmdFocus->setFocus(); });
-    connect(&Link.StatusBar, &StatusBarModel::textChanged, this, [this](const QString &key, const QString &text) {
-        if (QLabel *p = StatusPanels.value(key))
-            p->setText(text);
-    });
+    connect(&Link.StatusBar, &StatusBarModel::textChanged, this,
+            [this](const QString &key, const QString &text) {
+                if (QLabel *p = StatusPanels.value(key)) {
+                    p->setText(text);
+                    // The rights advice belongs to the rights hint only.
+                    if (key == QLatin1String("Msg") && text != m_rightsHint)
+                        p->setToolTip(QString());
+                }
+            });
     connect(&Link.StatusBar, &StatusBarModel::pictureChanged, this, [this](const QString &key, int picture) {
         if (QLabel *p = StatusPanels.value(key))
             p->setPixmap(IconList::pixmap(picture, devicePixelRatioF()));
@@ -449,6 +458,7 @@ void frmMain::Activate() {
         }
         if (LinkKind != 1)
             ChooseComPort(Comm.ComPort);
+        ShowSerialRightsHint();
         ActivatedOnce = true;
     }
     cmdLanguageSelect->setChecked(ShowLanguageWizard != 0);
@@ -701,6 +711,20 @@ void frmMain::ResetSerialPort() {
         }
     }
     ChooseComPort(Comm.ComPort);
+    ShowSerialRightsHint();
+}
+
+void frmMain::ShowSerialRightsHint() {
+    const QString device = ScanRightsProblem();
+    m_rightsHint = device.isEmpty() ? QString() : SerialRightsShortText(device);
+    const QString advice = device.isEmpty() ? QString() : SerialRightsAdvice(device);
+    cmdSerialRights->setText(advice);
+    cmdSerialRights->setVisible(!device.isEmpty());
+    if (device.isEmpty())
+        return;
+    ShowMsg(m_rightsHint);
+    if (QLabel *p = StatusPanels.value(QStringLiteral("Msg")))
+        p->setToolTip(advice);
 }
 
 } // namespace qvx

@@ -62,6 +62,8 @@ public:
     QAction *cmdExit = nullptr;
     QMenu *menuSerial = nullptr;
     std::array<QAction *, 17> cmdCOM{}; // 0 "None", 1..16 COM1..COM16
+    // The Serial menu's empty state: why no port could be opened.
+    QAction *cmdSerialRights = nullptr;
     QAction *menuRemote = nullptr;
     QAction *cmdRefresh = nullptr;
     QMenu *menuConfig = nullptr;
@@ -110,6 +112,10 @@ public:
     void ChooseComPort(int n);
     void ConnectRemoteServer();
     void ResetSerialPort();
+    // After a scan that opened no port because the user lacks the rights to
+    // a device: a short text in the "Msg" panel, the whole advice in its
+    // tooltip and in the Serial menu.
+    void ShowSerialRightsHint();
 
     // The status view (every 200 ms) and the CI menu (every second).
     void RefreshStatusView();
@@ -130,6 +136,7 @@ protected:
     void closeEvent(QCloseEvent *) override;
 
 private:
+    QString m_rightsHint; // the short rights text while it is shown
     void buildMenus();
     void buildStatusBar();
     void bindLinkHost();

@@ -10,6 +10,7 @@
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/RemoteCommands.h"
+#include "link/TcpLink.h"
 #include "link/ui/frmRemote.h"
 
 #include <QRandomGenerator>
@@ -148,6 +149,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dlg.TimerGraphic.isActive(), 8000);
         QTRY_COMPARE(dlg.RemoteState, rstate::Idle);
         QVERIFY(!Remote.TcpConnected);
+    }
+
+    void portOutsideRangeIsRefused() {
+        // config.ini names a port the socket would wrap to 16 bits.
+        prepare(1);
+        Remote.ServerPort = 70000;
+        frmRemote dlg;
+        dlg.show();
+        dlg.ConnectPressed = true;
+        QTRY_VERIFY(!m_rec->messages.isEmpty());
+        QCOMPARE(m_rec->messages.first().text, ServerPortProblem(70000));
+        QTRY_COMPARE(dlg.RemoteState, rstate::Idle);
+        QVERIFY(!Remote.TcpConnected);
+        QCOMPARE(m_host->Rete().State(), int(SocketControl::StateClosed));
+        QVERIFY(dlg.cmdConnect->isEnabled());
+        QVERIFY(!dlg.TimerGraphic.isActive());
     }
 
     void loginFieldsFilterKeys() {

@@ -1,11 +1,14 @@
 // The main window's load, activation, captions by kind, link choice and menu
 // commands, offscreen and without a box.
+#include "../../link/FakeLink.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/HelpFiles.h"
 #include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
+#include "link/SerialLink.h"
+#include "link/StatusPolling.h"
 #include "mainwin/IconIndex.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/frmMain.h"
@@ -30,6 +33,7 @@ private slots:
     void tabsByInputsAndMode();
     void languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink();
     void firstActivationBuildsSerialMenuOnce();
+    void rightsHintKeptAfterFirstActivation();
     void portThatDoesNotOpenParksEngine();
     void remoteWithoutConnectionGoesBackToSerialChoice();
     void menuCommands();
@@ -194,6 +198,7 @@ void TestMainWindow::tabsByInputsAndMode() {
 void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     Device.InputKind = {"SAT", "SAT"};
     Comm.StatusIcon = kIconError; // no usable link
+    StatusPollingHeld = true;
     m_main->cmdLanguage[1]->trigger();
     QCOMPARE(LanguageCode, QStringLiteral("ita"));
     QVERIFY(m_main->cmdLanguage[1]->isChecked());
@@ -204,6 +209,7 @@ void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     QVERIFY(!InputChanged[0]);
 
     Comm.StatusIcon = kIconAnswered; // the serial link answers
+    StatusPollingHeld = false;
     Device.FirmwareVersion = "6.02";
     m_main->cmdLanguage[3]->trigger();
     QVERIFY(RequestGetTuner[0] && RequestGetTuner[1]);
@@ -236,6 +242,35 @@ void TestMainWindow::firstActivationBuildsSerialMenuOnce() {
     m_main->Activate();
     QVERIFY(!m_main->cmdCOM[4]->isVisible());
     QCOMPARE(m_main->Link.StatusBar.Text("Msg"), QStringLiteral("kept"));
+}
+
+void TestMainWindow::rightsHintKeptAfterFirstActivation() {
+    // No port opens; the user may not open the first one.
+    auto serial = std::make_unique<test::FakeSerialControl>();
+    for (int n = 2; n <= 16; ++n)
+        serial->missingPorts.insert(n);
+    serial->refusedPorts.insert(1);
+    m_main->Link.SetSerialControl(std::move(serial));
+    ScanSerialPorts(m_main->Link.RS232());
+    QCOMPARE(Comm.ComPort, qint16(0));
+    m_main->show();
+    // The first activation chose "None"; the hint is what stays.
+    QVERIFY(m_main->cmdCOM[0]->isChecked());
+    const QString device = QStringLiteral("/dev/fake1");
+    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), QStringLiteral("No rights to /dev/fake1 (group dialout)"));
+    QLabel *panel = m_main->StatusPanels.value("Msg");
+    QCOMPARE(panel->text(), SerialRightsShortText(device));
+    QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
+             qPrintable(QString::number(panel->fontMetrics().horizontalAdvance(panel->text()))));
+    QCOMPARE(panel->toolTip(), SerialRightsAdvice(device));
+    QVERIFY(panel->toolTip().contains(QStringLiteral("adduser")));
+    // The Serial menu, with no port to list, says the same.
+    QVERIFY(m_main->cmdSerialRights->isVisible());
+    QVERIFY(!m_main->cmdSerialRights->isEnabled());
+    QCOMPARE(m_main->cmdSerialRights->text(), SerialRightsAdvice(device));
+    // A later message replaces the text, and the advice goes with it.
+    m_main->Link.StatusBar.SetText("Msg", "later");
+    QVERIFY(panel->toolTip().isEmpty());
 }
 
 void TestMainWindow::portThatDoesNotOpenParksEngine() {

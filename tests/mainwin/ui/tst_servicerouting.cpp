@@ -7,6 +7,7 @@
 #include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
+#include "link/StatusPolling.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/ServiceRouting.h"
 #include "mainwin/ui/ServiceTreeView.h"
@@ -579,9 +580,11 @@ void TestServiceRouting::removeAllAsks() {
 
 void TestServiceRouting::filtersAskAgainOnlyWithUsableLink() {
     Comm.StatusIcon = 1;
+    StatusPollingHeld = true;
     emit m_main->Inputs[1]->cmbServiceType->activated(2);
     QVERIFY(!RequestGetListTuner[1] && !InputTreeStale[1]);
     Comm.StatusIcon = 5;
+    StatusPollingHeld = false;
     emit m_main->Inputs[1]->cmbServiceCA->activated(1);
     QVERIFY(RequestGetListTuner[1] && InputTreeStale[1]);
     QVERIFY(!RequestGetListTuner[0]);

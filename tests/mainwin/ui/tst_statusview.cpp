@@ -172,6 +172,7 @@ void TestStatusView::init() {
     Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
     Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
     Comm.StatusIcon = kIconAnswered; // the serial link is usable
+    StatusPollingHeld = false;
 }
 
 void TestStatusView::cleanup() {
@@ -1012,6 +1013,7 @@ void TestStatusView::inputBitrateNeedsUsableLink() {
 
     Device.Inputs[0].Sat.Bitrate = 2000000;
     Comm.StatusIcon = kIconError;
+    StatusPollingHeld = true;
     tick();
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
 
@@ -1152,6 +1154,7 @@ void TestStatusView::outputBitratesNeedUsableLink() {
     QCOMPARE(p->lblInputBitrateRemux->text(), QStringLiteral("2.0 Mbps"));
     QCOMPARE(p->lblInputBitrateOutput->text(), QStringLiteral("3.0 Mbps"));
     Comm.StatusIcon = kIconError;
+    StatusPollingHeld = true;
     Device.Selection[0].RemuxBitrate = 0;
     Device.Selection[0].OverflowCount = 7;
     Device.Outputs[0].DvbT.Bitrate = 0;

@@ -6,6 +6,7 @@
 #include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
+#include "link/StatusPolling.h"
 #include "mainwin/ui/Instruments.h"
 #include "settings/ModeCamValues.h"
 #include "settings/ui/ModePictures.h"
@@ -51,6 +52,7 @@ void TestWorkingMode::init() {
     DecimalSeparator = ".";
     LinkKind = 0;
     Comm.StatusIcon = 5;
+    StatusPollingHeld = false;
     Device.FirmwareVersion = "7.20";
     Device.HardwareVersion = "3.00";
     Device.InputKind = {"SAT", "SAT"};
@@ -345,6 +347,7 @@ void TestWorkingMode::bitrateKeptWhileLinkDown() {
     m_dlg->ShowInputPanelA();
     QCOMPARE(m_dlg->lblInputBitrateInput[0]->text(), QStringLiteral("38.125 Mbps"));
     Comm.StatusIcon = 1; // the link dropped: the record is reset
+    StatusPollingHeld = true;
     Device.Inputs[0].Sat.Bitrate = 0;
     Device.Inputs[0].Sat.Locked = 0;
     m_dlg->ShowInputPanelA();
