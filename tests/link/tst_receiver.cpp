@@ -301,6 +301,9 @@ void TestReceiver::wholeAndChunkedAgree_data() {
     QTest::newRow("CR CR LF") << list << QByteArray("OK 1\r\r\na\r\r\n");
     QTest::newRow("listed ERROR") << list << QByteArray("OK 2\r\nERROR TV\r\nb\r\n");
     QTest::newRow("ERROR after a complete list") << list << QByteArray("OK 0\r\nERROR\r\n");
+    // Found by fuzz_receiver: two lines in one event, a bare CR, stray LFs.
+    QTest::newRow("two lines, bare CR, stray LF")
+        << int(state::Version) << QByteArray("\xb8\r\xff\xff\xff\xff\xff\xff\xff@\n\r\n1\r\n\xfe\n\n");
     QTest::newRow("overlong line") << int(state::Version) << overlong('x') + "\r\nOK\r\n";
     QTest::newRow("overlong line ending in CR") << int(state::Version) << overlong('x') + "\r\r\n";
     QTest::newRow("overlong after a complete list") << list << "OK 0\r\n" + overlong('y') + "\r\n";
