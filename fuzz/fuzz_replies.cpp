@@ -1,9 +1,9 @@
 // Every command of the protocol engine answered with the input: the request
 // of a slot is raised on a box of kinds taken from the input, the engine
 // sends its line over a scripted link and takes the reply through the
-// receiver and the command's reply handler, as the program does. A crash,
-// a sanitizer report or an engine that neither ends nor waits for its
-// time-out fails. Input: byte 0 the slot, byte 1 the box's kinds, byte 2
+// receiver and the command's reply handler, as the program does; a reply
+// left incomplete is ended by the reply time-out. A crash or a sanitizer
+// report fails. Input: byte 0 the slot, byte 1 the box's kinds, byte 2
 // firmware, mode and channel, the rest the reply's bytes.
 #include "FuzzSupport.h"
 
