@@ -367,9 +367,15 @@ void TestReceiver::overlongLine() {
 void TestReceiver::halfLineGoesOnTimeOutConnectAndClose_data() {
     QTest::addColumn<int>("link");
     QTest::addColumn<QString>("event");
+    QTest::addColumn<QByteArray>("fragment");
     for (int link : {0, 1})
-        for (const char *event : {"time-out", "connect", "close"})
-            QTest::addRow("%s %s", link == 0 ? "serial" : "tcp", event) << link << QString::fromLatin1(event);
+        for (const char *event : {"time-out", "connect", "close"}) {
+            QTest::addRow("%s %s", link == 0 ? "serial" : "tcp", event)
+                << link << QString::fromLatin1(event) << QByteArray("ERROR 3");
+            // The rest of an overlong line is no longer awaited either.
+            QTest::addRow("%s %s, overlong line", link == 0 ? "serial" : "tcp", event)
+                << link << QString::fromLatin1(event) << QByteArray(kMaxReplyLineLength + 10, 'x');
+        }
 }
 
 // A line half received before a time-out, a connect or a close is never
@@ -377,12 +383,13 @@ void TestReceiver::halfLineGoesOnTimeOutConnectAndClose_data() {
 void TestReceiver::halfLineGoesOnTimeOutConnectAndClose() {
     QFETCH(int, link);
     QFETCH(QString, event);
+    QFETCH(QByteArray, fragment);
     EngineRig rig;
     LinkKind = link;
     rig.socket->state = SocketControl::StateConnected;
     auto feed = [&](const QByteArray &b) { link == 0 ? rig.serial->feed(b) : rig.socket->feed(b); };
     Comm.CommandState = state::Version;
-    feed("ERROR 3");
+    feed(fragment);
     if (event == "time-out") {
         Comm.CommandSent = true;
         OnReplyTimeout();
