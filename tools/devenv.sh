@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the program needs on Debian, builds it, and either starts it
-# ("run") or runs every test ("test").
+# ("run") or runs every test ("test"): the suite, the suite again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on; any
+# report fails), and each fuzz target of fuzz/ for a short time
+# (QVX_FUZZ_SECONDS, default 8).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QVX_BUILD_DIR:-$here/build}"
+jobs="${QVX_JOBS:-$(nproc)}"
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libsodium-dev
-          python3 desktop-file-utils)
+          python3 desktop-file-utils clang libclang-rt-14-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -25,7 +29,30 @@ install_packages() {
 
 build_all() {
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$build" -j "$(nproc)"
+    cmake --build "$build" -j "$jobs"
+}
+
+# The suite built with the sanitizers in a folder of its own. Every report
+# of any process (tests, the stand-ins and the program they start) is written
+# to a file; one file is enough to fail.
+sanitizer_tests() {
+    local asan="${QVX_ASAN_BUILD_DIR:-$build-asan}"
+    local reports="$asan/sanitizer-reports"
+    cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQVX_SANITIZE=ON
+    cmake --build "$asan" -j "$jobs"
+    rm -rf "$reports"
+    mkdir -p "$reports"
+    local status=0
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:log_path=$reports/asan" \
+    LSAN_OPTIONS="suppressions=$here/tools/sanitizers/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan" \
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$asan" --output-on-failure -j "$jobs" || status=1
+    if [ -n "$(ls -A "$reports")" ]; then
+        echo "Sanitizer reports (in $reports):"
+        cat "$reports"/*
+        status=1
+    fi
+    return "$status"
 }
 
 case "${1:-}" in
@@ -37,7 +64,11 @@ run)
 test)
     install_packages
     build_all
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    sanitizer_tests
+    if command -v clang++ >/dev/null; then
+        QVX_JOBS="$jobs" QVX_FUZZ_BUILD_DIR="$build-fuzz" bash "$here/tools/run-fuzzers.sh" "${QVX_FUZZ_SECONDS:-8}"
+    fi
     ;;
 *)
     echo "usage: $0 run|test" >&2

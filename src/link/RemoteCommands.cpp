@@ -57,9 +57,12 @@ qint16 ParseServerVersion(QString &reply) {
     try {
         if (!isMakerIdentity(f.Text(0)))
             return remote::Failed;
-        Remote.Server.ServerSerial = f.Text(1);
-        Remote.Server.ServerVersion = f.Text(2);
-        Remote.Server.ServerDescription = f.Text(3);
+        // Stored only once every field was read: a failure changes nothing.
+        ServerInfo server;
+        server.ServerSerial = f.Text(1);
+        server.ServerVersion = f.Text(2);
+        server.ServerDescription = f.Text(3);
+        Remote.Server = server;
         return remote::Done;
     } catch (const ParseFailure &) {
         return remote::Failed;
@@ -74,9 +77,10 @@ qint16 ParseServerDeviceList(QString &reply) {
         const qint32 n = wholeNumber(f, 0);
         if (n < 0 || n > remote::kMaxConcentrators)
             return remote::Failed; // the list stays as it was
-        Remote.ConcentratorList = QList<ConcentratorInfo>(n);
+        QList<ConcentratorInfo> list(n);
         for (int i = 1; i <= n; ++i)
-            Remote.ConcentratorList[i - 1].Serial = wholeNumber(f, i);
+            list[i - 1].Serial = wholeNumber(f, i);
+        Remote.ConcentratorList = list;
         return remote::Done;
     } catch (const ParseFailure &) {
         return remote::Failed;
@@ -92,10 +96,11 @@ qint16 ParseConcentratorVersion(QString &reply, int index) {
             return remote::Failed;
         if (index < 1 || index > Remote.ConcentratorList.size())
             return remote::Failed;
-        ConcentratorInfo &c = Remote.ConcentratorList[index - 1];
+        ConcentratorInfo c;
         c.Serial = wholeNumber(f, 1);
         c.Version = f.Text(2);
         c.Description = f.Text(3);
+        Remote.ConcentratorList[index - 1] = c;
         return remote::Done;
     } catch (const ParseFailure &) {
         return remote::Failed;
@@ -108,14 +113,14 @@ qint16 ParseUsbDeviceList(QString &reply) {
         return r;
     try {
         const qint32 n = wholeNumber(f, 0);
-        for (UsbPortInfo &p : Remote.UsbPortTable)
-            p = UsbPortInfo{};
+        decltype(Remote.UsbPortTable) ports{};
         for (int i = 1; i <= n; ++i) {
             const qint32 port = wholeNumber(f, i);
             if (port < 0 || port >= remote::kUsbPortCount)
                 return remote::Failed;
-            Remote.UsbPortTable[size_t(port)].Present = true;
+            ports[size_t(port)].Present = true;
         }
+        Remote.UsbPortTable = ports;
         return remote::Done;
     } catch (const ParseFailure &) {
         return remote::Failed;
@@ -131,10 +136,11 @@ qint16 ParseRemoteDeviceVersion(QString &reply, int port) {
             return remote::Failed;
         if (port < 0 || port >= remote::kUsbPortCount)
             return remote::Failed;
-        UsbPortInfo &p = Remote.UsbPortTable[size_t(port)];
+        UsbPortInfo p = Remote.UsbPortTable[size_t(port)];
         p.HardwareVersion = f.Text(1);
         p.SoftwareVersion = f.Text(2);
         p.Serial = f.Text(3);
+        Remote.UsbPortTable[size_t(port)] = p;
         return remote::Done;
     } catch (const ParseFailure &) {
         return remote::Failed;

@@ -289,29 +289,32 @@ QString BuildServiceAddAudioLine() {
 
 qint16 ParseAudioList(const QString &reply, int i) {
     std::array<CamAudioEntry, 16> &entries = Device.Cams[size_t(i)].AudioDecrypt;
-    for (CamAudioEntry &e : entries)
-        e = CamAudioEntry{};
     // The first line says whether the list failed; listed lines are data.
     const QString head = ReplyHeadLine(reply);
-    if (head.contains(QLatin1String("TIMEOUT")))
-        return parseresult::TimeOutOrMalformed;
-    if (head.contains(QLatin1String("ERROR")) || reply.isEmpty())
+    if (head.contains(QLatin1String("TIMEOUT")) || head.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
+        entries.fill(CamAudioEntry{});
+        if (head.contains(QLatin1String("TIMEOUT")))
+            return parseresult::TimeOutOrMalformed;
         return head.contains(QLatin1String("ERROR 16")) ? qint16(boxerror::NoList) : parseresult::Error;
+    }
+    // Read whole into a new table; a malformed reply leaves the old one.
+    std::array<CamAudioEntry, 16> table{};
     const QStringList lines = CutReplyAtOk(reply).split(kCrLf);
     qint16 n = 0;
     if (!ToInt16(CleanField(lines[0].mid(2)), &n))
         return parseresult::TimeOutOrMalformed;
     for (int k = 0; k < n; ++k) {
-        if (k >= int(entries.size()) || k + 1 >= lines.size())
+        if (k >= int(table.size()) || k + 1 >= lines.size())
             return parseresult::TimeOutOrMalformed;
         const QStringList f = lines[k + 1].split(QLatin1Char(','));
         if (f.size() < 3)
             return parseresult::TimeOutOrMalformed;
-        CamAudioEntry &e = entries[size_t(k)];
+        CamAudioEntry &e = table[size_t(k)];
         e.ServiceId = CleanField(f[1]);
         if (!ToInt16(CleanField(f[2]), &e.Mask))
             return parseresult::TimeOutOrMalformed;
     }
+    entries = table;
     return parseresult::Ok;
 }
 

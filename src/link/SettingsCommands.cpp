@@ -34,10 +34,14 @@ qint16 ParseSettingsReply(const QString &reply, bool targetExists,
         return parsed::ErrorReply;
     if (!targetExists)
         return parsed::TimeOutOrMalformed;
+    // The records change only when the whole reply was read: a field that
+    // fails puts back what the fields before it stored.
+    const DeviceState before = Device;
     try {
         store(c.Fields);
         return parsed::Ok;
     } catch (const ParseFailure &) {
+        Device = before;
         return parsed::TimeOutOrMalformed;
     }
 }

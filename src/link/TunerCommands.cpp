@@ -344,7 +344,8 @@ qint16 ParseTunerInfo(const QString &reply, int i) {
     if (c.Class == ReplyClass::Error)
         return parseresult::Error;
     try {
-        InputTuner &in = Device.Inputs[size_t(i)];
+        // Filled in a copy, stored once every field was read.
+        InputTuner in = Device.Inputs[size_t(i)];
         switch (inputClassOf(Device.InputKind[size_t(i)])) {
         case InputClass::Satellite:
             parseSatellite(in.Sat, c.Fields);
@@ -358,6 +359,7 @@ qint16 ParseTunerInfo(const QString &reply, int i) {
         case InputClass::Other:
             break;
         }
+        Device.Inputs[size_t(i)] = in;
         return parseresult::Ok;
     } catch (const ParseFailure &) {
         return parseresult::TimeOutOrMalformed;
@@ -370,6 +372,8 @@ qint16 ParseChannelInfo(const QString &reply) {
         return parseresult::TimeOutOrMalformed;
     if (c.Class == ReplyClass::Error)
         return parseresult::Error;
+    // A field that fails puts back what the fields before it stored.
+    const auto before = Device.Outputs;
     try {
         const bool twin = Device.TwinInput;
         switch (outputClassOf(Device.OutputKind[0])) {
@@ -390,6 +394,7 @@ qint16 ParseChannelInfo(const QString &reply) {
         }
         return parseresult::Ok;
     } catch (const ParseFailure &) {
+        Device.Outputs = before;
         return parseresult::TimeOutOrMalformed;
     }
 }

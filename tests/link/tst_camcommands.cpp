@@ -111,8 +111,9 @@ void TestCamCommands::parseModuleInfo_data() {
         << 0 << 2 << "Alpha";
     QTest::newRow("module state 300 is out of range") << "OK 300, 1, 1024, 2, 3, 4, 5, 6, M\r\n"
                                                       << 1 << 7 << "old";
-    QTest::newRow("too few fields: earlier ones stay stored") << "OK 2, 1, 1024\r\n" << 1 << 2 << "old";
-    QTest::newRow("field 5 above 255") << "OK 2, 1, 1024, 2, 3, 256, 5, 6, M\r\n" << 1 << 2 << "old";
+    // A failed reply stores none of its fields.
+    QTest::newRow("too few fields") << "OK 2, 1, 1024\r\n" << 1 << 7 << "old";
+    QTest::newRow("field 5 above 255") << "OK 2, 1, 1024, 2, 3, 256, 5, 6, M\r\n" << 1 << 7 << "old";
     QTest::newRow("error with a code") << "ERROR 5\r\n" << 2 << 7 << "old";
     QTest::newRow("time-out") << "TIMEOUT\r\n" << 1 << 7 << "old";
     QTest::newRow("empty") << "" << 2 << 7 << "old";
@@ -155,8 +156,10 @@ void TestCamCommands::parseModuleSupport_data() {
     QTest::newRow("OK 0 is an empty list") << "OK 0\r\n" << 0 << QList<qint32>{};
     QTest::newRow("blanks around an id, lower case") << "OK 2\r\n 1801 \r\nff\r\n"
                                                      << 0 << QList<qint32>{0xFF, 0x1801};
-    QTest::newRow("an id that is not hexadecimal") << "OK 2\r\nZZ\r\n0100\r\n" << 1 << QList<qint32>{0, 0};
-    QTest::newRow("fewer lines than announced") << "OK 3\r\n0100\r\n" << 1 << QList<qint32>{0x100, 0, 0};
+    // A failed reply leaves the list as it was.
+    QTest::newRow("an id that is not hexadecimal") << "OK 2\r\nZZ\r\n0100\r\n" << 1 << old;
+    QTest::newRow("fewer lines than announced") << "OK 3\r\n0200\r\n" << 1 << old;
+    QTest::newRow("a count and no lines") << "OK 17\r\n" << 1 << old;
     QTest::newRow("no count") << "OK x\r\n0100\r\n" << 1 << old;
     QTest::newRow("negative count") << "OK -1\r\n" << 1 << old;
     QTest::newRow("error") << "ERROR 12\r\n" << 2 << old;
@@ -232,10 +235,10 @@ void TestCamCommands::parseWorkingMode() {
     QCOMPARE(m.PollingTimer, 200);
     QCOMPARE(m.PmtToCaPmtDelay, 500);
     QCOMPARE(m.CaPmtToCaPmtDelay, 600);
-    // A bad value fails, keeping what was stored before it.
+    // A bad value fails and stores none of the fields.
     QCOMPARE(int(ParseCamWorkingMode(QStringLiteral("OK 1, 0, 10, x, 20, 30\r\n"), 1)), 1);
-    QCOMPARE(int(m.Mode), 1);
-    QCOMPARE(m.TimeoutTimer, 10);
+    QCOMPARE(int(m.Mode), 2);
+    QCOMPARE(m.TimeoutTimer, 3000);
     QCOMPARE(m.PollingTimer, 200);
     QCOMPARE(int(ParseCamWorkingMode(QStringLiteral("OK 1, 0, 10, 20, 30\r\n"), 1)), 1);
     QCOMPARE(int(ParseCamWorkingMode(QStringLiteral("OK 256, 0, 10, 20, 30, 40\r\n"), 1)), 1);

@@ -140,15 +140,16 @@ void TestNitMode::parseNit_data() {
     QTest::newRow("7.2, an eighth field is ignored") << "7.2"
                                                      << "OK 100, 200, 300, 4, Hall, 12289, 8572, 5\r\n"
                                                      << 0 << "Hall" << 8572 << 12289;
+    // A failed reply stores none of its fields.
     QTest::newRow("7.2, six fields") << "7.2"
                                      << "OK 100, 200, 300, 4, Hall, 12289\r\n"
-                                     << 1 << "Hall" << 0 << 12289;
+                                     << 1 << "old" << 0 << 0;
     QTest::newRow("6.5, replace flag 256") << "6.5"
                                            << "OK 256, 8572, 0, 1, 318, 12289\r\n"
                                            << 1 << "old" << 0 << 0;
     QTest::newRow("6.5, five fields") << "6.5"
                                       << "OK 1, 8572, 0, 1, 318\r\n"
-                                      << 1 << "old" << 318 << 0;
+                                      << 1 << "old" << 0 << 0;
     QTest::newRow("error") << "6.5"
                            << "ERROR 99\r\n"
                            << 2 << "old" << 0 << 0;
@@ -315,10 +316,10 @@ void TestNitMode::modeFieldsByFirmware_data() {
     QTest::newRow("7.0 reads four") << "7.0" << four << 0 << QList<int>{1, 2, 1, 1};
     QTest::newRow("7.0 with three fields fails") << "7.0"
                                                  << "OK 1, 2, 0\r\n"
-                                                 << 1 << QList<int>{1, 2, 0, 9};
+                                                 << 1 << QList<int>{9, 9, 9, 9};
     QTest::newRow("6.00, a value above 255") << "6.00"
                                              << "OK 1, 256, 0\r\n"
-                                             << 1 << QList<int>{1, 9, 9, 9};
+                                             << 1 << QList<int>{9, 9, 9, 9};
     QTest::newRow("error") << "7.0"
                            << "ERROR\r\n"
                            << 2 << QList<int>{9, 9, 9, 9};

@@ -197,8 +197,7 @@ void TestPasswordCommands::parseRestorePassword_data() {
     QTest::newRow("seed with blanks") << QByteArray("OK 1, any text,  857559 \r\n") << 1 << "857559" << true;
     QTest::newRow("reserved access") << QByteArray("OK 0, 0, 123\r\n") << 0 << "123" << true;
     QTest::newRow("ERROR") << QByteArray("ERROR\r\n") << 9 << "old" << false;
-    QTest::newRow("two fields: free access stored, seed not")
-        << QByteArray("OK 1, x\r\n") << 1 << "old" << false;
+    QTest::newRow("two fields: nothing stored") << QByteArray("OK 1, x\r\n") << 9 << "old" << false;
     QTest::newRow("free access 300") << QByteArray("OK 300, x, 5\r\n") << 9 << "old" << false;
     QTest::newRow("time-out") << QByteArray() << 9 << "old" << false;
 }
@@ -278,7 +277,7 @@ void TestPasswordCommands::getFreeChannel_data() {
     QTest::addColumn<QList<int>>("counts");
     QTest::newRow("two counts") << QByteArray("OK 8, 4\r\n") << true << QList<int>{8, 4};
     QTest::newRow("300 for output A") << QByteArray("OK 300, 4\r\n") << false << QList<int>{1, 2};
-    QTest::newRow("one count: A stored") << QByteArray("OK 5\r\n") << false << QList<int>{5, 2};
+    QTest::newRow("one count: nothing stored") << QByteArray("OK 5\r\n") << false << QList<int>{1, 2};
     QTest::newRow("ERROR") << QByteArray("ERROR\r\n") << false << QList<int>{1, 2};
 }
 

@@ -301,6 +301,9 @@ void TestReceiver::wholeAndChunkedAgree_data() {
     QTest::newRow("CR CR LF") << list << QByteArray("OK 1\r\r\na\r\r\n");
     QTest::newRow("listed ERROR") << list << QByteArray("OK 2\r\nERROR TV\r\nb\r\n");
     QTest::newRow("ERROR after a complete list") << list << QByteArray("OK 0\r\nERROR\r\n");
+    // Found by fuzz_receiver: two lines in one event, a bare CR, stray LFs.
+    QTest::newRow("two lines, bare CR, stray LF")
+        << int(state::Version) << QByteArray("\xb8\r\xff\xff\xff\xff\xff\xff\xff@\n\r\n1\r\n\xfe\n\n");
     QTest::newRow("overlong line") << int(state::Version) << overlong('x') + "\r\nOK\r\n";
     QTest::newRow("overlong line ending in CR") << int(state::Version) << overlong('x') + "\r\r\n";
     QTest::newRow("overlong after a complete list") << list << "OK 0\r\n" + overlong('y') + "\r\n";
@@ -364,9 +367,15 @@ void TestReceiver::overlongLine() {
 void TestReceiver::halfLineGoesOnTimeOutConnectAndClose_data() {
     QTest::addColumn<int>("link");
     QTest::addColumn<QString>("event");
+    QTest::addColumn<QByteArray>("fragment");
     for (int link : {0, 1})
-        for (const char *event : {"time-out", "connect", "close"})
-            QTest::addRow("%s %s", link == 0 ? "serial" : "tcp", event) << link << QString::fromLatin1(event);
+        for (const char *event : {"time-out", "connect", "close"}) {
+            QTest::addRow("%s %s", link == 0 ? "serial" : "tcp", event)
+                << link << QString::fromLatin1(event) << QByteArray("ERROR 3");
+            // The rest of an overlong line is no longer awaited either.
+            QTest::addRow("%s %s, overlong line", link == 0 ? "serial" : "tcp", event)
+                << link << QString::fromLatin1(event) << QByteArray(kMaxReplyLineLength + 10, 'x');
+        }
 }
 
 // A line half received before a time-out, a connect or a close is never
@@ -374,12 +383,13 @@ void TestReceiver::halfLineGoesOnTimeOutConnectAndClose_data() {
 void TestReceiver::halfLineGoesOnTimeOutConnectAndClose() {
     QFETCH(int, link);
     QFETCH(QString, event);
+    QFETCH(QByteArray, fragment);
     EngineRig rig;
     LinkKind = link;
     rig.socket->state = SocketControl::StateConnected;
     auto feed = [&](const QByteArray &b) { link == 0 ? rig.serial->feed(b) : rig.socket->feed(b); };
     Comm.CommandState = state::Version;
-    feed("ERROR 3");
+    feed(fragment);
     if (event == "time-out") {
         Comm.CommandSent = true;
         OnReplyTimeout();

@@ -31,7 +31,8 @@ private slots:
         QTest::newRow("error") << "ERROR 3\r\n" << 2 << "old";
         QTest::newRow("empty") << "" << 2 << "old";
         QTest::newRow("foreign identity") << "OK OTHER,1,2,3\r\n" << 2 << "old";
-        QTest::newRow("missing fields") << "OK HALVORN,5\r\n" << 2 << "5";
+        // A failed reply leaves the record as it was.
+        QTest::newRow("missing fields") << "OK HALVORN,5\r\n" << 2 << "old";
     }
     void serverVersion() {
         QFETCH(QString, reply);
@@ -48,7 +49,8 @@ private slots:
         QTest::addColumn<QList<int>>("serials");
         QTest::newRow("two") << "OK 2,101,202\r\n" << 1 << QList<int>{101, 202};
         QTest::newRow("none") << "OK 0\r\n" << 1 << QList<int>{};
-        QTest::newRow("short") << "OK 2,101\r\n" << 2 << QList<int>{101, 0};
+        QTest::newRow("short") << "OK 2,101\r\n" << 2 << QList<int>{7};
+        QTest::newRow("bad serial") << "OK 2,101,x\r\n" << 2 << QList<int>{7};
         QTest::newRow("count unreadable") << "OK x,1\r\n" << 2 << QList<int>{7};
         QTest::newRow("absurd count") << "OK 99999999,1\r\n" << 2 << QList<int>{7};
         QTest::newRow("timeout") << "TIMEOUT\r\n" << 0 << QList<int>{7};
@@ -72,10 +74,10 @@ private slots:
         QCOMPARE(int(ParseConcentratorVersion(r, 2)), 1);
         QCOMPARE(Remote.ConcentratorList[1].Serial, 202);
         QCOMPARE(Remote.ConcentratorList[1].Description, QStringLiteral("Roof"));
-        // Only identity and serial: the serial stays stored, the result is 2.
+        // Only identity and serial: the result is 2 and nothing is stored.
         r = QStringLiteral("OK HALVORN,303\r\n");
         QCOMPARE(int(ParseConcentratorVersion(r, 3)), 2);
-        QCOMPARE(Remote.ConcentratorList[2].Serial, 303);
+        QCOMPARE(Remote.ConcentratorList[2].Serial, 0);
         // An index outside the list is a failure, not a crash.
         r = QStringLiteral("OK HALVORN,1,2,3\r\n");
         QCOMPARE(int(ParseConcentratorVersion(r, 4)), 2);
@@ -90,8 +92,9 @@ private slots:
         QTest::addColumn<QString>("present"); // letters of the present ports
         QTest::newRow("A C H") << "OK 3,0,2,7\r\n" << 1 << "ACH";
         QTest::newRow("none") << "OK 0\r\n" << 1 << "";
-        QTest::newRow("port 8") << "OK 1,8\r\n" << 2 << "";
-        QTest::newRow("bad after good") << "OK 2,1,9\r\n" << 2 << "B";
+        QTest::newRow("port 8") << "OK 1,8\r\n" << 2 << "D";
+        QTest::newRow("bad after good") << "OK 2,1,9\r\n" << 2 << "D";
+        QTest::newRow("missing port") << "OK 2,1\r\n" << 2 << "D";
         QTest::newRow("count unreadable") << "OK ?\r\n" << 2 << "D";
         QTest::newRow("timeout") << "TIMEOUT\r\n" << 0 << "D";
     }
@@ -121,6 +124,9 @@ private slots:
         QVERIFY(Remote.UsbPortTable[3].Serial.isEmpty());
         r = QStringLiteral("OK HALVORN,5.10,7.20,1\r\n");
         QCOMPARE(int(ParseRemoteDeviceVersion(r, 8)), 2);
+        r = QStringLiteral("OK HALVORN,9.99\r\n");
+        QCOMPARE(int(ParseRemoteDeviceVersion(r, 2)), 2);
+        QCOMPARE(Remote.UsbPortTable[2].HardwareVersion, QStringLiteral("5.10"));
     }
 
     void okTest_data() {

@@ -287,9 +287,10 @@ void TestServiceEdit::audioList_data() {
     QTest::newRow("other error") << "ERROR 12\r\n" << 2 << 0;
     QTest::newRow("time-out") << "TIMEOUT\r\n" << 1 << 0;
     QTest::newRow("seventeen entries") << "" << 1 << 16;
-    QTest::newRow("bad mask") << "OK 2\r\n0, 305, 3\r\n1, 412, all\r\n" << 1 << 2;
-    QTest::newRow("short line") << "OK 2\r\n0, 305, 3\r\n1, 412\r\n" << 1 << 1;
-    QTest::newRow("missing line") << "OK 3\r\n0, 305, 3\r\n" << 1 << 1;
+    // A malformed list leaves the table as it was (16 old entries).
+    QTest::newRow("bad mask") << "OK 2\r\n0, 305, 3\r\n1, 412, all\r\n" << 1 << 16;
+    QTest::newRow("short line") << "OK 2\r\n0, 305, 3\r\n1, 412\r\n" << 1 << 16;
+    QTest::newRow("missing line") << "OK 3\r\n0, 305, 3\r\n" << 1 << 16;
 }
 
 void TestServiceEdit::audioList() {

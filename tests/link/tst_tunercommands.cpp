@@ -218,7 +218,16 @@ void TestTunerCommands::getTunerFailures() {
     QFETCH(int, result);
     ResetLinkGlobals();
     Device.InputKind[0] = kind;
+    InputTuner &in = Device.Inputs[0];
+    in.Sat.ToneDiseqc = in.Sat.Oscillator = 9;
+    in.Dtt.Frequency = 9.0f;
+    in.Asi.Bitrate = 9;
     QCOMPARE(int(ParseTunerInfo(reply, 0)), result);
+    // A failed reply stores none of its fields.
+    QCOMPARE(int(in.Sat.ToneDiseqc), 9);
+    QCOMPARE(int(in.Sat.Oscillator), 9);
+    QCOMPARE(in.Dtt.Frequency, 9.0f);
+    QCOMPARE(in.Asi.Bitrate, 9);
 }
 
 void TestTunerCommands::getTunerEngine() {
@@ -374,9 +383,12 @@ void TestTunerCommands::getChannelFailure() {
     RequestGetChannel = true;
     serve(rig, 4, "ERROR 1\r\n");
     QCOMPARE(lastMsg(rig), Txt(servicetext::ChannelInfoError) + QStringLiteral(" !!!"));
-    // A MAC part that is no hexadecimal pair is malformed too.
+    // A MAC part that is no hexadecimal pair is malformed too, and the
+    // failed reply stores none of its fields.
+    Device.Outputs[0].DvbEth.OutputRate = 9;
     QCOMPARE(ParseChannelInfo(QStringLiteral("OK 1, 1.2.3.4, 1.2.3.4, 00:0G:35:01:02:0F, 1, 2, 0\r\n")),
              qint16(1));
+    QCOMPARE(Device.Outputs[0].DvbEth.OutputRate, 9);
 }
 
 void TestTunerCommands::channelLine_data() {
