@@ -36,7 +36,7 @@ void TestTextTable::lookup_data() {
     QTest::newRow("german resource") << "deu" << 163 << GetLangText("deu", 163) << 4163;
     QTest::newRow("spanish resource") << "esp" << 1 << GetLangText("esp", 1) << 5001;
     QTest::newRow("below range") << "eng" << 0 << "" << 1000;
-    QTest::newRow("above range") << "eng" << 374 << "" << 1374;
+    QTest::newRow("above range") << "eng" << 385 << "" << 1385;
 }
 
 void TestTextTable::lookup() {

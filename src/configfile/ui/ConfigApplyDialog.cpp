@@ -6,10 +6,13 @@
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "configfile/ConfigFileConstants.h"
+#include "configfile/ConfigFileKinds.h"
+#include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
 #include "mainwin/ui/IconList.h"
+#include "platform/Desktop.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -461,13 +464,35 @@ void frmConfig::fillGrid() {
     }
 }
 
+bool frmConfig::otherKind() const {
+    const size_t ch = channel();
+    const QString box = configfile::fileKind(Device.InputKind[ch],
+                                             Device.OutputKind[size_t(configfile::outputOfChannel(int(ch)))]);
+    const QString file = LoadedConfig.FileKind;
+    return !box.isEmpty() && file.size() == 3 && file[1] == QLatin1Char('2') && file != box;
+}
+
+QString frmConfig::loadNotes() const {
+    QStringList notes;
+    if (otherKind())
+        notes << Txt(configfile::text::OtherKindOfBox) + QStringLiteral(" (") + LoadedConfig.FileKind +
+                     QLatin1Char(')');
+    if (LoadedConfig.SkippedEntries > 0)
+        notes << Txt(configfile::text::EntriesSkipped) + QStringLiteral(" : ") +
+                     QString::number(LoadedConfig.SkippedEntries);
+    if (LoadedConfig.ReplacedValues > 0)
+        notes << Txt(configfile::text::ValuesFromBox) + QStringLiteral(" : ") +
+                     QString::number(LoadedConfig.ReplacedValues);
+    return notes.join(QStringLiteral(" - "));
+}
+
 void frmConfig::Activate() {
     showInputValues();
     showOutputValues();
     chkRestoreLcnTable->setChecked(false);
     fillGrid();
     cmdApply->setEnabled(true);
-    lblStatus->clear();
+    lblStatus->setText(loadNotes());
     setStepIcon(imgDVBS, 0);
     setStepIcon(imgDVBT, 0);
     PressExit = false;
@@ -476,6 +501,14 @@ void frmConfig::Activate() {
 
 void frmConfig::Apply() {
     if (Sequence.Running())
+        return;
+    // A file of other kinds is applied only when the user says so.
+    if (otherKind() && platform::messageBox(platform::MsgIcon::Question,
+                                            Txt(configfile::text::OtherKindOfBox) + QStringLiteral(" (") +
+                                                LoadedConfig.FileKind + QStringLiteral(").\n\n") +
+                                                Txt(configfile::text::ApplyAnyway),
+                                            AppTitle, platform::MsgButtons::YesNo,
+                                            platform::MsgAnswer::No) != platform::MsgAnswer::Yes)
         return;
     cmdApply->setEnabled(false);
     Sequence.Start(int(channel()));
