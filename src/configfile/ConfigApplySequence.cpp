@@ -1,7 +1,6 @@
 // The configuration apply sequence (see ConfigApplySequence.h).
 #include "configfile/ConfigApplySequence.h"
 
-#include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "configfile/ConfigFileConstants.h"
@@ -43,10 +42,10 @@ quint8 decryptByte(qint16 value) {
     return 1;
 }
 
-// The link carries commands: a serial link whose box answers, or a remote
-// server with a box selected.
+// A box is identified on the link: the engine forgets the box (and its
+// serial) as soon as the port closes or the server connection drops.
 bool linkUsable() {
-    return (LinkKind == 0 && Comm.StatusIcon != kIconError) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
+    return !Device.DeviceSerial.isEmpty();
 }
 
 // A poll gives up after the reply time-out and this margin (the engine may

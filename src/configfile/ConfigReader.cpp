@@ -204,7 +204,7 @@ bool firstEntryReadable(const ConfigSource &s) {
     return toWhole(
                s.value(QStringLiteral("service"), keys.first(), QString()).section(QLatin1Char(','), 0, 0),
                &id) &&
-           id > 0;
+           id >= 0;
 }
 
 } // namespace
@@ -310,6 +310,11 @@ QList<ConfigService> ReadServiceEntries(const ConfigSource &s, bool hotelLayout,
     QList<ConfigService> list;
     for (qsizetype k = 0; k < keys.size(); ++k) {
         const QStringList v = s.value(sec, keys[k], QString()).split(QLatin1Char(','));
+        // A first entry with service id 0 stands for an empty list.
+        if (k == 0 && v.value(0).trimmed() == QLatin1String("0")) {
+            rec.SkippedEntries += int(keys.size()) - 1;
+            break;
+        }
         ConfigService e;
         // An entry without a service id names nothing to add.
         if (!toWhole(v.value(0), &e.ServiceId) || e.ServiceId <= 0) {

@@ -68,6 +68,7 @@ void TestConfigApply::init() {
     Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
     Device.CamKind = QStringLiteral("FREE");
     Device.FirmwareVersion = QStringLiteral("7.0");
+    Device.DeviceSerial = QStringLiteral("SB0001");
     lockAll(1);
     LoadedConfig.Services = {service(101, 1), service(102, 0)};
     LoadedConfig.AudioDecrypt = {ConfigAudioEntry()};
@@ -307,7 +308,7 @@ void TestConfigApply::linkDropEndsTheRun() {
     QVERIFY(m_seq->Start(0));
     QTRY_VERIFY_WITH_TIMEOUT(m_engine->count("SERVICEADD 0") == 1, 5000);
     m_engine->pause(true);
-    Comm.StatusIcon = kIconError; // what the engine's tick shows without a link
+    Device.DeviceSerial.clear(); // the engine's tick forgets the box without a link
     QVERIFY(done.wait(2000));
     QCOMPARE(m_seq->State(), ConfigApplySequence::Outcome::Failed);
     QVERIFY(m_seq->Status().startsWith(Txt(87) + " : " + Txt(383)));

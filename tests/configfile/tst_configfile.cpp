@@ -617,6 +617,14 @@ private slots:
         QCOMPARE(rec.Services[0].Name, QStringLiteral(" Caf\u00E9 \u20AC \u2013 One"));
         QCOMPARE(rec.NetworkId, 12289);
 
+        // A first entry with id 0 stands for an empty list; what follows is skipped.
+        test::writeFile(file, kHead + "[service]\r\nSID1=0, 0, 0, N.D.\r\nSID2=301, 1, 0, A\r\n" + kTail);
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        ReadConfigForBox(src, 0, 0, rec);
+        QCOMPARE(rec.Services.size(), 1);
+        QCOMPARE(rec.Services[0].ServiceId, 0);
+        QCOMPARE(rec.SkippedEntries, 1);
+
         QByteArray big = kHead + "[service]\r\n";
         for (int k = 1; k <= 40888; ++k)
             big += "SID" + QByteArray::number(k) + '=' + QByteArray::number(k) + ", 0, 0, S\r\n";

@@ -59,6 +59,7 @@ void TestConfigApplyDialog::init() {
     Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
     Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
     Device.FirmwareVersion = QStringLiteral("7.0");
+    Device.DeviceSerial = QStringLiteral("SB0001");
 }
 
 void TestConfigApplyDialog::cleanup() {
