@@ -185,13 +185,15 @@ frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
     place(cmdExit, 6465, 7140, 1275, 645);
     useFont(cmdExit, 9, false);
     lblStatus = new QLabel(this);
-    place(lblStatus, 1575, 7350, 4800, 330);
+    // Two lines beside the buttons: the final message may name several steps.
+    place(lblStatus, 1575, 7140, 4800, 645);
     lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setWordWrap(true);
     useFont(lblStatus, 11.25, true);
 
     connect(cmdApply, &QPushButton::clicked, this, &frmConfig::Apply);
     connect(cmdExit, &QPushButton::clicked, this, &frmConfig::Exit);
-    connect(&Sequence, &ConfigApplySequence::statusChanged, lblStatus, &QLabel::setText);
+    connect(&Sequence, &ConfigApplySequence::statusChanged, this, &frmConfig::showStatus);
     connect(&Sequence, &ConfigApplySequence::inputIconChanged, this,
             [this](int p) { setStepIcon(imgDVBS, p); });
     connect(&Sequence, &ConfigApplySequence::outputIconChanged, this,
@@ -464,6 +466,19 @@ void frmConfig::fillGrid() {
     }
 }
 
+void frmConfig::showStatus(const QString &text) {
+    // The status line's font shrinks until the text fits its two lines.
+    QFont f = lblStatus->font();
+    f.setPointSizeF(11.25);
+    const QRect room = lblStatus->contentsRect();
+    while (f.pointSizeF() > 7.0 &&
+           QFontMetrics(f).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text).height() >
+               room.height())
+        f.setPointSizeF(f.pointSizeF() - 0.75);
+    lblStatus->setFont(f);
+    lblStatus->setText(text);
+}
+
 bool frmConfig::otherKind() const {
     const size_t ch = channel();
     const QString box = configfile::fileKind(Device.InputKind[ch],
@@ -492,7 +507,7 @@ void frmConfig::Activate() {
     chkRestoreLcnTable->setChecked(false);
     fillGrid();
     cmdApply->setEnabled(true);
-    lblStatus->setText(loadNotes());
+    showStatus(loadNotes());
     setStepIcon(imgDVBS, 0);
     setStepIcon(imgDVBT, 0);
     PressExit = false;

@@ -70,6 +70,7 @@ private:
     // What the dialog says about the loaded file before a run: a file made
     // for other kinds than the box has, skipped entries, replaced values.
     QString loadNotes() const;
+    void showStatus(const QString &text);
     bool otherKind() const;
 };
 

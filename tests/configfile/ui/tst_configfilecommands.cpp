@@ -13,6 +13,7 @@
 #include "link/ServiceNodeText.h"
 #include "mainwin/ui/frmMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QtTest>
@@ -242,6 +243,25 @@ private slots:
         QVERIFY(m_rec->messages[0].text.contains(Txt(376)));
         QVERIFY(m_rec->messages[1].text.contains(Txt(376)));
         QCOMPARE(LoadedConfig.InputFrequency, 5.0f);
+    }
+
+    // The information view hides when another window of the program becomes
+    // active, not when the user switches to another program (Alt+Tab).
+    void infoViewStaysOnSwitchToAnotherProgram() {
+        frmInfoConfig view;
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QTRY_VERIFY(view.isActiveWindow());
+        QApplication::setActiveWindow(nullptr);
+        QTest::qWait(20);
+        QVERIFY(view.isVisible());
+        QApplication::setActiveWindow(&view);
+        QTRY_VERIFY(view.isActiveWindow());
+        QApplication::setActiveWindow(&other);
+        QTRY_VERIFY(!view.isVisible());
     }
 
     // A truncated file: a clear message, LoadedConfig untouched.
