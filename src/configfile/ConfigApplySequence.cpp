@@ -152,6 +152,15 @@ void ConfigApplySequence::raise(bool &flag, int engineState) {
         m_raised.append(&flag);
     if (flag || (Comm.CommandState == engineState && ChannelIndex == m_ch))
         return; // still pending, or the engine waits for its reply
+    // An old lock must not pass for the new tuning: the lock bytes count
+    // again only once STATUS has reported them after this raise.
+    if (engineState == state::Tuner) {
+        InputTuner &in = Device.Inputs[size_t(m_ch)];
+        in.Sat.Locked = in.Dtt.Locked = in.Asi.Locked = 0;
+    } else if (engineState == state::Channel) {
+        OutputChannel &out = Device.Outputs[size_t(m_ch)];
+        out.DvbT.Locked = out.DvbC.Locked = out.DvbS.Locked = out.DvbEth.Locked = 0;
+    }
     flag = true;
 }
 
@@ -268,8 +277,6 @@ void ConfigApplySequence::stepInput() {
         break;
     }
     setInputIcon(kIconStepBusy);
-    // An old lock must not pass for the new tuning.
-    in.Sat.Locked = in.Dtt.Locked = in.Asi.Locked = 0;
     commandCycle(
         configfile::applytiming::InputPeriodMs, RequestTuner[size_t(m_ch)], state::Tuner,
         [this] { setStatus(Txt(configfile::text::SendTuner) + kDots); },
@@ -341,7 +348,6 @@ void ConfigApplySequence::stepOutput() {
             break;
         }
         setOutputIcon(kIconStepBusy);
-        out.DvbT.Locked = out.DvbC.Locked = out.DvbS.Locked = out.DvbEth.Locked = 0;
         // CHANNEL is one request for the box, built from output A's record.
         commandCycle(
             configfile::applytiming::OutputPeriodMs, RequestChannel, state::Channel,
