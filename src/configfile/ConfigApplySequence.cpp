@@ -4,9 +4,11 @@
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "configfile/ConfigFileConstants.h"
+#include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
+#include "link/RoutedServices.h"
 #include "link/ServiceTexts.h"
 #include "mainwin/IconIndex.h"
 
@@ -40,6 +42,22 @@ quint8 decryptByte(qint16 value) {
     return 1;
 }
 
+// A box is identified on the link: the engine forgets the box (and its
+// serial) as soon as the port closes or the server connection drops.
+bool linkUsable() {
+    return !Device.DeviceSerial.isEmpty();
+}
+
+// A poll gives up after the reply time-out and this margin (the engine may
+// serve other requests and a STATUS before it takes the flag).
+constexpr int kPollMarginMs = 3000;
+constexpr int kDefaultReplyTimeoutMs = 2000;
+
+int pollLimitMs(double scale) {
+    return (Comm.ReplyTimeout > 0 ? Comm.ReplyTimeout : kDefaultReplyTimeoutMs) +
+           int(std::lround(kPollMarginMs * scale));
+}
+
 } // namespace
 
 ConfigApplySequence::ConfigApplySequence(QObject *parent) : QObject(parent) {
@@ -51,6 +69,10 @@ ConfigApplySequence::ConfigApplySequence(QObject *parent) : QObject(parent) {
             return;
         Next next = std::move(m_afterDelay);
         m_afterDelay = nullptr;
+        if (!linkUsable()) {
+            linkLost();
+            return;
+        }
         next();
     });
     connect(&m_poll, &QTimer::timeout, this, [this] {
@@ -58,10 +80,24 @@ ConfigApplySequence::ConfigApplySequence(QObject *parent) : QObject(parent) {
             m_poll.stop();
             return;
         }
-        if (*m_polled == 0)
+        if (!linkUsable()) {
+            m_poll.stop();
+            m_polled = nullptr;
+            m_afterPoll = nullptr;
+            linkLost();
             return;
+        }
+        if (*m_polled == 0) {
+            if (m_pollClock.elapsed() < pollLimitMs(m_scale))
+                return;
+            // No answer in time: a failed try, and the request is not left
+            // waiting to be sent later.
+            if (m_pollFlag && *m_pollFlag)
+                *m_pollFlag = false;
+        }
         m_poll.stop();
         m_polled = nullptr;
+        m_pollFlag = nullptr;
         Next next = std::move(m_afterPoll);
         m_afterPoll = nullptr;
         if (next)
@@ -78,6 +114,10 @@ bool ConfigApplySequence::Start(int channel) {
     m_counter = 0;
     m_pass = 0;
     m_entry = 0;
+    m_failures.clear();
+    m_raised.clear();
+    m_servicesFailed = 0;
+    m_audioFailed = 0;
     m_cells.clear();
     for (qsizetype i = 0; i < LoadedConfig.Services.size(); ++i) {
         m_cells << Cell::Pending;
@@ -96,6 +136,45 @@ void ConfigApplySequence::Abandon() {
     m_afterDelay = nullptr;
     m_afterPoll = nullptr;
     m_polled = nullptr;
+    m_pollFlag = nullptr;
+    lowerRaisedFlags();
+}
+
+void ConfigApplySequence::lowerRaisedFlags() {
+    // A flag still up has not been taken by the engine: nothing was sent.
+    for (bool *flag : std::as_const(m_raised))
+        *flag = false;
+    m_raised.clear();
+}
+
+void ConfigApplySequence::raise(bool &flag, int engineState) {
+    if (!m_raised.contains(&flag))
+        m_raised.append(&flag);
+    if (flag || (Comm.CommandState == engineState && ChannelIndex == m_ch))
+        return; // still pending, or the engine waits for its reply
+    // An old lock must not pass for the new tuning: the lock bytes count
+    // again only once STATUS has reported them after this raise.
+    if (engineState == state::Tuner) {
+        InputTuner &in = Device.Inputs[size_t(m_ch)];
+        in.Sat.Locked = in.Dtt.Locked = in.Asi.Locked = 0;
+    } else if (engineState == state::Channel) {
+        OutputChannel &out = Device.Outputs[size_t(m_ch)];
+        out.DvbT.Locked = out.DvbC.Locked = out.DvbS.Locked = out.DvbEth.Locked = 0;
+    }
+    flag = true;
+}
+
+void ConfigApplySequence::fail(const QString &step) {
+    if (!m_failures.contains(step))
+        m_failures << step;
+}
+
+void ConfigApplySequence::linkLost() {
+    lowerRaisedFlags();
+    fail(Txt(configfile::text::LinkLost));
+    appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
+    m_error = true;
+    end();
 }
 
 // ---------------------------------------------------------------- primitives
@@ -105,33 +184,37 @@ void ConfigApplySequence::wait(int ms, Next next) {
     m_delay.start(qMax(1, int(std::lround(ms * m_scale))));
 }
 
-void ConfigApplySequence::poll(const qint32 *result, Next next) {
+void ConfigApplySequence::poll(const qint32 *result, bool *flag, Next next) {
     m_polled = result;
+    m_pollFlag = flag;
     m_afterPoll = std::move(next);
+    m_pollClock.start();
     m_poll.start();
 }
 
 // ResultApplyStep := 0, raise; up to five looks one period apart, raising
 // again after each one that does not find the command done; then one more
 // period, after which the step's test reads ResultApplyStep.
-void ConfigApplySequence::commandCycle(int periodMs, Next raise, Next announce, Next done) {
+void ConfigApplySequence::commandCycle(int periodMs, bool &flag, int engineState, Next announce, Next done) {
     ResultApplyStep = 0;
-    raise();
+    raise(flag, engineState);
     announce();
     m_pass = 0;
-    cyclePass(periodMs, std::move(raise), std::move(done));
+    cyclePass(periodMs, flag, engineState, std::move(done));
 }
 
-void ConfigApplySequence::cyclePass(int periodMs, Next raise, Next done) {
-    wait(periodMs, [this, periodMs, raise, done] {
+void ConfigApplySequence::cyclePass(int periodMs, bool &flag, int engineState, Next done) {
+    wait(periodMs, [this, periodMs, &flag, engineState, done] {
         ++m_pass;
         if (ResultApplyStep == cmdresult::Done || m_pass >= configfile::applylimit::CycleRaises) {
             wait(periodMs, done);
             return;
         }
-        ResultApplyStep = 0;
-        raise();
-        cyclePass(periodMs, raise, done);
+        // A command still in the engine's hands keeps its result to come.
+        if (!(flag || (Comm.CommandState == engineState && ChannelIndex == m_ch)))
+            ResultApplyStep = 0;
+        raise(flag, engineState);
+        cyclePass(periodMs, flag, engineState, done);
     });
 }
 
@@ -195,7 +278,7 @@ void ConfigApplySequence::stepInput() {
     }
     setInputIcon(kIconStepBusy);
     commandCycle(
-        configfile::applytiming::InputPeriodMs, [this] { RequestTuner[size_t(m_ch)] = true; },
+        configfile::applytiming::InputPeriodMs, RequestTuner[size_t(m_ch)], state::Tuner,
         [this] { setStatus(Txt(configfile::text::SendTuner) + kDots); },
         [this] {
             const InputTuner &t = Device.Inputs[size_t(m_ch)];
@@ -208,6 +291,7 @@ void ConfigApplySequence::stepInput() {
             }
             setInputIcon(kIconStepFailed);
             appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
+            fail(Txt(configfile::text::SendTuner));
             m_error = true;
             end();
         });
@@ -266,7 +350,7 @@ void ConfigApplySequence::stepOutput() {
         setOutputIcon(kIconStepBusy);
         // CHANNEL is one request for the box, built from output A's record.
         commandCycle(
-            configfile::applytiming::OutputPeriodMs, [] { RequestChannel = true; },
+            configfile::applytiming::OutputPeriodMs, RequestChannel, state::Channel,
             [this] { setStatus(Txt(configfile::text::SendChannel) + kDots); }, [this] { outputTest(); });
     });
 }
@@ -278,6 +362,7 @@ void ConfigApplySequence::outputTest() {
     if (ResultApplyStep != cmdresult::Done || !locked) {
         setOutputIcon(kIconStepFailed);
         appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
+        fail(Txt(configfile::text::SendChannel));
         m_error = true;
         end();
         return;
@@ -299,7 +384,7 @@ void ConfigApplySequence::stepReset() {
         return;
     }
     ResultApplyStep = 0;
-    RequestServiceReset[size_t(m_ch)] = true;
+    raise(RequestServiceReset[size_t(m_ch)], state::ServiceReset);
     setStatus(Txt(configfile::text::ResetOutputList) + QLatin1Char('.'));
     m_counter = 0;
     resetPass();
@@ -309,8 +394,10 @@ void ConfigApplySequence::resetPass() {
     wait(configfile::applytiming::ResetPeriodMs, [this] {
         bool leave = ResultApplyStep == cmdresult::Done;
         if (!leave) {
-            ResultApplyStep = 0;
-            RequestServiceReset[size_t(m_ch)] = true;
+            bool &flag = RequestServiceReset[size_t(m_ch)];
+            if (!(flag || (Comm.CommandState == state::ServiceReset && ChannelIndex == m_ch)))
+                ResultApplyStep = 0;
+            raise(flag, state::ServiceReset);
             leave = ++m_counter >= configfile::applylimit::ResetFailures;
         }
         if (!leave) {
@@ -321,6 +408,7 @@ void ConfigApplySequence::resetPass() {
         wait(configfile::applytiming::SettlePauseMs, [this] {
             if (ResultApplyStep != cmdresult::Done) {
                 appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
+                fail(Txt(configfile::text::ResetOutputList));
                 m_error = true;
                 end();
                 return;
@@ -334,7 +422,7 @@ void ConfigApplySequence::resetPass() {
 
 void ConfigApplySequence::stepList() {
     ResultServiceList = 0;
-    RequestGetListTuner[size_t(m_ch)] = true;
+    raise(RequestGetListTuner[size_t(m_ch)], state::GetListTuner);
     setStatus(Txt(configfile::text::WaitingServiceList) + kDots);
     m_counter = 0;
     listPass();
@@ -352,12 +440,15 @@ void ConfigApplySequence::listPass() {
         // or a list still downloading keep the step asking.
         if (r == 4 && ++m_counter >= configfile::applylimit::ListNotYet) {
             appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
+            fail(Txt(configfile::text::WaitingServiceList));
             m_error = true;
             end();
             return;
         }
-        ResultServiceList = 0;
-        RequestGetListTuner[size_t(m_ch)] = true;
+        bool &flag = RequestGetListTuner[size_t(m_ch)];
+        if (!(flag || (Comm.CommandState == state::GetListTuner && ChannelIndex == m_ch)))
+            ResultServiceList = 0;
+        raise(flag, state::GetListTuner);
         listPass();
     });
 }
@@ -385,11 +476,15 @@ void ConfigApplySequence::sendService() {
         ServiceIdToAdd[ch] = QString::number(s.ServiceId);
         ServiceChannel[ch] = s.Channel;
         ServiceDecrypt[ch] = decryptByte(s.Decrypt);
-        ServicePosition[ch] = s.Order;
+        // The file holds line-up positions; the box takes a hotel position
+        // as the index within the part of the line-up that the input owns.
+        ServicePosition[ch] =
+            Device.HotelMode ? qint16(s.Order - HotelPartOf(m_ch, configfile::outputOfChannel(m_ch)).first)
+                             : s.Order;
         ServiceParental[ch] = s.Rating;
         AddPending[ch] = s.Channel != 0;
-        RequestServiceAdd[ch] = true;
-        poll(&ResultServiceAdd, [this] {
+        raise(RequestServiceAdd[ch], state::ServiceAdd);
+        poll(&ResultServiceAdd, &RequestServiceAdd[ch], [this] {
             const qint32 r = ResultServiceAdd;
             if (r == cmdresult::Done) {
                 appendStatus(kOk);
@@ -402,9 +497,11 @@ void ConfigApplySequence::sendService() {
                 sendService();
                 return;
             } else {
-                // A service that fails is shown but does not fail the configuration.
+                // A service that fails does not stop the run, but the
+                // final message names it.
                 appendStatus(Txt(configfile::text::Error) + QStringLiteral(" !!!"));
                 setCell(m_entry, Cell::Failed);
+                ++m_servicesFailed;
             }
             m_counter = 0;
             emit scrollTo(m_entry);
@@ -432,12 +529,14 @@ void ConfigApplySequence::stepLcnTable() {
                     LcnTable[size_t(e.Order)] = e.Channel;
             }
         }
-        RequestServiceAddLcnTable[size_t(m_ch)] = true;
-        poll(&ResultApplyStep, [this] {
-            if (ResultApplyStep == cmdresult::Done)
+        raise(RequestServiceAddLcnTable[size_t(m_ch)], state::ServiceAddLcnTable);
+        poll(&ResultApplyStep, &RequestServiceAddLcnTable[size_t(m_ch)], [this] {
+            if (ResultApplyStep == cmdresult::Done) {
                 appendStatus(kOk);
-            else
+            } else {
                 appendStatus(Txt(configfile::text::Error) + QStringLiteral(" !!!"));
+                fail(Txt(configfile::text::SendLcnTable));
+            }
             stepAudio();
         });
     });
@@ -467,8 +566,8 @@ void ConfigApplySequence::sendAudio() {
         ResultServiceAddAudio = 0;
         CamAudioService = QString::number(a.ServiceId);
         CamAudioMask = a.Mask;
-        RequestServiceAddAudio[size_t(m_ch)] = true;
-        poll(&ResultServiceAddAudio, [this] {
+        raise(RequestServiceAddAudio[size_t(m_ch)], state::ServiceAddAudio);
+        poll(&ResultServiceAddAudio, &RequestServiceAddAudio[size_t(m_ch)], [this] {
             if (ResultServiceAddAudio == cmdresult::Done) {
                 appendStatus(kOk);
             } else if (m_counter < configfile::applylimit::EntryRetries) {
@@ -477,6 +576,7 @@ void ConfigApplySequence::sendAudio() {
                 return;
             } else {
                 appendStatus(Txt(configfile::text::Error) + QStringLiteral(" !!!"));
+                ++m_audioFailed;
             }
             m_counter = 0;
             ++m_entry;
@@ -511,10 +611,10 @@ void ConfigApplySequence::stepNit() {
         n.NewNetworkName = c.NetworkName;
     }
     commandCycle(
-        configfile::applytiming::SettingsPeriodMs, [this] { RequestSetNit[size_t(m_ch)] = true; },
+        configfile::applytiming::SettingsPeriodMs, RequestSetNit[size_t(m_ch)], state::SetNit,
         [this] { setStatus(Txt(configfile::text::SendNit) + kDots); },
         [this] {
-            reportSettingsResult();
+            reportSettingsResult(Txt(configfile::text::SendNit));
             stepCamMode();
         });
 }
@@ -536,22 +636,22 @@ void ConfigApplySequence::stepCamMode() {
         cam.PmtToCaPmtDelay = c.CamPmtToCaPmtDelay;
         cam.CaPmtToCaPmtDelay = c.CamCaPmtToCaPmtDelay;
         commandCycle(
-            configfile::applytiming::SettingsPeriodMs,
-            [this] { RequestSetCamWorkingMode[size_t(m_ch)] = true; },
-            [this] { setStatus(Txt(configfile::text::SendCamMode) + kDots); },
+            configfile::applytiming::SettingsPeriodMs, RequestSetCamWorkingMode[size_t(m_ch)],
+            state::SetCamWorkingMode, [this] { setStatus(Txt(configfile::text::SendCamMode) + kDots); },
             [this] {
-                reportSettingsResult();
+                reportSettingsResult(Txt(configfile::text::SendCamMode));
                 end();
             });
     });
 }
 
 // The outcome of a NIT or CAM settings step on the status line.
-void ConfigApplySequence::reportSettingsResult() {
+void ConfigApplySequence::reportSettingsResult(const QString &step) {
     if (ResultApplyStep == cmdresult::Done) {
         appendStatus(QStringLiteral("OK"));
     } else {
         appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
+        fail(step);
         m_error = true;
     }
 }
@@ -559,14 +659,32 @@ void ConfigApplySequence::reportSettingsResult() {
 // ---------------------------------------------------------------- end
 
 void ConfigApplySequence::end() {
-    wait(configfile::applytiming::SettlePauseMs, [this] {
-        if (m_error)
-            setStatus(Txt(configfile::text::ConfigFailed) + QStringLiteral(" !!!"));
+    // Whatever happens meanwhile, the final message comes: no link check.
+    m_delay.stop();
+    m_afterDelay = nullptr;
+    const auto finish = [this] {
+        m_raised.clear();
+        if (m_servicesFailed > 0)
+            m_failures << Txt(configfile::text::ServicesNotAdded) + QStringLiteral(" (") +
+                              QString::number(m_servicesFailed) + QLatin1Char(')');
+        if (m_audioFailed > 0)
+            m_failures << Txt(configfile::text::AudioNotAdded) + QStringLiteral(" (") +
+                              QString::number(m_audioFailed) + QLatin1Char(')');
+        const bool failed = m_error || !m_failures.isEmpty();
+        if (failed)
+            setStatus(Txt(configfile::text::ConfigFailed) + QStringLiteral(" : ") +
+                      m_failures.join(QStringLiteral(", ")) + QStringLiteral(" !!!"));
         else
             setStatus(Txt(configfile::text::ConfigSucceeded) + QLatin1Char('.'));
-        m_outcome = m_error ? Outcome::Failed : Outcome::Succeeded;
-        emit finished(m_error);
-    });
+        m_error = failed;
+        m_outcome = failed ? Outcome::Failed : Outcome::Succeeded;
+        emit finished(failed);
+    };
+    QTimer::singleShot(qMax(1, int(std::lround(configfile::applytiming::SettlePauseMs * m_scale))), this,
+                       [this, finish] {
+                           if (Running())
+                               finish();
+                       });
 }
 
 } // namespace qvx

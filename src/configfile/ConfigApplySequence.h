@@ -3,11 +3,18 @@
 // the engine's requests one step after the other and polls the result
 // variables with each step's retry and give-up rule. It never talks to the
 // box and never blocks: every wait is a timer, so the engine keeps running.
+// A request is not raised again while the engine still has it pending or
+// waits for its reply; every poll gives up after the reply time-out and a
+// margin; a lost link ends the run at once; Abandon lowers the requests the
+// run raised that the engine has not taken. The final message says the run
+// succeeded only when every step did, and names the steps that failed.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -29,6 +36,8 @@ public:
     void Abandon();
 
     bool Running() const { return m_outcome == Outcome::Running; }
+    // The texts of the steps that failed in the last run (empty: all done).
+    QStringList FailedSteps() const { return m_failures; }
     Outcome State() const { return m_outcome; }
     bool ErrorFlag() const { return m_error; }
     int Channel() const { return m_ch; }
@@ -41,7 +50,8 @@ public:
     // Reads "Restore RF, LCN and NIT" at the moment a step needs it.
     std::function<bool()> RestoreTicked;
 
-    // Multiplies every wait (not the polls); tests run the sequence faster.
+    // Multiplies every wait and the margin of the polls' limit (not the
+    // reply time-out); tests run the sequence faster.
     void SetTimeScale(double scale) { m_scale = scale; }
 
 signals:
@@ -58,9 +68,15 @@ private:
     using Next = std::function<void()>;
 
     void wait(int ms, Next next);
-    void poll(const qint32 *result, Next next);
-    void commandCycle(int periodMs, Next raise, Next announce, Next done);
-    void cyclePass(int periodMs, Next raise, Next done);
+    void poll(const qint32 *result, bool *flag, Next next);
+    // Raises a request unless the engine still has it pending or is serving
+    // command state `engineState` for this run's channel.
+    void raise(bool &flag, int engineState);
+    void lowerRaisedFlags();
+    void linkLost();
+    void fail(const QString &step);
+    void commandCycle(int periodMs, bool &flag, int engineState, Next announce, Next done);
+    void cyclePass(int periodMs, bool &flag, int engineState, Next done);
 
     void stepInput();
     void stepOutput();
@@ -83,7 +99,7 @@ private:
     bool hotelSkipsOutput() const;
     void setStatus(const QString &text);
     void appendStatus(const QString &text);
-    void reportSettingsResult();
+    void reportSettingsResult(const QString &step);
     void setInputIcon(int picture);
     void setOutputIcon(int picture);
     void setCell(int index, Cell cell);
@@ -93,6 +109,12 @@ private:
     Next m_afterDelay;
     Next m_afterPoll;
     const qint32 *m_polled = nullptr;
+    bool *m_pollFlag = nullptr;
+    QElapsedTimer m_pollClock;
+    QList<bool *> m_raised; // requests this run raised
+    QStringList m_failures;
+    int m_servicesFailed = 0;
+    int m_audioFailed = 0;
     double m_scale = 1.0;
 
     Outcome m_outcome = Outcome::None;

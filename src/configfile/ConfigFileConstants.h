@@ -69,6 +69,17 @@ inline constexpr int SendNit = 223;
 inline constexpr int SendCamMode = 235;
 inline constexpr int SendLcnTable = 349;
 inline constexpr int RestoreLcn = 352;
+inline constexpr int NoBoxIdentified = 374;  // "No box is identified: nothing was saved"
+inline constexpr int ListIncomplete = 375;   // "The output list is not read completely: nothing was saved"
+inline constexpr int NotAConfigFile = 376;   // "This file is not a configuration file"
+inline constexpr int OtherKindOfBox = 377;   // "This file was made for another kind of box"
+inline constexpr int ApplyAnyway = 378;      // "Apply it all the same?"
+inline constexpr int EntriesSkipped = 379;   // "Entries skipped"
+inline constexpr int ValuesFromBox = 380;    // "Unreadable values replaced by the box's values"
+inline constexpr int ServicesNotAdded = 381; // "Services not added"
+inline constexpr int AudioNotAdded = 382;    // "Audio entries not added"
+inline constexpr int LinkLost = 383;         // "The link to the box is lost"
+inline constexpr int ReplaceFile = 384;      // "The file exists already. Do you want to replace it?"
 } // namespace text
 
 // Periods and pauses of the apply sequence.

@@ -1,11 +1,14 @@
 #include "configfile/ConfigReader.h"
 
 #include "app/Globals.h"
+#include "app/TextTable.h"
 #include "app/Utility.h"
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigFileKinds.h"
 #include "configfile/ConfigWriter.h"
 #include "link/DeviceRecords.h"
+#include "link/RoutedServices.h"
+#include "link/ServiceTexts.h"
 #include "platform/Locale.h"
 
 #include <QDir>
@@ -45,80 +48,126 @@ bool toSingle(QString text, bool dotIsDecimal, float *out) {
     return true;
 }
 
-// A Single as the locale writes it (the default text of a missing key).
-QString singleText(float v) {
-    QString s = QString::number(double(v), 'g', 9);
-    if (!DecimalSeparator.isEmpty())
-        s.replace(QLatin1Char('.'), DecimalSeparator);
-    return s;
-}
-
-// Reads one key into a field; a value that does not convert leaves the field.
+// Reads one key into a field. A missing key gives the default (the box's
+// value); so does a value that does not read or lies outside the field's
+// range, which is also counted, so that the dialog can say so. A field never
+// keeps what an earlier file left in it.
 class Reader {
 public:
-    Reader(const ConfigSource &s) : m_s(s) {}
-    template <typename T> void whole(const QString &sec, const char *key, T def, T *field) {
+    Reader(const ConfigSource &s, LoadedConfigRecord &rec) : m_s(s), m_rec(rec) {}
+    template <typename T>
+    void whole(const QString &sec, const char *key, T def, T *field,
+               qint64 lo = std::numeric_limits<T>::min(), qint64 hi = std::numeric_limits<T>::max()) {
+        *field = def;
+        const QString text = m_s.value(sec, QLatin1String(key), QString());
+        if (!m_s.hasKey(sec, QLatin1String(key)))
+            return;
         T v;
-        if (toWhole(m_s.value(sec, QLatin1String(key), QString::number(def)), &v))
+        if (toWhole(text, &v) && qint64(v) >= lo && qint64(v) <= hi)
             *field = v;
+        else
+            bad();
     }
     void single(const QString &sec, const char *key, float def, float *field, bool dotIsDecimal = true) {
+        *field = def;
+        if (!m_s.hasKey(sec, QLatin1String(key)))
+            return;
         float v;
-        if (toSingle(m_s.value(sec, QLatin1String(key), singleText(def)), dotIsDecimal, &v))
+        if (toSingle(m_s.value(sec, QLatin1String(key), QString()), dotIsDecimal, &v) && v >= 0)
             *field = v;
+        else
+            bad();
     }
-    template <size_t N> void mac(const QString &sec, const QString &def, std::array<qint16, N> *field) {
-        const QStringList parts = m_s.value(sec, QStringLiteral("macaddress"), def).split(QLatin1Char(':'));
-        for (qsizetype k = 0; k < parts.size() && k < qsizetype(N); ++k) {
-            bool ok = false;
-            const int v = parts[k].trimmed().toInt(&ok, 16);
-            if (ok && v >= 0 && v <= std::numeric_limits<qint16>::max())
-                (*field)[size_t(k)] = qint16(v);
+    // A MAC address: six hexadecimal parts of 0..255, else the default whole.
+    void mac(const QString &sec, const std::array<qint16, 6> &def, std::array<qint16, 6> *field) {
+        *field = def;
+        if (!m_s.hasKey(sec, QStringLiteral("macaddress")))
+            return;
+        const QStringList parts =
+            m_s.value(sec, QStringLiteral("macaddress"), QString()).split(QLatin1Char(':'));
+        std::array<qint16, 6> v{};
+        bool ok = parts.size() == 6;
+        for (qsizetype k = 0; ok && k < 6; ++k) {
+            const QString t = parts[k].trimmed();
+            const int n = t.toInt(&ok, 16);
+            ok = ok && !t.isEmpty() && t.size() <= 2 && n >= 0 && n <= 255;
+            v[size_t(k)] = qint16(n);
         }
+        if (ok)
+            *field = v;
+        else
+            bad();
     }
-    template <size_t N>
-    void ip(const QString &sec, const char *key, const QString &def, std::array<qint16, N> *field) {
-        const QStringList parts = m_s.value(sec, QLatin1String(key), def).split(QLatin1Char('.'));
-        for (qsizetype k = 0; k < parts.size() && k < qsizetype(N); ++k) {
-            qint16 v;
-            if (toWhole(parts[k], &v))
-                (*field)[size_t(k)] = v;
-        }
+    // An IPv4 address: four decimal parts of 0..255, else the default whole.
+    void ip(const QString &sec, const char *key, const std::array<qint16, 4> &def,
+            std::array<qint16, 4> *field) {
+        *field = def;
+        if (!m_s.hasKey(sec, QLatin1String(key)))
+            return;
+        const QStringList parts = m_s.value(sec, QLatin1String(key), QString()).split(QLatin1Char('.'));
+        std::array<qint16, 4> v{};
+        bool ok = parts.size() == 4;
+        for (qsizetype k = 0; ok && k < 4; ++k)
+            ok = toWhole(parts[k], &v[size_t(k)]) && v[size_t(k)] >= 0 && v[size_t(k)] <= 255;
+        if (ok)
+            *field = v;
+        else
+            bad();
+    }
+    // A text the box receives in its 8-bit code (Latin-1): one with a
+    // character outside it would reach the box as "?", so the default stands.
+    QString wireText(const QString &sec, const char *key, const QString &def) {
+        if (!m_s.hasKey(sec, QLatin1String(key)))
+            return def;
+        const QString v = m_s.value(sec, QLatin1String(key), QString()).trimmed();
+        for (const QChar c : v)
+            if (c.unicode() > 0xFF) {
+                bad();
+                return def;
+            }
+        return v;
     }
     QString text(const QString &sec, const char *key, const QString &def) const {
         return m_s.value(sec, QLatin1String(key), def);
     }
+    void bad() { ++m_rec.ReplacedValues; }
 
 private:
     const ConfigSource &m_s;
+    LoadedConfigRecord &m_rec;
 };
 
-QList<ConfigAudioEntry> readAudioEntries(const ConfigSource &s) {
+// Ranges of the output fields the box keeps in 16 bits or as ports.
+constexpr qint64 kMaxPort = 65535;
+constexpr qint64 kMax16 = std::numeric_limits<qint16>::max();
+
+QList<ConfigAudioEntry> readAudioEntries(const ConfigSource &s, LoadedConfigRecord &rec) {
     const QString sec = QStringLiteral("camaudiodecrypt");
     const QStringList keys = s.keys(sec);
     QList<ConfigAudioEntry> list;
-    if (keys.isEmpty()) {
-        list.append(ConfigAudioEntry{});
-        return list;
-    }
     for (const QString &key : keys) {
         const QStringList v = s.value(sec, key, QString()).split(QLatin1Char(','));
         ConfigAudioEntry e;
-        toWhole(v.value(0), &e.ServiceId);
-        if (v.size() > 1)
-            toWhole(v[1], &e.Mask);
+        // An entry without a service or with a mask outside a byte is no entry.
+        if (!toWhole(v.value(0), &e.ServiceId) || e.ServiceId <= 0 || v.size() < 2 ||
+            !toWhole(v[1], &e.Mask) || e.Mask < 0 || e.Mask > 255) {
+            ++rec.SkippedEntries;
+            continue;
+        }
         list.append(e);
     }
+    if (list.isEmpty())
+        list.append(ConfigAudioEntry{});
     return list;
 }
 
 void readEthOutput(Reader &r, const DvbEthOutput &def, LoadedConfigRecord &rec) {
-    r.mac(kOut, MacText(def.Mac), &rec.Mac);
-    r.ip(kOut, "sourceip", IpText(def.SourceIp), &rec.SourceIp);
-    r.whole(kOut, "sourceport", def.SourcePort, &rec.SourcePort);
-    r.ip(kOut, "destinationip", IpText(def.DestinationIp), &rec.DestinationIp);
-    r.whole(kOut, "destinationport", def.DestinationPort, &rec.DestinationPort);
-    r.whole(kOut, "outputrate", def.OutputRate, &rec.OutputRate);
+    r.mac(kOut, def.Mac, &rec.Mac);
+    r.ip(kOut, "sourceip", def.SourceIp, &rec.SourceIp);
+    r.whole(kOut, "sourceport", def.SourcePort, &rec.SourcePort, 0, kMaxPort);
+    r.ip(kOut, "destinationip", def.DestinationIp, &rec.DestinationIp);
+    r.whole(kOut, "destinationport", def.DestinationPort, &rec.DestinationPort, 0, kMaxPort);
+    r.whole(kOut, "outputrate", def.OutputRate, &rec.OutputRate, 0);
     r.whole(kOut, "outputmode", def.OutputMode, &rec.OutputMode);
 }
 
@@ -130,21 +179,32 @@ void readDvbTOutput(Reader &r, const DvbTOutput &def, LoadedConfigRecord &rec) {
     r.whole(kOut, "band", def.Band, &rec.Band);
     r.whole(kOut, "indepth", def.InDepth, &rec.InDepth);
     r.whole(kOut, "cellidstatus", def.CellIdEnabled, &rec.CellIdStatus);
-    r.whole(kOut, "cellidvalue", def.CellId, &rec.CellIdValue);
+    r.whole(kOut, "cellidvalue", def.CellId, &rec.CellIdValue, 0, 65535);
 }
 
 void readDvbCOutput(Reader &r, const DvbCOutput &def, LoadedConfigRecord &rec) {
     r.whole(kOut, "mapping", def.Constellation, &rec.Mapping);
     r.whole(kOut, "rolloff", def.RollOff, &rec.Rolloff);
-    qint32 sr = def.SymbolRate;
-    r.whole(kOut, "symbolrate", sr, &rec.SymbolRate);
+    r.whole(kOut, "symbolrate", qint32(def.SymbolRate), &rec.SymbolRate, 0, kMax16);
 }
 
 void readDvbSOutput(Reader &r, const DvbSOutput &def, LoadedConfigRecord &rec) {
     r.whole(kOut, "fec", def.Fec, &rec.Fec);
     r.whole(kOut, "rolloff", def.RollOff, &rec.Rolloff);
-    qint32 sr = def.SymbolRate;
-    r.whole(kOut, "symbolrate", sr, &rec.SymbolRate);
+    r.whole(kOut, "symbolrate", qint32(def.SymbolRate), &rec.SymbolRate, 0, kMax16);
+}
+
+// The first service entry's id, when the file has entries: a file whose
+// first entry does not start with a service id is no configuration file.
+bool firstEntryReadable(const ConfigSource &s) {
+    const QStringList keys = s.keys(QStringLiteral("service"));
+    if (keys.isEmpty())
+        return true;
+    qint32 id = 0;
+    return toWhole(
+               s.value(QStringLiteral("service"), keys.first(), QString()).section(QLatin1Char(','), 0, 0),
+               &id) &&
+           id >= 0;
 }
 
 } // namespace
@@ -180,10 +240,6 @@ bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error)
             return false;
         }
     }
-    if (!bytes.endsWith('\n')) {
-        *error = head + QStringLiteral("is incomplete (it ends in the middle of a line) and was not read.");
-        return false;
-    }
     const QString text = platform::decodeIniBytes(bytes);
     const QStringList lines =
         QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
@@ -195,8 +251,29 @@ bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error)
             return false;
         }
     }
-    source->path = path;
-    source->setText(text);
+    ConfigSource read;
+    read.path = path;
+    read.setText(text);
+    // A configuration file always opens with the table mode, and its first
+    // service entry starts with a service id.
+    if (!read.hasKey(QStringLiteral("table"), QStringLiteral("mode")) || !firstEntryReadable(read)) {
+        *error = head + Txt(text::NotAConfigFile) + QLatin1Char('.');
+        return false;
+    }
+    // Every file ends with the network identifiers (and the CAM settings
+    // when it has them): a file cut after a whole line lacks some of them.
+    bool whole = read.hasKey(QStringLiteral("parentalcontrol"), QStringLiteral("value")) &&
+                 read.hasKey(QStringLiteral("networkid"), QStringLiteral("value")) &&
+                 read.hasKey(QStringLiteral("transportid"), QStringLiteral("value"));
+    if (!read.keys(QStringLiteral("camconfig")).isEmpty())
+        for (const char *key :
+             {"mode", "monitor", "timeouttimer", "pollingtimer", "pmttocapmtdelay", "capmttocapmtdelay"})
+            whole = whole && read.hasKey(QStringLiteral("camconfig"), QLatin1String(key));
+    if (!whole) {
+        *error = head + QStringLiteral("is incomplete (it ends before its last section) and was not read.");
+        return false;
+    }
+    *source = std::move(read);
     return true;
 }
 
@@ -226,46 +303,77 @@ bool DecryptAllowed(int o) {
     return Device.CamKind == QLatin1String("CAMTWIN") || (Device.CamKind == QLatin1String("CAM") && o == 0);
 }
 
-QList<ConfigService> ReadServiceEntries(const ConfigSource &s, bool hotelLayout, bool decryptAllowed) {
+QList<ConfigService> ReadServiceEntries(const ConfigSource &s, bool hotelLayout, bool decryptAllowed,
+                                        LoadedConfigRecord &rec, HotelPart lineUp) {
     const QString sec = QStringLiteral("service");
     const QStringList keys = s.keys(sec);
     QList<ConfigService> list;
-    if (keys.isEmpty()) {
-        list.append(ConfigService{});
-        return list;
-    }
     for (qsizetype k = 0; k < keys.size(); ++k) {
         const QStringList v = s.value(sec, keys[k], QString()).split(QLatin1Char(','));
+        // A first entry with service id 0 stands for an empty list.
+        if (k == 0 && v.value(0).trimmed() == QLatin1String("0")) {
+            rec.SkippedEntries += int(keys.size()) - 1;
+            break;
+        }
         ConfigService e;
-        toWhole(v.value(0), &e.ServiceId);
-        if (v.size() > 1)
-            toWhole(v[1], &e.Channel);
+        // An entry without a service id names nothing to add.
+        if (!toWhole(v.value(0), &e.ServiceId) || e.ServiceId <= 0) {
+            ++rec.SkippedEntries;
+            continue;
+        }
+        if (v.size() > 1 && !toWhole(v[1], &e.Channel))
+            rec.ReplacedValues++;
+        const qint16 place = qint16(list.size());
+        qint16 age = 0;
+        bool ageGiven = false;
         if (v.size() < 4) {
             e.Name = v.value(2);
-            e.Order = qint16(k);
+            e.Order = place;
         } else {
-            if (decryptAllowed)
-                toWhole(v[2], &e.Decrypt);
+            if (decryptAllowed && !toWhole(v[2], &e.Decrypt))
+                rec.ReplacedValues++;
             e.Name = v[3];
-            qint16 age = 0;
             if (!hotelLayout) {
-                e.Order = qint16(k);
-                if (v.size() >= 5 && toWhole(v[4], &age))
-                    e.Rating = qint16(age - kParentalAgeOffset);
+                e.Order = place;
+                if (v.size() >= 5) {
+                    ageGiven = true;
+                    if (!toWhole(v[4], &age))
+                        age = -1;
+                }
             } else {
-                if (v.size() >= 5)
-                    toWhole(v[4], &e.Order);
-                if (v.size() >= 6 && toWhole(QString(v[5]).remove(QLatin1Char(' ')), &age))
-                    e.Rating = qint16(age - kParentalAgeOffset);
+                // A hotel entry's place is its position: one that does not
+                // read or lies outside the line-up cannot be restored.
+                if (v.size() < 5 || !toWhole(v[4], &e.Order) || e.Order < lineUp.first ||
+                    (lineUp.count > 0 && e.Order >= lineUp.first + lineUp.count)) {
+                    ++rec.SkippedEntries;
+                    continue;
+                }
+                if (v.size() >= 6) {
+                    ageGiven = true;
+                    if (!toWhole(QString(v[5]).remove(QLatin1Char(' ')), &age))
+                        age = -1;
+                }
             }
+        }
+        if (ageGiven) {
+            if (age >= kMinParentalAge && age <= kMaxParentalAge)
+                e.Rating = qint16(age - kParentalAgeOffset);
+            else
+                rec.ReplacedValues++; // no limit rather than a wrong one
         }
         list.append(e);
     }
+    if (list.isEmpty())
+        list.append(ConfigService{});
     return list;
 }
 
 void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &rec) {
-    Reader r(s);
+    // Nothing of an earlier file survives: every field read below is the
+    // file's value or the box's.
+    rec = LoadedConfigRecord{};
+    rec.FileKind = QFileInfo(s.path).suffix().toLower();
+    Reader r(s, rec);
     const bool hotel = HotelLayout(s);
     const InputTuner &in = Device.Inputs[size_t(i)];
     switch (inputLetter(Device.InputKind[size_t(i)])) {
@@ -284,6 +392,14 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
         break;
     default:
         break;
+    }
+    if (inputLetter(Device.InputKind[size_t(i)]) == 's') {
+        // A satellite frequency is whole MHz.
+        const float f = rec.InputFrequency;
+        if (f != std::floor(f) || f > float(std::numeric_limits<qint32>::max())) {
+            r.bad();
+            rec.InputFrequency = float(in.Sat.Frequency);
+        }
     }
 
     const OutputChannel &out = Device.Outputs[size_t(o)];
@@ -337,7 +453,8 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
         }
     }
 
-    rec.Services = ReadServiceEntries(s, hotel, DecryptAllowed(o));
+    rec.Services = ReadServiceEntries(s, hotel, DecryptAllowed(o), rec,
+                                      Device.HotelMode ? HotelPartOf(i, outputOfChannel(i)) : HotelPart{});
 
     if (!VersionAtLeast(Device.FirmwareVersion, kNitGeneratorFirmware)) {
         const NitSettings &nit = Device.Nit[size_t(i)];
@@ -346,18 +463,19 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
         r.whole(QStringLiteral("transportid"), "state", nit.TransportIdReplace, &rec.TransportIdReplace);
         r.whole(QStringLiteral("transportid"), "value", nit.TransportId, &rec.TransportId);
         if (VersionNumber(Device.FirmwareVersion) > kNetworkNameFirmware)
-            rec.NetworkName = r.text(QStringLiteral("networkname"), "value", nit.NetworkName).trimmed();
+            rec.NetworkName = r.wireText(QStringLiteral("networkname"), "value", nit.NetworkName);
     } else {
         const NitGeneratorSettings &g = Device.NitGenerator[size_t(i)];
         r.whole(QStringLiteral("originalnetworkid"), "value", g.OriginalNetworkId, &rec.OriginalNetworkId);
-        qint32 v = 0;
+        r.whole(QStringLiteral("transportid"), "value", g.TransportStreamId, &rec.TransportId);
+        r.whole(QStringLiteral("networkid"), "value", g.NetworkId, &rec.NetworkId);
         // A zero identifier would switch the generator off: keep the box's.
-        if (toWhole(r.text(QStringLiteral("transportid"), "value", QString::number(g.TransportStreamId)), &v))
-            rec.TransportId = v != 0 ? v : g.TransportStreamId;
-        if (toWhole(r.text(QStringLiteral("networkid"), "value", QString::number(g.NetworkId)), &v))
-            rec.NetworkId = v != 0 ? v : g.NetworkId;
+        if (rec.TransportId == 0)
+            rec.TransportId = g.TransportStreamId;
+        if (rec.NetworkId == 0)
+            rec.NetworkId = g.NetworkId;
         r.whole(QStringLiteral("privatedata"), "value", g.PrivateData, &rec.PrivateData);
-        rec.NetworkName = r.text(QStringLiteral("networkname"), "value", g.NetworkName).trimmed();
+        rec.NetworkName = r.wireText(QStringLiteral("networkname"), "value", g.NetworkName);
     }
 
     const QString cam = QStringLiteral("camconfig");
@@ -368,11 +486,13 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
     r.whole(cam, "pmttocapmtdelay", qint32(kDefaultCamDelay), &rec.CamPmtToCaPmtDelay);
     r.whole(cam, "capmttocapmtdelay", qint32(kDefaultCamDelay), &rec.CamCaPmtToCaPmtDelay);
 
-    rec.AudioDecrypt = readAudioEntries(s);
+    rec.AudioDecrypt = readAudioEntries(s, rec);
 }
 
 InfoKinds ReadConfigForInfo(const ConfigSource &s, int o, LoadedConfigRecord &rec) {
-    Reader r(s);
+    rec = LoadedConfigRecord{};
+    rec.FileKind = QFileInfo(s.path).suffix().toLower();
+    Reader r(s, rec);
     InfoKinds kinds;
     const bool hotel = HotelLayout(s);
 
@@ -427,7 +547,7 @@ InfoKinds ReadConfigForInfo(const ConfigSource &s, int o, LoadedConfigRecord &re
         rec.OutputChannelName[0] = FrequencyToChannelName(rec.OutputFrequency[0]);
     }
 
-    rec.Services = ReadServiceEntries(s, hotel, DecryptAllowed(o));
+    rec.Services = ReadServiceEntries(s, hotel, DecryptAllowed(o), rec, HotelPart{});
     return kinds;
 }
 

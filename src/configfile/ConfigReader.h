@@ -5,6 +5,7 @@
 #pragma once
 
 #include "configfile/LoadedConfig.h"
+#include "link/RoutedServices.h"
 #include "platform/IniFile.h"
 
 #include <QString>
@@ -28,12 +29,18 @@ private:
 };
 
 // Reads and checks a file. False, with a message for the user in `error`,
-// when it cannot be read, is empty, ends in the middle of a line or holds
-// what no configuration file holds (binary data, a broken section line).
+// when it cannot be read, is empty, holds what no configuration file holds
+// (binary data, a broken section line), is no configuration file (no table
+// mode, a first service entry without a service id) or was cut short (its
+// closing sections are missing). A last line without a line end is fine.
 bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error);
 
 // Load Config: reads by the box's kinds of input i and output o (the tabs
-// selected on the main window), missing keys taking the box's values.
+// selected on the main window). Missing keys, and values that do not read
+// or lie outside their field's range, take the box's values (the latter are
+// counted in ReplacedValues); service and audio entries without a service
+// id, and hotel entries outside the channel's line-up, are skipped and
+// counted in SkippedEntries. Nothing of an earlier file is kept.
 void ReadConfigForBox(const ConfigSource &source, int i, int o, LoadedConfigRecord &rec);
 
 // The kinds the information view shows.
@@ -45,8 +52,11 @@ struct InfoKinds {
 // values of the box's output o.
 InfoKinds ReadConfigForInfo(const ConfigSource &source, int o, LoadedConfigRecord &rec);
 
-// The [service] entries. `decryptAllowed` false reads every Decrypt as 0.
-QList<ConfigService> ReadServiceEntries(const ConfigSource &source, bool hotelLayout, bool decryptAllowed);
+// The [service] entries. `decryptAllowed` false reads every Decrypt as 0;
+// hotel positions outside `lineUp` (a count of 0: not known) are skipped.
+// Skipped entries and replaced values are counted in `rec`.
+QList<ConfigService> ReadServiceEntries(const ConfigSource &source, bool hotelLayout, bool decryptAllowed,
+                                        LoadedConfigRecord &rec, HotelPart lineUp);
 // True when the table mode selects the hotel layout (anything but "normal").
 bool HotelLayout(const ConfigSource &source);
 // Whether Decrypt is taken from the file, for output tab o.

@@ -9,8 +9,7 @@
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigFileKinds.h"
 #include "link/DeviceRecords.h"
-#include "link/ServiceNodeText.h"
-#include "link/ServiceTree.h"
+#include "link/RoutedServices.h"
 
 #include <QSaveFile>
 
@@ -66,7 +65,20 @@ QString fileFrequency(float mhz) {
     return s;
 }
 
-QString BuildConfigFileText(int p, const ServiceTree &tree, QString *error) {
+int SaveRefusal(int p, const RoutedServiceList &routed) {
+    (void)p;
+    if (Device.DeviceSerial.isEmpty())
+        return text::NoBoxIdentified;
+    if (!routed.Complete)
+        return text::ListIncomplete;
+    return 0;
+}
+
+QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *error) {
+    if (const int refusal = SaveRefusal(p, routed)) {
+        *error = Txt(refusal);
+        return QString();
+    }
     const int o = outputOfChannel(p);
     const bool hotel = Device.HotelMode;
     IniText f;
@@ -137,33 +149,24 @@ QString BuildConfigFileText(int p, const ServiceTree &tree, QString *error) {
         break;
     }
 
-    // Services of channel p, in the order of the output list.
-    if (FindNodeByKey(tree, QStringLiteral("NOSERVICE")) == 0) {
-        int n = 1;
-        for (int k = 2; k <= tree.Count(); ++k) {
-            const TreeNode &node = tree.Item(k);
-            if (node.Key.mid(1, 1) != QString::number(p))
-                continue;
-            const QString sid = ServiceIdOfKey(node.Key, hotel);
-            if (sid.toLongLong() == 0)
-                continue; // a free hotel position
-            const ServiceNodeFields s = ParseServiceNodeText(node.Text, FileNodeReading());
-            if (!s.Valid) {
-                *error = QStringLiteral("the service [%1] of the output list cannot be read").arg(sid);
-                return QString();
-            }
-            QString v = sid + QStringLiteral(", ") + QString::number(s.Lcn) + QStringLiteral(", ") +
-                        (s.Decrypt ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(", ") +
-                        s.Name;
-            if (hotel)
-                v += QStringLiteral(", ") + QString::number(k - 2);
-            if (s.Age != 0)
-                v += QStringLiteral(", ") + QString::number(s.Age);
-            if (n == 1)
-                f.section("service");
-            f.key(QStringLiteral("SID") + QString::number(n), v);
-            ++n;
-        }
+    // Services of channel p, in the order of the output list, from the
+    // records the list parser kept (never from the tree's node texts).
+    const bool freeCam = Device.CamKind == QLatin1String("FREE");
+    int n = 1;
+    for (const RoutedService &s : routed.All()) {
+        if (s.Input != p)
+            continue;
+        QString v = s.ServiceId + QStringLiteral(", ") + QString::number(s.Lcn) + QStringLiteral(", ") +
+                    (s.Decrypt && !freeCam ? QStringLiteral("1") : QStringLiteral("0")) +
+                    QStringLiteral(", ") + RoutedServiceName(s);
+        if (hotel)
+            v += QStringLiteral(", ") + QString::number(s.Position);
+        if (s.Age != 0)
+            v += QStringLiteral(", ") + QString::number(s.Age);
+        if (n == 1)
+            f.section("service");
+        f.key(QStringLiteral("SID") + QString::number(n), v);
+        ++n;
     }
 
     if (!VersionAtLeast(Device.FirmwareVersion, kNitGeneratorFirmware)) {
@@ -216,8 +219,8 @@ QString BuildConfigFileText(int p, const ServiceTree &tree, QString *error) {
     return f.text();
 }
 
-bool WriteConfigFile(const QString &path, int p, const ServiceTree &tree, QString *error) {
-    const QString text = BuildConfigFileText(p, tree, error);
+bool WriteConfigFile(const QString &path, int p, const RoutedServiceList &routed, QString *error) {
+    const QString text = BuildConfigFileText(p, routed, error);
     if (text.isEmpty())
         return false;
     return WriteWholeFile(path, text.toUtf8(), error);

@@ -10,7 +10,7 @@
 #include <array>
 
 namespace qvx {
-class ServiceTree;
+class RoutedServiceList;
 }
 
 namespace qvx::configfile {
@@ -19,13 +19,18 @@ namespace qvx::configfile {
 int outputOfChannel(int p);
 
 // The file's text (CR LF lines) for input channel p, its services taken
-// from `outputTree` (the tree of outputOfChannel(p)). Empty with `error` set
-// when a node's text cannot be read.
-QString BuildConfigFileText(int p, const ServiceTree &outputTree, QString *error);
+// from `routed` (the routed services of output outputOfChannel(p)). Empty
+// with `error` set when the file cannot be made.
+QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *error);
 
 // Builds and writes the file; false with `error` set when nothing was
 // written (the file that was there before is left as it was).
-bool WriteConfigFile(const QString &path, int p, const ServiceTree &outputTree, QString *error);
+bool WriteConfigFile(const QString &path, int p, const RoutedServiceList &routed, QString *error);
+
+// Why channel p's configuration cannot be saved now: the number of a text
+// ("no box identified", "the output list was not read completely"), or 0
+// when it can.
+int SaveRefusal(int p, const RoutedServiceList &routed);
 
 using platform::WriteWholeFile;
 

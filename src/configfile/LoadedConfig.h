@@ -66,6 +66,11 @@ struct LoadedConfigRecord {
     QString NetworkName;
     QList<ConfigService> Services;
     QList<ConfigAudioEntry> AudioDecrypt;
+    // What the last read made of the file: its extension (lower case),
+    // entries it skipped and values it replaced by the box's.
+    QString FileKind;
+    int SkippedEntries = 0;
+    int ReplacedValues = 0;
 };
 
 // The one loaded configuration of the run (starts empty).

@@ -8,8 +8,7 @@
 #include "configfile/ConfigFileKinds.h"
 #include "configfile/ConfigWriter.h"
 #include "link/DeviceRecords.h"
-#include "link/ServiceNodeText.h"
-#include "link/ServiceTree.h"
+#include "link/RoutedServices.h"
 #include "link/ValueCodes.h"
 #include "platform/Locale.h"
 
@@ -223,31 +222,29 @@ void outputSection(Report &r, int o, const QString &rolloffLabel) {
     }
 }
 
-void serviceLines(Report &r, int o, const ServiceTree *tree) {
-    if (!tree || FindNodeByKey(*tree, QStringLiteral("NOSERVICE")) != 0)
+void serviceLines(Report &r, int o, const RoutedServiceList *routed) {
+    if (!routed)
         return;
+    const bool freeCam = Device.CamKind == QLatin1String("FREE");
     int ordinal = 0;
-    for (int k = 2; k <= tree->Count(); ++k) {
-        const TreeNode &node = tree->Item(k);
-        if (o == 1 && node.Key.mid(1, 1).toInt() != 1)
+    for (const RoutedService &s : routed->All()) {
+        if (o == 1 && s.Input != 1)
             continue;
-        const QString sid = ServiceIdOfKey(node.Key, Device.HotelMode);
-        const ServiceNodeFields f = ParseServiceNodeText(node.Text, FileNodeReading());
         QStringList fields;
-        fields << QString() << QString::number(++ordinal) << QStringLiteral("Service: ") + sid
-               << (f.Decrypt ? QStringLiteral("Decrypted") : QString(9, QLatin1Char(' ')))
-               << (f.Lcn != 0 ? QStringLiteral("LCN: ") + QString::number(f.Lcn)
+        fields << QString() << QString::number(++ordinal) << QStringLiteral("Service: ") + s.ServiceId
+               << (s.Decrypt && !freeCam ? QStringLiteral("Decrypted") : QString(9, QLatin1Char(' ')))
+               << (s.Lcn != 0 ? QStringLiteral("LCN: ") + QString::number(s.Lcn)
                               : QString(4, QLatin1Char(' ')))
-               << QString() << QStringLiteral("Name: ") + f.Name;
-        if (Device.ParentalControl && f.Age != 0)
-            fields << QString() << QStringLiteral("Parental Age: ") + QString::number(f.Age);
+               << QString() << QStringLiteral("Name: ") + RoutedServiceName(s);
+        if (Device.ParentalControl && s.Age != 0)
+            fields << QString() << QStringLiteral("Parental Age: ") + QString::number(s.Age);
         r.add(fields.join(QLatin1Char('\t')));
     }
 }
 
 } // namespace
 
-QStringList BuildReportLines(const std::array<const ServiceTree *, 2> &trees,
+QStringList BuildReportLines(const std::array<const RoutedServiceList *, 2> &routed,
                              const std::array<QString, 2> &rolloff) {
     Report r;
     banner(r);
@@ -261,22 +258,22 @@ QStringList BuildReportLines(const std::array<const ServiceTree *, 2> &trees,
     r.add(QString());
     r.add(QStringLiteral("\t## Service"));
     r.add(QString());
-    serviceLines(r, 0, trees[0]);
+    serviceLines(r, 0, routed[0]);
     r.add(QString());
     if (Device.DeviceMode == QLatin1String("REMULTIPLEXER") && inputB) {
         outputSection(r, 1, rolloff[1]);
         r.add(QString());
         r.add(QStringLiteral("\t## Service"));
         r.add(QString());
-        serviceLines(r, 1, trees[1]);
+        serviceLines(r, 1, routed[1]);
     }
     return r.lines;
 }
 
-bool WriteReportFile(const QString &path, const std::array<const ServiceTree *, 2> &trees,
+bool WriteReportFile(const QString &path, const std::array<const RoutedServiceList *, 2> &routed,
                      const std::array<QString, 2> &rolloff, QString *error) {
     QString text;
-    for (const QString &line : BuildReportLines(trees, rolloff))
+    for (const QString &line : BuildReportLines(routed, rolloff))
         text += line + QStringLiteral("\r\n");
     return WriteWholeFile(path, text.toUtf8(), error);
 }

@@ -98,6 +98,10 @@ void ResetDeviceState() {
     host.TreeViewOutput[0].Clear();
     host.TreeViewInput[1].Clear();
     host.TreeViewOutput[1].Clear();
+    for (RoutedServiceList &routed : host.RoutedOutput) {
+        routed.Clear();
+        routed.Complete = false;
+    }
     // 5. Menus.
     host.menuLcnTable.SetEnabled(false);
     host.menuFreeChannel.SetEnabled(false);

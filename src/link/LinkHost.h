@@ -12,6 +12,7 @@
 #pragma once
 
 #include "link/LinkControls.h"
+#include "link/RoutedServices.h"
 #include "link/ServiceTree.h"
 
 #include <QHash>
@@ -120,6 +121,8 @@ public:
     // ---- service trees (element 0 A, 1 B)
     std::array<ServiceTree, 2> TreeViewInput;
     std::array<ServiceTree, 2> TreeViewOutput;
+    // The routed services behind each output tree, as the box listed them.
+    std::array<RoutedServiceList, 2> RoutedOutput;
 
     // ---- buttons and menu items the engine toggles
     std::array<HostControl, 2> cmdTuneIn;

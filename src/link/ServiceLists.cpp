@@ -275,8 +275,8 @@ void markInputNode(int input, const QString &key) {
         tree.SetImage(m, kIconTelevision);
 }
 
-void outputServiceLine(ServiceTree &tree, const QString &line, int lineNumber, int l, int index,
-                       const OutputLayout &layout, bool remux, bool hotel) {
+void outputServiceLine(ServiceTree &tree, RoutedServiceList &routed, const QString &line, int lineNumber,
+                       int l, int index, const OutputLayout &layout, bool remux, bool hotel) {
     const QStringList raw = line.split(QLatin1Char(','));
     if (raw.size() < layout.required)
         throw ParseFailure("output list line with too few fields");
@@ -305,19 +305,32 @@ void outputServiceLine(ServiceTree &tree, const QString &line, int lineNumber, i
                                                              QStringLiteral(" [") + lcnText + QLatin1Char(']')
                                                        : QString();
     const bool routedService = numberOf(sid) != 0;
+    const bool decrypt = raw.size() > 4 && numberOf(raw[4]) != 0;
     QString text = prefix + QLatin1Char('[') + sid + QLatin1Char(']') + name + channelPiece;
-    if (raw.size() > 4 && numberOf(raw[4]) != 0)
+    if (decrypt)
         text += QStringLiteral(" - ") + Txt(servicetext::Decrypt);
     text += newPiece;
     if (parental != 0)
         text += QStringLiteral(" - ") + Txt(servicetext::Parental) + QStringLiteral(" [") +
                 QString::number(parental + 3) + QLatin1Char(']');
     const QString serviceKey = QStringLiteral("S") + QString::number(d) + sid;
+    // The record of the line, as received: what files, the report and the
+    // service dialogs read back.
+    RoutedService record;
+    record.ServiceId = sid;
+    record.Input = d;
+    record.Lcn = int16Of(lcnText);
+    record.Decrypt = decrypt;
+    record.Age = parental != 0 ? parental + 3 : 0;
+    record.Name = name;
 
     if (hotel) {
         const QString key = serviceKey + QLatin1Char('P') + field(layout.position);
         if (FindNodeByKey(tree, key) == 0) {
             if (routedService) {
+                record.Key = key;
+                record.Position = numberOf(raw[layout.position]);
+                routed.Append(record);
                 tree.Add(kRoot, ServiceTree::Child, key, text, picture);
                 ensureLastVisible(tree);
                 markInputNode(index, serviceKey);
@@ -331,6 +344,8 @@ void outputServiceLine(ServiceTree &tree, const QString &line, int lineNumber, i
         }
     } else {
         if (FindNodeByKey(tree, serviceKey) == 0) {
+            record.Key = serviceKey;
+            routed.Append(record);
             tree.Add(kRoot, ServiceTree::Child, serviceKey, text, picture);
             ensureLastVisible(tree);
         }
@@ -485,23 +500,33 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
     const bool hotel = Device.HotelMode;
     const int l = remux ? index : 0;
     const QString head = ReplyHeadLine(reply);
-    if (head.contains(QLatin1String("TIMEOUT")))
-        return parseresult::TimeOutOrMalformed;
     LinkHost &host = Host();
     ServiceTree &tree = host.TreeViewOutput[size_t(l)];
+    RoutedServiceList &routed = host.RoutedOutput[size_t(l)];
+    // Until this answer is read through, the list counts as not read.
+    routed.Complete = false;
+    if (head.contains(QLatin1String("TIMEOUT")))
+        return parseresult::TimeOutOrMalformed;
+    bool rebuilding = false;
     try {
         if (head.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
             if (!reply.startsWith(QLatin1String("ERROR")))
                 return parseresult::Error;
             tree.Clear();
+            routed.Clear();
             addRootIfKnown(tree, OutputRootText(l, true), kIconTelevision);
             ensureLastVisible(tree);
             host.cmdRemoveService[size_t(l)].SetEnabled(false);
-            return errorCodeOf(reply);
+            const qint16 code = errorCodeOf(reply);
+            // "No service routed" is a whole answer: an empty list.
+            routed.Complete = code == boxerror::NoList;
+            return code;
         }
         const QStringList lines = CutReplyAtOk(reply).split(kCrLf);
         const qint16 count = int16Of(lines[0].mid(2));
+        rebuilding = true;
         tree.Clear();
+        routed.Clear();
         addRootIfKnown(tree, OutputRootText(l, false), kIconTelevision);
         ensureLastVisible(tree);
         if (hotel)
@@ -511,18 +536,26 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
         for (int n = 1; n <= count; ++n) {
             if (n >= lines.size())
                 throw ParseFailure("fewer service lines than announced");
-            outputServiceLine(tree, lines[n], n, l, index, layout, remux, hotel);
+            outputServiceLine(tree, routed, lines[n], n, l, index, layout, remux, hotel);
         }
         paintPlain(tree);
         host.cmdRemoveService[size_t(l)].SetEnabled(false);
         clearSelected(Device.Selection[size_t(l)].OutputNode);
         focusAway();
+        routed.Complete = true;
         return parseresult::Ok;
     } catch (const ParseFailure &) {
-        return parseresult::TimeOutOrMalformed;
     } catch (const TreeError &) {
-        return parseresult::TimeOutOrMalformed;
     }
+    // A list that broke off part-way would pass for the whole list: what
+    // this answer added goes again, only the root stays.
+    if (rebuilding) {
+        tree.Clear();
+        routed.Clear();
+        addRootIfKnown(tree, OutputRootText(l, false), kIconTelevision);
+        host.cmdRemoveService[size_t(l)].SetEnabled(false);
+    }
+    return parseresult::TimeOutOrMalformed;
 }
 
 void RegisterServiceListReaders() {

@@ -27,6 +27,7 @@ struct FileRequest {
     QString folder;
     QString fileName;
     QString filter; // "Label (*.ext *.ext2);;Other (*.x)"
+    QString defaultSuffix; // save: added to a name typed without extension, before the overwrite question
 };
 
 struct DesktopHandlers {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace qvx::platform {
 
@@ -35,15 +36,26 @@ QString unquote(const QString &v) {
     return v;
 }
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 } // namespace
+
+// The characters that Windows-1252 puts at 0x80..0x9F (0 where the code
+// page leaves a byte undefined: it stays the control character of Latin-1).
+constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 QString decodeIniBytes(const QByteArray &bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError())
+    if (utf8.hasError()) {
         text = QString::fromLatin1(bytes);
+        for (QChar &c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 && u <= 0x9F && kCp1252High[u - 0x80] != 0)
+                c = QChar(kCp1252High[u - 0x80]);
+        }
+    }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
@@ -84,137 +96,96 @@ QString IniFile::text() const {
 
 void IniFile::reparse() {
     m_entries.clear();
-    m_sectionOfLine.clear();
     m_headerLines.clear();
-    QString current;
-    bool inSection = false;
+    m_sectionNames.clear();
+    m_sections.clear();
+    m_entries.reserve(m_lines.size());
+    SectionIndex *current = nullptr;
     for (int i = 0; i < m_lines.size(); ++i) {
         const QString &line = m_lines[i];
         Entry e;
         QString name;
         if (parseHeader(line, &name)) {
-            current = name;
-            inSection = true;
             m_headerLines.append(i);
-        } else if (inSection && !isComment(line)) {
+            const QString lower = name.toLower();
+            auto it = m_sections.find(lower);
+            if (it == m_sections.end()) {
+                it = m_sections.insert(lower, SectionIndex{});
+                m_sectionNames.append(name);
+            }
+            current = &it.value();
+            current->headers.append(i);
+        } else if (current && !isComment(line)) {
             const int eq = line.indexOf(QLatin1Char('='));
             if (eq >= 0) {
                 e.key = line.left(eq).trimmed();
                 e.value = unquote(line.mid(eq + 1).trimmed());
+                if (!e.key.isEmpty()) {
+                    const QString lowerKey = e.key.toLower();
+                    if (!current->firstLine.contains(lowerKey)) {
+                        current->firstLine.insert(lowerKey, i);
+                        current->keys.append(e.key);
+                    }
+                }
             }
         }
         m_entries.append(e);
-        m_sectionOfLine.append(inSection ? current : QString());
     }
 }
 
-int IniFile::findSection(const QString &section) const {
-    const QString s = section.trimmed();
-    for (int h : m_headerLines) {
-        QString name;
-        parseHeader(m_lines[h], &name);
-        if (sameName(name, s))
-            return h;
-    }
-    return -1;
+const IniFile::SectionIndex *IniFile::sectionIndex(const QString &section) const {
+    const auto it = m_sections.constFind(section.trimmed().toLower());
+    return it == m_sections.cend() ? nullptr : &it.value();
 }
 
 int IniFile::sectionEnd(int headerLine) const {
-    for (int h : m_headerLines)
-        if (h > headerLine)
-            return h;
-    return m_lines.size();
+    const auto next = std::upper_bound(m_headerLines.cbegin(), m_headerLines.cend(), headerLine);
+    return next == m_headerLines.cend() ? int(m_lines.size()) : *next;
 }
 
 QString IniFile::value(const QString &section, const QString &key, const QString &def) const {
-    const QString k = key.trimmed();
-    const QString s = section.trimmed();
-    // Several headers may carry the same name; their keys count as one section,
-    // and the first key found wins.
-    for (int h : m_headerLines) {
-        QString name;
-        parseHeader(m_lines[h], &name);
-        if (!sameName(name, s))
-            continue;
-        const int end = sectionEnd(h);
-        for (int i = h + 1; i < end; ++i)
-            if (!m_entries[i].key.isEmpty() && sameName(m_entries[i].key, k))
-                return m_entries[i].value;
-    }
-    return def;
+    // Several headers may carry the same name; their keys count as one
+    // section, and the first key found wins.
+    const SectionIndex *sec = sectionIndex(section);
+    if (!sec)
+        return def;
+    const auto it = sec->firstLine.constFind(key.trimmed().toLower());
+    return it == sec->firstLine.cend() ? def : m_entries[it.value()].value;
 }
 
 bool IniFile::contains(const QString &section, const QString &key) const {
-    static const QString sentinel = QStringLiteral("\x01missing\x01");
-    return value(section, key, sentinel) != sentinel;
+    const SectionIndex *sec = sectionIndex(section);
+    return sec && sec->firstLine.contains(key.trimmed().toLower());
 }
 
 QStringList IniFile::keys(const QString &section) const {
-    QStringList out;
-    const QString s = section.trimmed();
-    for (int h : m_headerLines) {
-        QString name;
-        parseHeader(m_lines[h], &name);
-        if (!sameName(name, s))
-            continue;
-        const int end = sectionEnd(h);
-        for (int i = h + 1; i < end; ++i) {
-            const QString &k = m_entries[i].key;
-            if (k.isEmpty())
-                continue;
-            bool seen = false;
-            for (const QString &o : out)
-                if (sameName(o, k))
-                    seen = true;
-            if (!seen)
-                out.append(k);
-        }
-    }
-    return out;
+    const SectionIndex *sec = sectionIndex(section);
+    return sec ? sec->keys : QStringList();
 }
 
 QStringList IniFile::sections() const {
-    QStringList out;
-    for (int h : m_headerLines) {
-        QString name;
-        parseHeader(m_lines[h], &name);
-        bool seen = false;
-        for (const QString &o : out)
-            if (sameName(o, name))
-                seen = true;
-        if (!seen)
-            out.append(name);
-    }
-    return out;
+    return m_sectionNames;
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value) {
     const QString k = key.trimmed();
     const QString s = section.trimmed();
     const QString line = k + QLatin1Char('=') + value;
-    int lastHeader = -1;
-    for (int h : m_headerLines) {
-        QString name;
-        parseHeader(m_lines[h], &name);
-        if (!sameName(name, s))
-            continue;
-        if (lastHeader < 0)
-            lastHeader = h;
-        const int end = sectionEnd(h);
-        for (int i = h + 1; i < end; ++i) {
-            if (!m_entries[i].key.isEmpty() && sameName(m_entries[i].key, k)) {
-                // The key keeps the spelling it has in the file.
-                m_lines[i] = m_entries[i].key + QLatin1Char('=') + value;
-                reparse();
-                return;
-            }
+    const SectionIndex *sec = sectionIndex(s);
+    if (sec) {
+        const auto it = sec->firstLine.constFind(k.toLower());
+        if (it != sec->firstLine.cend()) {
+            // The key keeps the spelling it has in the file.
+            const int i = it.value();
+            m_lines[i] = m_entries[i].key + QLatin1Char('=') + value;
+            reparse();
+            return;
         }
-    }
-    if (lastHeader >= 0) {
-        // Append after the section's last non-blank line.
-        int at = lastHeader + 1;
-        const int end = sectionEnd(lastHeader);
-        for (int i = lastHeader + 1; i < end; ++i)
+        // Append after the first same-named section's last non-blank line.
+        const int header = sec->headers.first();
+        int at = header + 1;
+        const int end = sectionEnd(header);
+        for (int i = header + 1; i < end; ++i)
             if (!m_lines[i].trimmed().isEmpty())
                 at = i + 1;
         m_lines.insert(at, line);

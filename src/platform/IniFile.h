@@ -2,6 +2,7 @@
 // program's settings and channel-list files have always been read with.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -43,18 +44,29 @@ private:
         QString key;   // trimmed key, empty for other lines
         QString value; // trimmed, unquoted value
     };
-    int findSection(const QString &section) const;
+    // One section name (lower case) with everything a look-up needs: its
+    // header lines, its keys in file order and, per lower-case key, the line
+    // of the first occurrence. Built in one pass over the lines, so a read of
+    // n keys costs n hash look-ups.
+    struct SectionIndex {
+        QList<int> headers;
+        QStringList keys;              // file order, first spelling, each once
+        QHash<QString, int> firstLine; // lower-case key -> line
+    };
     int sectionEnd(int headerLine) const;
+    const SectionIndex *sectionIndex(const QString &section) const;
     void reparse();
 
     QStringList m_lines;
-    QList<Entry> m_entries;          // parallel to m_lines
-    QList<QString> m_sectionOfLine;  // parallel to m_lines: section name (original case)
-    QList<int> m_headerLines;        // indexes of "[section]" lines
+    QList<Entry> m_entries;                  // parallel to m_lines
+    QList<int> m_headerLines;                // indexes of "[section]" lines
+    QStringList m_sectionNames;              // file order, first spelling, each once
+    QHash<QString, SectionIndex> m_sections; // lower-case section name -> index
 };
 
-// Reads one INI file as text: UTF-8 when it is valid UTF-8, else Latin-1
-// (files written by older Windows tools).
+// Reads one INI file as text: UTF-8 when it is valid UTF-8, else
+// Windows-1252 (files written by older Windows tools: 0x80 is the euro sign,
+// 0x96 the en dash).
 QString decodeIniBytes(const QByteArray &bytes);
 
 } // namespace qvx::platform

@@ -36,8 +36,8 @@ void TestTextTable::lookup_data() {
     QTest::newRow("german resource") << "deu" << 163 << GetLangText("deu", 163) << 4163;
     QTest::newRow("spanish resource") << "esp" << 1 << GetLangText("esp", 1) << 5001;
     QTest::newRow("below range") << "eng" << 0 << "" << 1000;
-    QTest::newRow("english help missing") << "eng" << 374 << "Help document not found" << 1374;
-    QTest::newRow("above range") << "eng" << 375 << "" << 1375;
+    QTest::newRow("english help missing") << "eng" << 385 << "Help document not found" << 1385;
+    QTest::newRow("above range") << "eng" << 386 << "" << 1386;
 }
 
 void TestTextTable::lookup() {

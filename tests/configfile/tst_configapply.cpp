@@ -32,8 +32,14 @@ private slots:
     void twoInputBoxRunsEveryStepInOrder();
     void commandCycleRetries_data();
     void commandCycleRetries();
-    void servicesAndAudioRetryWithoutFailingTheRun_data();
-    void servicesAndAudioRetryWithoutFailingTheRun();
+    void servicesAndAudioRetriesAndFailures_data();
+    void servicesAndAudioRetriesAndFailures();
+    void oldLockDoesNotCount();
+    void lcnTableRefusedIsNamed();
+    void pendingRequestNotRaisedAgain();
+    void unansweredPollGivesUp();
+    void linkDropEndsTheRun();
+    void hotelInputBSendsIndexWithinItsPart();
     void hotelWithoutRestoreSkipsOutputAndLcnTable();
     void hotelWithRestoreSendsLcnTable();
     void hotelSkippedOutputStillNeedsLock();
@@ -62,6 +68,7 @@ void TestConfigApply::init() {
     Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
     Device.CamKind = QStringLiteral("FREE");
     Device.FirmwareVersion = QStringLiteral("7.0");
+    Device.DeviceSerial = QStringLiteral("SB0001");
     lockAll(1);
     LoadedConfig.Services = {service(101, 1), service(102, 0)};
     LoadedConfig.AudioDecrypt = {ConfigAudioEntry()};
@@ -149,27 +156,29 @@ void TestConfigApply::commandCycleRetries_data() {
     QTest::addColumn<int>("raises");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("nextRequest"); // "" when the run stops there
+    QTest::addColumn<int>("step");            // text of the step the final message names
 
-    QTest::newRow("tuner answered at once") << "TUNER" << QList<int>{1} << 1 << true << "CHANNEL";
+    QTest::newRow("tuner answered at once") << "TUNER" << QList<int>{1} << 1 << true << "CHANNEL" << 0;
     QTest::newRow("tuner fifth raise answered")
-        << "TUNER" << QList<int>{2, 2, 2, 2, 1} << 5 << true << "CHANNEL";
-    QTest::newRow("tuner five errors") << "TUNER" << QList<int>{2, 2, 2, 2, 2, 1} << 5 << false << "";
-    QTest::newRow("tuner times out") << "TUNER" << QList<int>{3, 3, 3, 3, 3} << 5 << false << "";
-    QTest::newRow("tuner never answers") << "TUNER" << QList<int>{0, 0, 0, 0, 0} << 5 << false << "";
-    QTest::newRow("channel errors") << "CHANNEL" << QList<int>{2, 2, 2, 2, 2} << 5 << false << "";
-    QTest::newRow("channel retried") << "CHANNEL" << QList<int>{2, 0, 1} << 3 << true << "SERVICERESET 0";
+        << "TUNER" << QList<int>{2, 2, 2, 2, 1} << 5 << true << "CHANNEL" << 0;
+    QTest::newRow("tuner five errors") << "TUNER" << QList<int>{2, 2, 2, 2, 2, 1} << 5 << false << "" << 80;
+    QTest::newRow("tuner times out") << "TUNER" << QList<int>{3, 3, 3, 3, 3} << 5 << false << "" << 80;
+    QTest::newRow("tuner never answers") << "TUNER" << QList<int>{0, 0, 0, 0, 0} << 5 << false << "" << 80;
+    QTest::newRow("channel errors") << "CHANNEL" << QList<int>{2, 2, 2, 2, 2} << 5 << false << "" << 81;
+    QTest::newRow("channel retried") << "CHANNEL" << QList<int>{2, 0, 1} << 3 << true << "SERVICERESET 0"
+                                     << 0;
     QTest::newRow("reset four failures then ok")
-        << "SERVICERESET" << QList<int>{2, 4, 3, 2, 1} << 5 << true << "GETLISTTUNER 0";
+        << "SERVICERESET" << QList<int>{2, 4, 3, 2, 1} << 5 << true << "GETLISTTUNER 0" << 0;
     QTest::newRow("reset sixth raise answered")
-        << "SERVICERESET" << QList<int>{4, 4, 4, 4, 4, 1} << 6 << true << "GETLISTTUNER 0";
-    QTest::newRow("reset fails") << "SERVICERESET" << QList<int>{4, 4, 4, 4, 4, 4} << 6 << false << "";
+        << "SERVICERESET" << QList<int>{4, 4, 4, 4, 4, 1} << 6 << true << "GETLISTTUNER 0" << 0;
+    QTest::newRow("reset fails") << "SERVICERESET" << QList<int>{4, 4, 4, 4, 4, 4} << 6 << false << "" << 82;
     QTest::newRow("list fifth not-yet fails")
-        << "GETLISTTUNER" << QList<int>{4, 2, 4, 4, 4, 4} << 6 << false << "";
+        << "GETLISTTUNER" << QList<int>{4, 2, 4, 4, 4, 4} << 6 << false << "" << 83;
     QTest::newRow("list no transponder keeps asking")
-        << "GETLISTTUNER" << QList<int>{3, 3, 3, 3, 3, 3, 5, 2, 1} << 9 << true << "SERVICEADD 0";
+        << "GETLISTTUNER" << QList<int>{3, 3, 3, 3, 3, 3, 5, 2, 1} << 9 << true << "SERVICEADD 0" << 0;
     QTest::newRow("nit fails, cam mode still sent")
-        << "SETNIT" << QList<int>{2, 2, 2, 2, 2} << 5 << false << "SETCAM 0";
-    QTest::newRow("cam mode fails") << "SETCAM" << QList<int>{0, 0, 0, 0, 0} << 5 << false << "";
+        << "SETNIT" << QList<int>{2, 2, 2, 2, 2} << 5 << false << "SETCAM 0" << 223;
+    QTest::newRow("cam mode fails") << "SETCAM" << QList<int>{0, 0, 0, 0, 0} << 5 << false << "" << 235;
 }
 
 void TestConfigApply::commandCycleRetries() {
@@ -178,6 +187,7 @@ void TestConfigApply::commandCycleRetries() {
     QFETCH(int, raises);
     QFETCH(bool, ok);
     QFETCH(QString, nextRequest);
+    QFETCH(int, step);
     // A CAM box on firmware 7.2 runs every step on channel A.
     Device.CamKind = QStringLiteral("CAM");
     Device.FirmwareVersion = QStringLiteral("7.2");
@@ -186,7 +196,8 @@ void TestConfigApply::commandCycleRetries() {
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->count(entry), raises);
     QCOMPARE(m_seq->ErrorFlag(), !ok);
-    QCOMPARE(m_seq->Status(), ok ? Txt(86) + "." : Txt(87) + " !!!");
+    QCOMPARE(m_seq->Status(), ok ? Txt(86) + "." : Txt(87) + " : " + Txt(step) + " !!!");
+    QCOMPARE(m_seq->FailedSteps(), ok ? QStringList() : QStringList{Txt(step)});
     const int at = int(m_engine->log.lastIndexOf(entry));
     if (nextRequest.isEmpty())
         QCOMPARE(at, int(m_engine->log.size()) - 1);
@@ -198,28 +209,35 @@ void TestConfigApply::commandCycleRetries() {
         QCOMPARE(m_seq->OutputIcon(), ok ? kIconStepDone : kIconStepFailed);
 }
 
-void TestConfigApply::servicesAndAudioRetryWithoutFailingTheRun_data() {
+void TestConfigApply::servicesAndAudioRetriesAndFailures_data() {
     QTest::addColumn<QList<int>>("addResults");
     QTest::addColumn<QList<int>>("audioResults");
     QTest::addColumn<int>("adds");
     QTest::addColumn<int>("audios");
     QTest::addColumn<int>("firstCell");
+    QTest::addColumn<QString>("final");
 
     using C = ConfigApplySequence::Cell;
-    QTest::newRow("added") << QList<int>{1} << QList<int>{1} << 2 << 1 << int(C::Added);
-    QTest::newRow("already there, no retry") << QList<int>{3} << QList<int>{} << 2 << 1 << int(C::Already);
+    const QString done = Txt(86) + ".";
+    QTest::newRow("added") << QList<int>{1} << QList<int>{1} << 2 << 1 << int(C::Added) << done;
+    QTest::newRow("already there, no retry")
+        << QList<int>{3} << QList<int>{} << 2 << 1 << int(C::Already) << done;
     QTest::newRow("ok at the sixth send")
-        << QList<int>{2, 2, 2, 2, 2, 1} << QList<int>{} << 7 << 1 << int(C::Added);
+        << QList<int>{2, 2, 2, 2, 2, 1} << QList<int>{} << 7 << 1 << int(C::Added) << done;
     QTest::newRow("six failures") << QList<int>{2, 2, 2, 2, 2, 2} << QList<int>{2, 2, 2, 2, 2, 2} << 7 << 6
-                                  << int(C::Failed);
+                                  << int(C::Failed)
+                                  << Txt(87) + " : " + Txt(381) + " (1), " + Txt(382) + " (1) !!!";
 }
 
-void TestConfigApply::servicesAndAudioRetryWithoutFailingTheRun() {
+// Failed services and audio entries do not stop the run, but the final
+// message names them: it never says "done" after a failed step.
+void TestConfigApply::servicesAndAudioRetriesAndFailures() {
     QFETCH(QList<int>, addResults);
     QFETCH(QList<int>, audioResults);
     QFETCH(int, adds);
     QFETCH(int, audios);
     QFETCH(int, firstCell);
+    QFETCH(QString, final);
     Device.CamKind = QStringLiteral("CAM");
     LoadedConfig.AudioDecrypt = {audio(101, 255)};
     m_engine->script[QStringLiteral("SERVICEADD")] = addResults;
@@ -232,9 +250,91 @@ void TestConfigApply::servicesAndAudioRetryWithoutFailingTheRun() {
     QCOMPARE(int(m_seq->Cells().at(0)), firstCell);
     QCOMPARE(m_seq->Cells().at(1), ConfigApplySequence::Cell::Added);
     QCOMPARE(scrolled, QList<int>({0, 1}));
-    // Failed entries are shown but leave the configuration successful.
-    QVERIFY(!m_seq->ErrorFlag());
-    QCOMPARE(m_seq->Status(), Txt(86) + ".");
+    QCOMPARE(m_engine->count("SETCAM 0"), 1); // the run went on to the end
+    QCOMPARE(m_seq->Status(), final);
+    QCOMPARE(m_seq->ErrorFlag(), final != Txt(86) + ".");
+}
+
+// A lock from before the new tuning does not pass for it: the lock bytes
+// are cleared when TUNER is raised.
+void TestConfigApply::oldLockDoesNotCount() {
+    m_engine->inputLock = 0;
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->log, QStringList({"TUNER 0"}));
+    QCOMPARE(m_seq->InputIcon(), kIconStepFailed);
+    QCOMPARE(m_seq->Status(), Txt(87) + " : " + Txt(80) + " !!!");
+}
+
+void TestConfigApply::lcnTableRefusedIsNamed() {
+    Device.HotelMode = true;
+    m_restore = true;
+    m_engine->script[QStringLiteral("LCNTABLE")] = {2};
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->count("LCNTABLE 0"), 1);
+    QCOMPARE(m_engine->count("SETNIT 0"), 1);
+    QCOMPARE(m_seq->Status(), Txt(87) + " : " + Txt(349) + " !!!");
+}
+
+// While the engine waits for the reply to TUNER, the cycle does not raise
+// it again (a second TUNER would follow the first into the box).
+void TestConfigApply::pendingRequestNotRaisedAgain() {
+    m_engine->hangIn[QStringLiteral("TUNER")] = state::Tuner;
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->count("TUNER 0"), 1);
+    QVERIFY(!RequestTuner[0]);
+    QCOMPARE(m_seq->Status(), Txt(87) + " : " + Txt(80) + " !!!");
+}
+
+// A result that never comes counts as a failed try after the reply time-out
+// and a margin; the request is not left raised.
+void TestConfigApply::unansweredPollGivesUp() {
+    Comm.ReplyTimeout = 20;
+    Device.HotelMode = true;
+    m_restore = true;
+    m_engine->script[QStringLiteral("SERVICEADD")] = {0, 0, 0, 0, 0, 0, 1};
+    m_engine->script[QStringLiteral("LCNTABLE")] = {0};
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->count("SERVICEADD 0"), 7);
+    QCOMPARE(m_seq->Cells().at(0), ConfigApplySequence::Cell::Failed);
+    QCOMPARE(m_seq->Status(), Txt(87) + " : " + Txt(349) + ", " + Txt(381) + " (1) !!!");
+    QVERIFY(!RequestServiceAdd[0] && !RequestServiceAddLcnTable[0]);
+}
+
+// The link drops half-way: the run ends at once, says so, and leaves no
+// request raised.
+void TestConfigApply::linkDropEndsTheRun() {
+    m_engine->script[QStringLiteral("SERVICEADD")] = {0};
+    QSignalSpy done(m_seq.get(), &ConfigApplySequence::finished);
+    QVERIFY(m_seq->Start(0));
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->count("SERVICEADD 0") == 1, 5000);
+    m_engine->pause(true);
+    Device.DeviceSerial.clear(); // the engine's tick forgets the box without a link
+    QVERIFY(done.wait(2000));
+    QCOMPARE(m_seq->State(), ConfigApplySequence::Outcome::Failed);
+    QVERIFY(m_seq->Status().startsWith(Txt(87) + " : " + Txt(383)));
+    for (int c = 0; c < 2; ++c)
+        QVERIFY(!RequestServiceAdd[c] && !RequestTuner[c] && !RequestGetListTuner[c] && !RequestSetNit[c]);
+}
+
+// Outside the remultiplexer mode a two-input hotel box shares one line-up:
+// the file holds line-up positions, SERVICEADD for input B the index within
+// B's part (as the hotel service dialog sends it); the LCN table keeps the
+// line-up positions.
+void TestConfigApply::hotelInputBSendsIndexWithinItsPart() {
+    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("SAT")};
+    Device.TwinInput = true;
+    Device.DeviceMode = QStringLiteral("MULTIPLEXER");
+    Device.HotelMode = true;
+    Device.FirmwareVersion = QStringLiteral("7.2");
+    Device.FreeChannels = {8, 8};
+    m_restore = true;
+    LoadedConfig.Services = {service(201, 5, 9), service(202, 6, 12)};
+    QVERIFY(runToEnd(1));
+    QCOMPARE(m_engine->serviceArgs, QStringList({"201,5,0,1,0,1", "202,6,0,4,0,1"}));
+    std::array<qint16, 16> expected{};
+    expected[9] = 5;
+    expected[12] = 6;
+    QVERIFY(m_engine->lcnTables.first() == expected);
 }
 
 void TestConfigApply::hotelWithoutRestoreSkipsOutputAndLcnTable() {
@@ -277,7 +377,7 @@ void TestConfigApply::hotelSkippedOutputStillNeedsLock() {
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log, QStringList({"TUNER 0"}));
     QCOMPARE(m_seq->OutputIcon(), kIconStepFailed);
-    QCOMPARE(m_seq->Status(), Txt(87) + " !!!");
+    QCOMPARE(m_seq->Status(), Txt(87) + " : " + Txt(81) + " !!!");
 }
 
 void TestConfigApply::audioAndCamModeOnlyForServedSlots_data() {
@@ -364,8 +464,13 @@ void TestConfigApply::exitStopsTheRun() {
     QVERIFY(m_seq->Start(0));
     QVERIFY(!m_seq->Start(0)); // one run at a time
     QTRY_VERIFY_WITH_TIMEOUT(m_engine->count("SERVICEADD 0") >= 1, 5000);
+    // Exit while a request the run raised is still waiting for the engine:
+    // it is lowered, nothing more is sent.
+    m_engine->pause(true);
+    QTRY_VERIFY_WITH_TIMEOUT(RequestServiceAdd[0], 5000);
     m_seq->Abandon();
-    // A flag raised just before Exit stays raised and is still served.
+    QVERIFY(!RequestServiceAdd[0]);
+    m_engine->pause(false);
     QTest::qWait(20);
     const QStringList atExit = m_engine->log;
     const QString status = m_seq->Status();

@@ -28,8 +28,17 @@ public:
     QHash<QString, QList<int>> script;
     QList<std::array<qint16, 16>> lcnTables;
     QStringList serviceArgs;
+    // The lock bytes a done TUNER or CHANNEL leaves (the real engine keeps
+    // them from STATUS replies).
+    quint8 inputLock = 1;
+    quint8 outputLock = 1;
+    // Kinds whose command the engine takes and then keeps waiting for: the
+    // engine stays in that command state.
+    QHash<QString, int> hangIn;
 
     int count(const QString &entry) const { return int(log.count(entry)); }
+    // Stops or resumes taking flags.
+    void pause(bool paused) { paused ? m_timer.stop() : m_timer.start(); }
 
 private:
     int next(const QString &kind) {
@@ -46,8 +55,13 @@ private:
         for (int ch = 0; ch < 2; ++ch) {
             const size_t c = size_t(ch);
             const QString n = QString::number(ch);
-            if (take(RequestTuner[c]))
-                answer(QStringLiteral("TUNER ") + n, ResultApplyStep);
+            if (take(RequestTuner[c])) {
+                ChannelIndex = qint16(ch);
+                if (answer(QStringLiteral("TUNER ") + n, ResultApplyStep) == 1) {
+                    InputTuner &in = Device.Inputs[c];
+                    in.Sat.Locked = in.Dtt.Locked = in.Asi.Locked = inputLock;
+                }
+            }
             if (take(RequestServiceReset[c]))
                 answer(QStringLiteral("SERVICERESET ") + n, ResultApplyStep);
             if (take(RequestGetListTuner[c]))
@@ -73,14 +87,21 @@ private:
             if (take(RequestSetCamWorkingMode[c]))
                 answer(QStringLiteral("SETCAM ") + n, ResultApplyStep);
         }
-        if (take(RequestChannel))
-            answer(QStringLiteral("CHANNEL"), ResultApplyStep);
+        if (take(RequestChannel) && answer(QStringLiteral("CHANNEL"), ResultApplyStep) == 1)
+            for (OutputChannel &out : Device.Outputs)
+                out.DvbT.Locked = out.DvbC.Locked = out.DvbS.Locked = out.DvbEth.Locked = outputLock;
     }
-    void answer(const QString &entry, qint32 &result) {
+    int answer(const QString &entry, qint32 &result) {
         log << entry;
-        const int r = next(entry.section(QLatin1Char(' '), 0, 0));
+        const QString kind = entry.section(QLatin1Char(' '), 0, 0);
+        if (hangIn.contains(kind)) {
+            Comm.CommandState = hangIn.value(kind);
+            return 0;
+        }
+        const int r = next(kind);
         if (r != 0)
             result = r;
+        return r;
     }
     QTimer m_timer;
 };

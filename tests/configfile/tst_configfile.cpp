@@ -4,11 +4,15 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
+#include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigReader.h"
 #include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
+#include "configfile/ReportWriter.h"
 #include "link/DeviceRecords.h"
-#include "link/ServiceTree.h"
+#include "link/LinkHost.h"
+#include "link/RoutedServices.h"
+#include "link/ServiceLists.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -113,28 +117,36 @@ void scrambleDevice() {
     Device.NitGenerator[0].NetworkId = 9;
 }
 
-// The output list as the engine builds it.
-void fillTree(ServiceTree &t, bool hotel, const QString &lang) {
-    t.Clear();
-    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("Output"), 1);
-    auto add = [&](const QString &key, const QString &text) {
-        t.Add(QStringLiteral("Root"), ServiceTree::Child, key, text, 2);
+// The routed services of an output list as the list parser keeps them: a
+// name with " - " and with the markers' words changes nothing.
+void fillRouted(RoutedServiceList &r, bool hotel) {
+    r.Clear();
+    auto add = [&](const char *id, qint32 lcn, bool decrypt, qint32 age, int position, const char *name) {
+        RoutedService s;
+        s.ServiceId = QString::fromLatin1(id);
+        s.Key =
+            QStringLiteral("S0") + s.ServiceId + (hotel ? QStringLiteral("P%1").arg(position) : QString());
+        s.Lcn = lcn;
+        s.Decrypt = decrypt;
+        s.Age = age;
+        s.Position = hotel ? position : -1;
+        s.Name = QString::fromUtf8(name);
+        r.Append(s);
     };
-    const QString on = GetLangText(lang, 179), dec = GetLangText(lang, 181), par = GetLangText(lang, 365);
     if (hotel) {
-        add(QStringLiteral("S00P0"), QStringLiteral("[0] ") + GetLangText(lang, 341));
-        add(QStringLiteral("S0301P1"),
-            QStringLiteral("[301] Example One - ") + on + QStringLiteral(" [1] - ") + dec);
-        add(QStringLiteral("S0305P2"), QStringLiteral("[305] Example TV - ") + on +
-                                           QStringLiteral(" [12] - ") + par + QStringLiteral(" [14]"));
+        add("301", 1, true, 0, 1, " Example One");
+        add("305", 12, false, 14, 2, " Example TV");
     } else {
-        add(QStringLiteral("S0301"),
-            QStringLiteral("[301] Example One - ") + on + QStringLiteral(" [1] - ") + dec);
-        add(QStringLiteral("S0302"), QStringLiteral("[302] Example Two"));
-        add(QStringLiteral("S0305"), QStringLiteral("[305] Example TV - ") + on + QStringLiteral(" [12] - ") +
-                                         par + QStringLiteral(" [14]"));
+        add("301", 1, true, 0, -1, " Example One");
+        add("302", 0, false, 0, -1, " Example Two");
+        add("305", 12, false, 14, -1, " Example TV");
     }
+    r.Complete = true;
 }
+
+// The closing sections every saved file has.
+const QByteArray kHead = "[table]\r\nmode=normal\r\n[parentalcontrol]\r\nvalue=0\r\n";
+const QByteArray kTail = "[transportid]\r\nvalue=1001\r\n[networkid]\r\nvalue=12289\r\n";
 
 } // namespace
 
@@ -148,6 +160,7 @@ private slots:
         LanguageCode = QStringLiteral("eng");
         DecimalSeparator = QStringLiteral(".");
         fillDevice();
+        Device.DeviceSerial = QStringLiteral("SB0001");
         LoadedConfig = LoadedConfigRecord{};
     }
 
@@ -169,11 +182,11 @@ private slots:
         // A comma locale must not leak into the file.
         DecimalSeparator = QStringLiteral(",");
         const DeviceState saved = Device;
-        ServiceTree tree;
-        fillTree(tree, hotel, LanguageCode);
+        RoutedServiceList routed;
+        fillRouted(routed, hotel);
         QString error;
         const QString file = path(QStringLiteral("rt.") + kind);
-        QVERIFY2(WriteConfigFile(file, 0, tree, &error), qPrintable(error));
+        QVERIFY2(WriteConfigFile(file, 0, routed, &error), qPrintable(error));
         const QString text = test::readFile(file);
         QVERIFY(text.startsWith(QStringLiteral("[table]\r\nmode=") + (hotel ? "hotel" : "normal") + "\r\n"));
 
@@ -272,6 +285,65 @@ private slots:
         QCOMPARE(rec.AudioDecrypt[1].Mask, qint16(255));
     }
 
+    // The file and the report come from what the box listed, not from the
+    // node texts: a language switch without a new list read, and names that
+    // hold " - " or the markers' words, change nothing.
+    void languageSwitchAndMarkerNames() {
+        Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+        Device.InputKind[0] = QStringLiteral("DVB-SAT");
+        Device.ParentalControl = true;
+        LanguageCode = QStringLiteral("eng");
+        const QString reply = QStringLiteral("OK 3\r\n301, T, A - B, 1, 1, 0\r\n"
+                                             "302, T, Decrypt - on Channel [9], 0, 0, 15\r\n"
+                                             "303, t, Parental [7] News, 12, 0, 1\r\n");
+        QCOMPARE(ParseChannelServiceList(reply, 0), qint16(0));
+        const RoutedServiceList &routed = Host().RoutedOutput[0];
+        const std::array<const RoutedServiceList *, 2> both = {&Host().RoutedOutput[0],
+                                                               &Host().RoutedOutput[1]};
+        QString error;
+        const QString english = BuildConfigFileText(0, routed, &error);
+        const QStringList reportEnglish = BuildReportLines(both, {});
+        QVERIFY(english.contains(QStringLiteral("SID1=301, 1, 1, A - B\r\n")));
+        QVERIFY(english.contains(QStringLiteral("SID2=302, 0, 0, Decrypt - on Channel [9], 18\r\n")));
+        QVERIFY(english.contains(QStringLiteral("SID3=303, 12, 0, Parental [7] News, 4\r\n")));
+        QVERIFY(
+            reportEnglish.contains(QStringLiteral("\t1\tService: 301\tDecrypted\tLCN: 1\t\tName: A - B")));
+        QVERIFY(reportEnglish.contains(QStringLiteral(
+            "\t3\tService: 303\t         \tLCN: 12\t\tName: Parental [7] News\t\tParental Age: 4")));
+        LanguageCode = QStringLiteral("ita");
+        QCOMPARE(BuildConfigFileText(0, routed, &error), english);
+        // Headings follow the language; the service lines do not change.
+        QCOMPARE(BuildReportLines(both, {}).filter(QStringLiteral("Service: ")),
+                 reportEnglish.filter(QStringLiteral("Service: ")));
+        QCOMPARE(reportEnglish.filter(QStringLiteral("Service: ")).size(), 3);
+    }
+
+    // Save refuses what is not the box's whole configuration: no box, or a
+    // list answer that broke off (the parser takes back what it added).
+    void saveRefusesIncompleteData() {
+        Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+        RoutedServiceList &routed = Host().RoutedOutput[0];
+        QString error;
+        QCOMPARE(ParseChannelServiceList(QStringLiteral("OK 2\r\n301, T, A, 1, 1\r\n302, T, B, 2, 0\r\n"), 0),
+                 qint16(0));
+        QCOMPARE(SaveRefusal(0, routed), 0);
+        QCOMPARE(ParseChannelServiceList(QStringLiteral("OK 3\r\n301, T, A, 1, 1\r\n302, T, B, 2, 0\r\n"), 0),
+                 qint16(1));
+        QCOMPARE(Host().TreeViewOutput[0].Count(), 1);
+        QVERIFY(routed.IsEmpty());
+        QCOMPARE(SaveRefusal(0, routed), int(text::ListIncomplete));
+        QVERIFY(BuildConfigFileText(0, routed, &error).isEmpty());
+        QCOMPARE(error, Txt(text::ListIncomplete));
+        // "No service routed" is a whole answer.
+        QCOMPARE(ParseChannelServiceList(QStringLiteral("ERROR 16\r\n"), 0), qint16(16));
+        QCOMPARE(SaveRefusal(0, routed), 0);
+        QCOMPARE(ParseChannelServiceList(QStringLiteral("TIMEOUT"), 0), qint16(1));
+        QCOMPARE(SaveRefusal(0, routed), int(text::ListIncomplete));
+        QCOMPARE(ParseChannelServiceList(QStringLiteral("ERROR 16\r\n"), 0), qint16(16));
+        Device.DeviceSerial.clear();
+        QCOMPARE(SaveRefusal(0, routed), int(text::NoBoxIdentified));
+    }
+
     // Older firmware: the NIT keys of the replace flags, network name only
     // above 6.12; CAM sections only for the slot that exists.
     void nitAndCamConditions_data() {
@@ -305,10 +377,10 @@ private slots:
         Device.Nit[channel].TransportId = 88;
         Device.Nit[channel].NetworkName = QStringLiteral("Net");
         Device.Cams[1].AudioDecrypt[0] = {QStringLiteral("9"), 1};
-        ServiceTree tree;
-        fillTree(tree, false, LanguageCode);
+        RoutedServiceList routed;
+        fillRouted(routed, false);
         QString error;
-        const QString text = BuildConfigFileText(channel, tree, &error);
+        const QString text = BuildConfigFileText(channel, routed, &error);
         QVERIFY(
             text.contains("[networkid]\r\nstate=1\r\nvalue=77\r\n[transportid]\r\nstate=0\r\nvalue=88\r\n"));
         QCOMPARE(text.contains("[networkname]"), networkName);
@@ -322,60 +394,127 @@ private slots:
             QVERIFY(text.contains("SID1=301, 1, 0, Example One\r\n"));
     }
 
-    // Missing keys take the box's values; keys that do not convert leave
-    // the field as it was; [camconfig] has fixed defaults.
+    // Missing keys and values that do not read or lie outside their range
+    // take the box's values, never what an earlier file left; entries without
+    // a service id are skipped; [camconfig] has fixed defaults. The counts
+    // are what the apply dialog reports.
     void missingAndBadKeys() {
         Device.InputKind[0] = QStringLiteral("DVB-SAT");
         Device.OutputKind = {QStringLiteral("DVB-ETH"), QStringLiteral("DVB-ETH")};
         Device.FirmwareVersion = QStringLiteral("7.2");
-        const QString file = path(QStringLiteral("bad.s2e"));
-        test::writeFile(
-            file, "[table]\r\nmode=Normal\r\n[input]\r\nfrequency=abc\r\nsymbolrate=99999999999\r\n"
-                  "polarization=256\r\ntone=-1\r\n"
-                  "[output]\r\nmacaddress=00:1A:2B\r\nsourceip=10.x.0.1\r\noutputmode=7\r\n"
-                  "[service]\r\nSID1=1234, 5, 0, News, 3, 16\r\nSID9=77, 7, Short\r\nSID3=5, x, 1, N\r\n"
-                  "[transportid]\r\nvalue=0\r\n[networkid]\r\nvalue=12\r\n"
-                  "[camaudiodecrypt]\r\nSID0=301, 3\r\nSID3=bad, 4\r\n");
-        LoadedConfigRecord rec;
-        rec.InputFrequency = 42.0f;
-        rec.InputSymbolRate = 43;
-        rec.InputPolarization = 44;
-        rec.InputTone = 45;
-        rec.Mac = {9, 9, 9, 9, 9, 9};
-        rec.SourceIp = {8, 8, 8, 8};
+        const auto &box = Device.Inputs[0].Sat;
+        const auto &eth = Device.Outputs[0].DvbEth;
+        // An earlier file with other values in every field.
+        const QString earlier = path(QStringLiteral("earlier.s2e"));
+        test::writeFile(earlier, kHead +
+                                     "[input]\r\nfrequency=12000\r\nsymbolrate=30000\r\npolarization=2\r\n"
+                                     "tone=16\r\noscillator=2\r\n[output]\r\nmacaddress=11:22:33:44:55:66\r\n"
+                                     "sourceip=1.2.3.4\r\nsourceport=9\r\ndestinationip=5.6.7.8\r\n"
+                                     "destinationport=10\r\n" +
+                                     kTail);
         ConfigSource src;
         QString error;
-        QVERIFY(OpenConfigSource(file, &src, &error));
-        ReadConfigForBox(src, 0, 0, rec);
-        QCOMPARE(rec.InputFrequency, 42.0f);
-        QCOMPARE(rec.InputSymbolRate, 43);
-        QCOMPARE(rec.InputPolarization, quint8(44));
-        QCOMPARE(rec.InputTone, quint8(45));
-        QCOMPARE(rec.InputOscillator, Device.Inputs[0].Sat.Oscillator); // missing: the box's
-        QCOMPARE(rec.Mac, (std::array<qint16, 6>{0, 0x1A, 0x2B, 9, 9, 9}));
-        QCOMPARE(rec.SourceIp, (std::array<qint16, 4>{10, 8, 0, 1}));
-        QCOMPARE(rec.OutputMode, quint8(7));
-        QCOMPARE(rec.SourcePort, Device.Outputs[0].DvbEth.SourcePort);
-        // "Normal" is not "normal": hotel layout.
+        QVERIFY2(OpenConfigSource(earlier, &src, &error), qPrintable(error));
+        ReadConfigForBox(src, 0, 0, LoadedConfig);
+        QCOMPARE(LoadedConfig.InputPolarization, quint8(2));
+
+        const QString file = path(QStringLiteral("bad.s2e"));
+        test::writeFile(
+            file, "[table]\r\nmode=Normal\r\n[parentalcontrol]\r\nvalue=0\r\n"
+                  "[input]\r\nfrequency=11766.5\r\nsymbolrate=99999999999\r\npolarization=300\r\ntone=-1\r\n"
+                  "[output]\r\nmacaddress=00:1A:2B\r\nsourceip=10.0.0.256\r\nsourceport=65536\r\n"
+                  "destinationip=10.x.0.1\r\ndestinationport=-1\r\noutputmode=7\r\n"
+                  "[service]\r\nSID1=1234, 5, 0, News, 3, 16\r\nSID2=0, 1, 0, Zero\r\nSID3=abc, 1, 0, X\r\n"
+                  "SID4=5, 6, 0, Old, 2, 19\r\nSID5=6, 7, 0, Young, -3\r\nSID9=77, 7, Short\r\n"
+                  "[transportid]\r\nvalue=0\r\n[networkid]\r\nvalue=12\r\n"
+                  "[networkname]\r\nvalue=Hall \xE2\x82\xAC\r\n"
+                  "[camaudiodecrypt]\r\nSID0=301, 3\r\nSID3=bad, 4\r\n");
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        ReadConfigForBox(src, 0, 0, LoadedConfig);
+        const LoadedConfigRecord &rec = LoadedConfig;
+        struct Case {
+            const char *what;
+            qint64 got, want;
+        };
+        const Case cases[] = {
+            {"satellite frequency not whole", qint64(rec.InputFrequency), box.Frequency},
+            {"symbol rate beyond 32 bits", rec.InputSymbolRate, box.SymbolRate},
+            {"polarization 300", rec.InputPolarization, box.LnbPower},
+            {"tone -1", rec.InputTone, box.ToneDiseqc},
+            {"missing oscillator", rec.InputOscillator, box.Oscillator},
+            {"MAC of three parts", rec.Mac[3], eth.Mac[3]},
+            {"IP part 256", rec.SourceIp[3], eth.SourceIp[3]},
+            {"IP part not a number", rec.DestinationIp[0], eth.DestinationIp[0]},
+            {"port 65536", rec.SourcePort, eth.SourcePort},
+            {"port -1", rec.DestinationPort, eth.DestinationPort},
+            {"output mode in range", rec.OutputMode, 7},
+            {"transport id 0 keeps the box's", rec.TransportId, Device.NitGenerator[0].TransportStreamId},
+            {"network id", rec.NetworkId, 12},
+            {"camconfig absent: mode", rec.CamMode, 0},
+            {"camconfig absent: monitor", rec.CamMonitor, 1},
+            {"camconfig absent: timeout", rec.CamTimeoutTimer, 2000},
+        };
+        for (const Case &c : cases)
+            QVERIFY2(c.got == c.want,
+                     qPrintable(QStringLiteral("%1: %2, not %3").arg(c.what).arg(c.got).arg(c.want)));
+        QCOMPARE(rec.Mac, eth.Mac);
+        // A name the box's 8-bit code cannot carry is not sent as "?".
+        QCOMPARE(rec.NetworkName, Device.NitGenerator[0].NetworkName);
+        // "Normal" is not "normal": hotel layout. Ids 0 and "abc" and the
+        // position -3 are skipped; the age 19 is no limit.
         QCOMPARE(rec.Services.size(), 3);
         QCOMPARE(rec.Services[0].Order, qint16(3));
         QCOMPARE(rec.Services[0].Rating, qint16(13));
         QCOMPARE(rec.Services[0].Name, QStringLiteral(" News"));
-        QCOMPARE(rec.Services[1].ServiceId, 77);
-        QCOMPARE(rec.Services[1].Name, QStringLiteral(" Short"));
-        QCOMPARE(rec.Services[1].Order, qint16(1));
-        QCOMPARE(rec.Services[1].Decrypt, qint16(0));
-        QCOMPARE(rec.Services[2].Channel, qint16(0));
-        QCOMPARE(rec.TransportId, Device.NitGenerator[0].TransportStreamId); // 0 keeps the box's
-        QCOMPARE(rec.NetworkId, 12);
-        QCOMPARE(rec.CamMode, quint8(0));
-        QCOMPARE(rec.CamMonitor, quint8(1));
-        QCOMPARE(rec.CamTimeoutTimer, 2000);
-        QCOMPARE(rec.CamPollingTimer, 100);
-        QCOMPARE(rec.CamPmtToCaPmtDelay, 1000);
-        QCOMPARE(rec.AudioDecrypt.size(), 2);
-        QCOMPARE(rec.AudioDecrypt[1].ServiceId, 0);
-        QCOMPARE(rec.AudioDecrypt[1].Mask, qint16(4));
+        QCOMPARE(rec.Services[1].ServiceId, 5);
+        QCOMPARE(rec.Services[1].Rating, qint16(0));
+        QCOMPARE(rec.Services[2].ServiceId, 77);
+        QCOMPARE(rec.Services[2].Name, QStringLiteral(" Short"));
+        QCOMPARE(rec.Services[2].Decrypt, qint16(0));
+        QCOMPARE(rec.AudioDecrypt.size(), 1);
+        QCOMPARE(rec.AudioDecrypt[0].ServiceId, 301);
+        QCOMPARE(rec.SkippedEntries, 4);  // SID2, SID3, SID5, audio SID3
+        QCOMPARE(rec.ReplacedValues, 11); // input 3 + frequency, MAC, 2 IPs, 2 ports, age, name
+    }
+
+    // In hotel mode a position outside the channel's part of the line-up
+    // cannot be restored: the entry is skipped.
+    void hotelPositionsOutsideLineUp_data() {
+        QTest::addColumn<bool>("twin");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::newRow("one input, 16 positions") << false << 0 << QList<int>{0, 15};
+        QTest::newRow("shared line-up, input B") << true << 1 << QList<int>{16, 31};
+    }
+    void hotelPositionsOutsideLineUp() {
+        QFETCH(bool, twin);
+        QFETCH(int, channel);
+        QFETCH(QList<int>, kept);
+        Device.HotelMode = true;
+        Device.TwinInput = twin;
+        Device.DeviceMode = QStringLiteral("MULTIPLEXER");
+        Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("DVB-SAT")};
+        Device.FreeChannels = {16, 16};
+        const QString file = path(QStringLiteral("h.s2t"));
+        QByteArray body = "[table]\r\nmode=hotel\r\n[parentalcontrol]\r\nvalue=0\r\n[service]\r\n";
+        const int positions[] = {-3, 0, 15, 16, 31, 32, 99999};
+        for (int k = 0; k < 7; ++k)
+            body += QStringLiteral("SID%1=%2, 0, 0, S, %3\r\n")
+                        .arg(k + 1)
+                        .arg(100 + k)
+                        .arg(positions[k])
+                        .toLatin1();
+        test::writeFile(file, body + kTail);
+        ConfigSource src;
+        QString error;
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        LoadedConfigRecord rec;
+        ReadConfigForBox(src, channel, 0, rec);
+        QList<int> got;
+        for (const ConfigService &e : rec.Services)
+            got << e.Order;
+        QCOMPARE(got, kept);
+        QCOMPARE(rec.SkippedEntries, 5);
     }
 
     void normalLayoutAndDecryptRule_data() {
@@ -397,12 +536,16 @@ private slots:
         Device.TwinInput = twin;
         Device.CamKind = cam;
         const QString file = path(QStringLiteral("n.s2s"));
-        test::writeFile(file, "[table]\r\nmode=normal\r\n[service]\r\nSID1=1234, 5, 1, News, 12\r\n"
-                              "SID2=1, 2, 1, Comma, TV\r\n");
+        test::writeFile(file, kHead +
+                                  "[service]\r\nSID1=1234, 5, 1, News, 12\r\n"
+                                  "SID2=1, 2, 1, Comma, TV\r\n" +
+                                  kTail);
         ConfigSource src;
         QString error;
         QVERIFY(OpenConfigSource(file, &src, &error));
-        const QList<ConfigService> s = ReadServiceEntries(src, HotelLayout(src), DecryptAllowed(tab));
+        LoadedConfigRecord rec;
+        const QList<ConfigService> s =
+            ReadServiceEntries(src, HotelLayout(src), DecryptAllowed(tab), rec, {});
         QCOMPARE(s.size(), 2);
         QCOMPARE(s[0].ServiceId, 1234);
         QCOMPARE(s[0].Channel, qint16(5));
@@ -415,13 +558,11 @@ private slots:
     }
 
     void noServices() {
-        ServiceTree tree;
-        tree.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("x"), 1);
-        tree.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("NOSERVICE"),
-                 QStringLiteral("none"), 1);
+        RoutedServiceList routed; // an answer "no service routed"
+        routed.Complete = true;
         QString error;
         const QString file = path(QStringLiteral("empty.s2t"));
-        QVERIFY(WriteConfigFile(file, 0, tree, &error));
+        QVERIFY(WriteConfigFile(file, 0, routed, &error));
         QVERIFY(!test::readFile(file).contains("[service]"));
         ConfigSource src;
         QVERIFY(OpenConfigSource(file, &src, &error));
@@ -431,12 +572,21 @@ private slots:
         QCOMPARE(rec.Services[0].ServiceId, 0);
     }
 
+    // Files that are no configuration file, or not a whole one, are refused
+    // with a message before anything changes.
     void damagedFiles_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("word");
         QTest::newRow("empty") << QByteArray() << "empty";
-        QTest::newRow("cut mid-line")
-            << QByteArray("[table]\r\nmode=normal\r\n[service]\r\nSID1=30") << "incomplete";
+        QTest::newRow("any text file") << QByteArray("shopping list\r\nmilk\r\n") << Txt(376);
+        QTest::newRow("first entry unreadable")
+            << kHead + "[service]\r\nSID1=abc, 1, 0, A\r\nSID2=301, 1, 0, B\r\n" + kTail << Txt(376);
+        QTest::newRow("cut mid-line") << kHead + "[service]\r\nSID1=30"
+                                      << "incomplete";
+        QTest::newRow("cut after a whole line") << kHead + "[service]\r\nSID1=301, 1, 0, A\r\n"
+                                                << "incomplete";
+        QTest::newRow("cut inside camconfig") << kHead + kTail + "[camconfig]\r\nmode=0\r\nmonitor=1\r\n"
+                                              << "incomplete";
         QTest::newRow("binary") << QByteArray("[table]\r\nmode=\0\1\2\r\n", 20) << "damaged";
         QTest::newRow("broken section") << QByteArray("[table]\r\nmode=normal\r\n[serv\r\n") << "damaged";
     }
@@ -450,6 +600,39 @@ private slots:
         QVERIFY(!OpenConfigSource(file, &src, &error));
         QVERIFY2(error.contains(word), qPrintable(error));
         QVERIFY(error.contains(QStringLiteral("damaged.s2t")));
+    }
+
+    // What editors and old tools leave: no line end after the last line,
+    // Windows-1252 names (0x80 the euro sign, 0x96 the en dash), and a big
+    // file read whole.
+    void toleratedFiles() {
+        const QString file = path(QStringLiteral("ok.s2t"));
+        test::writeFile(file,
+                        kHead + "[service]\r\nSID1=301, 1, 0, Caf\xE9 \x80 \x96 One\r\n" + kTail.chopped(2));
+        ConfigSource src;
+        QString error;
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        LoadedConfigRecord rec;
+        ReadConfigForBox(src, 0, 0, rec);
+        QCOMPARE(rec.Services[0].Name, QStringLiteral(" Caf\u00E9 \u20AC \u2013 One"));
+        QCOMPARE(rec.NetworkId, 12289);
+
+        // A first entry with id 0 stands for an empty list; what follows is skipped.
+        test::writeFile(file, kHead + "[service]\r\nSID1=0, 0, 0, N.D.\r\nSID2=301, 1, 0, A\r\n" + kTail);
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        ReadConfigForBox(src, 0, 0, rec);
+        QCOMPARE(rec.Services.size(), 1);
+        QCOMPARE(rec.Services[0].ServiceId, 0);
+        QCOMPARE(rec.SkippedEntries, 1);
+
+        QByteArray big = kHead + "[service]\r\n";
+        for (int k = 1; k <= 40888; ++k)
+            big += "SID" + QByteArray::number(k) + '=' + QByteArray::number(k) + ", 0, 0, S\r\n";
+        test::writeFile(file, big + kTail);
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        ReadConfigForBox(src, 0, 0, rec);
+        QCOMPARE(rec.Services.size(), 40888);
+        QCOMPARE(rec.Services.last().ServiceId, 40888);
     }
 
     void channelNameLookUp() {
@@ -466,10 +649,13 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("tuner");
         QTest::addColumn<QString>("modulator");
-        QTest::newRow("nothing") << "x.txt" << QByteArray("hello\n") << "DVB-ASI"
-                                 << "DVB-ETH";
+        QTest::newRow("no input or output") << "x.txt" << QByteArray() << "DVB-ASI"
+                                            << "DVB-ETH";
         QTest::newRow("dtt to cable by extension")
             << "x.t2c" << QByteArray("[input]\nfrequency=474.000\n[output]\nfrequency=306.000\n") << "DVB-DTT"
+            << "DVB-C";
+        QTest::newRow("cable by upper-case extension")
+            << "x.T2C" << QByteArray("[input]\nfrequency=474.000\n[output]\nfrequency=306.000\n") << "DVB-DTT"
             << "DVB-C";
         QTest::newRow("sat to dvb-t")
             << "x.s2t" << QByteArray("[input]\nfrequency=11766\n[output]\nfrequency=949.990\n") << "DVB-SAT"
@@ -488,7 +674,7 @@ private slots:
         QFETCH(QString, modulator);
         DecimalSeparator = QStringLiteral(",");
         const QString file = path(name);
-        test::writeFile(file, bytes);
+        test::writeFile(file, kHead + bytes + kTail);
         ConfigSource src;
         QString error;
         QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
@@ -510,8 +696,8 @@ private slots:
         const QString file = path(QStringLiteral("keep.s2t"));
         const QByteArray old("[table]\r\nmode=normal\r\n");
         test::writeFile(file, old);
-        ServiceTree tree;
-        fillTree(tree, false, LanguageCode);
+        RoutedServiceList routed;
+        fillRouted(routed, false);
         // The file size limit makes the new file's write fail, even as root.
         signal(SIGXFSZ, SIG_IGN);
         rlimit saved{};
@@ -520,7 +706,7 @@ private slots:
         small.rlim_cur = 64;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QString error;
-        const bool ok = WriteConfigFile(file, 0, tree, &error);
+        const bool ok = WriteConfigFile(file, 0, routed, &error);
         setrlimit(RLIMIT_FSIZE, &saved);
         QVERIFY2(!ok, qPrintable(test::readFile(file)));
         QVERIFY(!error.isEmpty());
@@ -534,10 +720,10 @@ private slots:
     void overwriteReplacesWholeFile() {
         const QString file = path(QStringLiteral("over.s2t"));
         test::writeFile(file, "[old]\r\nkey=1\r\n");
-        ServiceTree tree;
-        fillTree(tree, false, LanguageCode);
+        RoutedServiceList routed;
+        fillRouted(routed, false);
         QString error;
-        QVERIFY(WriteConfigFile(file, 0, tree, &error));
+        QVERIFY(WriteConfigFile(file, 0, routed, &error));
         QVERIFY(!test::readFile(file).contains("[old]"));
     }
 };

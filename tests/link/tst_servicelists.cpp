@@ -32,6 +32,8 @@ private slots:
     void outputHotelTable();
     void outputErrors_data();
     void outputErrors();
+    void outputRecords_data();
+    void outputRecords();
     void outputMalformed();
     void outputFollowUps();
 };
@@ -398,6 +400,18 @@ void TestServiceLists::outputLines() {
     QCOMPARE(out.Item(2).Image, picture);
     const bool free = line.startsWith(QLatin1String("0,"));
     QCOMPARE(in.Item(2).Image, free ? 12 : 9);
+    // Beside the node, the record as received (a free position has none).
+    const RoutedServiceList &routed = rig.host.RoutedOutput[size_t(list)];
+    QVERIFY(routed.Complete);
+    QCOMPARE(routed.All().size(), free ? 0 : 1);
+    if (!free) {
+        const RoutedService &r = routed.All().first();
+        QCOMPARE(r.Key, key);
+        QCOMPARE(r.ServiceId, line.section(QLatin1Char(','), 0, 0));
+        QCOMPARE(r.Name, line.section(QLatin1Char(','), 2, 2)); // its leading blank kept
+        QCOMPARE(routed.ByKey(key.toLower()), &r);
+        QCOMPARE(routed.ByService(r.Input, r.ServiceId), &r);
+    }
     // The row of the LCN table, in every table mode.
     const HotelLcnEntry &row = Device.HotelLcnTable[size_t(list)][0];
     QCOMPARE(row.Description, free ? Txt(341) : line.section(QLatin1Char(','), 2, 2).trimmed());
@@ -482,6 +496,43 @@ void TestServiceLists::outputErrors() {
     QCOMPARE(rig.host.cmdRemoveAllService[0].Enabled(), removeAll);
 }
 
+// The record of a line holds its values as numbers, whatever the language
+// and whatever the name holds.
+void TestServiceLists::outputRecords_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("hotel");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<int>>("values"); // input, LCN, decrypt, age, position
+    QTest::newRow("remux normal, name with markers")
+        << "REMULTIPLEXER" << false << "1201, T, A - Decrypt - on Channel [3], 7, 1, 12"
+        << QList<int>{0, 7, 1, 15, -1};
+    QTest::newRow("remux hotel") << "REMULTIPLEXER" << true << "1203, t, Cinema, 5, 0, 2, 11"
+                                 << QList<int>{0, 5, 0, 14, 2};
+    QTest::newRow("shared, input B, parental")
+        << "MULTIPLEXER" << false << "2201, x, Guide, 9, 1, 1, 1, 3, 1" << QList<int>{1, 9, 1, 4, -1};
+    QTest::newRow("shared hotel, input B")
+        << "MULTIPLEXER" << true << "2201, T, Guide, 0, 0, 1, 0, 0, 12" << QList<int>{1, 0, 0, 0, 12};
+}
+
+void TestServiceLists::outputRecords() {
+    QFETCH(QString, mode);
+    QFETCH(bool, hotel);
+    QFETCH(QString, line);
+    QFETCH(QList<int>, values);
+    EngineRig rig;
+    rig.box(QStringLiteral("SAT"));
+    Device.DeviceMode = mode;
+    Device.HotelMode = hotel;
+    Device.ParentalControl = true;
+    QCOMPARE(ParseChannelServiceList(QStringLiteral("OK 1\r\n") + line + QStringLiteral("\r\n"), 0),
+             qint16(0));
+    const RoutedServiceList &routed = rig.host.RoutedOutput[0];
+    QCOMPARE(routed.All().size(), 1);
+    const RoutedService &r = routed.All().first();
+    QCOMPARE((QList<int>{r.Input, r.Lcn, r.Decrypt ? 1 : 0, r.Age, r.Position}), values);
+    QCOMPARE(r.Name, line.section(QLatin1Char(','), 2, 2));
+}
+
 void TestServiceLists::outputMalformed() {
     EngineRig rig;
     Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
@@ -490,8 +541,13 @@ void TestServiceLists::outputMalformed() {
     const QString reply =
         QStringLiteral("OK 5\r\n1, T, A, 0\r\n2, T, B, 0\r\n3, T, C, 0\r\n4, T, D, 0\r\n5, T, E\r\n");
     QCOMPARE(ParseChannelServiceList(reply, 0), qint16(1));
-    QCOMPARE(rig.host.TreeViewOutput[0].Count(), 5);
-    QVERIFY(rig.host.cmdRemoveService[0].Enabled());
+    // The four lines read before the broken one would pass for the whole
+    // list: they go again, the root stays, and the list counts as not read.
+    QCOMPARE(rig.host.TreeViewOutput[0].Count(), 1);
+    QCOMPARE(rig.host.TreeViewOutput[0].Item(1).Key, QStringLiteral("Root"));
+    QVERIFY(rig.host.RoutedOutput[0].IsEmpty());
+    QVERIFY(!rig.host.RoutedOutput[0].Complete);
+    QVERIFY(!rig.host.cmdRemoveService[0].Enabled());
     QCOMPARE(Device.Selection[0].OutputNode.Key, QStringLiteral("S01"));
     // Outside the remultiplexer the input field is needed.
     Device.DeviceMode = QStringLiteral("MULTIPLEXER");

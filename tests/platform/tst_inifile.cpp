@@ -12,6 +12,7 @@ private slots:
     void keysInFileOrder();
     void writeKeepsOtherLines_data();
     void writeKeepsOtherLines();
+    void decodesUtf8ElseWindows1252();
 };
 
 static const char *kSample = "; settings\n"
@@ -87,6 +88,17 @@ void TestIniFile::writeKeepsOtherLines() {
     ini.setText(before);
     ini.setValue(section, key, value);
     QCOMPARE(ini.text(), after);
+}
+
+// Files of old Windows tools: 0x80 is the euro sign and 0x96 the en dash,
+// not invisible control characters; valid UTF-8 stays UTF-8.
+void TestIniFile::decodesUtf8ElseWindows1252() {
+    using qvx::platform::decodeIniBytes;
+    QCOMPARE(decodeIniBytes(QByteArray("Caf\xE9 \x80 \x96 \x9F \x81")),
+             QString::fromUtf16(u"Caf\u00E9 \u20AC \u2013 \u0178 \u0081"));
+    QCOMPARE(decodeIniBytes(QByteArray("\xEF\xBB\xBF"
+                                       "Caf\xC3\xA9 \xE2\x82\xAC")),
+             QString::fromUtf16(u"Caf\u00E9 \u20AC"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -6,10 +6,13 @@
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "configfile/ConfigFileConstants.h"
+#include "configfile/ConfigFileKinds.h"
+#include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
 #include "mainwin/ui/IconList.h"
+#include "platform/Desktop.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -182,13 +185,15 @@ frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
     place(cmdExit, 6465, 7140, 1275, 645);
     useFont(cmdExit, 9, false);
     lblStatus = new QLabel(this);
-    place(lblStatus, 1575, 7350, 4800, 330);
+    // Two lines beside the buttons: the final message may name several steps.
+    place(lblStatus, 1575, 7140, 4800, 645);
     lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setWordWrap(true);
     useFont(lblStatus, 11.25, true);
 
     connect(cmdApply, &QPushButton::clicked, this, &frmConfig::Apply);
     connect(cmdExit, &QPushButton::clicked, this, &frmConfig::Exit);
-    connect(&Sequence, &ConfigApplySequence::statusChanged, lblStatus, &QLabel::setText);
+    connect(&Sequence, &ConfigApplySequence::statusChanged, this, &frmConfig::showStatus);
     connect(&Sequence, &ConfigApplySequence::inputIconChanged, this,
             [this](int p) { setStepIcon(imgDVBS, p); });
     connect(&Sequence, &ConfigApplySequence::outputIconChanged, this,
@@ -461,13 +466,48 @@ void frmConfig::fillGrid() {
     }
 }
 
+void frmConfig::showStatus(const QString &text) {
+    // The status line's font shrinks until the text fits its two lines.
+    QFont f = lblStatus->font();
+    f.setPointSizeF(11.25);
+    const QRect room = lblStatus->contentsRect();
+    while (f.pointSizeF() > 7.0 &&
+           QFontMetrics(f).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text).height() >
+               room.height())
+        f.setPointSizeF(f.pointSizeF() - 0.75);
+    lblStatus->setFont(f);
+    lblStatus->setText(text);
+}
+
+bool frmConfig::otherKind() const {
+    const size_t ch = channel();
+    const QString box = configfile::fileKind(Device.InputKind[ch],
+                                             Device.OutputKind[size_t(configfile::outputOfChannel(int(ch)))]);
+    const QString file = LoadedConfig.FileKind;
+    return !box.isEmpty() && file.size() == 3 && file[1] == QLatin1Char('2') && file != box;
+}
+
+QString frmConfig::loadNotes() const {
+    QStringList notes;
+    if (otherKind())
+        notes << Txt(configfile::text::OtherKindOfBox) + QStringLiteral(" (") + LoadedConfig.FileKind +
+                     QLatin1Char(')');
+    if (LoadedConfig.SkippedEntries > 0)
+        notes << Txt(configfile::text::EntriesSkipped) + QStringLiteral(" : ") +
+                     QString::number(LoadedConfig.SkippedEntries);
+    if (LoadedConfig.ReplacedValues > 0)
+        notes << Txt(configfile::text::ValuesFromBox) + QStringLiteral(" : ") +
+                     QString::number(LoadedConfig.ReplacedValues);
+    return notes.join(QStringLiteral(" - "));
+}
+
 void frmConfig::Activate() {
     showInputValues();
     showOutputValues();
     chkRestoreLcnTable->setChecked(false);
     fillGrid();
     cmdApply->setEnabled(true);
-    lblStatus->clear();
+    showStatus(loadNotes());
     setStepIcon(imgDVBS, 0);
     setStepIcon(imgDVBT, 0);
     PressExit = false;
@@ -476,6 +516,14 @@ void frmConfig::Activate() {
 
 void frmConfig::Apply() {
     if (Sequence.Running())
+        return;
+    // A file of other kinds is applied only when the user says so.
+    if (otherKind() && platform::messageBox(platform::MsgIcon::Question,
+                                            Txt(configfile::text::OtherKindOfBox) + QStringLiteral(" (") +
+                                                LoadedConfig.FileKind + QStringLiteral(").\n\n") +
+                                                Txt(configfile::text::ApplyAnyway),
+                                            AppTitle, platform::MsgButtons::YesNo,
+                                            platform::MsgAnswer::No) != platform::MsgAnswer::Yes)
         return;
     cmdApply->setEnabled(false);
     Sequence.Start(int(channel()));

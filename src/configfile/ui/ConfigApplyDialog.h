@@ -67,6 +67,11 @@ private:
     void fillGrid();
     void setCell(int index, ConfigApplySequence::Cell cell);
     void setStepIcon(QLabel *image, int picture);
+    // What the dialog says about the loaded file before a run: a file made
+    // for other kinds than the box has, skipped entries, replaced values.
+    QString loadNotes() const;
+    void showStatus(const QString &text);
+    bool otherKind() const;
 };
 
 // Value texts of the dialog (also used by its tests).

@@ -12,6 +12,7 @@
 #include "configfile/ReportWriter.h"
 #include "configfile/ui/ConfigFileForms.h"
 #include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
 #include "mainwin/ui/frmMain.h"
 #include "platform/Desktop.h"
 
@@ -48,11 +49,22 @@ QString askFile(bool save) {
     r.folder = saveFolder();
     r.fileName = QFileInfo(d.fileName).fileName();
     r.filter = d.filter;
+    if (save)
+        r.defaultSuffix = d.defaultExt;
     QString path = platform::fileDialog(r);
     if (path.isEmpty())
         return QString();
-    if (save && QFileInfo(path).suffix().isEmpty() && !d.defaultExt.isEmpty())
+    if (save && QFileInfo(path).suffix().isEmpty() && !d.defaultExt.isEmpty()) {
+        // A dialog that handed the name back without the extension asked
+        // about the name without it: ask again about the file really written.
         path += QLatin1Char('.') + d.defaultExt;
+        if (QFileInfo::exists(path) &&
+            platform::messageBox(
+                platform::MsgIcon::Question,
+                QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + Txt(text::ReplaceFile), AppTitle,
+                platform::MsgButtons::YesNo, platform::MsgAnswer::No) != platform::MsgAnswer::Yes)
+            return QString();
+    }
     d.fileName = path;
     return path;
 }
@@ -87,11 +99,17 @@ void SaveConfigFile(frmMain &w, int p, const QString &suffix) {
         d.defaultExt = kind;
     }
     d.fileName = defaultConfigName(suffix, Device.HotelMode, kind);
+    const RoutedServiceList &routed = w.Link.RoutedOutput[size_t(o)];
+    // Incomplete data is never saved as if it were the box's configuration.
+    if (const int refusal = SaveRefusal(p, routed)) {
+        ShowMsg(Txt(refusal) + QLatin1Char('.'));
+        return;
+    }
     const QString path = askFile(true);
     if (path.isEmpty())
         return;
     QString error;
-    if (!WriteConfigFile(path, p, w.Link.TreeViewOutput[size_t(o)], &error))
+    if (!WriteConfigFile(path, p, routed, &error))
         showFailure(QStringLiteral("The configuration file\n%1\nwas not written.")
                         .arg(QDir::toNativeSeparators(path)),
                     error);
@@ -173,10 +191,11 @@ void WriteReport(frmMain &w) {
     if (path.isEmpty())
         return;
     QString error;
-    const std::array<const ServiceTree *, 2> trees = {&w.Link.TreeViewOutput[0], &w.Link.TreeViewOutput[1]};
+    const std::array<const RoutedServiceList *, 2> routed = {&w.Link.RoutedOutput[0],
+                                                             &w.Link.RoutedOutput[1]};
     const std::array<QString, 2> rolloff = {w.Link.Label(QStringLiteral("lblModulator3_A")).Caption(),
                                             w.Link.Label(QStringLiteral("lblModulator3_B")).Caption()};
-    if (!WriteReportFile(path, trees, rolloff, &error))
+    if (!WriteReportFile(path, routed, rolloff, &error))
         showFailure(QStringLiteral("The report\n%1\nwas not written.").arg(QDir::toNativeSeparators(path)),
                     error);
 }

@@ -1,5 +1,7 @@
 #include "configfile/ui/frmInfoConfig.h"
 
+#include <QApplication>
+
 #include "app/Globals.h"
 #include "app/NumberFormat.h"
 #include "app/TextTable.h"
@@ -354,10 +356,15 @@ void frmInfoConfig::changeEvent(QEvent *e) {
     ProgramDialog::changeEvent(e);
     if (e->type() != QEvent::ActivationChange || !isVisible())
         return;
-    if (isActiveWindow())
+    if (isActiveWindow()) {
         m_wasActive = true;
-    else if (m_wasActive)
-        hide(); // another window of ours became active
+    } else if (m_wasActive) {
+        // Another window of ours became active; a switch to another program
+        // (Alt+Tab) leaves the view where it is.
+        const QWidget *now = QApplication::activeWindow();
+        if (now && now != this)
+            hide();
+    }
 }
 
 void frmInfoConfig::keyPressEvent(QKeyEvent *e) {

@@ -318,7 +318,7 @@ void frmMain::buildMenus() {
             ShowMsg(Txt(162));
         } else {
             const QString name = HelpFileName(LanguageCode);
-            ShowMsg(Txt(374) + (name.isEmpty() ? QString() : QStringLiteral(" (help/") + name + QLatin1Char(')')) +
+            ShowMsg(Txt(385) + (name.isEmpty() ? QString() : QStringLiteral(" (help/") + name + QLatin1Char(')')) +
                     QStringLiteral(" !!!"));
         }
     });

@@ -85,8 +85,18 @@ MsgAnswer showMessage(const MessageRequest &r) {
 
 QString showFileDialog(const FileRequest &r) {
     const QString start = r.fileName.isEmpty() ? r.folder : r.folder + QLatin1Char('/') + r.fileName;
-    if (r.save)
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, start, r.filter);
+    if (r.save) {
+        // The dialog adds the default extension itself, before it asks
+        // about replacing a file, so the question is about the real name.
+        QFileDialog d(QApplication::activeWindow(), r.title, start, r.filter);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        if (!r.defaultSuffix.isEmpty())
+            d.setDefaultSuffix(r.defaultSuffix);
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+            return QString();
+        return d.selectedFiles().constFirst();
+    }
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), r.title, start, r.filter);
 }
 

@@ -4,6 +4,7 @@
 #include "app/Utility.h"
 #include "app/ui/Forms.h"
 #include "link/DeviceRecords.h"
+#include "link/RoutedServices.h"
 #include "mainwin/ui/IconList.h"
 #include "settings/ServiceNodeText.h"
 #include "settings/ui/ServiceDialogLayout.h"
@@ -51,6 +52,31 @@ QPushButton *button(QWidget *parent, int l, int t, int w, int h, qreal points, i
     if (icon > 0)
         b->setIcon(IconList::icon(icon));
     return b;
+}
+
+// The routed-service record behind the dialog's working copy, if any.
+const RoutedService *selectedRouted(const ServiceDialogBase &d) {
+    const bool remux = Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+    const int list = remux ? (d.ChannelSelectList & 1) : 0;
+    return RoutedServiceOfSelection(list, Device.Selection[size_t(d.ChannelSelectList & 1)].OutputNode);
+}
+
+// What the dialog shows of a service: the record's values (an LCN or age
+// outside the dialog's lists counts as none), or for a service not routed
+// yet the name of its input node text "[id]name".
+ServiceNodeFields routedFields(const RoutedService *routed, const QString &inputText) {
+    ServiceNodeFields f;
+    if (!routed) {
+        f.Name = inputText.mid(inputText.indexOf(QLatin1Char(']')) + 1).trimmed();
+        return f;
+    }
+    f.Name = routed->Name.trimmed();
+    f.HasLcn = routed->Lcn > 0 && routed->Lcn <= kMaxLcn;
+    f.Lcn = f.HasLcn ? routed->Lcn : 0;
+    f.Decrypt = routed->Decrypt;
+    f.HasAge = routed->Age >= kMinParentalAge && routed->Age <= kMaxParentalAge;
+    f.Age = f.HasAge ? routed->Age : 0;
+    return f;
 }
 
 } // namespace
@@ -190,7 +216,10 @@ void ServiceDialogBase::Activate() {
     Service = ServiceIdOfInputKey(node.Key, ChannelSelectService);
     Mask = kAllAudio;
     lblService->setText(Service);
-    const ServiceNodeFields info = ParseServiceNodeText(node.Text, DialogNodeReading(remux));
+    // A routed service shows what the box listed for it; a service picked
+    // in an input tree has only its name ("[id]name").
+    const RoutedService *routed = selectedRouted(*this);
+    const ServiceNodeFields info = routedFields(routed, node.Text);
     lblName->setText(info.Name);
     activateChoice(node.Text, remux);
 
@@ -355,8 +384,8 @@ void frmChannel::ApplyChannelTexts() {
     lblNewChannel_index->setText(Txt(NewChannel) + QStringLiteral(" :"));
 }
 
-void frmChannel::activateChoice(const QString &text, bool remultiplexer) {
-    const ServiceNodeFields info = ParseServiceNodeText(text, DialogNodeReading(remultiplexer));
+void frmChannel::activateChoice(const QString &text, bool) {
+    const ServiceNodeFields info = routedFields(selectedRouted(*this), text);
     if (info.HasLcn) {
         lblChannel->setText(QString::number(info.Lcn));
         cmbChannel->setCurrentIndex(info.Lcn);

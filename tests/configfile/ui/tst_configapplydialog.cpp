@@ -5,6 +5,7 @@
 #include "../tst_configapply_script.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "configfile/LoadedConfig.h"
@@ -14,6 +15,7 @@
 #include "link/ProtocolEngine.h"
 #include "link/SerialLink.h"
 #include "mainwin/IconIndex.h"
+#include "platform/Desktop.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -32,6 +34,7 @@ private slots:
     void outputValues();
     void serviceGrid();
     void closingRulesAndVisibility();
+    void loadNotesAndOtherKind();
     void applyThenExitAndShowAgain();
     void applyAgainstStandinBox();
 
@@ -56,6 +59,7 @@ void TestConfigApplyDialog::init() {
     Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
     Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
     Device.FirmwareVersion = QStringLiteral("7.0");
+    Device.DeviceSerial = QStringLiteral("SB0001");
 }
 
 void TestConfigApplyDialog::cleanup() {
@@ -255,6 +259,40 @@ void TestConfigApplyDialog::closingRulesAndVisibility() {
     QCOMPARE(d.windowTitle(), Txt(90));
 }
 
+// The status line says what the load made of the file; a file made for
+// other kinds than the box has is applied only after a Yes (No the default).
+void TestConfigApplyDialog::loadNotesAndOtherKind() {
+    test::MessageRecorder rec;
+    frmConfig d;
+    ScriptedEngine engine;
+    LoadedConfig.Services = {service(101, 1)};
+    LoadedConfig.AudioDecrypt = {ConfigAudioEntry()};
+    LoadedConfig.FileKind = QStringLiteral("t2c");
+    LoadedConfig.SkippedEntries = 2;
+    LoadedConfig.ReplacedValues = 3;
+    d.Sequence.SetTimeScale(0.02);
+    show(d);
+    QCOMPARE(d.lblStatus->text(), Txt(377) + " (t2c) - " + Txt(379) + " : 2 - " + Txt(380) + " : 3");
+    QTest::mouseClick(d.cmdApply, Qt::LeftButton);
+    QCOMPARE(rec.messages.size(), 1);
+    QCOMPARE(rec.messages[0].defaultAnswer, platform::MsgAnswer::No);
+    QVERIFY(!d.Sequence.Running());
+    QTest::qWait(50);
+    QVERIFY(engine.log.isEmpty());
+    rec.answers << platform::MsgAnswer::Yes;
+    QTest::mouseClick(d.cmdApply, Qt::LeftButton);
+    QVERIFY(d.Sequence.Running());
+    d.Exit();
+    // The box's own kind asks nothing.
+    LoadedConfig.FileKind = QStringLiteral("s2t");
+    show(d);
+    QCOMPARE(d.lblStatus->text(), Txt(379) + " : 2 - " + Txt(380) + " : 3");
+    QTest::mouseClick(d.cmdApply, Qt::LeftButton);
+    QCOMPARE(rec.messages.size(), 2);
+    QVERIFY(d.Sequence.Running());
+    d.Exit();
+}
+
 void TestConfigApplyDialog::applyThenExitAndShowAgain() {
     frmConfig d; // created first: its Load empties the record, as at start-up
     ScriptedEngine engine;
@@ -269,7 +307,7 @@ void TestConfigApplyDialog::applyThenExitAndShowAgain() {
     QVERIFY(!d.cmdApply->isEnabled());
     QVERIFY(done.wait(15000));
     QVERIFY(d.cmdApply->isEnabled());
-    QCOMPARE(d.lblStatus->text(), Txt(86) + ".");
+    QCOMPARE(d.lblStatus->text(), Txt(87) + " : " + Txt(381) + " (1) !!!");
     QCOMPARE(d.imgDVBS->property("picture").toInt(), kIconStepDone);
     QCOMPARE(d.imgDVBT->property("picture").toInt(), kIconStepDone);
     QCOMPARE(d.gridService->item(0, 2)->text(), Txt(84));
@@ -289,7 +327,7 @@ void TestConfigApplyDialog::applyThenExitAndShowAgain() {
     QTest::mouseClick(d.cmdExit, Qt::LeftButton);
     QVERIFY(!d.isVisible());
     QCOMPARE(d.Sequence.State(), ConfigApplySequence::Outcome::Abandoned);
-    // A flag raised just before Exit stays raised and is still served.
+    QVERIFY(!RequestServiceAdd[0]); // Exit took back what the engine had not taken
     QTest::qWait(20);
     const QStringList atExit = engine.log;
     QTest::qWait(300);

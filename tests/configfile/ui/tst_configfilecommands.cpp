@@ -10,9 +10,12 @@
 #include "configfile/ui/frmInfoConfig.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
+#include "link/ServiceNodeText.h"
 #include "mainwin/ui/frmMain.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 #include <memory>
 
@@ -24,9 +27,20 @@ class TestConfigFileCommands : public QObject {
     std::unique_ptr<test::MessageRecorder> m_rec;
     std::unique_ptr<frmMain> m_main;
 
+    // A routed service: its node, and the record the list parser keeps.
     void addNode(int list, const QString &key, const QString &text) {
         m_main->Link.TreeViewOutput[size_t(list)].Add(QStringLiteral("Root"), ServiceTree::Child, key, text,
                                                       2);
+        const ServiceNodeFields f = ParseServiceNodeText(text, FileNodeReading());
+        RoutedService r;
+        r.Key = key;
+        r.ServiceId = key.mid(2);
+        r.Input = key.mid(1, 1).toInt();
+        r.Lcn = f.Lcn;
+        r.Decrypt = f.Decrypt;
+        r.Age = f.Age;
+        r.Name = QLatin1Char(' ') + f.Name;
+        m_main->Link.RoutedOutput[size_t(list)].Append(r);
     }
 
 private slots:
@@ -55,6 +69,11 @@ private slots:
             t.Clear();
             t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("Output"), 1);
         }
+        for (auto &r : m_main->Link.RoutedOutput) {
+            r.Clear();
+            r.Complete = true;
+        }
+        Device.DeviceSerial = "SB0001";
     }
     void cleanup() {
         m_main.reset();
@@ -170,6 +189,79 @@ private slots:
         QCOMPARE(view->lblModulator[7]->text(), QString());
         QCOMPARE(view->gridService->rowCount(), 1);
         QCOMPARE(view->gridService->item(0, 0)->text(), QString("-"));
+    }
+
+    // Save refuses what is not the box's whole configuration, with a status
+    // bar text and without asking for a file.
+    void saveRefusesIncompleteData() {
+        Device.InputKind = {"DVB-SAT", "NONE"};
+        Device.OutputKind = {"DVB-T", "DVB-T"};
+        addNode(0, "S0301", "[301] One");
+        m_main->Link.RoutedOutput[0].Complete = false;
+        m_rec->fileAnswers << DataFolder + "save/x.s2t";
+        m_main->cmdSave->trigger();
+        QCOMPARE(m_main->Link.StatusBar.Text("Msg"), Txt(375) + ".");
+        QCOMPARE(m_rec->fileAnswers.size(), 1);
+        Device.DeviceSerial.clear();
+        m_main->cmdSave->trigger();
+        QCOMPARE(m_main->Link.StatusBar.Text("Msg"), Txt(374) + ".");
+        QVERIFY(!QFileInfo::exists(DataFolder + "save/x.s2t"));
+    }
+
+    // A name handed back without the extension: the file really written is
+    // asked about before it is replaced (No by default).
+    void existingFileIsAskedAbout() {
+        Device.InputKind = {"DVB-SAT", "NONE"};
+        Device.OutputKind = {"DVB-T", "DVB-T"};
+        QDir().mkpath(DataFolder + "save");
+        const QString name = DataFolder + "save/mine";
+        test::writeFile(name + ".s2t", "keep");
+        m_rec->fileAnswers << name;
+        m_main->cmdSave->trigger();
+        QCOMPARE(m_rec->messages.size(), 1);
+        QCOMPARE(m_rec->messages[0].buttons, platform::MsgButtons::YesNo);
+        QCOMPARE(m_rec->messages[0].defaultAnswer, platform::MsgAnswer::No);
+        QVERIFY(m_rec->messages[0].text.contains(Txt(384)));
+        QCOMPARE(test::readFile(name + ".s2t"), QString("keep"));
+        m_rec->answers << platform::MsgAnswer::Yes;
+        m_rec->fileAnswers << name;
+        m_main->cmdSave->trigger();
+        QVERIFY(test::readFile(name + ".s2t").startsWith("[table]"));
+    }
+
+    // Any text file is refused before anything changes: Load Config shows
+    // no apply dialog, the information view nothing.
+    void notAConfigFileIsRefused() {
+        const QString path = DataFolder + "save/list.s2t";
+        QDir().mkpath(DataFolder + "save");
+        test::writeFile(path, "shopping list\r\nmilk\r\n");
+        LoadedConfig.InputFrequency = 5.0f;
+        m_rec->fileAnswers << path << path;
+        LoadConfigFile(*m_main);
+        InfoConfig(*m_main);
+        QCOMPARE(m_rec->messages.size(), 2);
+        QVERIFY(m_rec->messages[0].text.contains(Txt(376)));
+        QVERIFY(m_rec->messages[1].text.contains(Txt(376)));
+        QCOMPARE(LoadedConfig.InputFrequency, 5.0f);
+    }
+
+    // The information view hides when another window of the program becomes
+    // active, not when the user switches to another program (Alt+Tab).
+    void infoViewStaysOnSwitchToAnotherProgram() {
+        frmInfoConfig view;
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QTRY_VERIFY(view.isActiveWindow());
+        QApplication::setActiveWindow(nullptr);
+        QTest::qWait(20);
+        QVERIFY(view.isVisible());
+        QApplication::setActiveWindow(&view);
+        QTRY_VERIFY(view.isActiveWindow());
+        QApplication::setActiveWindow(&other);
+        QTRY_VERIFY(!view.isVisible());
     }
 
     // A truncated file: a clear message, LoadedConfig untouched.

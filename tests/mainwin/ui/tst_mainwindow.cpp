@@ -361,7 +361,7 @@ void TestMainWindow::helpOpensTheDocumentOfTheLanguage() {
     QVERIFY(QFile::remove(help + "/" + file));
     m_main->cmdHelp->trigger();
     QVERIFY(m_rec->opened.isEmpty());
-    const QString missing = GetLangText(language, 374) + " (help/" + file + ") !!!";
+    const QString missing = GetLangText(language, 385) + " (help/" + file + ") !!!";
     QCOMPARE(m_main->Link.StatusBar.Text("Msg"), missing);
 
     // Not found at start-up.

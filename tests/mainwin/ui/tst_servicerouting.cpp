@@ -8,6 +8,7 @@
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
 #include "link/StatusPolling.h"
+#include "link/ServiceNodeText.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/ServiceRouting.h"
 #include "mainwin/ui/ServiceTreeView.h"
@@ -58,6 +59,25 @@ private:
         tree.Add(QString(), 0, "Root", rootText, 8);
         for (const auto &n : nodes)
             tree.Add("Root", ServiceTree::Child, n.first, n.second, image);
+        // An output tree comes with the records the list parser keeps beside it.
+        for (int l = 0; l < 2; ++l) {
+            if (&tree != &outTree(l))
+                continue;
+            RoutedServiceList &routed = m_main->Link.RoutedOutput[size_t(l)];
+            routed.Clear();
+            for (const auto &n : nodes) {
+                const ServiceNodeFields f = ParseServiceNodeText(n.second, FileNodeReading());
+                RoutedService r;
+                r.Key = n.first;
+                r.ServiceId = GetServiceKeyPart(n.first).mid(2);
+                r.Input = n.first.mid(1, 1).toInt();
+                r.Lcn = f.Lcn;
+                r.Decrypt = f.Decrypt;
+                r.Age = f.Age;
+                r.Name = QLatin1Char(' ') + f.Name;
+                routed.Append(r);
+            }
+        }
     }
     ServiceTree &inTree(int i) { return m_main->Link.TreeViewInput[size_t(i)]; }
     ServiceTree &outTree(int i) { return m_main->Link.TreeViewOutput[size_t(i)]; }

@@ -5,7 +5,9 @@
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "link/DeviceRecords.h"
+#include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
+#include "link/ServiceNodeText.h"
 #include "settings/ui/ServiceDialogLayout.h"
 #include "settings/ui/frmChannel.h"
 #include "settings/ui/frmFreeChannel.h"
@@ -47,11 +49,28 @@ private:
         n.Text = text;
         n.Image = image;
         n.PositionKey = position;
+        // A routed service (a text with settings, or a hotel position) has
+        // the record the output list parser keeps; the dialogs read that.
+        if (!text.contains(QLatin1String(" - ")) && position.isEmpty())
+            return;
+        const bool remux = Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+        const ServiceNodeFields f = ParseServiceNodeText(text, DialogNodeReading(remux));
+        RoutedService r;
+        r.Key = key + position;
+        r.ServiceId = key.mid(2);
+        r.Input = key.mid(1, 1).toInt();
+        r.Lcn = f.Lcn;
+        r.Decrypt = f.Decrypt;
+        r.Age = f.Age;
+        r.Name = QLatin1Char(' ') + f.Name;
+        Host().RoutedOutput[size_t(remux ? list : 0)].Append(r);
     }
     std::unique_ptr<test::MessageRecorder> m_rec;
 };
 
 void TestServiceDialogs::init() {
+    for (RoutedServiceList &r : Host().RoutedOutput)
+        r.Clear();
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();

@@ -1,0 +1,232 @@
+// Save -> apply -> save against the stand-in box: a box brought to other
+// values by another configuration gets its configuration back from the
+// saved file, and the file saved afterwards is byte for byte the first one,
+// also in a comma locale and after a switch to Italian between the saves.
+#include "SerialLinkHome.h"
+#include "StandinProcess.h"
+#include "app/Globals.h"
+#include "configfile/ConfigApplySequence.h"
+#include "configfile/ConfigReader.h"
+#include "configfile/ConfigWriter.h"
+#include "configfile/LoadedConfig.h"
+#include "link/DeviceRecords.h"
+#include "link/LinkHost.h"
+#include "link/ProtocolEngine.h"
+#include "link/SerialLink.h"
+#include "tst_configapply_script.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace qvx;
+using namespace qvx::configfile;
+using namespace qvx::test;
+
+namespace {
+
+// One channel's configuration: the first (`variant` 0) is the one the box
+// is to get back; the second puts other values everywhere.
+LoadedConfigRecord configuration(int channel, int variant, bool hotel) {
+    LoadedConfigRecord c;
+    const bool first = variant == 0;
+    c.InputFrequency = first ? 11766.0f : 12111.0f;
+    c.InputSymbolRate = first ? 27500 : 22000;
+    c.InputPolarization = first ? 1 : 0;
+    c.InputTone = first ? 1 : 0;
+    c.InputOscillator = first ? 1 : 0;
+    c.OutputFrequency = {first ? 474.0f : 506.0f, 0.0f};
+    c.Fec = first ? 2 : 1;
+    c.Mapping = first ? 2 : 1;
+    c.Mode = first ? 1 : 0;
+    c.Guard = first ? 1 : 2;
+    c.Band = 0;
+    c.CellIdStatus = first ? 1 : 0;
+    c.CellIdValue = first ? 77 : 0;
+    c.OriginalNetworkId = first ? 318 : 9;
+    c.TransportId = first ? 2 + channel : 9;
+    c.NetworkId = first ? 318 : 9;
+    c.PrivateData = first ? 5 : 9;
+    c.NetworkName = first ? QStringLiteral("Hall %1").arg(channel) : QStringLiteral("Other");
+    c.CamMode = first ? 1 : 0;
+    c.CamMonitor = 1;
+    c.CamTimeoutTimer = first ? 3000 : 2000;
+    c.CamPollingTimer = first ? 150 : 100;
+    c.CamPmtToCaPmtDelay = first ? 500 : 1000;
+    c.CamCaPmtToCaPmtDelay = first ? 700 : 1000;
+    const qint32 base = channel == 0 ? 1200 : 2200;
+    auto svc = [&](int n, qint16 lcn, qint16 order, qint16 decrypt, qint16 rating) {
+        ConfigService s = service(base + n, lcn, order, decrypt);
+        s.Rating = rating;
+        return s;
+    };
+    if (first)
+        c.Services = {svc(1, 5, hotel ? 2 : 0, 1, 9), svc(4, 0, 0, 0, 0), svc(7, 12, hotel ? 5 : 2, 0, 1)};
+    else
+        c.Services = {svc(3, 9, hotel ? 1 : 0, 0, 0), svc(1, 8, hotel ? 3 : 1, 0, 0)};
+    // Audio entries of services a file does not hold stay as they are (the
+    // README says so): both configurations restrict the same service.
+    c.AudioDecrypt = {audio(base + 1, first ? 3 : 1)};
+    return c;
+}
+
+} // namespace
+
+class TestConfigRoundTrip : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void restoresTheBox_data();
+    void restoresTheBox();
+
+private:
+    // Asks the box for everything a file holds and waits for the answers.
+    void refresh(bool twin);
+    // Runs the apply sequence for `channel` to its end; true when it said "done".
+    bool apply(int channel);
+    QByteArray save(int channel, const QString &name);
+    QString m_dir;
+};
+
+void TestConfigRoundTrip::init() {
+    LanguageCode = QStringLiteral("eng");
+    // A comma locale must not reach the files.
+    DecimalSeparator = QStringLiteral(",");
+    ResetLinkGlobals();
+    LoadedConfig = LoadedConfigRecord();
+}
+
+void TestConfigRoundTrip::cleanup() {
+    LanguageCode = QStringLiteral("eng");
+    DecimalSeparator = QStringLiteral(".");
+    LoadedConfig = LoadedConfigRecord();
+}
+
+void TestConfigRoundTrip::refresh(bool twin) {
+    for (int i = 0; i <= (twin ? 1 : 0); ++i) {
+        const size_t c = size_t(i);
+        RequestGetTuner[c] = RequestGetNit[c] = RequestGetCamWorkingMode[c] = true;
+        RequestGetListChannel[c] = RequestGetListChannelAudio[c] = true;
+    }
+    RequestGetChannel = true;
+    RequestGetMode = true;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !RequestGetTuner[0] && !RequestGetTuner[1] && !RequestGetNit[0] && !RequestGetNit[1] &&
+            !RequestGetCamWorkingMode[0] && !RequestGetCamWorkingMode[1] && !RequestGetListChannel[0] &&
+            !RequestGetListChannel[1] && !RequestGetListChannelAudio[0] && !RequestGetListChannelAudio[1] &&
+            !RequestGetChannel && !RequestGetMode && Comm.CommandState == state::Idle,
+        20000);
+    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(Comm.CommandState == state::Idle, 5000);
+}
+
+bool TestConfigRoundTrip::apply(int channel) {
+    ConfigApplySequence seq;
+    seq.SetTimeScale(0.25);
+    seq.RestoreTicked = [] { return true; };
+    QSignalSpy done(&seq, &ConfigApplySequence::finished);
+    seq.Start(channel);
+    if (!done.wait(60000))
+        return false;
+    if (seq.State() != ConfigApplySequence::Outcome::Succeeded)
+        qWarning() << seq.Status();
+    return seq.State() == ConfigApplySequence::Outcome::Succeeded;
+}
+
+QByteArray TestConfigRoundTrip::save(int channel, const QString &name) {
+    const QString file = m_dir + QLatin1Char('/') + name;
+    QString error;
+    if (!WriteConfigFile(file, channel, Host().RoutedOutput[size_t(outputOfChannel(channel))], &error)) {
+        qWarning() << error;
+        return QByteArray();
+    }
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void TestConfigRoundTrip::restoresTheBox_data() {
+    QTest::addColumn<bool>("twin");
+    QTest::addColumn<bool>("hotel");
+    QTest::newRow("one input, normal") << false << false;
+    QTest::newRow("one input, hotel") << false << true;
+    QTest::newRow("two inputs, normal") << true << false;
+    QTest::newRow("two inputs, hotel") << true << true;
+}
+
+void TestConfigRoundTrip::restoresTheBox() {
+    QFETCH(bool, twin);
+    QFETCH(bool, hotel);
+    if (StandinProcess::executable().isEmpty())
+        QSKIP("qvx-standin-box is not built");
+    constexpr int kCom = 6;
+    SerialLinkHome link(1000);
+    m_dir = link.path();
+    link.writeComPorts(kCom);
+    StandinProcess box;
+    QStringList options{
+        "--input", "SAT", "--output", "DVB-T", "--parental", "--cam", twin ? "CAMTWIN" : "CAM"};
+    if (twin)
+        options << "--twin";
+    if (hotel)
+        options << "--hotel";
+    QVERIFY(box.start(ComPortsIniPath(), kCom, options));
+    ScanSerialPorts();
+    link.runEngine();
+    QVERIFY(SelectSerialPort(kCom));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !Device.DeviceSerial.isEmpty() &&
+            !box.received().filter(QRegularExpression(QStringLiteral("^STATUS"))).isEmpty(),
+        10000);
+    QCOMPARE(Device.HotelMode, hotel);
+    const int channels = twin ? 2 : 1;
+
+    // The box gets its configuration, which is saved.
+    QList<QByteArray> saved;
+    for (int p = 0; p < channels; ++p) {
+        LoadedConfig = configuration(p, 0, hotel);
+        QVERIFY(apply(p));
+    }
+    refresh(twin);
+    for (int p = 0; p < channels; ++p) {
+        saved << save(p, QStringLiteral("first%1.s2t").arg(p));
+        QVERIFY(!saved.last().isEmpty());
+        QVERIFY(saved.last().contains("SID3="));
+    }
+
+    // Other values everywhere, then each file applied as Load Config reads it.
+    for (int p = 0; p < channels; ++p) {
+        LoadedConfig = configuration(p, 1, hotel);
+        QVERIFY(apply(p));
+    }
+    refresh(twin);
+    QVERIFY(save(0, QStringLiteral("other.s2t")) != saved[0]);
+    for (int p = 0; p < channels; ++p) {
+        ConfigSource src;
+        QString error;
+        QVERIFY2(OpenConfigSource(m_dir + QStringLiteral("/first%1.s2t").arg(p), &src, &error),
+                 qPrintable(error));
+        ReadConfigForBox(src, p, p, LoadedConfig);
+        QCOMPARE(LoadedConfig.SkippedEntries, 0);
+        QCOMPARE(LoadedConfig.ReplacedValues, 0);
+        QVERIFY(apply(p));
+    }
+    refresh(twin);
+    // Compared line by line first, so that a difference names its key.
+    for (int p = 0; p < channels; ++p) {
+        const QByteArray again = save(p, QStringLiteral("again%1.s2t").arg(p));
+        QCOMPARE(again.split('\n'), saved[p].split('\n'));
+        QCOMPARE(again, saved[p]);
+    }
+
+    // Italian, without a new list read, and then with one.
+    LanguageCode = QStringLiteral("ita");
+    for (int p = 0; p < channels; ++p)
+        QCOMPARE(save(p, QStringLiteral("ita%1.s2t").arg(p)), saved[p]);
+    refresh(twin);
+    for (int p = 0; p < channels; ++p)
+        QCOMPARE(save(p, QStringLiteral("ita-read%1.s2t").arg(p)), saved[p]);
+}
+
+QTEST_GUILESS_MAIN(TestConfigRoundTrip)
+#include "tst_configroundtrip.moc"
