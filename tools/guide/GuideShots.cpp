@@ -275,7 +275,7 @@ bool ShotSession::start(const QString &standinBox, const QString &listsFolder, Q
     // The box's configuration of input A as a file, for the apply dialog.
     m_configFile = home + QStringLiteral("/guide.s2t");
     QString writeError;
-    if (!configfile::WriteConfigFile(m_configFile, 0, w->Link.TreeViewOutput[0], &writeError)) {
+    if (!configfile::WriteConfigFile(m_configFile, 0, w->Link.RoutedOutput[0], &writeError)) {
         *error = QStringLiteral("configuration file: ") + writeError;
         return false;
     }
