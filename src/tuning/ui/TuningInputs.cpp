@@ -239,14 +239,23 @@ void frmSintoniaSAT::SatelliteChanged() {
 
 void frmSintoniaSAT::PickMux() {
     const int row = gridMuxes->Row();
-    const QString frequency = gridMuxes->TextMatrix(row, 0);
+    // A row whose frequency or symbol rate is not a whole number (a "-" row,
+    // a missing line, a line cut short) changes nothing.
+    const auto wholeNumber = [](const QString &cell, qint32 *value) {
+        const QString t = cell.trimmed();
+        bool ok = !t.isEmpty() && t.size() <= 9;
+        for (QChar c : t)
+            ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (ok)
+            *value = t.toInt();
+        return ok;
+    };
     qint32 mhz = 0;
-    // A row without a line ("-" or a missing line) carries nothing to apply.
-    bool ok = false;
-    mhz = frequency.trimmed().toInt(&ok);
-    if (!ok)
+    qint32 rate = 0;
+    if (!wholeNumber(gridMuxes->TextMatrix(row, 0), &mhz) ||
+        !wholeNumber(gridMuxes->TextMatrix(row, 2), &rate))
         return;
-    txtFrequecySat->setText(frequency);
+    txtFrequecySat->setText(QString::number(mhz));
     const QString polarisation = gridMuxes->TextMatrix(row, 1);
     if (polarisation == QLatin1String("V"))
         optLNBPower[kLnbVertical]->setChecked(true);
@@ -264,7 +273,7 @@ void frmSintoniaSAT::PickMux() {
         chk22KHzTone->setChecked(false);
         optOscillator[0]->setChecked(true);
     }
-    txtSymbolRate->setText(gridMuxes->TextMatrix(row, 2));
+    txtSymbolRate->setText(QString::number(rate));
 }
 
 void frmSintoniaSAT::clampFrequency() {
@@ -419,7 +428,7 @@ void frmSintoniaDTT::deactivate() {
     DttInput &d = Device.Inputs[cs()].Dtt;
     if (!PressCancel) {
         d.NewFrequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
-        d.NewBand = quint8(qMax(0, cmbBand->currentIndex()));
+        d.NewBand = pickedCode(cmbBand, d.Band);
     }
     Lists->keep(PressCancel, d.NewFrequency);
 }
