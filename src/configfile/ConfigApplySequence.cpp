@@ -5,6 +5,7 @@
 #include "app/Utility.h"
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/LoadedConfig.h"
+#include "link/CamCommands.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
 #include "link/ServiceTexts.h"
@@ -536,8 +537,7 @@ void ConfigApplySequence::stepCamMode() {
         cam.PmtToCaPmtDelay = c.CamPmtToCaPmtDelay;
         cam.CaPmtToCaPmtDelay = c.CamCaPmtToCaPmtDelay;
         commandCycle(
-            configfile::applytiming::SettingsPeriodMs,
-            [this] { RequestSetCamWorkingMode[size_t(m_ch)] = true; },
+            configfile::applytiming::SettingsPeriodMs, [this] { RaiseSetCamWorkingMode(m_ch); },
             [this] { setStatus(Txt(configfile::text::SendCamMode) + kDots); },
             [this] {
                 reportSettingsResult();

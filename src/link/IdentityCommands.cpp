@@ -92,6 +92,7 @@ qint16 ParseVersion(QString &reply) {
         if (serial == Device.DeviceSerial)
             return version::SameBox;
         Device.DeviceSerial = serial;
+        Device.ModesRead = false;
         return version::NewBox;
     } catch (...) {
         return version::TimeOutOrMalformed;
@@ -197,10 +198,10 @@ void onVersionReply(QString &reply) {
 } // namespace
 
 void RegisterIdentityCommands() {
-    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); }, [] { ResultReset = 1; },
-                                   [] { ResultReset = 2; }, onResetReply});
-    RegisterCommand(state::Version,
-                    {[] { return CommandLine(QStringLiteral("VERSION")); }, nullptr, nullptr, onVersionReply});
+    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); },
+                                   [] { ResultReset = 1; }, [] { ResultReset = 2; }, onResetReply});
+    RegisterCommand(state::Version, {[] { return CommandLine(QStringLiteral("VERSION")); }, nullptr, nullptr,
+                                     onVersionReply});
 }
 
 } // namespace qvx
