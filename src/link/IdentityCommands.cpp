@@ -198,10 +198,10 @@ void onVersionReply(QString &reply) {
 } // namespace
 
 void RegisterIdentityCommands() {
-    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); },
-                                   [] { ResultReset = 1; }, [] { ResultReset = 2; }, onResetReply});
-    RegisterCommand(state::Version, {[] { return CommandLine(QStringLiteral("VERSION")); }, nullptr, nullptr,
-                                     onVersionReply});
+    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); }, [] { ResultReset = 1; },
+                                   [] { ResultReset = 2; }, onResetReply});
+    RegisterCommand(state::Version,
+                    {[] { return CommandLine(QStringLiteral("VERSION")); }, nullptr, nullptr, onVersionReply});
 }
 
 } // namespace qvx
