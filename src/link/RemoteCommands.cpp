@@ -6,6 +6,7 @@
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
+#include "link/SettingsCommands.h"
 #include "mainwin/IconIndex.h"
 
 namespace qvx {
@@ -197,7 +198,17 @@ quint8 handleReply(int s, QString &reply) {
 
 void registerOne(int s) {
     CommandHandler h;
-    h.BuildLine = [s] { return RemoteCommandLine(s); };
+    h.BuildLine = [s] {
+        // A user or password that would end the line or add a field is not
+        // sent: the login fails at once.
+        if (s == state::ServerLogin &&
+            (!SendableText(Remote.LoginUser) || !SendableText(Remote.LoginPassword))) {
+            ResultRemote = remote::Failed;
+            ResultRemoteCommand = s;
+            return QString();
+        }
+        return RemoteCommandLine(s);
+    };
     h.OnReply = [s](QString &reply) {
         ResultRemote = handleReply(s, reply);
         ResultRemoteCommand = s;

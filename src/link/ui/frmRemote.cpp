@@ -2,6 +2,7 @@
 
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "app/ui/TextFilter.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
@@ -87,8 +88,12 @@ frmRemote::frmRemote(QWidget *parent) : ProgramDialog("frmRemote", parent) {
     txtUser->setMaxLength(kLoginFieldLength);
     txtPassword->setMaxLength(kLoginFieldLength);
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtUser->installEventFilter(this);
-    txtPassword->installEventFilter(this);
+    // Pasted and input-method text keeps to the login characters as typed
+    // text does: no comma, quote or line break reaches the server.
+    for (QLineEdit *box : {txtUser, txtPassword}) {
+        box->setValidator(new FilterValidator(CharacterSetRule(kLoginCharacters, false), box));
+        box->installEventFilter(this);
+    }
     cmdConnect = new QPushButton(this);
     cmdDisconnect = new QPushButton(this);
     chkViewPassword = new QCheckBox(this);
@@ -408,18 +413,17 @@ bool frmRemote::eventFilter(QObject *watched, QEvent *event) {
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
         } else if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            switch (RouteKey(key)) {
+            case KeyRoute::NextField:
                 focusNextChild();
                 return true;
-            }
-            if (key->key() == Qt::Key_Backspace)
+            case KeyRoute::Edit:
                 return false;
-            const QString text = key->text();
-            if (text.isEmpty())
-                return false; // cursor keys, shortcuts
-            for (const QChar c : text)
-                if (!kLoginCharacters.contains(c))
-                    return true;
+            case KeyRoute::Filter:
+                return !kLoginCharacters.contains(key->text().at(0));
+            case KeyRoute::Drop:
+                return true;
+            }
         }
     }
     return ProgramDialog::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/TextTable.h"
+#include "app/ui/TextFilter.h"
 #include "settings/ModeCamValues.h"
 #include "settings/ui/DialogLayout.h"
 #include "settings/ui/ModePictures.h"
@@ -90,6 +91,7 @@ frmCamConfig::frmCamConfig(QWidget *parent) : ProgramDialog("frmCamConfig", pare
         box->setObjectName(QLatin1String(rows[r][1]));
         placeTwips(box, 2415, top, 960, 330);
         box->setMaxLength(kTimingBoxLength);
+        box->setValidator(new FilterValidator(CharacterSetRule(QStringLiteral("0123456789"), false), box));
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->installEventFilter(this);
         auto *ms = new QLabel(QStringLiteral("ms"), frmCamConfigTimer);
@@ -221,14 +223,18 @@ void frmCamConfig::CheckTimingBox(QLineEdit *box) {
 }
 
 void frmCamConfig::Change() {
-    // A box still holding the focus has not been checked yet: check all, so
-    // that nothing outside the limits reaches the box.
-    for (QLineEdit *box : timingBoxes())
-        CheckTimingBox(box);
-    TimeoutTimer = txtTimeoutTimer->text().toInt();
-    PollingTimer = txtPollingTimer->text().toInt();
-    PmtToCaPmtDelay = txtPmtToCaPmtDelay->text().toInt();
-    CaPmtToCaPmtDelay = txtCaPmtToCaPmtDelay->text().toInt();
+    // Outside the advanced mode the timings are hidden: they go back as
+    // they came, even where they lie outside the limits of the boxes.
+    if (!frmCamConfigTimer->isHidden()) {
+        // A box still holding the focus has not been checked yet: check
+        // all, so that nothing outside the limits reaches the box.
+        for (QLineEdit *box : timingBoxes())
+            CheckTimingBox(box);
+        TimeoutTimer = txtTimeoutTimer->text().toInt();
+        PollingTimer = txtPollingTimer->text().toInt();
+        PmtToCaPmtDelay = txtPmtToCaPmtDelay->text().toInt();
+        CaPmtToCaPmtDelay = txtCaPmtToCaPmtDelay->text().toInt();
+    }
     hide();
     PressCancel = false;
 }
@@ -268,17 +274,17 @@ bool frmCamConfig::eventFilter(QObject *watched, QEvent *event) {
         break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        switch (RouteKey(key)) {
+        case KeyRoute::NextField:
             focusNextChild();
             return true;
+        case KeyRoute::Edit:
+            return false;
+        case KeyRoute::Filter:
+            return !(key->text().at(0) >= QLatin1Char('0') && key->text().at(0) <= QLatin1Char('9'));
+        case KeyRoute::Drop:
+            return true;
         }
-        if (key->key() == Qt::Key_Backspace)
-            return false;
-        const QString text = key->text().toUpper();
-        if (text.isEmpty())
-            return false; // navigation keys carry no character
-        if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9'))
-            return false;
         return true;
     }
     default:

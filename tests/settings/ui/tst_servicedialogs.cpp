@@ -434,20 +434,23 @@ void TestServiceDialogs::freeChannel_data() {
     QTest::addColumn<QString>("selectedText"); // empty: nothing selected
     QTest::addColumn<int>("choose");           // -1: keep
     QTest::addColumn<int>("returned");
+    QTest::addColumn<bool>("sent"); // Apply hands a count back to be sent
     QTest::newRow("remux 6") << "REMULTIPLEXER" << 6 << 16 << "16"
-                             << "6" << -1 << 6;
+                             << "6" << -1 << 6 << true;
     QTest::newRow("shared 3, choose 10") << "MULTIPLEXER" << 3 << 8 << "16"
-                                         << "6" << 4 << 5;
+                                         << "6" << 4 << 5 << true;
     QTest::newRow("shared 12 clamped") << "MULTIPLEXER" << 12 << 8 << "16"
-                                       << "16" << -1 << 8;
+                                       << "16" << -1 << 8 << true;
+    // Apply with no entry chosen sends nothing (no count 0).
     QTest::newRow("no count yet") << "REMULTIPLEXER" << 0 << 16 << "16"
-                                  << "" << -1 << 0;
+                                  << "" << -1 << 0 << false;
 }
 
 void TestServiceDialogs::freeChannel() {
     QFETCH(QString, mode);
     QFETCH(int, stored);
     QFETCH(int, choose);
+    QFETCH(bool, sent);
     Device.DeviceMode = mode;
     frmFreeChannel d;
     d.FreeChannel = quint8(stored);
@@ -461,8 +464,8 @@ void TestServiceDialogs::freeChannel() {
     d.show();
     d.Apply();
     QVERIFY(!d.isVisible());
-    QVERIFY(!d.PressCancel);
-    QVERIFY(!d.PressExit);
+    QCOMPARE(d.PressCancel, !sent);
+    QCOMPARE(d.PressExit, !sent);
     QTEST(int(d.FreeChannel), "returned");
 }
 
