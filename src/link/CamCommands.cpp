@@ -86,8 +86,9 @@ qint16 ParseCamModuleInfo(const QString &reply, int slot) {
 }
 
 qint16 ParseCamModuleSupport(const QString &reply, int slot) {
-    // A list reply: the count line, then one id a line (hexadecimal).
-    return ParseSettingsReply(reply, validSlot(slot), [&reply, slot](const ReplyFields &) {
+    // A list reply: the count line, then one id a line (hexadecimal); the
+    // count line alone says whether it failed.
+    return ParseSettingsReply(ReplyHeadLine(reply), validSlot(slot), [&reply, slot](const ReplyFields &) {
         const QStringList lines = CutReplyAtOk(reply).split(QStringLiteral("\r\n"));
         qint16 count = 0;
         if (!ToInt16(CleanField(lines.value(0).mid(2)), &count) || count < 0)

@@ -439,6 +439,8 @@ void RunCommandStateMachine() {
 void OnReplyTimeout() {
     if (EngineFrozen())
         return;
+    // A line begun before the time-out is no part of any later reply.
+    ClearReceiveBuffer();
     const bool waiting = Comm.CommandState >= 1 && Comm.CommandState <= 41 && Comm.CommandSent;
     if (g_portLost && !waiting) {
         // Mend: the serial port was lost while no command waited; the
@@ -570,7 +572,7 @@ void ResetLinkGlobals() {
     ResultVerifyPassword = ResultSetRestorePassword = ResultRemote = 0;
     InputChanged = OutputChanged = IdsChanged = CamModeChanged = InputTreeStale = {};
     ModesChanged = PasswordChanged = HotelChanged = RestoreInfoReady = false;
-    ReceiveBuffer.clear();
+    ClearReceiveBuffer();
     ServiceIdToAdd = {};
     ServiceChannel = ServicePosition = ServiceParental = {};
     ServiceDecrypt = {};

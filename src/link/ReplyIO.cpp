@@ -9,6 +9,7 @@
 #include "platform/Locale.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace qvx {
@@ -18,7 +19,107 @@ QString ReceiveBuffer;
 namespace {
 bool g_receivePending = false;
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The rest of an overlong line is being skipped up to its CR LF.
+bool g_discarding = false;
+// The list reply being assembled: its announced count (-1 when the first
+// line carries none) and the listed lines appended so far.
+int g_listCount = -1;
+int g_listLines = 0;
+
+bool lineBreak(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// The count of a list reply's first line: from its first blank to its end.
+int listCount(QStringView line) {
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    qint16 n = 0;
+    if (blank < 0 || !ToInt16(line.mid(blank).toString(), &n) || n < 0 || n >= 32767)
+        return -1;
+    return n;
+}
+
+void errorReply() {
+    Comm.ReplyText = QStringLiteral("ERROR\r\n");
+    Comm.ReplyReady = true;
+}
+
+// One line as it came (CR LF cut off), or an overlong one (`line` unused).
+void takeLine(QStringView line, bool overlong) {
+    const int s = Comm.CommandState;
+    if (s == state::Idle || s == state::Parked) {
+        Comm.ReplyReady = false;
+        return;
+    }
+    if (!overlong) {
+        qsizetype n = 0;
+        while (n < line.size() && lineBreak(line[n]))
+            ++n;
+        line = line.mid(n);
+    }
+    if (!IsListState(s)) {
+        if (overlong) {
+            errorReply();
+            return;
+        }
+        // A blank line is an empty reply.
+        Comm.ReplyText = line.isEmpty() ? QString() : line.toString() + kCrLf;
+        Comm.ReplyReady = true;
+        return;
+    }
+    if (Comm.ReplyText.isEmpty()) {
+        // The first line; a blank line before it is no part of the reply.
+        if (!overlong && line.isEmpty())
+            return;
+        if (overlong) {
+            errorReply();
+            return;
+        }
+        Comm.ReplyText = line.toString() + kCrLf;
+        g_listLines = 0;
+        if (line.contains(QLatin1String("ERROR"))) {
+            g_listCount = -1;
+            Comm.ReplyReady = true;
+            return;
+        }
+        g_listCount = listCount(line);
+        Comm.ReplyReady = g_listCount == 0;
+        return;
+    }
+    // A listed line: none is added to a reply that is complete already (or
+    // replaced by a time-out), nor to one whose count could not be read.
+    if (Comm.ReplyReady || g_listCount < 0 || g_listLines >= g_listCount)
+        return;
+    if (overlong) {
+        errorReply();
+        return;
+    }
+    Comm.ReplyText += line;
+    Comm.ReplyText += kCrLf;
+    if (++g_listLines == g_listCount)
+        Comm.ReplyReady = true;
+}
+
+// The start of a line that can no longer end within kMaxReplyLineLength.
+bool overlongStart(const QString &pending) {
+    const qsizetype max = kMaxReplyLineLength;
+    return pending.size() > max + 1 || (pending.size() == max + 1 && !pending.endsWith(QLatin1Char('\r')));
+}
+
+// While skipping, only a CR that may begin the awaited CR LF is kept.
+void keepOnlyTrailingCr() {
+    if (ReceiveBuffer.endsWith(QLatin1Char('\r')))
+        ReceiveBuffer = QStringLiteral("\r");
+    else
+        ReceiveBuffer.clear();
+}
 } // namespace
+
+void ClearReceiveBuffer() {
+    ReceiveBuffer.clear();
+    g_discarding = false;
+}
 
 bool IsListState(int s) {
     return s == state::GetListTuner || s == state::GetListChannel || s == state::CamModuleSupport ||
@@ -59,44 +160,34 @@ void ReceiveData(int linkKind, SerialControl &serial, SocketControl &socket) {
     ReceiveText(text);
 }
 
-void ReceiveData() { ReceiveData(LinkKind, Host().RS232(), Host().Rete()); }
+void ReceiveData() {
+    ReceiveData(LinkKind, Host().RS232(), Host().Rete());
+}
 
 void ReceiveText(const QString &text) {
+    // Only the new text (and a CR that ended the old) is searched for CR LF.
+    const qsizetype scanFrom = std::max<qsizetype>(0, ReceiveBuffer.size() - 1);
     ReceiveBuffer += text;
-    const int last = ReceiveBuffer.lastIndexOf(kCrLf);
-    if (last < 0)
-        return;
-    const QString part = ReceiveBuffer.left(last + 2);
-    ReceiveBuffer = ReceiveBuffer.mid(last + 2);
-
-    const int s = Comm.CommandState;
-    if (s == state::Idle || s == state::Parked) {
-        Comm.ReplyReady = false;
-        return;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = ReceiveBuffer.indexOf(kCrLf, std::max(start, scanFrom));
+        if (end < 0)
+            break;
+        if (g_discarding)
+            g_discarding = false; // the overlong line ends here
+        else
+            takeLine(QStringView(ReceiveBuffer).sliced(start, end - start),
+                     end - start > kMaxReplyLineLength);
+        start = end + 2;
     }
-    if (IsListState(s)) {
-        Comm.ReplyText += part;
-        if (!Comm.ReplyText.contains(QLatin1String("ERROR"))) {
-            Comm.ReplyText.replace(kCrLf, QStringLiteral("\r"));
-            // The count: from the first blank up to the first CR, plus one.
-            bool complete = false;
-            const int blank = Comm.ReplyText.indexOf(QLatin1Char(' '));
-            const int cr = Comm.ReplyText.indexOf(QLatin1Char('\r'));
-            qint16 n = 0;
-            if (blank >= 0 && cr >= 0 && blank <= cr && ToInt16(Comm.ReplyText.mid(blank, cr - blank), &n) &&
-                n < 32767) {
-                const int count = n + 1;
-                complete = Comm.ReplyText.count(QLatin1Char('\r')) == count;
-            }
-            if (!complete)
-                return;
-            Comm.ReplyText.replace(QLatin1Char('\r'), kCrLf);
-        }
-    } else {
-        Comm.ReplyText = part;
+    ReceiveBuffer.remove(0, start);
+    if (g_discarding) {
+        keepOnlyTrailingCr();
+    } else if (overlongStart(ReceiveBuffer)) {
+        takeLine({}, true);
+        g_discarding = true;
+        keepOnlyTrailingCr();
     }
-    TrimLeadingLineBreaks(Comm.ReplyText);
-    Comm.ReplyReady = true;
 }
 
 void SendCommand(const QString &line, int linkKind, SerialControl &serial, SocketControl &socket) {
@@ -112,7 +203,9 @@ void SendCommand(const QString &line, int linkKind, SerialControl &serial, Socke
     }
 }
 
-void SendCommand(const QString &line) { SendCommand(line, LinkKind, Host().RS232(), Host().Rete()); }
+void SendCommand(const QString &line) {
+    SendCommand(line, LinkKind, Host().RS232(), Host().Rete());
+}
 
 // ---------------------------------------------------------------- classification
 
@@ -121,6 +214,11 @@ QString CleanField(const QString &field) {
     f.remove(QLatin1Char('\r'));
     f.remove(QLatin1Char('\n'));
     return f.trimmed();
+}
+
+QString ReplyHeadLine(const QString &reply) {
+    const qsizetype end = reply.indexOf(kCrLf);
+    return end < 0 ? reply : reply.left(end);
 }
 
 QStringList SplitReplyFields(const QString &reply, int dropCount) {
@@ -203,8 +301,12 @@ bool ToUInt8(const QString &text, quint8 *out) {
     return true;
 }
 
-bool ToInt16(const QString &text, qint16 *out) { return platform::toInt16(text, DecimalSeparator, out); }
-bool ToInt32(const QString &text, qint32 *out) { return platform::toInt32(text, DecimalSeparator, out); }
+bool ToInt16(const QString &text, qint16 *out) {
+    return platform::toInt16(text, DecimalSeparator, out);
+}
+bool ToInt32(const QString &text, qint32 *out) {
+    return platform::toInt32(text, DecimalSeparator, out);
+}
 
 bool ToFloat(const QString &text, float *out) {
     double v = 0;

@@ -15,8 +15,20 @@ namespace qvx {
 class SerialControl;
 class SocketControl;
 
-// Received text not yet cut into complete lines.
+// Received text not yet cut into complete lines: at most the start of one
+// line (never more than kMaxReplyLineLength + 1 characters).
 extern QString ReceiveBuffer;
+
+// The longest line a reply can hold, CR LF not counted. The longest replies
+// of the box and the remote server (a settings line, a list of
+// concentrators) stay far below it; a longer line is no reply: it is
+// discarded whole and the waiting command gets an error reply ("ERROR").
+constexpr int kMaxReplyLineLength = 4096;
+
+// Empties ReceiveBuffer and forgets a line being discarded. Every reply
+// time-out and every connect and close of either link calls it, so that no
+// fragment of a line from before is glued to the next reply.
+void ClearReceiveBuffer();
 
 // The list states whose replies span several lines (6, 7, 13, 20).
 bool IsListState(int commandState);
@@ -26,7 +38,14 @@ bool IsListState(int commandState);
 // ReplyReady by CommandState. The overloads without controls use the host's.
 void ReceiveData(int linkKind, SerialControl &serial, SocketControl &socket);
 void ReceiveData();
-// The assembly steps 2 to 5 on text already taken from a link.
+// The assembly on text already taken from a link. A line is complete when
+// it ends with CR LF (a bare CR or LF inside it is part of the line); CR and
+// LF at its start are dropped. While idle or parked each line is dropped; in
+// a list state the first line that is not blank carries "ERROR" (the reply
+// is complete) or the count n, the reply is complete with the n-th listed
+// line and later lines are not appended; in every other state each line
+// replaces the reply (a blank line is an empty reply). The result never
+// depends on how the text was split into calls.
 void ReceiveText(const QString &text);
 
 // Writes one line (CR LF included) to the link LinkKind names. Throws
@@ -91,6 +110,11 @@ ClassifiedReply ClassifyReply(const QString &reply, int dropCount = 3);
 // carries "ERROR" anywhere, so that a refusal whose text happens to hold the
 // letters "OK" is never taken for success.
 bool ReplyAccepted(const QString &reply);
+
+// The first line of a reply, CR LF not included: what says whether a list
+// reply is an error or a time-out (its listed lines are data, and a service
+// may well be called "ERROR TV").
+QString ReplyHeadLine(const QString &reply);
 
 // The split fields alone (step 3), for parsers that classify themselves.
 QStringList SplitReplyFields(const QString &reply, int dropCount = 3);

@@ -104,8 +104,8 @@ bool OpenSerialPort(SerialControl &serial, qint16 port) {
         serial.SetCommPort(port);
         serial.SetRThreshold(1);
         serial.SetPortOpen(true);
-        // Mend: fragments of lines from before the open are no reply.
-        ReceiveBuffer.clear();
+        // Fragments of lines from before the open are no reply.
+        ClearReceiveBuffer();
         return true;
     } catch (const LinkError &e) {
         reportRefusal(e, port);
@@ -120,6 +120,7 @@ bool OpenSerialPort(SerialControl &serial, qint16 port) {
 }
 
 bool CloseSerialPort(SerialControl &serial) {
+    ClearReceiveBuffer();
     try {
         if (serial.PortOpen())
             serial.SetPortOpen(false);
@@ -132,9 +133,9 @@ bool CloseSerialPort(SerialControl &serial) {
 bool ReopenSerialPort(SerialControl &serial, qint16 port) {
     CloseSerialPort(serial);
     BlockingPause(50);
-    // Mend: whatever was half received before the reopen is stale (the
-    // injected "TIMEOUT" in ReplyText stays for the waiting state).
-    ReceiveBuffer.clear();
+    // Whatever was half received before the reopen is stale (the injected
+    // "TIMEOUT" in ReplyText stays for the waiting state).
+    ClearReceiveBuffer();
     return OpenSerialPort(serial, port);
 }
 

@@ -291,10 +291,12 @@ qint16 ParseAudioList(const QString &reply, int i) {
     std::array<CamAudioEntry, 16> &entries = Device.Cams[size_t(i)].AudioDecrypt;
     for (CamAudioEntry &e : entries)
         e = CamAudioEntry{};
-    if (reply.contains(QLatin1String("TIMEOUT")))
+    // The first line says whether the list failed; listed lines are data.
+    const QString head = ReplyHeadLine(reply);
+    if (head.contains(QLatin1String("TIMEOUT")))
         return parseresult::TimeOutOrMalformed;
-    if (reply.contains(QLatin1String("ERROR")) || reply.isEmpty())
-        return reply.contains(QLatin1String("ERROR 16")) ? qint16(boxerror::NoList) : parseresult::Error;
+    if (head.contains(QLatin1String("ERROR")) || reply.isEmpty())
+        return head.contains(QLatin1String("ERROR 16")) ? qint16(boxerror::NoList) : parseresult::Error;
     const QStringList lines = CutReplyAtOk(reply).split(kCrLf);
     qint16 n = 0;
     if (!ToInt16(CleanField(lines[0].mid(2)), &n))

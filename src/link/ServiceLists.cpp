@@ -446,11 +446,13 @@ QString OutputRootText(int list, bool errorPath) {
 }
 
 qint16 ParseTunerServiceList(QString &reply, int channel) {
-    if (reply.contains(QLatin1String("TIMEOUT")))
+    // The first line says whether the list failed; listed names are data.
+    const QString head = ReplyHeadLine(reply);
+    if (head.contains(QLatin1String("TIMEOUT")))
         return parseresult::TimeOutOrMalformed;
     ServiceTree &tree = Host().TreeViewInput[size_t(channel)];
     try {
-        if (reply.contains(QLatin1String("ERROR")) || reply.isEmpty())
+        if (head.contains(QLatin1String("ERROR")) || reply.isEmpty())
             return tunerListErrorPath(reply, tree, channel);
         reply = CutReplyAtOk(reply);
         const QStringList lines = reply.split(kCrLf);
@@ -485,12 +487,13 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
     const bool remux = remultiplexer();
     const bool hotel = Device.HotelMode;
     const int l = remux ? index : 0;
-    if (reply.contains(QLatin1String("TIMEOUT")))
+    const QString head = ReplyHeadLine(reply);
+    if (head.contains(QLatin1String("TIMEOUT")))
         return parseresult::TimeOutOrMalformed;
     LinkHost &host = Host();
     ServiceTree &tree = host.TreeViewOutput[size_t(l)];
     try {
-        if (reply.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
+        if (head.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
             if (!reply.startsWith(QLatin1String("ERROR")))
                 return parseresult::Error;
             tree.Clear();

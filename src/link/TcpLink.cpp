@@ -51,6 +51,7 @@ bool ConnectTcp(SocketControl &socket, const QString &host, qint32 port) {
             return true;
         if (socket.State() == SocketControl::StateConnected)
             socket.Close();
+        ClearReceiveBuffer();
         socket.SetRemoteHost(host);
         socket.SetRemotePort(port);
         socket.Connect();
@@ -61,6 +62,8 @@ bool ConnectTcp(SocketControl &socket, const QString &host, qint32 port) {
 }
 
 bool CloseTcp(SocketControl &socket) {
+    // Text half received over the old connection is no reply.
+    ClearReceiveBuffer();
     try {
         if (socket.State() != SocketControl::StateClosed)
             socket.Close();
@@ -73,6 +76,7 @@ bool CloseTcp(SocketControl &socket) {
 void OnTcpConnect() {
     SocketControl &socket = Host().Rete();
     ShowMsg(QStringLiteral("Succeeded connection to") + hostAndPort(socket));
+    ClearReceiveBuffer();
     Remote.TcpConnected = true;
 }
 

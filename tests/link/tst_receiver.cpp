@@ -2,6 +2,9 @@
 // dropping while idle or parked, and the sender.
 #include "FakeLink.h"
 
+#include "link/SerialLink.h"
+#include "link/TcpLink.h"
+
 #include <QtTest>
 
 using namespace qvx;
@@ -28,6 +31,12 @@ private slots:
     void otherLinkKindReadsNothing();
     void latin1Bytes();
     void senderByLinkKind();
+    void wholeAndChunkedAgree_data();
+    void wholeAndChunkedAgree();
+    void overlongLine_data();
+    void overlongLine();
+    void halfLineGoesOnTimeOutConnectAndClose_data();
+    void halfLineGoesOnTimeOutConnectAndClose();
     void sendOnClosedLinkThrows();
 };
 
@@ -70,7 +79,8 @@ void TestReceiver::singleLineEverySplit() {
 void TestReceiver::listEverySplit_data() {
     QTest::addColumn<int>("state");
     QTest::addColumn<int>("at");
-    for (int s : {state::GetListTuner, state::GetListChannel, state::CamModuleSupport, state::GetListChannelAudio})
+    for (int s :
+         {state::GetListTuner, state::GetListChannel, state::CamModuleSupport, state::GetListChannelAudio})
         for (int at = 1; at < kList.size(); ++at)
             QTest::addRow("state %d split at %d", s, at) << s << at;
 }
@@ -118,16 +128,15 @@ void TestReceiver::secondLineReplacesFirst() {
     EngineRig rig;
     feedChunks(rig, state::Version, {"OK first\r\n", "OK second\r\n"});
     QCOMPARE(Comm.ReplyText, QStringLiteral("OK second\r\n"));
-    // Two lines in one event: the part up to the last CR LF is the reply.
+    // Two lines in one event: as if they had come apart.
     feedChunks(rig, state::Version, {"OK a\r\nOK b\r\n"});
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK a\r\nOK b\r\n"));
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK b\r\n"));
 }
 
 void TestReceiver::listCompletesWithLastLine() {
     EngineRig rig;
     feedChunks(rig, state::GetListTuner, {"OK 2\r\n100, T, One\r\n"});
     QVERIFY(!Comm.ReplyReady);
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK 2\r100, T, One\r"));
     rig.serial->feed("200, R, Two\r\n");
     QVERIFY(Comm.ReplyReady);
     QCOMPARE(Comm.ReplyText, QStringLiteral("OK 2\r\n100, T, One\r\n200, R, Two\r\n"));
@@ -137,14 +146,24 @@ void TestReceiver::listErrorCases_data() {
     QTest::addColumn<QList<QByteArray>>("chunks");
     QTest::addColumn<bool>("complete");
     QTest::addColumn<QString>("reply");
-    QTest::newRow("ERROR 16 first") << QList<QByteArray>{"ERROR 16\r\n"} << true << QStringLiteral("ERROR 16\r\n");
+    QTest::newRow("ERROR 16 first") << QList<QByteArray>{"ERROR 16\r\n"} << true
+                                    << QStringLiteral("ERROR 16\r\n");
+    // Only the first line says whether the list failed: listed lines are data.
     QTest::newRow("a listed line holds ERROR")
-        << QList<QByteArray>{"OK 3\r\n", "1, T, ERRORS\r\n"} << true << QStringLiteral("OK 3\r1, T, ERRORS\r\n");
+        << QList<QByteArray>{"OK 2\r\n", "1, T, ERROR TV\r\n", "2, T, TIMEOUT FM\r\n"} << true
+        << QStringLiteral("OK 2\r\n1, T, ERROR TV\r\n2, T, TIMEOUT FM\r\n");
+    QTest::newRow("a listed line holds ERROR, list not complete")
+        << QList<QByteArray>{"OK 3\r\n", "1, T, ERROR TV\r\n"} << false << QString();
     QTest::newRow("no blank in the first line")
         << QList<QByteArray>{"OK\r\n", "1, T, a\r\n", "2, T, b\r\n"} << false << QString();
     QTest::newRow("no number") << QList<QByteArray>{"OK x\r\n", "1, T, a\r\n"} << false << QString();
-    QTest::newRow("more lines than counted") << QList<QByteArray>{"OK 1\r\n1, T, a\r\n2, T, b\r\n"} << false
-                                             << QString();
+    // Lines beyond the count are not added to the completed reply.
+    QTest::newRow("more lines than counted") << QList<QByteArray>{"OK 1\r\n1, T, a\r\n2, T, b\r\n"} << true
+                                             << QStringLiteral("OK 1\r\n1, T, a\r\n");
+    QTest::newRow("more lines than counted, apart")
+        << QList<QByteArray>{"OK 1\r\n", "1, T, a\r\n", "2, T, b\r\n"} << true
+        << QStringLiteral("OK 1\r\n1, T, a\r\n");
+    QTest::newRow("negative count") << QList<QByteArray>{"OK -1\r\n", "1, T, a\r\n"} << false << QString();
 }
 
 void TestReceiver::listErrorCases() {
@@ -180,11 +199,14 @@ void TestReceiver::leadingLineBreaksTrimmed() {
     EngineRig rig;
     feedChunks(rig, state::Version, {"\r\n\n\rOK x\r\n"});
     QCOMPARE(Comm.ReplyText, QStringLiteral("OK x\r\n"));
-    // In a list state the count is read before the trim: a first line
-    // preceded by a line break has no blank before its first CR, so the list
-    // never completes and the reply time-out ends the command.
+    // In a list state a blank line before the first is no part of the reply.
     feedChunks(rig, state::GetListTuner, {"\r\nOK 1\r\n", "a\r\n"});
-    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK 1\r\na\r\n"));
+    // A blank line alone is an empty reply in a single-line state.
+    feedChunks(rig, state::Version, {"\r\n"});
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QString());
 }
 
 void TestReceiver::tcpLinkAssembles() {
@@ -231,8 +253,160 @@ void TestReceiver::senderByLinkKind() {
 void TestReceiver::sendOnClosedLinkThrows() {
     EngineRig rig;
     rig.serial->SetPortOpen(false);
-    QVERIFY_THROWS_EXCEPTION(LinkError, SendCommand(QStringLiteral("VERSION\r\n"), 0, *rig.serial, *rig.socket));
-    QVERIFY_THROWS_EXCEPTION(LinkError, SendCommand(QStringLiteral("VERSION\r\n"), 1, *rig.serial, *rig.socket));
+    QVERIFY_THROWS_EXCEPTION(LinkError,
+                             SendCommand(QStringLiteral("VERSION\r\n"), 0, *rig.serial, *rig.socket));
+    QVERIFY_THROWS_EXCEPTION(LinkError,
+                             SendCommand(QStringLiteral("VERSION\r\n"), 1, *rig.serial, *rig.socket));
+}
+
+namespace {
+struct Assembled {
+    bool ready;
+    QString reply;
+    QString buffer;
+    bool operator==(const Assembled &) const = default;
+};
+
+char *toString(const Assembled &a) {
+    return QTest::toString(QStringLiteral("ready %1, reply \"%2\", buffer \"%3\"")
+                               .arg(a.ready)
+                               .arg(a.reply.toHtmlEscaped(), a.buffer.toHtmlEscaped()));
+}
+
+Assembled assemble(int s, const QList<QByteArray> &chunks) {
+    ClearReceiveBuffer();
+    Comm.CommandState = s;
+    Comm.ReplyText.clear();
+    Comm.ReplyReady = false;
+    for (const QByteArray &c : chunks)
+        ReceiveText(QString::fromLatin1(c));
+    return {Comm.ReplyReady, Comm.ReplyText, ReceiveBuffer};
+}
+
+QByteArray overlong(char fill) {
+    return QByteArray(kMaxReplyLineLength + 1, fill);
+}
+} // namespace
+
+void TestReceiver::wholeAndChunkedAgree_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("bytes");
+    const int list = state::GetListChannel;
+    QTest::newRow("more lines than the count") << list << QByteArray("OK 1\r\na\r\nb\r\n");
+    QTest::newRow("bare CR inside a listed line") << list << QByteArray("OK 2\r\na\rb\r\nc\r\n");
+    QTest::newRow("bare CR inside the first line") << list << QByteArray("OK\r1\r\na\r\n");
+    QTest::newRow("bare CR inside a line") << int(state::Version) << QByteArray("OK a\rb\r\n");
+    QTest::newRow("CR LF then LF") << int(state::Version) << QByteArray("OK a\r\n\nOK b\r\n");
+    QTest::newRow("CR LF then LF in a list") << list << QByteArray("OK 1\r\n\na\r\n");
+    QTest::newRow("CR CR LF") << list << QByteArray("OK 1\r\r\na\r\r\n");
+    QTest::newRow("listed ERROR") << list << QByteArray("OK 2\r\nERROR TV\r\nb\r\n");
+    QTest::newRow("ERROR after a complete list") << list << QByteArray("OK 0\r\nERROR\r\n");
+    QTest::newRow("overlong line") << int(state::Version) << overlong('x') + "\r\nOK\r\n";
+    QTest::newRow("overlong line ending in CR") << int(state::Version) << overlong('x') + "\r\r\n";
+    QTest::newRow("overlong after a complete list") << list << "OK 0\r\n" + overlong('y') + "\r\n";
+    QTest::newRow("line of the longest length")
+        << int(state::Version) << QByteArray(kMaxReplyLineLength, 'z') + "\r\n";
+    QTest::newRow("longest line, unfinished, CR last")
+        << int(state::Version) << QByteArray(kMaxReplyLineLength, 'z') + "\r";
+}
+
+// The receiver's result does not depend on how the bytes are split.
+void TestReceiver::wholeAndChunkedAgree() {
+    QFETCH(int, state);
+    QFETCH(QByteArray, bytes);
+    EngineRig rig;
+    const Assembled whole = assemble(state, {bytes});
+    QList<QByteArray> single;
+    for (char c : bytes)
+        single << QByteArray(1, c);
+    QCOMPARE(assemble(state, single), whole);
+    for (int at = 1; at < bytes.size(); at += std::max<int>(1, bytes.size() / 64))
+        QCOMPARE(assemble(state, {bytes.left(at), bytes.mid(at)}), whole);
+}
+
+void TestReceiver::overlongLine_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<QString>("reply");
+    const QByteArray longLine = "OK " + QByteArray(kMaxReplyLineLength, 'x');
+    QTest::newRow("single line") << int(state::Version) << QList<QByteArray>{longLine + "\r\n"} << true
+                                 << "ERROR\r\n";
+    QTest::newRow("single line, never ended")
+        << int(state::Version) << QList<QByteArray>{longLine, longLine} << true << "ERROR\r\n";
+    QTest::newRow("its rest is no line")
+        << int(state::Version) << QList<QByteArray>{longLine, "tail\r\n", "OK next\r\n"} << true
+        << "OK next\r\n";
+    QTest::newRow("listed line") << int(state::GetListTuner)
+                                 << QList<QByteArray>{"OK 2\r\n", "a\r\n", longLine + "\r\n"} << true
+                                 << "ERROR\r\n";
+    QTest::newRow("while idle") << int(state::Idle) << QList<QByteArray>{longLine + "\r\n"} << false << "";
+}
+
+// A line longer than any reply is discarded and the command gets an error
+// reply; the buffer never holds more than one line's worth.
+void TestReceiver::overlongLine() {
+    QFETCH(int, state);
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(bool, ready);
+    QFETCH(QString, reply);
+    EngineRig rig;
+    feedChunks(rig, state, chunks);
+    QCOMPARE(Comm.ReplyReady, ready);
+    QCOMPARE(Comm.ReplyText, reply);
+    QVERIFY(ReceiveBuffer.size() <= kMaxReplyLineLength + 1);
+    // A flood without line ends stays bounded.
+    for (int i = 0; i < 50; ++i)
+        rig.serial->feed(QByteArray(1000, 'f'));
+    QVERIFY(ReceiveBuffer.size() <= kMaxReplyLineLength + 1);
+}
+
+void TestReceiver::halfLineGoesOnTimeOutConnectAndClose_data() {
+    QTest::addColumn<int>("link");
+    QTest::addColumn<QString>("event");
+    for (int link : {0, 1})
+        for (const char *event : {"time-out", "connect", "close"})
+            QTest::addRow("%s %s", link == 0 ? "serial" : "tcp", event) << link << QString::fromLatin1(event);
+}
+
+// A line half received before a time-out, a connect or a close is never
+// glued to the next reply.
+void TestReceiver::halfLineGoesOnTimeOutConnectAndClose() {
+    QFETCH(int, link);
+    QFETCH(QString, event);
+    EngineRig rig;
+    LinkKind = link;
+    rig.socket->state = SocketControl::StateConnected;
+    auto feed = [&](const QByteArray &b) { link == 0 ? rig.serial->feed(b) : rig.socket->feed(b); };
+    Comm.CommandState = state::Version;
+    feed("ERROR 3");
+    if (event == "time-out") {
+        Comm.CommandSent = true;
+        OnReplyTimeout();
+    } else if (event == "connect") {
+        if (link == 0) {
+            OpenSerialPort(*rig.serial, 4);
+        } else {
+            rig.socket->Close();
+            ConnectTcp(*rig.socket, QStringLiteral("127.0.0.1"), 1978);
+            rig.socket->state = SocketControl::StateConnected;
+            OnTcpConnect();
+        }
+    } else {
+        if (link == 0) {
+            CloseSerialPort(*rig.serial);
+            rig.serial->SetPortOpen(true);
+        } else {
+            OnTcpClose();
+            rig.socket->state = SocketControl::StateConnected;
+        }
+    }
+    QVERIFY(ReceiveBuffer.isEmpty());
+    Comm.CommandState = state::Version;
+    Comm.ReplyReady = false;
+    feed("OK HALVORN, 6.0, 7.2, 123\r\n");
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK HALVORN, 6.0, 7.2, 123\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestReceiver)

@@ -181,6 +181,12 @@ void TestServiceLists::inputListInPlace() {
     serve(rig, 7, "OK 1\r\n1300, T, Late\r\n");
     QCOMPARE(keysOf(tree), QStringList({"Root", "S11300"}));
     QVERIFY(!InputTreeStale[1]);
+    // Only the first line says whether the list failed: names are data.
+    RequestGetListTuner[1] = true;
+    serve(rig, 7, "OK 2\r\n1400, T, ERROR TV\r\n1401, R, TIMEOUT FM\r\n");
+    QCOMPARE(ResultServiceList, 1);
+    QCOMPARE(keysOf(tree), QStringList({"Root", "S11300", "S11400", "S11401"}));
+    QCOMPARE(tree.Item(3).Text, QStringLiteral("[1400] ERROR TV"));
 }
 
 void TestServiceLists::routedMarks() {
@@ -264,8 +270,6 @@ void TestServiceLists::inputErrors_data() {
                                 << QStringList{"Root"};
     QTest::newRow("no code") << QByteArray("ERROR\r\n") << 1 << Txt(127) + " !!!" << 2 << 0
                              << QStringList{"Root"};
-    QTest::newRow("name holds ERROR")
-        << QByteArray("OK 1\r\n1201, T, ERROR TV\r\n") << 1 << Txt(127) + " !!!" << 2 << 0 << old;
     QTest::newRow("time-out") << kTimeOut << 1 << Txt(127) + " !!!" << 2 << 0 << old;
 }
 
@@ -330,6 +334,9 @@ void TestServiceLists::outputLines_data() {
     QTest::newRow("remux normal") << "REMULTIPLEXER" << false << "NONE" << 0 << "1201, T, Channel One, 1, 1"
                                   << "S01201"
                                   << "[1201] Channel One - on Channel [1] - Decrypt" << 12;
+    QTest::newRow("name holds ERROR") << "REMULTIPLEXER" << false << "NONE" << 0 << "1201, T, ERROR TV, 1, 1"
+                                      << "S01201"
+                                      << "[1201] ERROR TV - on Channel [1] - Decrypt" << 12;
     QTest::newRow("remux normal four fields")
         << "REMULTIPLEXER" << false << "NONE" << 0 << "1201, R, Radio, 0"
         << "S01201"

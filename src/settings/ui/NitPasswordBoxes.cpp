@@ -38,8 +38,8 @@ namespace {
 // Enter moves on, focus selects all, losing focus runs the box's hook.
 class BoxBehaviour : public QObject {
 public:
-    BoxBehaviour(QLineEdit *box, std::function<void()> lostFocus)
-        : QObject(box), m_box(box), m_lostFocus(std::move(lostFocus)) {}
+    BoxBehaviour(QLineEdit *box, std::weak_ptr<const bool> owner, std::function<void()> lostFocus)
+        : QObject(box), m_box(box), m_owner(std::move(owner)), m_lostFocus(std::move(lostFocus)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -64,7 +64,8 @@ protected:
             });
             return false;
         case QEvent::FocusOut:
-            if (m_lostFocus)
+            // Not once the dialog that owns the hook is being destroyed.
+            if (m_lostFocus && !m_owner.expired())
                 m_lostFocus();
             return false;
         default:
@@ -74,16 +75,23 @@ protected:
 
 private:
     QLineEdit *m_box;
+    std::weak_ptr<const bool> m_owner;
     std::function<void()> m_lostFocus;
 };
 
 } // namespace
 
-void SetupTextBox(QLineEdit *box, const QString &characters, bool upperCase, int maxLength,
-                  std::function<void()> lostFocus) {
+void SetupTextBox(QLineEdit *box, const QString &characters, bool upperCase, int maxLength) {
     box->setMaxLength(maxLength);
     box->setValidator(new CharSetValidator(characters, upperCase, box));
-    box->installEventFilter(new BoxBehaviour(box, std::move(lostFocus)));
+    box->installEventFilter(new BoxBehaviour(box, {}, {}));
+}
+
+void SetupTextBox(QLineEdit *box, const QString &characters, bool upperCase, int maxLength,
+                  const BoxHooks &owner, std::function<void()> lostFocus) {
+    box->setMaxLength(maxLength);
+    box->setValidator(new CharSetValidator(characters, upperCase, box));
+    box->installEventFilter(new BoxBehaviour(box, owner.m_alive, std::move(lostFocus)));
 }
 
 QColor BoxWhite() {

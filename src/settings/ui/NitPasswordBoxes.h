@@ -9,6 +9,7 @@
 #include <QString>
 #include <QValidator>
 #include <functional>
+#include <memory>
 
 namespace qvx::nitbox {
 
@@ -33,10 +34,28 @@ private:
     bool m_upperCase;
 };
 
-// Gives `box` the shared behaviour; `lostFocus` (may be empty) runs each time
-// it loses the keyboard focus.
+// The lost-focus hooks of one dialog's boxes. The dialog holds it as a
+// member: members are destroyed before the dialog's widgets, so once the
+// dialog is being torn down a box that loses the focus (it does, when its
+// window goes) calls none of the dialog's functions any more.
+class BoxHooks {
+public:
+    BoxHooks() = default;
+    BoxHooks(const BoxHooks &) = delete;
+    BoxHooks &operator=(const BoxHooks &) = delete;
+
+private:
+    friend void SetupTextBox(QLineEdit *, const QString &, bool, int, const BoxHooks &,
+                             std::function<void()>);
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
+};
+
+// Gives `box` the shared behaviour.
+void SetupTextBox(QLineEdit *box, const QString &characters, bool upperCase, int maxLength);
+// The same, and `lostFocus` runs each time the box loses the keyboard focus
+// while `owner` lives.
 void SetupTextBox(QLineEdit *box, const QString &characters, bool upperCase, int maxLength,
-                  std::function<void()> lostFocus = {});
+                  const BoxHooks &owner, std::function<void()> lostFocus);
 
 // Backgrounds of the boxes: editable, fixed by a preset, and bypassed.
 QColor BoxWhite();

@@ -172,9 +172,12 @@ bool refuseUnsendable(const QString &text, const QString &caption) {
     return true;
 }
 
-// A secret is overwritten before it is let go.
+// A secret is overwritten before it is let go, where it lives: a text this
+// string alone holds is overwritten in place; one still shared (the box's
+// own text) is only let go, since overwriting would touch a copy.
 void wipe(QString &secret) {
-    secret.fill(QLatin1Char(' '));
+    if (secret.isDetached())
+        std::fill(secret.data(), secret.data() + secret.size(), QLatin1Char(' '));
     secret.clear();
 }
 
@@ -192,7 +195,8 @@ frmLogin::frmLogin(QWidget *parent)
     cmdSignIn = button(this, 5220, 1470);
     chkViewPassword = viewPasswordBox(this, 1785, 2100);
     setMasked({txtPassword}, false);
-    SetupTextBox(txtPassword, PasswordCharacters(), false, kPasswordLength, [this] { PasswordLostFocus(); });
+    SetupTextBox(txtPassword, PasswordCharacters(), false, kPasswordLength, Hooks,
+                 [this] { PasswordLostFocus(); });
     setTabOrder(txtPassword, cmdSignIn);
     setTabOrder(cmdSignIn, chkViewPassword);
 
@@ -208,6 +212,12 @@ frmLogin::frmLogin(QWidget *parent)
     };
     txtPassword->clear();
     ApplyLoginTexts();
+}
+
+frmLogin::~frmLogin() {
+    // The box lets go of its text first, so that ours is the last copy.
+    txtPassword->clear();
+    wipe(Password);
 }
 
 void frmLogin::ApplyLoginTexts() {
@@ -265,8 +275,9 @@ frmConfigPassword::frmConfigPassword(QWidget *parent) : ProgramDialog("frmConfig
     cmdApply = button(this, 6075, 1470);
     cmdRemove = button(this, 6075, 2100);
     setMasked({txtPassword, txtPasswordAgain}, false);
-    SetupTextBox(txtPassword, PasswordCharacters(), false, kPasswordLength, [this] { PasswordLostFocus(); });
-    SetupTextBox(txtPasswordAgain, PasswordCharacters(), false, kPasswordLength,
+    SetupTextBox(txtPassword, PasswordCharacters(), false, kPasswordLength, Hooks,
+                 [this] { PasswordLostFocus(); });
+    SetupTextBox(txtPasswordAgain, PasswordCharacters(), false, kPasswordLength, Hooks,
                  [this] { PasswordAgainLostFocus(); });
     setTabOrder(txtPassword, txtPasswordAgain);
     setTabOrder(txtPasswordAgain, cmdApply);
@@ -279,6 +290,13 @@ frmConfigPassword::frmConfigPassword(QWidget *parent) : ProgramDialog("frmConfig
         setMasked({txtPassword, txtPasswordAgain}, on);
     });
     Activate();
+}
+
+frmConfigPassword::~frmConfigPassword() {
+    txtPassword->clear();
+    txtPasswordAgain->clear();
+    wipe(Password);
+    wipe(PasswordAgain);
 }
 
 void frmConfigPassword::ApplyConfigPasswordTexts() {
@@ -364,7 +382,8 @@ frmResetPassword::frmResetPassword(QWidget *parent)
     // Display only; their texts come from the box and are shown whole.
     txtSerial->setEnabled(false);
     txtSeedCode->setEnabled(false);
-    SetupTextBox(txtUnlockCode, HexCharacters(), true, kUnlockCodeLength, [this] { UnlockCodeLostFocus(); });
+    SetupTextBox(txtUnlockCode, HexCharacters(), true, kUnlockCodeLength, Hooks,
+                 [this] { UnlockCodeLostFocus(); });
     setTabOrder(txtSerial, txtSeedCode);
     setTabOrder(txtSeedCode, txtUnlockCode);
     setTabOrder(txtUnlockCode, cmdApply);
@@ -384,6 +403,11 @@ frmResetPassword::frmResetPassword(QWidget *parent)
     txtSeedCode->clear();
     txtUnlockCode->clear();
     ApplyResetPasswordTexts();
+}
+
+frmResetPassword::~frmResetPassword() {
+    txtUnlockCode->clear();
+    wipe(UnlockCode);
 }
 
 void frmResetPassword::ApplyResetPasswordTexts() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/ui/FormStub.h"
+#include "settings/ui/NitPasswordBoxes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -53,6 +54,7 @@ class frmLogin : public ProgramDialog {
     Q_OBJECT
 public:
     explicit frmLogin(QWidget *parent = nullptr);
+    ~frmLogin() override;
 
     QString Password;
 
@@ -71,12 +73,16 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void reject() override;
+
+private:
+    nitbox::BoxHooks Hooks;
 };
 
 class frmConfigPassword : public ProgramDialog {
     Q_OBJECT
 public:
     explicit frmConfigPassword(QWidget *parent = nullptr);
+    ~frmConfigPassword() override;
 
     bool PressCancel = true;
     QString Password;
@@ -101,12 +107,16 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void reject() override;
+
+private:
+    nitbox::BoxHooks Hooks;
 };
 
 class frmResetPassword : public ProgramDialog {
     Q_OBJECT
 public:
     explicit frmResetPassword(QWidget *parent = nullptr);
+    ~frmResetPassword() override;
 
     QString UnlockCode;
 
@@ -132,6 +142,9 @@ protected:
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void reject() override;
+
+private:
+    nitbox::BoxHooks Hooks;
 };
 
 } // namespace qvx

@@ -82,9 +82,11 @@ frmNIT::frmNIT(QWidget *parent) : ProgramDialog("frmNIT", parent) {
         b->setAutoDefault(false);
     }
 
-    SetupTextBox(txtNetworkId, DigitCharacters(), true, kNitIdLength, [this] { NetworkIdLostFocus(); });
-    SetupTextBox(txtTransportId, DigitCharacters(), true, kNitIdLength, [this] { TransportIdLostFocus(); });
-    SetupTextBox(txtNetworkName, NetworkNameCharacters(), false, kNitNameLength,
+    SetupTextBox(txtNetworkId, DigitCharacters(), true, kNitIdLength, Hooks,
+                 [this] { NetworkIdLostFocus(); });
+    SetupTextBox(txtTransportId, DigitCharacters(), true, kNitIdLength, Hooks,
+                 [this] { TransportIdLostFocus(); });
+    SetupTextBox(txtNetworkName, NetworkNameCharacters(), false, kNitNameLength, Hooks,
                  [this] { NetworkNameLostFocus(); });
 
     setTabOrder(cmdCancel, chkNetworkId);

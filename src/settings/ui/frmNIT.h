@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/ui/FormStub.h"
+#include "settings/ui/NitPasswordBoxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -50,6 +51,7 @@ protected:
     void reject() override;
 
 private:
+    nitbox::BoxHooks Hooks;
     // The working copy.
     quint8 m_networkIdFlag = 0;
     qint32 m_networkId = 0;

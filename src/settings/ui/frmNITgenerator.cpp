@@ -68,15 +68,15 @@ frmNITgenerator::frmNITgenerator(QWidget *parent) : ProgramDialog("frmNITgenerat
 
     for (QLineEdit *b : {txtOriginalNetworkId, txtTransportId, txtNetworkId, txtPrivateData})
         b->setAlignment(Qt::AlignRight);
-    SetupTextBox(txtOriginalNetworkId, DigitCharacters(), true, kNitGeneratorBoxLength,
+    SetupTextBox(txtOriginalNetworkId, DigitCharacters(), true, kNitGeneratorBoxLength, Hooks,
                  [this] { OriginalNetworkIdLostFocus(); });
-    SetupTextBox(txtTransportId, DigitCharacters(), true, kNitGeneratorBoxLength,
+    SetupTextBox(txtTransportId, DigitCharacters(), true, kNitGeneratorBoxLength, Hooks,
                  [this] { TransportIdLostFocus(); });
-    SetupTextBox(txtNetworkId, DigitCharacters(), true, kNitGeneratorBoxLength,
+    SetupTextBox(txtNetworkId, DigitCharacters(), true, kNitGeneratorBoxLength, Hooks,
                  [this] { NetworkIdLostFocus(); });
-    SetupTextBox(txtPrivateData, DigitCharacters(), true, kNitGeneratorBoxLength,
+    SetupTextBox(txtPrivateData, DigitCharacters(), true, kNitGeneratorBoxLength, Hooks,
                  [this] { PrivateDataLostFocus(); });
-    SetupTextBox(txtNetworkName, NetworkNameCharacters(), false, kNitNameLength,
+    SetupTextBox(txtNetworkName, NetworkNameCharacters(), false, kNitNameLength, Hooks,
                  [this] { NetworkNameLostFocus(); });
     for (QLineEdit *b : {txtOriginalNetworkId, txtTransportId, txtNetworkId, txtPrivateData, txtNetworkName})
         PaintBox(b, BoxWhite());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/ui/FormStub.h"
+#include "settings/ui/NitPasswordBoxes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -52,6 +53,7 @@ protected:
     void reject() override;
 
 private:
+    nitbox::BoxHooks Hooks;
     qint32 m_originalNetworkId = 0;
     qint32 m_transportId = 0;
     qint32 m_networkId = 0;

@@ -12,6 +12,8 @@
 #include "settings/NitPasswordNumbers.h"
 #include "settings/ui/NitPasswordLaunchers.h"
 #include "settings/ui/PasswordDialogs.h"
+#include "settings/ui/frmNIT.h"
+#include "settings/ui/frmNITgenerator.h"
 
 #include <QDir>
 #include <QTimer>
@@ -42,6 +44,9 @@ private slots:
     void loginMenuClearsAndShows();
     void configMenuRaisesOnlyWhenConfirmed();
     void resetMenuAsksForSeed();
+    void lostFocusHookEndsWithItsOwner();
+    void dialogDeletedWithFocusInABox_data();
+    void dialogDeletedWithFocusInABox();
 
 private:
     std::unique_ptr<test::TempHome> m_home;
@@ -419,6 +424,98 @@ void TestPasswordDialogs::resetMenuAsksForSeed() {
     QVERIFY(requested);
     QVERIFY(Device.Access.RestoreUnlockCode.isEmpty());
     QVERIFY(!RequestSetRestorePassword);
+}
+
+namespace {
+// A window that owns the hook of its box, as the dialogs do; the hook
+// counts the calls that come once the window's destruction has begun.
+struct HookOwner : QWidget {
+    nitbox::BoxHooks Hooks;
+    QLineEdit *box = new QLineEdit(this);
+    bool *dying;
+    explicit HookOwner(bool *dyingFlag) : dying(dyingFlag) {}
+    ~HookOwner() override { *dying = true; }
+};
+} // namespace
+
+void TestPasswordDialogs::lostFocusHookEndsWithItsOwner() {
+    bool dying = false;
+    int calls = 0;
+    int lateCalls = 0;
+    auto *w = new HookOwner(&dying);
+    nitbox::SetupTextBox(w->box, nitbox::DigitCharacters(), false, 5, w->Hooks, [&] {
+        ++calls;
+        if (dying)
+            ++lateCalls;
+    });
+    auto *other = new QLineEdit(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->box->setFocus();
+    QTRY_VERIFY(w->box->hasFocus());
+    other->setFocus();
+    QTRY_COMPARE(calls, 1); // the hook runs while its owner lives
+    w->box->setFocus();
+    QTRY_VERIFY(w->box->hasFocus());
+    delete w;
+    QCOMPARE(lateCalls, 0);
+}
+
+void TestPasswordDialogs::dialogDeletedWithFocusInABox_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("sign in") << "frmLogin"
+                             << "txtPassword";
+    QTest::newRow("set password") << "frmConfigPassword"
+                                  << "txtPassword";
+    QTest::newRow("set password again") << "frmConfigPassword"
+                                        << "txtPasswordAgain";
+    QTest::newRow("restore") << "frmResetPassword"
+                             << "txtUnlockCode";
+    QTest::newRow("NIT network id") << "frmNIT"
+                                    << "txtNetworkId";
+    QTest::newRow("NIT transport id") << "frmNIT"
+                                      << "txtTransportId";
+    QTest::newRow("NIT name") << "frmNIT"
+                              << "txtNetworkName";
+    QTest::newRow("generator original network id") << "frmNITgenerator"
+                                                   << "txtOriginalNetworkId";
+    QTest::newRow("generator transport id") << "frmNITgenerator"
+                                            << "txtTransportId";
+    QTest::newRow("generator network id") << "frmNITgenerator"
+                                          << "txtNetworkId";
+    QTest::newRow("generator private data") << "frmNITgenerator"
+                                            << "txtPrivateData";
+    QTest::newRow("generator name") << "frmNITgenerator"
+                                    << "txtNetworkName";
+}
+
+// The box loses the focus while its dialog is torn down; under the
+// sanitizers a hook that reached the half-destroyed dialog is a report.
+void TestPasswordDialogs::dialogDeletedWithFocusInABox() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, box);
+    Device.FirmwareVersion = "7.2";
+    QDialog *d = nullptr;
+    if (dialog == "frmLogin")
+        d = new frmLogin;
+    else if (dialog == "frmConfigPassword")
+        d = new frmConfigPassword;
+    else if (dialog == "frmResetPassword")
+        d = new frmResetPassword;
+    else if (dialog == "frmNIT")
+        d = new frmNIT;
+    else
+        d = new frmNITgenerator;
+    d->show();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    auto *b = d->findChild<QLineEdit *>(box);
+    QVERIFY(b);
+    b->setEnabled(true);
+    b->setFocus();
+    QTRY_VERIFY(b->hasFocus());
+    QTest::keyClicks(b, "12");
+    delete d;
 }
 
 QTEST_MAIN(TestPasswordDialogs)
