@@ -7,7 +7,9 @@
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/ui/frmRemote.h"
+#include "settings/ui/PasswordDialogs.h"
 #include "settings/ui/frmCamConfig.h"
+#include "settings/ui/frmNITgenerator.h"
 #include "tuning/ui/TuningForms.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@ private slots:
     void cleanup();
     void keysAndPaste_data();
     void keysAndPaste();
+    void nameFromTheBoxKeepsTheFilter();
 
 private:
     // The dialog of `family`, shown, and its box.
@@ -67,6 +70,14 @@ QLineEdit *TestFilteredBoxes::boxOf(const QString &family) {
         auto *d = new frmCamConfig;
         m_dialog.reset(d);
         box = d->txtPollingTimer;
+    } else if (family == "nit name") {
+        auto *d = new frmNITgenerator;
+        m_dialog.reset(d);
+        box = d->txtNetworkName;
+    } else if (family == "password") {
+        auto *d = new frmLogin;
+        m_dialog.reset(d);
+        box = d->txtPassword;
     } else if (family == "remote login") {
         auto *d = new frmRemote;
         m_dialog.reset(d);
@@ -88,10 +99,9 @@ void TestFilteredBoxes::keysAndPaste_data() {
         const char *refused; // a paste holding refused characters
         const char *kept;    // what of it gets in
     } families[] = {
-        {"tuning whole", "12,3\r\n4x", "1234"},
-        {"tuning decimal", "1.2.3\"", "1.23"},
-        {"cam timing", "5,0\"0\r\n", "500"},
-        {"remote login", "pw,x\r\n*REBOOT\"", "pwx*REBOOT"},
+        {"tuning whole", "12,3\r\n4x", "1234"},     {"tuning decimal", "1.2.3\"", "1.23"},
+        {"cam timing", "5,0\"0\r\n", "500"},        {"remote login", "pw,x\r\n*REBOOT\"", "pwx*REBOOT"},
+        {"nit name", "Net\"wo~rk,\r\n", "Network"}, {"password", "pw,x\r\n\"y", "pwxy"},
     };
     for (const auto &f : families) {
         const QString fam = QString::fromLatin1(f.family);
@@ -115,6 +125,19 @@ void TestFilteredBoxes::keysAndPaste_data() {
         QTest::newRow(qPrintable(fam + ", menu paste")) << fam << "paste action" << f.refused << f.kept;
         QTest::newRow(qPrintable(fam + ", input method")) << fam << "input method" << f.refused << f.kept;
     }
+}
+
+// A name read from the box with a character outside the set: the box shows
+// it without that character and goes on refusing the others.
+void TestFilteredBoxes::nameFromTheBoxKeepsTheFilter() {
+    QLineEdit *box = boxOf("nit name");
+    QVERIFY(box);
+    box->setText("Hall~1");
+    QCOMPARE(box->text(), QStringLiteral("Hall1"));
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, "\"~x");
+    QCOMPARE(box->text(), QStringLiteral("Hall1x"));
 }
 
 void TestFilteredBoxes::keysAndPaste() {

@@ -196,7 +196,12 @@ void TestPasswordDialogs::signInGivesUpAfterFiftyPolls() {
 void TestPasswordDialogs::signInRefusesUnsendableText() {
     frmLogin d;
     d.show();
-    d.txtPassword->setText("pass,word"); // pasted past the key filter
+    // The box keeps to its characters whatever way text comes in; the
+    // dialog's own check is the guard behind it.
+    d.txtPassword->setText("pass,word");
+    QCOMPARE(d.txtPassword->text(), QStringLiteral("password"));
+    d.txtPassword->setValidator(nullptr);
+    d.txtPassword->setText("pass,word");
     d.SignInClick();
     QVERIFY(!RequestVerifyPassword);
     QVERIFY(!d.Wait.Waiting());
