@@ -232,9 +232,11 @@ void TestPasswordDialogs::passwordBoxesKeepToTheirCharacters() {
     QCOMPARE(d.txtPassword->text(), QStringLiteral("Ab 1x1234567890"));
     // Enter moves on to the next box instead of pressing a button.
     d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
     d.txtPassword->setFocus();
     QTest::keyClick(d.txtPassword, Qt::Key_Return);
     QVERIFY(d.isVisible());
+    QCOMPARE(QApplication::focusWidget(), d.txtPasswordAgain);
     d.chkViewPassword->setChecked(true);
     QCOMPARE(d.txtPassword->echoMode(), QLineEdit::Normal);
     QCOMPARE(d.txtPasswordAgain->echoMode(), QLineEdit::Normal);
