@@ -2,6 +2,7 @@
 
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "app/ui/ElidedText.h"
 #include "app/ui/TextFilter.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
@@ -201,9 +202,8 @@ void frmRemote::loadState() {
     txtPassword->setText(Remote.ServerPassword);
     for (QPushButton *b : {cmdDisconnect, cmdCyclePower, cmdCycleUSB, cmdReboot, cmdRefresh, cmdSelect})
         b->setEnabled(false);
-    lblSerial_value->setText(kNothing);
-    lblVersion_value->setText(kNothing);
-    lblDescription_value->setText(kNothing);
+    for (QLabel *l : {lblSerial_value, lblVersion_value, lblDescription_value})
+        SetElidedText(l, kNothing);
     Remote.RemoteDeviceSelected = false;
     lblStatus->clear();
     ConnectPressed = DisconnectPressed = CyclePowerPressed = CycleUsbPressed = RebootPressed =
@@ -578,9 +578,9 @@ void frmRemote::RunStateMachine() {
     case rstate::AwaitServerVersion:
         switch (await()) {
         case 1:
-            lblSerial_value->setText(Remote.Server.ServerSerial);
-            lblVersion_value->setText(Remote.Server.ServerVersion);
-            lblDescription_value->setText(Remote.Server.ServerDescription);
+            SetElidedText(lblSerial_value, Remote.Server.ServerSerial);
+            SetElidedText(lblVersion_value, Remote.Server.ServerVersion);
+            SetElidedText(lblDescription_value, Remote.Server.ServerDescription);
             gridClient->setRowCount(1);
             for (int c = 0; c < 3; ++c)
                 setCell(gridClient, 1, c, kNothing);
@@ -882,9 +882,8 @@ void frmRemote::RunStateMachine() {
         break;
     case rstate::ResetAll:
         setEnabledLoginPart(false);
-        lblSerial_value->setText(kNothing);
-        lblVersion_value->setText(kNothing);
-        lblDescription_value->setText(kNothing);
+        for (QLabel *l : {lblSerial_value, lblVersion_value, lblDescription_value})
+            SetElidedText(l, kNothing);
         for (QPushButton *b : {cmdCyclePower, cmdCycleUSB, cmdReboot, cmdRefresh, cmdSelect})
             b->setEnabled(false);
         Remote.RemoteDeviceSelected = false;

@@ -4,6 +4,7 @@
 #include "app/NumberFormat.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "app/ui/ElidedText.h"
 #include "link/DeviceRecords.h"
 #include "platform/Locale.h"
 #include "tuning/ChannelListFile.h"
@@ -207,7 +208,7 @@ void frmSintoniaSAT::ApplySintoniaSATTexts() {
     QString name = QLatin1String(kNoneName);
     if (row >= 1 && row <= ListLineCount(keys))
         name = ReadListName(TransponderIniPath, keys[row - 1], QLatin1String(kNoneName));
-    lblMuxes->setText(Txt(kTextMuxesOn) + QLatin1Char(' ') + name);
+    SetElidedText(lblMuxes, Txt(kTextMuxesOn) + QLatin1Char(' ') + name);
 }
 
 void frmSintoniaSAT::SatelliteChanged() {
@@ -217,8 +218,8 @@ void frmSintoniaSAT::SatelliteChanged() {
         return; // the "-" row of an empty list names no satellite
     const QString &path = TransponderIniPath;
     const QString key = keys[row - 1];
-    lblMuxes->setText(Txt(kTextMuxesOn) + QLatin1Char(' ') +
-                      ReadListName(path, key, QLatin1String(kNoneName)));
+    SetElidedText(lblMuxes,
+                  Txt(kTextMuxesOn) + QLatin1Char(' ') + ReadListName(path, key, QLatin1String(kNoneName)));
     const ChannelList lines = ReadSectionLines(path, key);
     const int n = ListLineCount(lines);
     gridMuxes->clearTexts();

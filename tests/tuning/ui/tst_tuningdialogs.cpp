@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
+#include "app/ui/ElidedText.h"
 #include "app/ui/Forms.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
@@ -114,7 +115,7 @@ void TestTuningDialogs::satelliteLoadPreselectsAndPicksMux() {
     QCOMPARE(d.gridSatellites->TextMatrix(3, 1), QString("None"));
     QCOMPARE(Device.Inputs[0].Sat.MuxLines, QStringList({"11766,H,27500", ", , , ", "5000,V,22000", ""}));
     QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString());
-    QCOMPARE(d.lblMuxes->text(), QString("Muxes on Hot Bird"));
+    QCOMPARE(FullText(d.lblMuxes), QString("Muxes on Hot Bird"));
     QCOMPARE(Device.Inputs[0].Sat.SatelliteName, QString("Astra"));
     QCOMPARE(Device.Inputs[1].Sat.SatelliteName, QString());
     QVERIFY(!d.PressCancel);
@@ -213,7 +214,7 @@ void TestTuningDialogs::terrestrialInputSharesLinesAndClampsFrequency() {
     QCOMPARE(Device.Inputs[1].Dtt.ChannelLines,
              QStringList({"C21,474.000,,,2", ", , , ", "C23,490.000,,, 2", ""}));
     QCOMPARE(d.Lists->gridChannels->TextMatrix(3, 2), QString("N.D."));
-    QCOMPARE(d.Lists->lblChannel->text(), QString("Channel on Lazio"));
+    QCOMPARE(FullText(d.Lists->lblChannel), QString("Channel on Lazio"));
 
     // Input B on another region: A's list follows.
     DttInput &b = Device.Inputs[1].Dtt;
