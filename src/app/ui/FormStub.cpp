@@ -1,7 +1,9 @@
 #include "app/ui/FormStub.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 
 namespace qvx {
 
@@ -23,7 +25,28 @@ bool ProgramDialog::event(QEvent *e) {
             return true;
         }
     }
-    return QDialog::event(e);
+    const bool shown = e->type() == QEvent::Show && !e->spontaneous();
+    const bool handled = QDialog::event(e);
+    if (shown)
+        centreOnOwner();
+    return handled;
+}
+
+void ProgramDialog::centreOnOwner() {
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    // Texts set while showing may have grown the dialog since Qt placed it.
+    if (layout())
+        layout()->activate();
+    QRect r = frameGeometry();
+    r.moveCenter(owner->frameGeometry().center());
+    if (const QScreen *screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        r.moveLeft(qBound(room.left(), r.left(), qMax(room.left(), room.right() - r.width() + 1)));
+        r.moveTop(qBound(room.top(), r.top(), qMax(room.top(), room.bottom() - r.height() + 1)));
+    }
+    move(r.topLeft());
 }
 
 } // namespace qvx

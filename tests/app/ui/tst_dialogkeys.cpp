@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -26,6 +27,7 @@ private slots:
     void cleanupTestCase();
     void enterRule_data();
     void enterRule();
+    void dialogsOpenCentredOnTheMainWindow();
 
 private:
     std::unique_ptr<test::TempHome> m_home;
@@ -105,6 +107,40 @@ void TestDialogKeys::enterRule() {
         }
     d->hide();
     AdvancedMode = 0;
+}
+
+void TestDialogKeys::dialogsOpenCentredOnTheMainWindow() {
+    QWidget *owner = Forms::main();
+    QVERIFY(owner);
+    owner->setGeometry(100, 80, 600, 400);
+    owner->show();
+    QVERIFY(QTest::qWaitForWindowExposed(owner));
+    int dialogs = 0;
+    for (const QString &form : Forms::creationOrder()) {
+        auto *d = qobject_cast<QDialog *>(Forms::find(form));
+        if (!d)
+            continue;
+        ++dialogs;
+        QVERIFY2(d->parentWidget() == owner, qPrintable(form));
+        QVERIFY2(d->isWindow(), qPrintable(form));
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        // Centred on the owner, kept on the screen.
+        QRect expected = d->frameGeometry();
+        expected.moveCenter(owner->frameGeometry().center());
+        const QRect room = owner->screen()->availableGeometry();
+        expected.moveLeft(
+            qBound(room.left(), expected.left(), qMax(room.left(), room.right() - expected.width() + 1)));
+        expected.moveTop(
+            qBound(room.top(), expected.top(), qMax(room.top(), room.bottom() - expected.height() + 1)));
+        const QPoint offset = d->frameGeometry().topLeft() - expected.topLeft();
+        QVERIFY2(
+            offset.manhattanLength() <= 2,
+            qPrintable(form + QStringLiteral(" opens %1,%2 off the centre").arg(offset.x()).arg(offset.y())));
+        d->hide();
+    }
+    QVERIFY(dialogs > 20);
+    owner->hide();
 }
 
 QTEST_MAIN(TestDialogKeys)
