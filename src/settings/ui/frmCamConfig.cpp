@@ -85,27 +85,28 @@ frmCamConfig::frmCamConfig(QWidget *parent) : ProgramDialog("frmCamConfig", pare
         const int top = 315 + 420 * r;
         auto *lbl = new QLabel(frmCamConfigTimer);
         lbl->setObjectName(QLatin1String(rows[r][0]));
-        placeTwips(lbl, 105, top + 105, 2220, 225);
+        placeTwips(lbl, 105, top + 105, 2880, 225);
         lbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *box = new QLineEdit(frmCamConfigTimer);
         box->setObjectName(QLatin1String(rows[r][1]));
-        placeTwips(box, 2415, top, 960, 330);
+        placeTwips(box, 3060, top, 960, 330);
         box->setMaxLength(kTimingBoxLength);
         box->setValidator(new FilterValidator(CharacterSetRule(QStringLiteral("0123456789"), false), box));
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->installEventFilter(this);
         auto *ms = new QLabel(QStringLiteral("ms"), frmCamConfigTimer);
         ms->setObjectName(QLatin1String(rows[r][2]));
-        placeTwips(ms, 3465, top + 105, 400, 225);
+        placeTwips(ms, 4110, top + 105, 400, 225);
         *labels[r] = lbl;
         *boxes[r] = box;
     }
     lblTimeoutTimer->setText(QStringLiteral("Timeout Timer :"));
     lblPollingTimer->setText(QStringLiteral("Polling Timer :"));
 
-    cmdChange = button(this, "cmdChange", 420, 5355, 1065, 645, ButtonPicture::Apply);
-    cmdCancel = button(this, "cmdCancel", 1995, 5355, 1065, 645, ButtonPicture::Cancel);
-    cmdCamDefault = button(this, "cmdCamDefault", 3570, 5355, 1065, 645, ButtonPicture::Default);
+    // Each button holds its icon beside the longest translation.
+    cmdChange = button(this, "cmdChange", 105, 5355, 1560, 645, ButtonPicture::Apply);
+    cmdCancel = button(this, "cmdCancel", 1800, 5355, 1560, 645, ButtonPicture::Cancel);
+    cmdCamDefault = button(this, "cmdCamDefault", 3495, 5355, 1560, 645, ButtonPicture::Default);
     cmdCamDefault->setText(QStringLiteral("Default"));
     connect(cmdChange, &QPushButton::clicked, this, &frmCamConfig::Change);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCamConfig::Cancel);

@@ -22,9 +22,9 @@ const ModeChoiceDialog::Shape kTableShape{"frmTableMode",
                                           6210,
                                           4500,
                                           4485,
-                                          1470,
+                                          210,
                                           5145,
-                                          2220,
+                                          4740,
                                           1800,
                                           5355,
                                           3360,
@@ -37,9 +37,9 @@ const ModeChoiceDialog::Shape kParentalShape{"frmParentalMode",
                                              6840,
                                              5150,
                                              5150,
-                                             1470,
+                                             210,
                                              5775,
-                                             2850,
+                                             5370,
                                              2430,
                                              5985,
                                              3990,
@@ -66,7 +66,9 @@ ModeChoiceDialog::ModeChoiceDialog(const Shape &shape, quint8 &value, QWidget *p
     frmSelectMode->setObjectName(QStringLiteral("frmSelectMode"));
     placeTwips(frmSelectMode, shape.frameLeft, shape.frameTop, shape.frameWidth, kFrameHeight);
     list = new QComboBox(frmSelectMode);
-    placeTwips(list, 210, 315, shape.listWidth, 330);
+    // The frame is as wide as the dialog for its title; the list keeps its
+    // width in the middle.
+    placeTwips(list, (shape.frameWidth - shape.listWidth) / 2, 315, shape.listWidth, 330);
 
     cmdApply = new QPushButton(this);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
