@@ -1,7 +1,8 @@
 // Every window of the program, shown in each of the five languages, in the
 // normal and the advanced mode, with old and new firmware and with every
 // input and output kind: no caption, group-box title, check box, option
-// button or push button (with its icon) cuts its own text.
+// button or push button (with its icon) cuts its own text, and no push
+// button covers another control.
 #include "TestSupport.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
@@ -135,6 +136,18 @@ void TestDialogFit::textsFit() {
             const int icon = p->icon().isNull() ? 0 : p->iconSize().width() + 4;
             if (textWidth(fm, p->text()) + icon + 6 > p->width())
                 cut << c->objectName() + " \"" + p->text() + "\"";
+        }
+    }
+    // A push button covers no other control of its window part.
+    for (QPushButton *p : w->findChildren<QPushButton *>()) {
+        if (!p->isVisible() || !p->parentWidget())
+            continue;
+        for (QObject *o : p->parentWidget()->children()) {
+            auto *other = qobject_cast<QWidget *>(o);
+            if (!other || other == p || !other->isVisible() || other->isWindow())
+                continue;
+            if (p->geometry().intersects(other->geometry()))
+                cut << p->objectName() + " covers " + other->objectName();
         }
     }
     w->hide();
