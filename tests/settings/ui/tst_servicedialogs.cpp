@@ -11,6 +11,7 @@
 #include "settings/ui/frmFreeChannel.h"
 #include "settings/ui/frmListLcn.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace qvx;
@@ -22,6 +23,7 @@ private slots:
     void init();
     void channelReadsNode_data();
     void channelReadsNode();
+    void enterInTheLcnListPressesNothing();
     void channelCancelClearsResults();
     void decryptionOfferedAndLayout_data();
     void decryptionOfferedAndLayout();
@@ -491,6 +493,31 @@ void TestServiceDialogs::freeChannelExitAndReset() {
     d.show();
     d.hide();
     QVERIFY(!d.PressCancel);
+}
+
+// Enter in the LCN list leaves decryption as it was and the dialog open;
+// on the focused Change button it confirms.
+void TestServiceDialogs::enterInTheLcnListPressesNothing() {
+    Device.CamKind = "CAMTWIN";
+    setNode(0, "S0101", "[101] News - on Channel [7] - Decrypt");
+    frmChannel d;
+    d.ChannelSelectList = 0;
+    d.ChannelSelectService = 0;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QVERIFY(d.cmdDecryptDisable->isVisible());
+    QSignalSpy disable(d.cmdDecryptDisable, &QPushButton::clicked);
+    QSignalSpy change(d.cmdChange, &QPushButton::clicked);
+    d.cmbChannel->setFocus();
+    QTest::keyClick(d.cmbChannel, Qt::Key_Return);
+    QTest::keyClick(d.cmbChannel, Qt::Key_Enter);
+    QCOMPARE(disable.count(), 0);
+    QCOMPARE(change.count(), 0);
+    QVERIFY(d.isVisible());
+    d.cmdChange->setFocus();
+    QTest::keyClick(d.cmdChange, Qt::Key_Return);
+    QCOMPARE(change.count(), 1);
+    QCOMPARE(disable.count(), 0);
 }
 
 QTEST_MAIN(TestServiceDialogs)
