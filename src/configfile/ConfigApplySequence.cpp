@@ -6,6 +6,7 @@
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
+#include "link/CamCommands.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
 #include "link/RoutedServices.h"
@@ -160,6 +161,10 @@ void ConfigApplySequence::raise(bool &flag, int engineState) {
     } else if (engineState == state::Channel) {
         OutputChannel &out = Device.Outputs[size_t(m_ch)];
         out.DvbT.Locked = out.DvbC.Locked = out.DvbS.Locked = out.DvbEth.Locked = 0;
+    } else if (engineState == state::SetCamWorkingMode) {
+        // The request carries its own copy of the values to send.
+        RaiseSetCamWorkingMode(m_ch);
+        return;
     }
     flag = true;
 }

@@ -128,10 +128,23 @@ QString BuildSetCamWorkingModeLine() {
     if (Device.TwinInput && FirmwareNumber() >= fwgate::CamSlotIndex)
         args << QString::number(ChannelIndex);
     const CamModule &m = Device.Cams.at(size_t(ChannelIndex));
-    args << QString::number(m.Mode) << QString::number(m.Monitor) << QString::number(m.TimeoutTimer)
-         << QString::number(m.PollingTimer) << QString::number(m.PmtToCaPmtDelay)
-         << QString::number(m.CaPmtToCaPmtDelay);
+    args << QString::number(m.NewMode) << QString::number(m.NewMonitor) << QString::number(m.NewTimeoutTimer)
+         << QString::number(m.NewPollingTimer) << QString::number(m.NewPmtToCaPmtDelay)
+         << QString::number(m.NewCaPmtToCaPmtDelay);
     return CommandLine(QStringLiteral("SETCAMWORKINGMODE"), args);
+}
+
+void RaiseSetCamWorkingMode(int slot) {
+    if (slot != 0 && slot != 1)
+        return;
+    CamModule &m = Device.Cams[size_t(slot)];
+    m.NewMode = m.Mode;
+    m.NewMonitor = m.Monitor;
+    m.NewTimeoutTimer = m.TimeoutTimer;
+    m.NewPollingTimer = m.PollingTimer;
+    m.NewPmtToCaPmtDelay = m.PmtToCaPmtDelay;
+    m.NewCaPmtToCaPmtDelay = m.CaPmtToCaPmtDelay;
+    RequestSetCamWorkingMode[size_t(slot)] = true;
 }
 
 void RegisterCamCommands() {

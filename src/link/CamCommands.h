@@ -18,6 +18,9 @@ qint16 ParseCamWorkingMode(const QString &reply, int slot);
 
 // The SETCAMWORKINGMODE line for slot ChannelIndex.
 QString BuildSetCamWorkingModeLine();
+// Copies the working settings of Device.Cams[slot] into its request and
+// raises SETCAMWORKINGMODE for that slot.
+void RaiseSetCamWorkingMode(int slot);
 
 void RegisterCamCommands();
 

@@ -210,6 +210,14 @@ struct CamModule {
     qint32 PollingTimer = 0;
     qint32 PmtToCaPmtDelay = 0;
     qint32 CaPmtToCaPmtDelay = 0;
+    // The settings SETCAMWORKINGMODE sends, copied when the request is
+    // raised: a GETCAMWORKINGMODE reply before the send does not change them.
+    quint8 NewMode = 0;
+    quint8 NewMonitor = 0;
+    qint32 NewTimeoutTimer = 0;
+    qint32 NewPollingTimer = 0;
+    qint32 NewPmtToCaPmtDelay = 0;
+    qint32 NewCaPmtToCaPmtDelay = 0;
     std::array<CamAudioEntry, 16> AudioDecrypt{};
 };
 
@@ -281,6 +289,15 @@ struct DeviceState {
     quint8 ModeModulator = 0;
     quint8 ModeTable = 0;
     quint8 ModeParental = 0;
+    // The modes SETMODE sends, copied when the request is raised: a GETMODE
+    // reply before the send does not change them.
+    quint8 NewModeMatrix = 0;
+    quint8 NewModeModulator = 0;
+    quint8 NewModeTable = 0;
+    quint8 NewModeParental = 0;
+    // A GETMODE reply was read since the box was last identified: until
+    // then the mode bytes above are not the box's and no mode is edited.
+    bool ModesRead = false;
     bool HasPassword = false;
     QString DeviceMode;
     AccessInfo Access;

@@ -82,6 +82,7 @@ void ResetDeviceState() {
     Device.DeviceSerial.clear();
     Device.DeviceMode.clear();
     Device.ModeMatrix = Device.ModeModulator = Device.ModeTable = Device.ModeParental = 0;
+    Device.ModesRead = false;
 
     LinkHost &host = Host();
     // 2. Value labels.

@@ -153,6 +153,7 @@ qint16 ParseVersion(QString &reply) {
         if (serial == Device.DeviceSerial)
             return version::SameBox;
         Device.DeviceSerial = serial;
+        Device.ModesRead = false;
         return version::NewBox;
     } catch (...) {
         g_rejection = QStringLiteral("VERSION reply unreadable");

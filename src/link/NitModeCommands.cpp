@@ -61,6 +61,7 @@ void onSetModeReply(QString &reply) {
 
 void onGetModeReply(QString &reply) {
     if (ParseChipMode(reply) == parsed::Ok) {
+        Device.ModesRead = true;
         ModesChanged = true;
         Comm.StatusIcon = kIconAnswered;
     } else {
@@ -79,7 +80,7 @@ void correctMatrix() {
     if (g_matrixCorrections >= kMaxMatrixCorrections)
         return;
     ++g_matrixCorrections;
-    RequestSetMode = true;
+    RaiseSetMode();
 }
 
 } // namespace
@@ -161,13 +162,21 @@ QString BuildSetNitLine() {
 
 QString BuildSetModeLine() {
     const float fw = FirmwareNumber();
-    QStringList args{QStringLiteral("microchip"), QString::number(Device.ModeMatrix),
-                     QString::number(Device.ModeModulator)};
+    QStringList args{QStringLiteral("microchip"), QString::number(Device.NewModeMatrix),
+                     QString::number(Device.NewModeModulator)};
     if (fw >= fwgate::TableMode)
-        args << QString::number(Device.ModeTable);
+        args << QString::number(Device.NewModeTable);
     if (fw >= fwgate::ParentalMode)
-        args << QString::number(Device.ModeParental);
+        args << QString::number(Device.NewModeParental);
     return CommandLine(QStringLiteral("SETMODE"), args);
+}
+
+void RaiseSetMode() {
+    Device.NewModeMatrix = Device.ModeMatrix;
+    Device.NewModeModulator = Device.ModeModulator;
+    Device.NewModeTable = Device.ModeTable;
+    Device.NewModeParental = Device.ModeParental;
+    RequestSetMode = true;
 }
 
 int MatrixCorrections() {

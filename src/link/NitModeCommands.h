@@ -22,6 +22,8 @@ qint16 ParseChipMode(const QString &reply);
 // ResultApplyStep 2).
 QString BuildSetNitLine();
 QString BuildSetModeLine();
+// Copies the four mode bytes of Device into the request and raises SETMODE.
+void RaiseSetMode();
 
 // How many matrix corrections were raised in a row, and back to none.
 int MatrixCorrections();

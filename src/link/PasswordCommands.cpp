@@ -8,6 +8,8 @@
 #include "link/SettingsCommands.h"
 #include "mainwin/IconIndex.h"
 
+#include <algorithm>
+
 namespace qvx {
 
 namespace {
@@ -16,8 +18,12 @@ inline constexpr quint8 kPending = 0;
 inline constexpr quint8 kAccepted = 1;
 inline constexpr quint8 kRefused = 2;
 
-// A sign-in value is sent once: it is not kept after it went out.
+// A secret is sent once: it is not kept after it went out. A text this
+// string alone holds is overwritten in place first; a shared one is only
+// let go (writing to it would detach and overwrite a fresh copy).
 void wipe(QString &secret) {
+    if (secret.isDetached())
+        std::fill(secret.data(), secret.data() + secret.size(), QLatin1Char(' '));
     secret.clear();
 }
 
@@ -114,9 +120,11 @@ qint16 ParseFreeChannel(const QString &reply) {
 }
 
 QString BuildSetPasswordLine() {
-    const QString &password = Device.Access.NewAccessPassword;
-    if (!SendableText(password))
+    QString &password = Device.Access.NewAccessPassword;
+    if (!SendableText(password)) {
+        wipe(password);
         return RefuseUnsendable(Txt(settingstext::PasswordCaption));
+    }
     // An empty password removes it: the line keeps its blank.
     return CommandLine(QStringLiteral("SETPASSWORD"), {password});
 }
@@ -137,7 +145,8 @@ QString BuildSetFreeChannelLine() {
 }
 
 void RegisterPasswordCommands() {
-    RegisterCommand(state::SetPassword, {BuildSetPasswordLine, nullptr, nullptr, onSetPasswordReply});
+    RegisterCommand(state::SetPassword, {BuildSetPasswordLine, [] { wipe(Device.Access.NewAccessPassword); },
+                                         nullptr, onSetPasswordReply});
     RegisterCommand(state::VerifyPassword,
                     {BuildVerifyPasswordLine,
                      [] {

@@ -6,6 +6,7 @@
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
 #include "link/ReplyIO.h"
+#include "link/SettingsCommands.h"
 #include "mainwin/IconIndex.h"
 
 namespace qvx {
@@ -210,6 +211,15 @@ void registerOne(int s) {
     CommandHandler h;
     h.BuildLine = [s] {
         g_servingSequence = RemoteRequestSequence;
+        // A user or password that would end the line or add a field is not
+        // sent: the login fails at once.
+        if (s == state::ServerLogin &&
+            (!SendableText(Remote.LoginUser) || !SendableText(Remote.LoginPassword))) {
+            ResultRemote = remote::Failed;
+            ResultRemoteCommand = s;
+            ResultRemoteSequence = g_servingSequence;
+            return QString();
+        }
         return RemoteCommandLine(s);
     };
     h.OnReply = [s](QString &reply) {

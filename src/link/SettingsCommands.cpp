@@ -13,7 +13,8 @@ namespace qvx {
 
 bool SendableText(const QString &text) {
     for (const QChar c : text) {
-        if (c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() > 0xFF)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7F ||
+            c.unicode() > 0xFF)
             return false;
     }
     return true;

@@ -51,8 +51,9 @@ inline constexpr int kFreeChannelPauseMs = 1000;
 inline constexpr int kMaxMatrixCorrections = 3;
 
 // A text the user typed can go onto the wire as one argument: no comma (it
-// would shift the fields), no CR or LF (it would end the line and start
-// another command), and nothing outside Latin-1 (it would reach the box as
+// would shift the fields), no double quote, no CR, LF or other control
+// character (it would end the line and start another command), and nothing outside Latin-1 (it would reach
+// the box as
 // "?", silently changing a password).
 bool SendableText(const QString &text);
 

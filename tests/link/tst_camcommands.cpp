@@ -83,6 +83,11 @@ void TestCamCommands::lines() {
     b.PollingTimer = 100;
     b.PmtToCaPmtDelay = 1000;
     b.CaPmtToCaPmtDelay = 1000;
+    RaiseSetCamWorkingMode(0);
+    RaiseSetCamWorkingMode(1);
+    RequestSetCamWorkingMode = {};
+    // A settings reply before the send leaves the confirmed settings to send.
+    Device.Cams[0].TimeoutTimer = b.TimeoutTimer = 9;
     QCOMPARE(sendRequest(rig, slot, channel), line);
     QCOMPARE(int(ChannelIndex), channel);
 }

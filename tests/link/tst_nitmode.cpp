@@ -363,6 +363,9 @@ void TestNitMode::setModeLines() {
     Device.ModeModulator = 2;
     Device.ModeTable = 1;
     Device.ModeParental = 0;
+    RaiseSetMode();
+    // A GETMODE reply before the send leaves the confirmed modes to send.
+    Device.ModeMatrix = Device.ModeModulator = Device.ModeTable = Device.ModeParental = 0;
     ChannelIndex = 1; // SETMODE never carries a channel
     QCOMPARE(sendRequest(rig, slots::SetMode), line);
     QCOMPARE(int(ChannelIndex), 1);

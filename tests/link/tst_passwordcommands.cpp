@@ -76,6 +76,11 @@ void TestPasswordCommands::lines() {
     Device.FreeChannels = {8, 4};
     QVERIFY(!sendRequest(rig, slot).isEmpty());
     QCOMPARE(rig.serial->written, line);
+    // A secret goes out once: the records keep none of them after the send.
+    if (slot == slots::SetPassword)
+        QVERIFY(Device.Access.NewAccessPassword.isEmpty());
+    if (slot == slots::VerifyPassword)
+        QVERIFY(Device.Access.SignInPassword.isEmpty());
 }
 
 void TestPasswordCommands::signInVerdict_data() {

@@ -243,6 +243,43 @@ private slots:
         LinkKind = 0;
     }
 
+    // A user or password that would add a field or a line never goes out:
+    // the login fails without a line on the socket.
+    void loginRefusesLineBreaks_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("CR LF and a command") << "anna"
+                                             << "pw,x\r\n*REBOOT";
+        QTest::newRow("comma in the user") << "an,na"
+                                           << "s3cret";
+        QTest::newRow("double quote") << "anna"
+                                      << "s3\"cret";
+        QTest::newRow("LF alone") << "anna\n#LISTDEVICE"
+                                  << "s3cret";
+    }
+    void loginRefusesLineBreaks() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        EngineRig rig;
+        rig.serial->SetPortOpen(false);
+        LinkKind = 1;
+        rig.socket->state = SocketControl::StateConnected;
+        Remote.LoginUser = user;
+        Remote.LoginPassword = password;
+        RequestServerLogin = true;
+        ResultRemote = 9;
+        Comm.CommandState = state::Idle;
+        RequestCursor = qint16(state::ServerLogin);
+        const qsizetype before = rig.socket->sent.size();
+        for (int i = 0; i < 4; ++i)
+            rig.tick();
+        QCOMPARE(rig.socket->sent.size(), before);
+        QCOMPARE(int(ResultRemote), int(remote::Failed));
+        QCOMPARE(ResultRemoteCommand, int(state::ServerLogin));
+        QVERIFY(!RequestServerLogin);
+        LinkKind = 0;
+    }
+
     void errorTexts_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("text");

@@ -6,8 +6,10 @@
 // Skipped when the stand-in box was not built.
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
+#include "link/CamCommands.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
+#include "link/NitModeCommands.h"
 #include "link/ProtocolEngine.h"
 #include "link/SerialLink.h"
 
@@ -139,7 +141,7 @@ void TestStandinSettings::commandsByFirmware() {
     // Modes: the modulator goes to 1 and is read back.
     Device.ModeMatrix = 0;
     Device.ModeModulator = 1;
-    RequestSetMode = true;
+    RaiseSetMode();
     QTRY_VERIFY_WITH_TIMEOUT(received(setMode), kWait);
     const qsizetype setAt = logIndex(QStringLiteral("RX ") + setMode);
     QTRY_VERIFY_WITH_TIMEOUT(logIndex(QStringLiteral("RX GETMODE microchip"), setAt) > setAt, kWait);
@@ -160,7 +162,7 @@ void TestStandinSettings::commandsByFirmware() {
         m.PmtToCaPmtDelay = 500;
         m.CaPmtToCaPmtDelay = 600;
         ResultApplyStep = 0;
-        RequestSetCamWorkingMode[size_t(slot)] = true;
+        RaiseSetCamWorkingMode(slot);
         QTRY_VERIFY_WITH_TIMEOUT(received(setCam), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(ResultApplyStep, 1, kWait);
         const QString readBack =

@@ -9,6 +9,7 @@
 #include "settings/ui/SettingsForms.h"
 #include "tuning/ui/TuningForms.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QPointer>
 #include <functional>
@@ -99,6 +100,15 @@ void createAll() {
             loaded().insert(f.first, w);
             g_created << f.first;
         } catch (...) {
+        }
+    }
+    // The dialogs belong to the main window: they open centred on it and
+    // have no task-bar entry of their own.
+    if (QWidget *owner = main()) {
+        for (const auto &f : factories()) {
+            auto *d = qobject_cast<QDialog *>(find(f.first));
+            if (d && d != owner && !d->parentWidget())
+                d->setParent(owner, d->windowFlags());
         }
     }
 }

@@ -102,6 +102,19 @@ QString BandText(int rolloffCode, bool dvbs, qint32 symbolRate) {
 
 } // namespace applyview
 
+namespace {
+
+// The bold value type, made smaller step by step until the text fits.
+void fitValue(QLabel *value) {
+    useFont(value, 9, true);
+    for (double points = 8.75; points >= 6.5 && value->fontMetrics().horizontalAdvance(value->text()) >
+                                                    value->contentsRect().width();
+         points -= 0.25)
+        useFont(value, points, true);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- the dialog
 
 frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
@@ -123,7 +136,7 @@ frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
         lblTuner_Index[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         useFont(lblTuner_Index[k], 8.25, false, "MS Sans Serif");
         lblTuner[k] = new QLabel(frameInput);
-        place(lblTuner[k], 2265, top, k == 3 ? 2535 : 2115, 225);
+        place(lblTuner[k], 2265, top, k == 3 ? 2850 : 2115, 225);
         useFont(lblTuner[k], 9, true);
     }
 
@@ -141,10 +154,12 @@ frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
     struct Place {
         int captionLeft, captionWidth, valueLeft, valueWidth, top;
     };
-    static const Place places[7] = {{105, 1065, 1260, 2115, 315},  {105, 1065, 1260, 2115, 630},
-                                    {105, 1065, 1260, 2115, 945},  {105, 1065, 1260, 2115, 1260},
-                                    {3420, 1950, 5460, 1590, 315}, {3420, 1950, 5460, 1485, 630},
-                                    {3420, 1950, 5460, 2115, 945}};
+    // Captions as wide as their longest translation; the values beside the
+    // output picture stop short of it.
+    static const Place places[7] = {{105, 1890, 2040, 1575, 315},  {105, 1890, 2040, 1575, 630},
+                                    {105, 1890, 2040, 1575, 945},  {105, 1890, 2040, 1575, 1260},
+                                    {3660, 1800, 5505, 1575, 315}, {3660, 1800, 5505, 1575, 630},
+                                    {3660, 1800, 5505, 2115, 945}};
     for (int k = 0; k < 7; ++k) {
         lblModulator_Index[k] = new QLabel(frameOutput);
         place(lblModulator_Index[k], places[k].captionLeft, places[k].top, places[k].captionWidth, 225);
@@ -504,6 +519,11 @@ QString frmConfig::loadNotes() const {
 void frmConfig::Activate() {
     showInputValues();
     showOutputValues();
+    // A long value takes a smaller type rather than losing its end.
+    for (QLabel *value : lblTuner)
+        fitValue(value);
+    for (QLabel *value : lblModulator)
+        fitValue(value);
     chkRestoreLcnTable->setChecked(false);
     fillGrid();
     cmdApply->setEnabled(true);

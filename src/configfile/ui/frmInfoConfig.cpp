@@ -148,7 +148,8 @@ frmInfoConfig::frmInfoConfig(QWidget *parent) : ProgramDialog("frmInfoConfig", p
 
     cmdExit = new QPushButton(this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setGeometry(tw(6675), tw(7140 - 400), tw(1065), tw(500));
+    // Below the service frame, clear of its border.
+    cmdExit->setGeometry(tw(6675), tw(7010), tw(1065), tw(500));
     connect(cmdExit, &QPushButton::clicked, this, [this] { hide(); });
 
     // The view starts from an empty record; the service lists are left alone.

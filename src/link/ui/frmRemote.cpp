@@ -2,6 +2,8 @@
 
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "app/ui/ElidedText.h"
+#include "app/ui/TextFilter.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
 #include "link/ProtocolEngine.h"
@@ -87,8 +89,12 @@ frmRemote::frmRemote(QWidget *parent) : ProgramDialog("frmRemote", parent) {
     txtUser->setMaxLength(kLoginFieldLength);
     txtPassword->setMaxLength(kLoginFieldLength);
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtUser->installEventFilter(this);
-    txtPassword->installEventFilter(this);
+    // Pasted and input-method text keeps to the login characters as typed
+    // text does: no comma, quote or line break reaches the server.
+    for (QLineEdit *box : {txtUser, txtPassword}) {
+        box->setValidator(new FilterValidator(CharacterSetRule(kLoginCharacters, false), box));
+        box->installEventFilter(this);
+    }
     cmdConnect = new QPushButton(this);
     cmdDisconnect = new QPushButton(this);
     chkViewPassword = new QCheckBox(this);
@@ -196,9 +202,8 @@ void frmRemote::loadState() {
     txtPassword->setText(Remote.ServerPassword);
     for (QPushButton *b : {cmdDisconnect, cmdCyclePower, cmdCycleUSB, cmdReboot, cmdRefresh, cmdSelect})
         b->setEnabled(false);
-    lblSerial_value->setText(kNothing);
-    lblVersion_value->setText(kNothing);
-    lblDescription_value->setText(kNothing);
+    for (QLabel *l : {lblSerial_value, lblVersion_value, lblDescription_value})
+        SetElidedText(l, kNothing);
     Remote.RemoteDeviceSelected = false;
     lblStatus->clear();
     ConnectPressed = DisconnectPressed = CyclePowerPressed = CycleUsbPressed = RebootPressed =
@@ -408,18 +413,17 @@ bool frmRemote::eventFilter(QObject *watched, QEvent *event) {
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
         } else if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            switch (RouteKey(key)) {
+            case KeyRoute::NextField:
                 focusNextChild();
                 return true;
-            }
-            if (key->key() == Qt::Key_Backspace)
+            case KeyRoute::Edit:
                 return false;
-            const QString text = key->text();
-            if (text.isEmpty())
-                return false; // cursor keys, shortcuts
-            for (const QChar c : text)
-                if (!kLoginCharacters.contains(c))
-                    return true;
+            case KeyRoute::Filter:
+                return !kLoginCharacters.contains(key->text().at(0));
+            case KeyRoute::Drop:
+                return true;
+            }
         }
     }
     return ProgramDialog::eventFilter(watched, event);
@@ -580,9 +584,9 @@ void frmRemote::RunStateMachine() {
     case rstate::AwaitServerVersion:
         switch (await()) {
         case 1:
-            lblSerial_value->setText(Remote.Server.ServerSerial);
-            lblVersion_value->setText(Remote.Server.ServerVersion);
-            lblDescription_value->setText(Remote.Server.ServerDescription);
+            SetElidedText(lblSerial_value, Remote.Server.ServerSerial);
+            SetElidedText(lblVersion_value, Remote.Server.ServerVersion);
+            SetElidedText(lblDescription_value, Remote.Server.ServerDescription);
             gridClient->setRowCount(1);
             for (int c = 0; c < 3; ++c)
                 setCell(gridClient, 1, c, kNothing);
@@ -884,9 +888,8 @@ void frmRemote::RunStateMachine() {
         break;
     case rstate::ResetAll:
         setEnabledLoginPart(false);
-        lblSerial_value->setText(kNothing);
-        lblVersion_value->setText(kNothing);
-        lblDescription_value->setText(kNothing);
+        for (QLabel *l : {lblSerial_value, lblVersion_value, lblDescription_value})
+            SetElidedText(l, kNothing);
         for (QPushButton *b : {cmdCyclePower, cmdCycleUSB, cmdReboot, cmdRefresh, cmdSelect})
             b->setEnabled(false);
         Remote.RemoteDeviceSelected = false;

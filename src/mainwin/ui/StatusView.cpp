@@ -113,6 +113,13 @@ void modesSection(frmMain &w) {
     }
 }
 
+// The mode dialogs edit the modes the box reported: their items wait for a
+// GETMODE reply of the box identified last.
+void modeItems(frmMain &w) {
+    for (QAction *a : {w.cmdWorkingMode, w.cmdTableMode, w.cmdParentalMode})
+        a->setEnabled(Device.ModesRead);
+}
+
 void camLamp(frmMain &w, int i, bool shown, bool linkOpen) {
     RoundLamp *lamp = w.Inputs[i]->ledCamMonitor;
     QLabel *label = w.Inputs[i]->lblCamMonitor;
@@ -191,6 +198,7 @@ void frmMain::RefreshStatusView() {
 
     RefreshOutputParameters(*this, 1);
     modesSection(*this);
+    modeItems(*this);
     RefreshOutputLive(*this, 1);
     channelGates(*this, 1);
 

@@ -2,7 +2,9 @@
 
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
+#include "link/CamCommands.h"
 #include "link/DeviceRecords.h"
+#include "link/NitModeCommands.h"
 #include "link/ProtocolEngine.h"
 #include "mainwin/ui/frmMain.h"
 #include "settings/ModeCamValues.h"
@@ -26,7 +28,7 @@ bool validSlot(int slot) {
 } // namespace
 
 void EditWorkingMode(frmMain &w, frmWorkingMode *dialog) {
-    if (!dialog)
+    if (!dialog || !Device.ModesRead)
         return;
     dialog->Modulator = Device.ModeModulator;
     dialog->Matrix = Device.ModeMatrix;
@@ -36,29 +38,29 @@ void EditWorkingMode(frmMain &w, frmWorkingMode *dialog) {
         return;
     Device.ModeModulator = dialog->Modulator;
     Device.ModeMatrix = dialog->Matrix;
-    RequestSetMode = true;
+    RaiseSetMode();
 }
 
 void EditTableMode(frmMain &w, frmTableMode *dialog) {
-    if (!dialog)
+    if (!dialog || !Device.ModesRead)
         return;
     dialog->Table = Device.ModeTable;
     w.showModal(dialog);
     if (dialog->PressCancel)
         return;
     Device.ModeTable = dialog->Table;
-    RequestSetMode = true;
+    RaiseSetMode();
 }
 
 void EditParentalMode(frmMain &w, frmParentalMode *dialog) {
-    if (!dialog)
+    if (!dialog || !Device.ModesRead)
         return;
     dialog->Parental = Device.ModeParental;
     w.showModal(dialog);
     if (dialog->PressCancel)
         return;
     Device.ModeParental = dialog->Parental;
-    RequestSetMode = true;
+    RaiseSetMode();
 }
 
 void ShowCamInfo(frmMain &w, frmCommonInterface *dialog, int slot) {
@@ -87,7 +89,7 @@ void EditCamConfig(frmMain &w, frmCamConfig *dialog, int slot) {
         cam.PollingTimer = dialog->PollingTimer;
         cam.PmtToCaPmtDelay = dialog->PmtToCaPmtDelay;
         cam.CaPmtToCaPmtDelay = dialog->CaPmtToCaPmtDelay;
-        RequestSetCamWorkingMode[std::size_t(slot)] = true;
+        RaiseSetCamWorkingMode(slot);
     }
     showProgress(w, kTextCamConfigTitle);
 }

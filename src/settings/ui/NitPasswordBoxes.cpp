@@ -24,12 +24,22 @@ QString NetworkNameCharacters() {
 CharSetValidator::CharSetValidator(QString characters, bool upperCase, QObject *parent)
     : QValidator(parent), m_characters(std::move(characters)), m_upperCase(upperCase) {}
 
-QValidator::State CharSetValidator::validate(QString &input, int &) const {
-    if (m_upperCase)
-        input = input.toUpper();
-    for (const QChar c : input)
-        if (!m_characters.contains(c))
-            return Invalid;
+QValidator::State CharSetValidator::validate(QString &input, int &pos) const {
+    // Characters outside the set are left out rather than the whole text
+    // refused: a refused text would leave a box that already holds such a
+    // character (a name read from the box) without any check at all.
+    QString kept;
+    kept.reserve(input.size());
+    int newPos = pos;
+    for (int i = 0; i < input.size(); ++i) {
+        const QChar c = m_upperCase ? input.at(i).toUpper() : input.at(i);
+        if (m_characters.contains(c))
+            kept.append(c);
+        else if (i < pos)
+            --newPos;
+    }
+    input = kept;
+    pos = qBound(0, newPos, int(input.size()));
     return Acceptable;
 }
 

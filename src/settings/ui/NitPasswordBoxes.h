@@ -21,8 +21,9 @@ QString PasswordCharacters();
 // The network name: letters, digits, space and ! £ $ % & / ( ) = ? ^ [ ] @ # - _ \ | * + < > ; : . '
 QString NetworkNameCharacters();
 
-// Accepts a text only when every character stands in the set; with
-// upperCase the text is upper-cased first (so "a" arrives as "A").
+// Keeps of a text only the characters that stand in the set, however the
+// text came in; with upperCase the text is upper-cased first (so "a"
+// arrives as "A").
 class CharSetValidator : public QValidator {
     Q_OBJECT
 public:

@@ -64,18 +64,22 @@ void LaunchLoginPassword(frmMain &w) {
 }
 
 void LaunchConfigPassword(frmMain &w) {
-    Device.Access.NewAccessPassword.clear();
     auto *d = dialogFor<frmConfigPassword>(w, "frmConfigPassword");
     w.showModal(d);
-    RequestSetPassword = !d->PressCancel;
-    if (!d->PressCancel)
+    // A SETPASSWORD still pending keeps its own password when this opening
+    // is cancelled; a confirmed one takes its place.
+    if (!d->PressCancel) {
         Device.Access.NewAccessPassword = d->Password;
+        RequestSetPassword = true;
+    }
     // The password now lives only where the engine takes it from.
     d->Password.clear();
     d->PasswordAgain.clear();
 }
 
 void LaunchResetPassword(frmMain &w) {
+    // The seed shown is the one of this request, not of an older reply.
+    RestoreInfoReady = false;
     RequestGetRestorePassword = true;
     Device.Access.RestoreUnlockCode.clear();
     w.showModal(dialogFor<frmResetPassword>(w, "frmResetPassword"));

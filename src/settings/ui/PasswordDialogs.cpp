@@ -9,6 +9,8 @@
 #include "settings/NitPasswordNumbers.h"
 #include "settings/ui/NitPasswordBoxes.h"
 
+#include <QShowEvent>
+
 namespace qvx {
 
 using namespace nitbox;
@@ -228,6 +230,9 @@ void frmLogin::ApplyLoginTexts() {
 }
 
 void frmLogin::Activate() {
+    // Every opening starts masked.
+    chkViewPassword->setChecked(false);
+    setMasked({txtPassword}, false);
     txtPassword->clear();
     ApplyLoginTexts();
 }
@@ -248,7 +253,9 @@ void frmLogin::SignInClick() {
 }
 
 void frmLogin::showEvent(QShowEvent *e) {
-    Activate();
+    // Restoring the window from the task bar is no new opening.
+    if (!e->spontaneous())
+        Activate();
     ProgramDialog::showEvent(e);
 }
 
@@ -310,6 +317,8 @@ void frmConfigPassword::ApplyConfigPasswordTexts() {
 }
 
 void frmConfigPassword::Activate() {
+    chkViewPassword->setChecked(false);
+    setMasked({txtPassword, txtPasswordAgain}, false);
     txtPassword->clear();
     txtPasswordAgain->clear();
     PressCancel = true;
@@ -326,6 +335,11 @@ void frmConfigPassword::PasswordAgainLostFocus() {
 void frmConfigPassword::ApplyClick() {
     PasswordLostFocus();
     PasswordAgainLostFocus();
+    // Both boxes empty removes the password: asked as Remove asks.
+    if (Password.isEmpty() && PasswordAgain.isEmpty()) {
+        RemoveClick();
+        return;
+    }
     if (Password != PasswordAgain) {
         platform::messageBox(platform::MsgIcon::Error, Txt(passwordtext::Mismatch),
                              Txt(passwordtext::InsertionError));
@@ -350,7 +364,8 @@ void frmConfigPassword::RemoveClick() {
 }
 
 void frmConfigPassword::showEvent(QShowEvent *e) {
-    Activate();
+    if (!e->spontaneous())
+        Activate();
     ProgramDialog::showEvent(e);
 }
 
@@ -448,7 +463,8 @@ void frmResetPassword::ApplyClick() {
 }
 
 void frmResetPassword::showEvent(QShowEvent *e) {
-    Activate();
+    if (!e->spontaneous())
+        Activate();
     ProgramDialog::showEvent(e);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/TextTable.h"
+#include "app/ui/TextFilter.h"
 #include "settings/ModeCamValues.h"
 #include "settings/ui/DialogLayout.h"
 #include "settings/ui/ModePictures.h"
@@ -84,26 +85,28 @@ frmCamConfig::frmCamConfig(QWidget *parent) : ProgramDialog("frmCamConfig", pare
         const int top = 315 + 420 * r;
         auto *lbl = new QLabel(frmCamConfigTimer);
         lbl->setObjectName(QLatin1String(rows[r][0]));
-        placeTwips(lbl, 105, top + 105, 2220, 225);
+        placeTwips(lbl, 105, top + 105, 2880, 225);
         lbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *box = new QLineEdit(frmCamConfigTimer);
         box->setObjectName(QLatin1String(rows[r][1]));
-        placeTwips(box, 2415, top, 960, 330);
+        placeTwips(box, 3060, top, 960, 330);
         box->setMaxLength(kTimingBoxLength);
+        box->setValidator(new FilterValidator(CharacterSetRule(QStringLiteral("0123456789"), false), box));
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->installEventFilter(this);
         auto *ms = new QLabel(QStringLiteral("ms"), frmCamConfigTimer);
         ms->setObjectName(QLatin1String(rows[r][2]));
-        placeTwips(ms, 3465, top + 105, 400, 225);
+        placeTwips(ms, 4110, top + 105, 400, 225);
         *labels[r] = lbl;
         *boxes[r] = box;
     }
     lblTimeoutTimer->setText(QStringLiteral("Timeout Timer :"));
     lblPollingTimer->setText(QStringLiteral("Polling Timer :"));
 
-    cmdChange = button(this, "cmdChange", 420, 5355, 1065, 645, ButtonPicture::Apply);
-    cmdCancel = button(this, "cmdCancel", 1995, 5355, 1065, 645, ButtonPicture::Cancel);
-    cmdCamDefault = button(this, "cmdCamDefault", 3570, 5355, 1065, 645, ButtonPicture::Default);
+    // Each button holds its icon beside the longest translation.
+    cmdChange = button(this, "cmdChange", 105, 5355, 1560, 645, ButtonPicture::Apply);
+    cmdCancel = button(this, "cmdCancel", 1800, 5355, 1560, 645, ButtonPicture::Cancel);
+    cmdCamDefault = button(this, "cmdCamDefault", 3495, 5355, 1560, 645, ButtonPicture::Default);
     cmdCamDefault->setText(QStringLiteral("Default"));
     connect(cmdChange, &QPushButton::clicked, this, &frmCamConfig::Change);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCamConfig::Cancel);
@@ -221,14 +224,18 @@ void frmCamConfig::CheckTimingBox(QLineEdit *box) {
 }
 
 void frmCamConfig::Change() {
-    // A box still holding the focus has not been checked yet: check all, so
-    // that nothing outside the limits reaches the box.
-    for (QLineEdit *box : timingBoxes())
-        CheckTimingBox(box);
-    TimeoutTimer = txtTimeoutTimer->text().toInt();
-    PollingTimer = txtPollingTimer->text().toInt();
-    PmtToCaPmtDelay = txtPmtToCaPmtDelay->text().toInt();
-    CaPmtToCaPmtDelay = txtCaPmtToCaPmtDelay->text().toInt();
+    // Outside the advanced mode the timings are hidden: they go back as
+    // they came, even where they lie outside the limits of the boxes.
+    if (!frmCamConfigTimer->isHidden()) {
+        // A box still holding the focus has not been checked yet: check
+        // all, so that nothing outside the limits reaches the box.
+        for (QLineEdit *box : timingBoxes())
+            CheckTimingBox(box);
+        TimeoutTimer = txtTimeoutTimer->text().toInt();
+        PollingTimer = txtPollingTimer->text().toInt();
+        PmtToCaPmtDelay = txtPmtToCaPmtDelay->text().toInt();
+        CaPmtToCaPmtDelay = txtCaPmtToCaPmtDelay->text().toInt();
+    }
     hide();
     PressCancel = false;
 }
@@ -268,17 +275,17 @@ bool frmCamConfig::eventFilter(QObject *watched, QEvent *event) {
         break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        switch (RouteKey(key)) {
+        case KeyRoute::NextField:
             focusNextChild();
             return true;
+        case KeyRoute::Edit:
+            return false;
+        case KeyRoute::Filter:
+            return !(key->text().at(0) >= QLatin1Char('0') && key->text().at(0) <= QLatin1Char('9'));
+        case KeyRoute::Drop:
+            return true;
         }
-        if (key->key() == Qt::Key_Backspace)
-            return false;
-        const QString text = key->text().toUpper();
-        if (text.isEmpty())
-            return false; // navigation keys carry no character
-        if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9'))
-            return false;
         return true;
     }
     default:

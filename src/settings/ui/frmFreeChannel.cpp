@@ -95,6 +95,11 @@ void frmFreeChannel::Activate() {
 }
 
 void frmFreeChannel::Apply() {
+    // With no count chosen there is nothing to send: Apply leaves as Exit.
+    if (cmbFreeChannel->currentIndex() < 0) {
+        Exit();
+        return;
+    }
     PressExit = false;
     hide();
     PressCancel = false;

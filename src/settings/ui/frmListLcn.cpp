@@ -2,6 +2,7 @@
 
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "app/ui/ElidedText.h"
 #include "app/ui/Forms.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
@@ -103,7 +104,7 @@ void frmListLcn::Activate() {
     const size_t list = size_t(ChannelSelectList & 1);
     for (int r = 0; r < kRows; ++r) {
         const HotelLcnEntry &e = Device.HotelLcnTable[list][size_t(r)];
-        lblLcnService[size_t(r)]->setText(e.Description);
+        SetElidedText(lblLcnService[size_t(r)], e.Description);
         // An LCN outside the list's range shows as none.
         cmbLcnService[size_t(r)]->setCurrentIndex(e.Lcn >= 0 && e.Lcn <= kMaxLcn ? e.Lcn : 0);
         const bool shown = r < rows;

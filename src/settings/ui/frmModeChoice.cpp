@@ -19,14 +19,14 @@ inline constexpr int kButtonHeight = 645;
 
 const ModeChoiceDialog::Shape kTableShape{"frmTableMode",
                                           5160,
-                                          6210,
+                                          6900,
                                           4500,
                                           4485,
-                                          1470,
+                                          210,
                                           5145,
-                                          2220,
+                                          4740,
                                           1800,
-                                          5355,
+                                          6105,
                                           3360,
                                           {"Mode Normal", "Mode Hotel"},
                                           kTextChangeTableMode,
@@ -34,14 +34,14 @@ const ModeChoiceDialog::Shape kTableShape{"frmTableMode",
                                           TableModePicture};
 const ModeChoiceDialog::Shape kParentalShape{"frmParentalMode",
                                              5790,
-                                             6840,
+                                             7530,
                                              5150,
                                              5150,
-                                             1470,
+                                             210,
                                              5775,
-                                             2850,
+                                             5370,
                                              2430,
-                                             5985,
+                                             6735,
                                              3990,
                                              {"Parental Disable", "Parental Enable"},
                                              kTextChangeParental,
@@ -66,7 +66,9 @@ ModeChoiceDialog::ModeChoiceDialog(const Shape &shape, quint8 &value, QWidget *p
     frmSelectMode->setObjectName(QStringLiteral("frmSelectMode"));
     placeTwips(frmSelectMode, shape.frameLeft, shape.frameTop, shape.frameWidth, kFrameHeight);
     list = new QComboBox(frmSelectMode);
-    placeTwips(list, 210, 315, shape.listWidth, 330);
+    // The frame is as wide as the dialog for its title; the list keeps its
+    // width in the middle.
+    placeTwips(list, (shape.frameWidth - shape.listWidth) / 2, 315, shape.listWidth, 330);
 
     cmdApply = new QPushButton(this);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));

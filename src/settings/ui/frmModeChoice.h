@@ -22,7 +22,7 @@ public:
         int clientWidth, clientHeight;
         int pictureSide;                     // twips of imgTable's width
         int pictureHeight;                   // twips
-        int frameLeft, frameTop, frameWidth; // frmSelectMode (855 high)
+        int frameLeft, frameTop, frameWidth; // frmSelectMode (855 high), the list centred in it
         int listWidth;                       // list inside the frame
         int buttonTop, exitLeft;             // cmdApply at left 210
         const char *entries[2];              // list texts (fixed)

@@ -217,7 +217,10 @@ void frmNIT::CancelClick() {
 }
 
 void frmNIT::showEvent(QShowEvent *e) {
-    Activate();
+    // Restoring the window from the task bar is no new opening: what was
+    // typed stays.
+    if (!e->spontaneous())
+        Activate();
     ProgramDialog::showEvent(e);
 }
 

@@ -229,7 +229,10 @@ void frmNITgenerator::CancelClick() {
 }
 
 void frmNITgenerator::showEvent(QShowEvent *e) {
-    Activate();
+    // Restoring the window from the task bar is no new opening: what was
+    // typed stays.
+    if (!e->spontaneous())
+        Activate();
     ProgramDialog::showEvent(e);
 }
 

@@ -155,13 +155,15 @@ frmWorkingMode::frmWorkingMode(QWidget *parent) : ProgramDialog("frmWorkingMode"
     cmbWorkingMode->setObjectName(QStringLiteral("cmbWorkingMode"));
     placeTwips(cmbWorkingMode, 105, 210, 2220, 330);
 
+    // The bitrate block runs from below the pipes to the Apply button: its
+    // caption needs the room in every language.
     lblMaxBitrate_info =
-        label(this, QStringLiteral("lblMaxBitrate_info"), 7665, 5250, 1905, 225, Qt::AlignCenter);
+        label(this, QStringLiteral("lblMaxBitrate_info"), 5475, 5250, 4095, 225, Qt::AlignCenter);
     lblMaxBitrate_line = new QFrame(this);
     lblMaxBitrate_line->setObjectName(QStringLiteral("lblMaxBitrate_line"));
     lblMaxBitrate_line->setFrameShape(QFrame::HLine);
-    placeTwips(lblMaxBitrate_line, 7665, 5460 - 15, 1905, 30);
-    lblMaxBitrate = label(this, QStringLiteral("lblMaxBitrate"), 7665, 5565, 1905, 330, Qt::AlignCenter);
+    placeTwips(lblMaxBitrate_line, 5475, 5460 - 15, 4095, 30);
+    lblMaxBitrate = label(this, QStringLiteral("lblMaxBitrate"), 5475, 5565, 4095, 330, Qt::AlignCenter);
     setPointSize(lblMaxBitrate, 11.25, true);
 
     cmdApply = new QPushButton(this);
@@ -230,17 +232,17 @@ void frmWorkingMode::buildInputPanel(int i) {
         const QString n = QString::number(k + 1);
         // Captions run from the picture's edge: the longest translations need it.
         lblTunerIndex[std::size_t(i)][std::size_t(k)] =
-            label(frame, "lblTuner" + n + s + "_Index", 1290, tops[k], 1905, 225,
+            label(frame, "lblTuner" + n + s + "_Index", 1290, tops[k], 1875, 225,
                   Qt::AlignRight | Qt::AlignVCenter);
-        QLabel *value = label(frame, "lblTuner" + n + s, 3255, tops[k], 1905, 225);
+        QLabel *value = label(frame, "lblTuner" + n + s, 3180, tops[k], 2055, 225);
         value->setText(QStringLiteral("-"));
         setPointSize(value, 9, true);
         lblTuner[std::size_t(i)][std::size_t(k)] = value;
     }
-    lblInputBitrateInputIndex[std::size_t(i)] = label(frame, "lblInputBitrateInput" + s + "_index", 1710,
+    lblInputBitrateInputIndex[std::size_t(i)] = label(frame, "lblInputBitrateInput" + s + "_index", 1680,
                                                       1785, 1485, 225, Qt::AlignRight | Qt::AlignVCenter);
     lblInputBitrateInputIndex[std::size_t(i)]->setText(QStringLiteral("Bitrate Input :"));
-    QLabel *bitrate = label(frame, "lblInputBitrateInput" + s, 3255, 1785, 1905, 225);
+    QLabel *bitrate = label(frame, "lblInputBitrateInput" + s, 3180, 1785, 2055, 225);
     bitrate->setText(QStringLiteral("-"));
     setPointSize(bitrate, 9, true);
     lblInputBitrateInput[std::size_t(i)] = bitrate;
@@ -439,6 +441,15 @@ void frmWorkingMode::ShowInputPanel(int i) {
         lblInputBitrateInput[u]->setText(
             FormatNumber(double(bitrate) / 1000000.0, QLatin1String(kBitratePattern), NumberStyle::Fixed) +
             QStringLiteral(" Mbps"));
+    // A long value (a tone with its DiSEqC port in some languages) takes a
+    // smaller type rather than losing its end.
+    for (QLabel *value : values) {
+        setPointSize(value, 9, true);
+        for (double points = 8.75; points >= 6.5 && value->fontMetrics().horizontalAdvance(value->text()) >
+                                                        value->contentsRect().width();
+             points -= 0.25)
+            setPointSize(value, points, true);
+    }
 }
 
 void frmWorkingMode::ShowTwinLayout() {

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/TextTable.h"
+#include "app/ui/ElidedText.h"
 #include "tuning/ChannelListFile.h"
 #include "tuning/TuningCodes.h"
 
@@ -75,8 +76,8 @@ void TerrestrialLists::regionChanged() {
         return; // the "-" row of an empty list names no region
     const QString &path = TerrestrialIniPath;
     const QString key = m.RegionKeys->at(row - 1);
-    lblChannel->setText(Txt(kTextChannelOn) + QLatin1Char(' ') +
-                        ReadListName(path, key, QLatin1String(kNoneName)));
+    SetElidedText(lblChannel,
+                  Txt(kTextChannelOn) + QLatin1Char(' ') + ReadListName(path, key, QLatin1String(kNoneName)));
     const ChannelList lines = ReadSectionLines(path, key);
     const int n = ListLineCount(lines);
     gridChannels->clearTexts();
@@ -141,7 +142,7 @@ void TerrestrialLists::captions() {
     QString name = QLatin1String(kNoneName);
     if (ListLineCount(*m.RegionKeys) > 0 && row >= 1 && row <= ListLineCount(*m.RegionKeys))
         name = ReadListName(TerrestrialIniPath, m.RegionKeys->at(row - 1), QLatin1String(kNoneName));
-    lblChannel->setText(Txt(kTextChannelOn) + QLatin1Char(' ') + name);
+    SetElidedText(lblChannel, Txt(kTextChannelOn) + QLatin1Char(' ') + name);
 }
 
 void TerrestrialLists::applyTexts() {

@@ -26,8 +26,11 @@ void leaveFrequency(TuningTextBox *box, int low, int high) {
 }
 
 void selectCode(QComboBox *box, int code) {
-    if (code >= 0 && code < box->count())
-        box->setCurrentIndex(code);
+    box->setCurrentIndex(code >= 0 && code < box->count() ? code : -1);
+}
+
+quint8 pickedCode(const QComboBox *box, quint8 shown) {
+    return box->currentIndex() < 0 ? shown : quint8(box->currentIndex());
 }
 
 void bandFromText(QComboBox *band, const QString &text) {

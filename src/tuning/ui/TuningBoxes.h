@@ -18,9 +18,11 @@ QString frequencyText(float mhz);
 // then three decimals.
 void leaveFrequency(TuningTextBox *box, int low, int high);
 
-// A list index from the record; a code the list does not hold leaves the
-// selection as it is.
+// A list index from the record; a code the list does not hold shows no item.
 void selectCode(QComboBox *box, int code);
+// The code the list shows, or `shown` (the record's code) when it shows no
+// item because the record held a code the list does not know.
+quint8 pickedCode(const QComboBox *box, quint8 shown);
 
 // cmbBand from a channel row's band text; other texts leave it.
 void bandFromText(QComboBox *band, const QString &text);

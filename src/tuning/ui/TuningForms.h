@@ -227,7 +227,12 @@ private:
     void rolloffClicked();
     void symbolRateLeft();
     void bandLeft();
+    // The band text as the dialog last wrote it: leaving the band box with
+    // this text unchanged keeps the symbol rate (the two decimals shown are
+    // not enough to derive it again).
+    void rememberBand() { m_bandShown = txtBand->text(); }
     RateRules m_rules;
+    QString m_bandShown;
 };
 
 class frmSintoniaCable : public RateTuningDialog {

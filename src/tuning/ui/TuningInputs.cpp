@@ -4,6 +4,7 @@
 #include "app/NumberFormat.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "app/ui/ElidedText.h"
 #include "link/DeviceRecords.h"
 #include "platform/Locale.h"
 #include "tuning/ChannelListFile.h"
@@ -213,7 +214,7 @@ void frmSintoniaSAT::ApplySintoniaSATTexts() {
     QString name = QLatin1String(kNoneName);
     if (row >= 1 && row <= ListLineCount(keys))
         name = ReadListName(TransponderIniPath, keys[row - 1], QLatin1String(kNoneName));
-    lblMuxes->setText(Txt(kTextMuxesOn) + QLatin1Char(' ') + name);
+    SetElidedText(lblMuxes, Txt(kTextMuxesOn) + QLatin1Char(' ') + name);
 }
 
 void frmSintoniaSAT::SatelliteChanged() {
@@ -223,8 +224,8 @@ void frmSintoniaSAT::SatelliteChanged() {
         return; // the "-" row of an empty list names no satellite
     const QString &path = TransponderIniPath;
     const QString key = keys[row - 1];
-    lblMuxes->setText(Txt(kTextMuxesOn) + QLatin1Char(' ') +
-                      ReadListName(path, key, QLatin1String(kNoneName)));
+    SetElidedText(lblMuxes,
+                  Txt(kTextMuxesOn) + QLatin1Char(' ') + ReadListName(path, key, QLatin1String(kNoneName)));
     const ChannelList lines = ReadSectionLines(path, key);
     const int n = ListLineCount(lines);
     gridMuxes->clearTexts();
@@ -245,14 +246,23 @@ void frmSintoniaSAT::SatelliteChanged() {
 
 void frmSintoniaSAT::PickMux() {
     const int row = gridMuxes->Row();
-    const QString frequency = gridMuxes->TextMatrix(row, 0);
+    // A row whose frequency or symbol rate is not a whole number (a "-" row,
+    // a missing line, a line cut short) changes nothing.
+    const auto wholeNumber = [](const QString &cell, qint32 *value) {
+        const QString t = cell.trimmed();
+        bool ok = !t.isEmpty() && t.size() <= 9;
+        for (QChar c : t)
+            ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (ok)
+            *value = t.toInt();
+        return ok;
+    };
     qint32 mhz = 0;
-    // A row without a line ("-" or a missing line) carries nothing to apply.
-    bool ok = false;
-    mhz = frequency.trimmed().toInt(&ok);
-    if (!ok)
+    qint32 rate = 0;
+    if (!wholeNumber(gridMuxes->TextMatrix(row, 0), &mhz) ||
+        !wholeNumber(gridMuxes->TextMatrix(row, 2), &rate))
         return;
-    txtFrequecySat->setText(frequency);
+    txtFrequecySat->setText(QString::number(mhz));
     const QString polarisation = gridMuxes->TextMatrix(row, 1);
     if (polarisation == QLatin1String("V"))
         optLNBPower[kLnbVertical]->setChecked(true);
@@ -270,7 +280,7 @@ void frmSintoniaSAT::PickMux() {
         chk22KHzTone->setChecked(false);
         optOscillator[0]->setChecked(true);
     }
-    txtSymbolRate->setText(gridMuxes->TextMatrix(row, 2));
+    txtSymbolRate->setText(QString::number(rate));
 }
 
 void frmSintoniaSAT::clampFrequency() {
@@ -425,7 +435,7 @@ void frmSintoniaDTT::deactivate() {
     DttInput &d = Device.Inputs[cs()].Dtt;
     if (!PressCancel) {
         d.NewFrequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
-        d.NewBand = quint8(qMax(0, cmbBand->currentIndex()));
+        d.NewBand = pickedCode(cmbBand, d.Band);
     }
     Lists->keep(PressCancel, d.NewFrequency);
 }

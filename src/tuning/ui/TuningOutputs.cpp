@@ -197,11 +197,11 @@ void frmSintoniaTV::deactivate() {
     DvbTOutput &t = Device.Outputs[cs()].DvbT;
     if (!PressCancel) {
         t.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
-        t.Fec = quint8(qMax(0, cmbFEC->currentIndex()));
-        t.Mapping = quint8(qMax(0, cmbMapping->currentIndex()));
-        t.Band = quint8(qMax(0, cmbBand->currentIndex()));
-        t.Mode = quint8(qMax(0, cmbMode->currentIndex()));
-        t.Guard = quint8(qMax(0, cmbGuard->currentIndex()));
+        t.Fec = pickedCode(cmbFEC, t.Fec);
+        t.Mapping = pickedCode(cmbMapping, t.Mapping);
+        t.Band = pickedCode(cmbBand, t.Band);
+        t.Mode = pickedCode(cmbMode, t.Mode);
+        t.Guard = pickedCode(cmbGuard, t.Guard);
         t.InDepth = chkInDepth->isChecked() ? 1 : 0;
         t.CellIdEnabled = chkCellID->isChecked() ? 1 : 0;
         t.CellId =
@@ -262,16 +262,21 @@ void RateTuningDialog::rolloffClicked() {
         return;
     Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, m_rules.rateMin, m_rules.rateMax}
         .rollOffChanged(rollOff());
+    rememberBand();
 }
 
 void RateTuningDialog::symbolRateLeft() {
     Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, m_rules.rateMin, m_rules.rateMax}
         .fromRateText(rollOff());
+    rememberBand();
 }
 
 void RateTuningDialog::bandLeft() {
+    if (txtBand->text() == m_bandShown)
+        return;
     Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, m_rules.rateMin, m_rules.rateMax}
         .bandLeft(rollOff(), bandLimits(cmbRolloff, m_rules.rolloffs, m_rules.bandLimits, m_rules.count));
+    rememberBand();
 }
 
 void RateTuningDialog::setBand(float band) {
@@ -279,12 +284,14 @@ void RateTuningDialog::setBand(float band) {
     txtBand->setText(bandText(CurrentBand));
     Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, m_rules.rateMin, m_rules.rateMax}
         .fromBand(rollOff());
+    rememberBand();
 }
 
 void RateTuningDialog::showBandAndRate() {
     txtSymbolRate->setText(rateText(CurrentSymbolRate));
     CurrentBand = BandFromSymbolRate(CurrentSymbolRate, rollOff());
     txtBand->setText(bandText(CurrentBand));
+    rememberBand();
 }
 
 qint16 RateTuningDialog::typedSymbolRate() const {
@@ -365,8 +372,8 @@ void frmSintoniaCable::deactivate() {
     DvbCOutput &c = Device.Outputs[cs()].DvbC;
     if (!PressCancel) {
         c.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
-        c.Constellation = quint8(qMax(0, cmbMapping->currentIndex()));
-        c.RollOff = quint8(qMax(0, cmbRolloff->currentIndex()));
+        c.Constellation = pickedCode(cmbMapping, c.Constellation);
+        c.RollOff = pickedCode(cmbRolloff, c.RollOff);
         c.SymbolRate = typedSymbolRate();
     }
     Lists->keep(PressCancel, c.Frequency);
@@ -426,8 +433,8 @@ void frmSintoniaSATout::deactivate() {
     DvbSOutput &s = Device.Outputs[cs()].DvbS;
     if (!PressCancel) {
         s.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
-        s.Fec = quint8(qMax(0, cmbFEC->currentIndex()));
-        s.RollOff = quint8(qMax(0, cmbRolloff->currentIndex()));
+        s.Fec = pickedCode(cmbFEC, s.Fec);
+        s.RollOff = pickedCode(cmbRolloff, s.RollOff);
         s.SymbolRate = typedSymbolRate();
     }
     s.ChannelName.clear();

@@ -1,10 +1,15 @@
 #include "tuning/ui/TuningTextBox.h"
 
 #include "app/Globals.h"
+#include "app/ui/TextFilter.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace qvx {
@@ -12,6 +17,18 @@ namespace qvx {
 TuningTextBox::TuningTextBox(BoxKind kind, int maxLength, QWidget *parent)
     : QLineEdit(parent), m_kind(kind), m_maxLength(maxLength) {
     setAcceptDrops(false);
+    // Whatever way text comes in, it keeps to the key filter.
+    setValidator(new FilterValidator(
+        [kind](QChar c, const QString &kept) {
+            const QChar k = FilterBoxKey(kind, c, kept, DecimalSeparator);
+            return k == QChar(8) ? QChar() : k;
+        },
+        this));
+}
+
+void TuningTextBox::typeText(const QString &text) {
+    for (const QChar c : text)
+        typeChar(c);
 }
 
 void TuningTextBox::focusInEvent(QFocusEvent *e) {
@@ -41,25 +58,41 @@ void TuningTextBox::typeChar(QChar ch) {
 }
 
 void TuningTextBox::keyPressEvent(QKeyEvent *e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // Pasted text is typed character by character, so the filter and the
+    // length of typed text hold for it too.
+    if (e->matches(QKeySequence::Paste)) {
+        typeText(QGuiApplication::clipboard()->text());
+        return;
+    }
+    switch (RouteKey(e)) {
+    case KeyRoute::NextField:
         focusNextChild();
         return;
-    }
-    if (e->key() == Qt::Key_Backspace) {
+    case KeyRoute::Edit:
         QLineEdit::keyPressEvent(e);
         return;
-    }
-    const QString t = e->text();
-    if (t.isEmpty()) {
-        // Keys without a character (arrows, Home, Delete, Tab) keep their meaning.
-        if (e->key() == Qt::Key_Escape)
-            return;
-        QLineEdit::keyPressEvent(e);
+    case KeyRoute::Filter:
+        typeChar(e->text().at(0));
+        return;
+    case KeyRoute::Drop:
         return;
     }
-    // Control characters (copy, paste, undo, Escape) are refused with the rest.
-    if (t.size() == 1 && !t.at(0).isNull())
-        typeChar(t.at(0));
+}
+
+void TuningTextBox::mouseReleaseEvent(QMouseEvent *e) {
+    if (e->button() == Qt::MiddleButton) {
+        if (QGuiApplication::clipboard()->supportsSelection())
+            typeText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void TuningTextBox::inputMethodEvent(QInputMethodEvent *e) {
+    // Only committed text counts, typed as keys would type it.
+    typeText(e->commitString());
+    e->accept();
 }
 
 void TuningTextBox::contextMenuEvent(QContextMenuEvent *e) {

@@ -1,8 +1,8 @@
 // The text box of the tuning dialogs: selects its whole text when it gets
 // the focus, turns Enter into a move to the next control, lets through only
 // the characters of its kind (whole number, decimal number, hexadecimal
-// byte) and reports when it is left so the dialog can bring the value into
-// range.
+// byte) whether typed, pasted or committed by an input method, and reports
+// when it is left so the dialog can bring the value into range.
 #pragma once
 
 #include "tuning/ChannelListFile.h"
@@ -20,6 +20,8 @@ public:
     void leave() { emit left(); }
     // Types one character through the key filter (what a key press does).
     void typeChar(QChar ch);
+    // Types each character of `text` through the key filter (paste, input method).
+    void typeText(const QString &text);
 
 signals:
     void left();
@@ -29,6 +31,8 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
 
 private:
     BoxKind m_kind;

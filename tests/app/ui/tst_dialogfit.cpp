@@ -1,11 +1,15 @@
-// Every window of the program, shown in each of the five languages: no
-// caption, check box, option button or push button cuts its own text.
+// Every window of the program, shown in each of the five languages, in the
+// normal and the advanced mode, with old and new firmware and with every
+// input and output kind: no caption, group-box title, check box, option
+// button or push button (with its icon) cuts its own text, and no push
+// button covers another control.
 #include "TestSupport.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
+#include "link/DeviceRecords.h"
 #include "platform/ui/DesktopUi.h"
 
 #include <QAbstractButton>
@@ -48,14 +52,34 @@ void TestDialogFit::cleanupTestCase() {
     FinishExit();
 }
 
+namespace {
+// The box each row shows: mode, firmware, and the kinds of its channels.
+struct BoxSetup {
+    const char *name;
+    int advanced;
+    const char *firmware;
+    const char *inputs[2];
+    const char *outputs[2];
+};
+const BoxSetup kSetups[] = {
+    {"normal, new firmware", 0, "7.20", {"SAT", "DTT"}, {"DVB-T", "DVB-C"}},
+    {"advanced, new firmware", 1, "7.20", {"DTT", "SAT"}, {"DVB-C", "DVB-T"}},
+    {"advanced, old firmware", 1, "5.00", {"SAT", "DTT"}, {"DVB-S", "DVB-ETH"}},
+    {"advanced, IP and satellite out", 1, "7.20", {"ASI", "SAT"}, {"DVB-ETH", "DVB-S"}},
+};
+} // namespace
+
 void TestDialogFit::textsFit_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("setup");
     for (const QString &form : Forms::creationOrder()) {
         if (form == QLatin1String("frmMain"))
             continue; // checked with a box connected in tst_windowbox
-        for (const char *l : {"eng", "ita", "fra", "deu", "esp"})
-            QTest::newRow(qPrintable(form + "/" + l)) << form << QString::fromLatin1(l);
+        for (int k = 0; k < int(std::size(kSetups)); ++k)
+            for (const char *l : {"eng", "ita", "fra", "deu", "esp"})
+                QTest::newRow(qPrintable(form + "/" + l + "/" + kSetups[k].name))
+                    << form << QString::fromLatin1(l) << k;
     }
 }
 
@@ -69,7 +93,18 @@ static int textWidth(const QFontMetrics &fm, const QString &text) {
 void TestDialogFit::textsFit() {
     QFETCH(QString, form);
     QFETCH(QString, language);
+    QFETCH(int, setup);
+    const BoxSetup &b = kSetups[setup];
     LanguageCode = language;
+    AdvancedMode = b.advanced;
+    Device.FirmwareVersion = QString::fromLatin1(b.firmware);
+    Device.HardwareVersion = QStringLiteral("2.00");
+    Device.TwinInput = true;
+    Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+    for (int i = 0; i < 2; ++i) {
+        Device.InputKind[size_t(i)] = QString::fromLatin1(b.inputs[i]);
+        Device.OutputKind[size_t(i)] = QString::fromLatin1(b.outputs[i]);
+    }
     QWidget *w = Forms::find(form);
     QVERIFY(w);
     w->show();
@@ -84,19 +119,39 @@ void TestDialogFit::textsFit() {
             need = textWidth(fm, l->text());
             const int room = l->contentsRect().width() - l->margin() * 2 - l->indent();
             if (need > room)
-                cut << c->objectName() + " \"" + l->text() + "\"";
-        } else if (auto *b = qobject_cast<QCheckBox *>(c); b && !b->text().isEmpty()) {
-            if (b->sizeHint().width() > b->width() + 1)
-                cut << c->objectName() + " \"" + b->text() + "\"";
+                cut << c->objectName() + " \"" + l->text() + "\"" +
+                           QStringLiteral(" (%1 > %2 px)").arg(need).arg(room);
+        } else if (auto *g = qobject_cast<QGroupBox *>(c); g && !g->title().isEmpty()) {
+            // The title stands inside the frame, clear of its corners.
+            if (textWidth(fm, g->title()) + 16 > g->width())
+                cut << c->objectName() + " \"" + g->title() + "\"";
+        } else if (auto *cb = qobject_cast<QCheckBox *>(c); cb && !cb->text().isEmpty()) {
+            if (cb->sizeHint().width() > cb->width() + 1)
+                cut << c->objectName() + " \"" + cb->text() + "\"";
         } else if (auto *r = qobject_cast<QRadioButton *>(c); r && !r->text().isEmpty()) {
             if (r->sizeHint().width() > r->width() + 1)
                 cut << c->objectName() + " \"" + r->text() + "\"";
         } else if (auto *p = qobject_cast<QPushButton *>(c); p && !p->text().isEmpty()) {
-            if (textWidth(fm, p->text()) + 6 > p->width())
+            // The icon stands beside the text: both share the button.
+            const int icon = p->icon().isNull() ? 0 : p->iconSize().width() + 4;
+            if (textWidth(fm, p->text()) + icon + 6 > p->width())
                 cut << c->objectName() + " \"" + p->text() + "\"";
         }
     }
+    // A push button covers no other control of its window part.
+    for (QPushButton *p : w->findChildren<QPushButton *>()) {
+        if (!p->isVisible() || !p->parentWidget())
+            continue;
+        for (QObject *o : p->parentWidget()->children()) {
+            auto *other = qobject_cast<QWidget *>(o);
+            if (!other || other == p || !other->isVisible() || other->isWindow())
+                continue;
+            if (p->geometry().intersects(other->geometry()))
+                cut << p->objectName() + " covers " + other->objectName();
+        }
+    }
     w->hide();
+    AdvancedMode = 0;
     QVERIFY2(cut.isEmpty(), qPrintable(form + ": " + cut.join(", ")));
 }
 

@@ -22,6 +22,7 @@ private slots:
     void timingBoxChecks();
     void keyFilter();
     void closeRequestRefused();
+    void hiddenTimingsGoBackUnchanged();
 
 private:
     void setFields(frmCamConfig &d);
@@ -195,6 +196,26 @@ void TestCamConfig::closeRequestRefused() {
         QVERIFY(d.isVisible());
     });
     QVERIFY(!closed);
+}
+
+// Outside the advanced mode the timing boxes are hidden: values outside
+// their limits go back as they came, the monitor change is taken.
+void TestCamConfig::hiddenTimingsGoBackUnchanged() {
+    frmCamConfig d;
+    d.Mode = 7;
+    d.Monitor = 0;
+    d.TimeoutTimer = 5;
+    d.PollingTimer = 20000;
+    d.PmtToCaPmtDelay = 0;
+    d.CaPmtToCaPmtDelay = 99999;
+    run(d, &frmCamConfig::cmdChange, [&d] { d.cmdCamMonitorOn->click(); });
+    QVERIFY(!d.PressCancel);
+    QCOMPARE(int(d.Mode), 7);
+    QCOMPARE(int(d.Monitor), 1);
+    QCOMPARE(d.TimeoutTimer, 5);
+    QCOMPARE(d.PollingTimer, 20000);
+    QCOMPARE(d.PmtToCaPmtDelay, 0);
+    QCOMPARE(d.CaPmtToCaPmtDelay, 99999);
 }
 
 QTEST_MAIN(TestCamConfig)

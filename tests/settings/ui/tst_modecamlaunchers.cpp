@@ -6,6 +6,7 @@
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
 #include "link/DeviceRecords.h"
+#include "link/NitModeCommands.h"
 #include "link/ProtocolEngine.h"
 #include "mainwin/ui/frmMain.h"
 #include "settings/ui/ModeCamLaunchers.h"
@@ -29,6 +30,7 @@ private slots:
     void workingMode();
     void tableAndParentalMode_data();
     void tableAndParentalMode();
+    void modeItemsWaitForModes();
     void camConfigBySlot_data();
     void camConfigBySlot();
     void camInfoBySlot();
@@ -62,6 +64,7 @@ void TestModeCamLaunchers::init() {
     test::writeFile(ConfigFolder + "comports.ini", ports);
     Device.HardwareVersion = "3.00";
     Device.FirmwareVersion = "7.20";
+    Device.ModesRead = true;
     m_main = std::make_unique<frmMain>();
     // The window's first activation (serial menu, port choice) happens before.
     m_main->Activate();
@@ -109,6 +112,30 @@ void TestModeCamLaunchers::workingMode() {
     QCOMPARE(int(Device.ModeModulator), apply ? 0 : 1);
     QCOMPARE(int(Device.ModeTable), 1);
     QCOMPARE(msg(), QStringLiteral("before")); // the mode launchers write no text
+    // A GETMODE reply before the send does not change what is sent.
+    Device.ModeMatrix = Device.ModeModulator = Device.ModeTable = 0;
+    if (apply)
+        QCOMPARE(BuildSetModeLine(), QStringLiteral("SETMODE microchip, 1, 0, 1, 0\r\n"));
+}
+
+// Before a GETMODE reply of the box the mode bytes are not the box's: the
+// three mode items are disabled and their handlers show nothing.
+void TestModeCamLaunchers::modeItemsWaitForModes() {
+    Device.ModesRead = false;
+    m_main->RefreshStatusView();
+    QVERIFY(!m_main->cmdWorkingMode->isEnabled());
+    QVERIFY(!m_main->cmdTableMode->isEnabled());
+    QVERIFY(!m_main->cmdParentalMode->isEnabled());
+    frmWorkingMode dlg;
+    frmTableMode table;
+    frmParentalMode parental;
+    EditWorkingMode(*m_main, &dlg);
+    EditTableMode(*m_main, &table);
+    EditParentalMode(*m_main, &parental);
+    QVERIFY(!RequestSetMode);
+    Device.ModesRead = true;
+    m_main->RefreshStatusView();
+    QVERIFY(m_main->cmdWorkingMode->isEnabled());
 }
 
 void TestModeCamLaunchers::tableAndParentalMode_data() {
@@ -183,6 +210,11 @@ void TestModeCamLaunchers::camConfigBySlot() {
     QCOMPARE(cam.TimeoutTimer, before.TimeoutTimer);
     QCOMPARE(cam.CaPmtToCaPmtDelay, before.CaPmtToCaPmtDelay);
     QCOMPARE(Device.Cams[1 - slot].PollingTimer, other.PollingTimer);
+    // A settings reply before the send does not change what is sent.
+    if (change) {
+        Device.Cams[slot].PollingTimer = 1;
+        QCOMPARE(Device.Cams[slot].NewPollingTimer, 400);
+    }
     // Written after a cancel too.
     QCOMPARE(msg(), Txt(237) + " ...");
 }
@@ -213,6 +245,7 @@ void TestModeCamLaunchers::menuItemsOpenTheProgramsDialogs() {
     w->Activate();
     Device.TwinInput = true;
     Device.ModeMatrix = 0;
+    Device.ModesRead = true;
     Device.Cams[1].Monitor = 0;
 
     auto *working = Forms::get<frmWorkingMode>("frmWorkingMode");

@@ -241,7 +241,12 @@ void TestNitDialogs::nitCancelWritesNothing() {
 void TestNitDialogs::nitRefusesUnsendableName() {
     frmNIT d;
     d.show();
-    d.txtNetworkName->setText("Net,work"); // not typed: set from outside the key filter
+    // The box keeps to its characters whatever way text comes in; the
+    // dialog's own check is the guard behind it.
+    d.txtNetworkName->setText("Net,work");
+    QCOMPARE(d.txtNetworkName->text(), QStringLiteral("Network"));
+    d.txtNetworkName->setValidator(nullptr);
+    d.txtNetworkName->setText("Net,work");
     d.ChangeClick();
     QVERIFY(d.isVisible());
     QCOMPARE(m_rec->messages.size(), 1);

@@ -16,6 +16,7 @@
 #include "settings/ui/frmNITgenerator.h"
 
 #include <QDir>
+#include <QSpontaneKeyEvent>
 #include <QTimer>
 #include <QtTest>
 
@@ -33,6 +34,9 @@ private slots:
     void signInRefusesUnsendableText();
     void signInCloseStopsTheWait();
     void passwordBoxesKeepToTheirCharacters();
+    void applyEmptyAsksBeforeRemoving();
+    void eachOpeningStartsMasked();
+    void restoringKeepsWhatIsShown();
     void setPasswordMismatch_data();
     void setPasswordMismatch();
     void setPasswordRemoveAsksFirst();
@@ -196,7 +200,12 @@ void TestPasswordDialogs::signInGivesUpAfterFiftyPolls() {
 void TestPasswordDialogs::signInRefusesUnsendableText() {
     frmLogin d;
     d.show();
-    d.txtPassword->setText("pass,word"); // pasted past the key filter
+    // The box keeps to its characters whatever way text comes in; the
+    // dialog's own check is the guard behind it.
+    d.txtPassword->setText("pass,word");
+    QCOMPARE(d.txtPassword->text(), QStringLiteral("password"));
+    d.txtPassword->setValidator(nullptr);
+    d.txtPassword->setText("pass,word");
     d.SignInClick();
     QVERIFY(!RequestVerifyPassword);
     QVERIFY(!d.Wait.Waiting());
@@ -227,9 +236,11 @@ void TestPasswordDialogs::passwordBoxesKeepToTheirCharacters() {
     QCOMPARE(d.txtPassword->text(), QStringLiteral("Ab 1x1234567890"));
     // Enter moves on to the next box instead of pressing a button.
     d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
     d.txtPassword->setFocus();
     QTest::keyClick(d.txtPassword, Qt::Key_Return);
     QVERIFY(d.isVisible());
+    QCOMPARE(QApplication::focusWidget(), d.txtPasswordAgain);
     d.chkViewPassword->setChecked(true);
     QCOMPARE(d.txtPassword->echoMode(), QLineEdit::Normal);
     QCOMPARE(d.txtPasswordAgain->echoMode(), QLineEdit::Normal);
@@ -247,10 +258,88 @@ void TestPasswordDialogs::setPasswordMismatch_data() {
                                          << "roof1" << false;
     QTest::newRow("one empty") << "Roof1"
                                << "" << false;
-    QTest::newRow("both empty removes") << ""
-                                        << "" << true;
     QTest::newRow("trailing blank counts") << "Roof1 "
                                            << "Roof1" << false;
+}
+
+// Apply with both boxes empty removes the password: it asks first, as
+// Remove does, and only Yes removes.
+void TestPasswordDialogs::applyEmptyAsksBeforeRemoving() {
+    frmConfigPassword d;
+    for (const auto answer : {platform::MsgAnswer::No, platform::MsgAnswer::Yes}) {
+        m_rec->messages.clear();
+        m_rec->answers << answer;
+        d.show();
+        d.ApplyClick();
+        QCOMPARE(m_rec->messages.size(), 1);
+        QCOMPARE(m_rec->messages[0].text, Txt(268));
+        QCOMPARE(m_rec->messages[0].title, Txt(267));
+        const bool yes = answer == platform::MsgAnswer::Yes;
+        QCOMPARE(d.isVisible(), !yes);
+        QCOMPARE(d.PressCancel, !yes);
+        QVERIFY(d.Password.isEmpty());
+    }
+}
+
+namespace {
+// The show event the window system sends when a minimised window comes back.
+template <typename D> void restoreFromTaskBar(D &dialog) {
+    struct Open : D {
+        using D::showEvent;
+    };
+    void (D::*show)(QShowEvent *) = &Open::showEvent;
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    (dialog.*show)(&restored);
+}
+} // namespace
+
+// "View password" and the typed text last for one opening; restoring a
+// minimised window is no new opening.
+void TestPasswordDialogs::eachOpeningStartsMasked() {
+    frmConfigPassword d;
+    d.show();
+    d.chkViewPassword->setChecked(true);
+    QTest::keyClicks(d.txtPassword, "Roof1");
+    d.close();
+    d.show();
+    QVERIFY(!d.chkViewPassword->isChecked());
+    QCOMPARE(d.txtPassword->echoMode(), QLineEdit::Password);
+    QCOMPARE(d.txtPasswordAgain->echoMode(), QLineEdit::Password);
+    frmLogin l;
+    l.show();
+    l.chkViewPassword->setChecked(true);
+    l.hide();
+    l.show();
+    QVERIFY(!l.chkViewPassword->isChecked());
+    QCOMPARE(l.txtPassword->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(l.txtPassword, "abc");
+    restoreFromTaskBar(l);
+    QCOMPARE(l.txtPassword->text(), QStringLiteral("abc"));
+}
+
+// Minimise and restore: the window's show is spontaneous and the dialog
+// keeps what it shows (a typed id, the seed read from the box).
+void TestPasswordDialogs::restoringKeepsWhatIsShown() {
+    Device.FirmwareVersion = "7.20";
+    frmResetPassword r;
+    frmNIT n;
+    frmNITgenerator g;
+    struct Case {
+        QDialog *first;
+        QLineEdit *second;
+        std::function<void()> third;
+    };
+    const QList<Case> cases = {{&r, r.txtSeedCode, [&r] { restoreFromTaskBar(r); }},
+                               {&n, n.txtNetworkId, [&n] { restoreFromTaskBar(n); }},
+                               {&g, g.txtOriginalNetworkId, [&g] { restoreFromTaskBar(g); }}};
+    for (const auto &c : cases) {
+        c.first->show();
+        c.second->setText("857");
+        c.third();
+        QVERIFY2(c.second->text() == QStringLiteral("857"), qPrintable(c.first->objectName()));
+        c.first->hide();
+    }
 }
 
 void TestPasswordDialogs::setPasswordMismatch() {
@@ -385,7 +474,7 @@ void TestPasswordDialogs::loginMenuClearsAndShows() {
 
 void TestPasswordDialogs::configMenuRaisesOnlyWhenConfirmed() {
     auto w = makeMain();
-    // Closed: a pending SETPASSWORD is cleared too.
+    // Closed: a SETPASSWORD still pending keeps its own password.
     RequestSetPassword = true;
     Device.Access.NewAccessPassword = "old";
     QTimer::singleShot(0, [] {
@@ -393,8 +482,9 @@ void TestPasswordDialogs::configMenuRaisesOnlyWhenConfirmed() {
             d->close();
     });
     w->cmdConfigPassword->trigger();
-    QVERIFY(!RequestSetPassword);
-    QVERIFY(Device.Access.NewAccessPassword.isEmpty());
+    QVERIFY(RequestSetPassword);
+    QCOMPARE(BuildSetPasswordLine(), QStringLiteral("SETPASSWORD old\r\n"));
+    RequestSetPassword = false;
 
     QTimer::singleShot(0, [] {
         if (auto *d = qobject_cast<frmConfigPassword *>(QApplication::activeModalWidget())) {
@@ -414,14 +504,22 @@ void TestPasswordDialogs::configMenuRaisesOnlyWhenConfirmed() {
 void TestPasswordDialogs::resetMenuAsksForSeed() {
     auto w = makeMain();
     Device.Access.RestoreUnlockCode = "OLD";
+    // The seed of an older reply is not shown for this request.
+    Device.Access.SeedCode = "111111";
+    RestoreInfoReady = true;
     bool requested = false;
+    QString seedShown = "not looked at";
     QTimer::singleShot(0, [&] {
         requested = RequestGetRestorePassword;
-        if (auto *d = qobject_cast<frmResetPassword *>(QApplication::activeModalWidget()))
+        if (auto *d = qobject_cast<frmResetPassword *>(QApplication::activeModalWidget())) {
+            QTest::qWait(kRestoreRefreshMs * 3);
+            seedShown = d->txtSeedCode->text();
             d->close();
+        }
     });
     w->cmdResetPassword->trigger();
     QVERIFY(requested);
+    QCOMPARE(seedShown, QString());
     QVERIFY(Device.Access.RestoreUnlockCode.isEmpty());
     QVERIFY(!RequestSetRestorePassword);
 }

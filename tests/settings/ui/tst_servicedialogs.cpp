@@ -13,6 +13,7 @@
 #include "settings/ui/frmFreeChannel.h"
 #include "settings/ui/frmListLcn.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace qvx;
@@ -24,6 +25,7 @@ private slots:
     void init();
     void channelReadsNode_data();
     void channelReadsNode();
+    void enterInTheLcnListPressesNothing();
     void channelCancelClearsResults();
     void decryptionOfferedAndLayout_data();
     void decryptionOfferedAndLayout();
@@ -453,20 +455,23 @@ void TestServiceDialogs::freeChannel_data() {
     QTest::addColumn<QString>("selectedText"); // empty: nothing selected
     QTest::addColumn<int>("choose");           // -1: keep
     QTest::addColumn<int>("returned");
+    QTest::addColumn<bool>("sent"); // Apply hands a count back to be sent
     QTest::newRow("remux 6") << "REMULTIPLEXER" << 6 << 16 << "16"
-                             << "6" << -1 << 6;
+                             << "6" << -1 << 6 << true;
     QTest::newRow("shared 3, choose 10") << "MULTIPLEXER" << 3 << 8 << "16"
-                                         << "6" << 4 << 5;
+                                         << "6" << 4 << 5 << true;
     QTest::newRow("shared 12 clamped") << "MULTIPLEXER" << 12 << 8 << "16"
-                                       << "16" << -1 << 8;
+                                       << "16" << -1 << 8 << true;
+    // Apply with no entry chosen sends nothing (no count 0).
     QTest::newRow("no count yet") << "REMULTIPLEXER" << 0 << 16 << "16"
-                                  << "" << -1 << 0;
+                                  << "" << -1 << 0 << false;
 }
 
 void TestServiceDialogs::freeChannel() {
     QFETCH(QString, mode);
     QFETCH(int, stored);
     QFETCH(int, choose);
+    QFETCH(bool, sent);
     Device.DeviceMode = mode;
     frmFreeChannel d;
     d.FreeChannel = quint8(stored);
@@ -480,8 +485,8 @@ void TestServiceDialogs::freeChannel() {
     d.show();
     d.Apply();
     QVERIFY(!d.isVisible());
-    QVERIFY(!d.PressCancel);
-    QVERIFY(!d.PressExit);
+    QCOMPARE(d.PressCancel, !sent);
+    QCOMPARE(d.PressExit, !sent);
     QTEST(int(d.FreeChannel), "returned");
 }
 
@@ -507,6 +512,31 @@ void TestServiceDialogs::freeChannelExitAndReset() {
     d.show();
     d.hide();
     QVERIFY(!d.PressCancel);
+}
+
+// Enter in the LCN list leaves decryption as it was and the dialog open;
+// on the focused Change button it confirms.
+void TestServiceDialogs::enterInTheLcnListPressesNothing() {
+    Device.CamKind = "CAMTWIN";
+    setNode(0, "S0101", "[101] News - on Channel [7] - Decrypt");
+    frmChannel d;
+    d.ChannelSelectList = 0;
+    d.ChannelSelectService = 0;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QVERIFY(d.cmdDecryptDisable->isVisible());
+    QSignalSpy disable(d.cmdDecryptDisable, &QPushButton::clicked);
+    QSignalSpy change(d.cmdChange, &QPushButton::clicked);
+    d.cmbChannel->setFocus();
+    QTest::keyClick(d.cmbChannel, Qt::Key_Return);
+    QTest::keyClick(d.cmbChannel, Qt::Key_Enter);
+    QCOMPARE(disable.count(), 0);
+    QCOMPARE(change.count(), 0);
+    QVERIFY(d.isVisible());
+    d.cmdChange->setFocus();
+    QTest::keyClick(d.cmdChange, Qt::Key_Return);
+    QCOMPARE(change.count(), 1);
+    QCOMPARE(disable.count(), 0);
 }
 
 QTEST_MAIN(TestServiceDialogs)

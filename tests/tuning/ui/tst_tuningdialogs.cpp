@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
+#include "app/ui/ElidedText.h"
 #include "app/ui/Forms.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
@@ -46,6 +47,10 @@ private slots:
     void ethernetBoxes();
     void launchersRaiseRequests();
     void closeIsRefused();
+    void bandLeftUnchangedKeepsSymbolRate_data();
+    void bandLeftUnchangedKeepsSymbolRate();
+    void unknownCodesAreWrittenBackUnchanged();
+    void unreadableMuxLineChangesNothing();
 
 private:
     std::unique_ptr<test::TempHome> m_home;
@@ -111,7 +116,7 @@ void TestTuningDialogs::satelliteLoadPreselectsAndPicksMux() {
     QCOMPARE(d.gridSatellites->TextMatrix(3, 1), QString("None"));
     QCOMPARE(Device.Inputs[0].Sat.MuxLines, QStringList({"11766,H,27500", ", , , ", "5000,V,22000", ""}));
     QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString());
-    QCOMPARE(d.lblMuxes->text(), QString("Muxes on Hot Bird"));
+    QCOMPARE(FullText(d.lblMuxes), QString("Muxes on Hot Bird"));
     QCOMPARE(Device.Inputs[0].Sat.SatelliteName, QString("Astra"));
     QCOMPARE(Device.Inputs[1].Sat.SatelliteName, QString());
     QVERIFY(!d.PressCancel);
@@ -247,7 +252,7 @@ void TestTuningDialogs::terrestrialInputSharesLinesAndClampsFrequency() {
     QCOMPARE(Device.Inputs[1].Dtt.ChannelLines,
              QStringList({"C21,474.000,,,2", ", , , ", "C23,490.000,,, 2", ""}));
     QCOMPARE(d.Lists->gridChannels->TextMatrix(3, 2), QString("N.D."));
-    QCOMPARE(d.Lists->lblChannel->text(), QString("Channel on Lazio"));
+    QCOMPARE(FullText(d.Lists->lblChannel), QString("Channel on Lazio"));
 
     // Input B on another region: A's list follows.
     DttInput &b = Device.Inputs[1].Dtt;
@@ -537,6 +542,116 @@ void TestTuningDialogs::closeIsRefused() {
     QVERIFY(!d.PressCancel);
     d.cmdCancelTV->click();
     QVERIFY(d.isHidden());
+}
+
+void TestTuningDialogs::bandLeftUnchangedKeepsSymbolRate_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("rolloff");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("DVB-C 0.12") << "DVB-C" << 0 << 6900;
+    QTest::newRow("DVB-C 0.15") << "DVB-C" << 1 << 6900;
+    QTest::newRow("DVB-S 0.35") << "DVB-S" << 2 << 12345;
+}
+
+// The band box shows two decimals of the band: passing through it (Enter,
+// Enter, Space from the frequency box) keeps the symbol rate of the record.
+void TestTuningDialogs::bandLeftUnchangedKeepsSymbolRate() {
+    QFETCH(QString, kind);
+    QFETCH(int, rolloff);
+    QFETCH(int, rate);
+    std::unique_ptr<RateTuningDialog> d;
+    if (kind == "DVB-C") {
+        Device.Outputs[0].DvbC = {};
+        Device.Outputs[0].DvbC.Frequency = 346.0f;
+        Device.Outputs[0].DvbC.Constellation = 2;
+        Device.Outputs[0].DvbC.RollOff = quint8(rolloff);
+        Device.Outputs[0].DvbC.SymbolRate = qint16(rate);
+        d = std::make_unique<frmSintoniaCable>();
+    } else {
+        Device.Outputs[0].DvbS.Frequency = 1200.0f;
+        Device.Outputs[0].DvbS.RollOff = quint8(rolloff);
+        Device.Outputs[0].DvbS.SymbolRate = qint16(rate);
+        d = std::make_unique<frmSintoniaSATout>();
+    }
+    d->show();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    QVERIFY(!d->txtSymbolRate->isEnabled());
+    d->txtFrequencyTV->setFocus();
+    QTest::keyClick(d->txtFrequencyTV, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), d->txtBand);
+    QTest::keyClick(d->txtBand, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), d->cmdTuneTV);
+    QTest::keyClick(d->cmdTuneTV, Qt::Key_Space);
+    QVERIFY(d->isHidden());
+    QVERIFY(!d->PressCancel);
+    Device.OutputKind[0] = kind;
+    const QString line = BuildChannelLine();
+    QVERIFY2(line.endsWith(QString(", %1\r\n").arg(rate)), qPrintable(line));
+    // A changed band text still sets the symbol rate.
+    d->show();
+    d->txtBand->setText(d->txtBand->text() + "1");
+    d->txtBand->leave();
+    QVERIFY(d->txtSymbolRate->text() != QString::number(rate));
+    d->cmdCancelTV->click();
+}
+
+// A code that a list does not hold shows no item and goes back unchanged;
+// a code the user picks is written.
+void TestTuningDialogs::unknownCodesAreWrittenBackUnchanged() {
+    frmSintoniaCable c;
+    Device.Outputs[0].DvbC.RollOff = 3;
+    Device.Outputs[0].DvbC.Constellation = 9;
+    c.show();
+    QCOMPARE(c.cmbRolloff->currentIndex(), -1);
+    QCOMPARE(c.cmbMapping->currentIndex(), -1);
+    c.cmdTuneTV->click();
+    QCOMPARE(int(Device.Outputs[0].DvbC.RollOff), 3);
+    QCOMPARE(int(Device.Outputs[0].DvbC.Constellation), 9);
+    AdvancedMode = 1;
+    c.show();
+    c.cmbMapping->setCurrentIndex(1);
+    c.cmdTuneTV->click();
+    QCOMPARE(int(Device.Outputs[0].DvbC.Constellation), 1);
+    QCOMPARE(int(Device.Outputs[0].DvbC.RollOff), 3);
+
+    frmSintoniaTV t;
+    Device.Outputs[0].DvbT.Guard = 7;
+    Device.Outputs[0].DvbT.Fec = 1;
+    t.show();
+    QCOMPARE(t.cmbGuard->currentIndex(), -1);
+    t.cmdTuneTV->click();
+    QCOMPARE(int(Device.Outputs[0].DvbT.Guard), 7);
+    QCOMPARE(int(Device.Outputs[0].DvbT.Fec), 1);
+
+    frmSintoniaDTT i;
+    Device.Inputs[0].Dtt.Band = 6;
+    i.show();
+    QCOMPARE(i.cmbBand->currentIndex(), -1);
+    i.cmdTuneTV->click();
+    QCOMPARE(int(Device.Inputs[0].Dtt.NewBand), 6);
+}
+
+// A mux line without a symbol rate, or with a field that is not a number,
+// leaves every field as it was when its row is picked.
+void TestTuningDialogs::unreadableMuxLineChangesNothing() {
+    test::writeFile(TransponderIniPath, "[List]\n0130=Hot Bird\n"
+                                        "[0130]\n0=4\n1=11766,H,27500\n2=12100,V\n3=abc,V,27500\n"
+                                        "4=10700,V,2x7\n");
+    Device.Inputs[0].Sat.SatelliteRow = 0;
+    Device.Inputs[0].Sat.Frequency = 11766;
+    Device.Inputs[0].Sat.SymbolRate = 27500;
+    frmSintoniaSAT d;
+    d.show();
+    QCOMPARE(d.gridMuxes->Row(), 1);
+    d.optLNBPower[2]->setChecked(true);
+    for (int row : {2, 3, 4}) {
+        d.gridMuxes->selectRow(row);
+        QCOMPARE(d.txtFrequecySat->text(), QString("11766"));
+        QCOMPARE(d.txtSymbolRate->text(), QString("27500"));
+        QVERIFY(d.optLNBPower[2]->isChecked());
+    }
+    d.cmdTuneSAT->click();
+    QCOMPARE(Device.Inputs[0].Sat.NewSymbolRate, 27500);
 }
 
 QTEST_MAIN(TestTuningDialogs)

@@ -1,0 +1,18 @@
+// Texts that come from files, the box or the server shown in a label: as
+// plain text (never rich text), on one line, cut with an ellipsis to the
+// label's width, and never widening the window that holds the label.
+#pragma once
+
+#include <QString>
+
+class QLabel;
+
+namespace qvx {
+
+// Shows `text` in `label` as described above; the cut follows later
+// resizes of the label.
+void SetElidedText(QLabel *label, const QString &text);
+// The whole text last given to SetElidedText.
+QString FullText(const QLabel *label);
+
+} // namespace qvx

@@ -1,0 +1,189 @@
+// The dialogs against the stand-in box: what the box receives is what the
+// user confirmed. Passing through the band box keeps the DVB-C symbol rate;
+// the mode items wait for the box's modes and SETMODE carries the confirmed
+// ones (a hotel box stays a hotel box); a NIT name pasted with refused
+// characters reaches the box without them; a password set in the dialog is
+// the one the box then accepts.
+#include "StandinProcess.h"
+#include "TestSupport.h"
+#include "app/Globals.h"
+#include "app/Installation.h"
+#include "app/ui/Forms.h"
+#include "link/DeviceRecords.h"
+#include "link/ProtocolEngine.h"
+#include "link/SerialLink.h"
+#include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/frmMain.h"
+#include "settings/NitPasswordNumbers.h"
+#include "settings/ui/PasswordDialogs.h"
+#include "settings/ui/frmModeChoice.h"
+#include "settings/ui/frmNITgenerator.h"
+#include "tuning/ui/TuningForms.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QtTest>
+
+using namespace qvx;
+
+namespace {
+constexpr int kWait = 8000;
+
+// Runs `drive` on the modal dialog once it is shown and active; a dialog
+// that `drive` left open (a failed check) is closed so the test goes on.
+void whenShown(std::function<void(QWidget *)> drive) {
+    QTimer::singleShot(0, [drive] {
+        QWidget *d = QApplication::activeModalWidget();
+        QVERIFY(d);
+        d->activateWindow();
+        if (QTest::qWaitForWindowActive(d))
+            drive(d);
+        if (d->isVisible())
+            d->hide();
+    });
+}
+} // namespace
+
+class TestDialogWire : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void confirmedValuesReachTheBox();
+
+private:
+    std::unique_ptr<test::TempHome> m_home;
+    std::unique_ptr<test::MessageRecorder> m_rec;
+    std::unique_ptr<test::StandinProcess> m_box;
+    std::unique_ptr<frmMain> m_main;
+};
+
+void TestDialogWire::initTestCase() {
+    if (test::StandinProcess::executable().isEmpty())
+        QSKIP("qvx-standin-box is not built");
+}
+
+void TestDialogWire::init() {
+    m_home = std::make_unique<test::TempHome>();
+    m_rec = std::make_unique<test::MessageRecorder>();
+    ResetLinkGlobals();
+    LanguageCode = "eng";
+    AppTitle = "QVX Vozevorizeve";
+    DecimalSeparator = ".";
+    LinkKind = 0;
+    AdvancedMode = 0;
+    InstallationSettings s;
+    s.MakerIdentity1 = "HALVORN";
+    setInstallation(s);
+    DataFolder = m_home->dataFolder();
+    ConfigFolder = DataFolder + "config/";
+    QDir().mkpath(ConfigFolder);
+    Comm.TimerInterval = 5;
+    Comm.ReplyTimeout = 1000;
+    Device = DeviceState{};
+    Device.HardwareVersion = Device.FirmwareVersion = "0.00";
+    m_box = std::make_unique<test::StandinProcess>();
+    QVERIFY(m_box->start(ComPortsIniPath(), 2,
+                         {"--output", "DVB-C", "--hotel", "--mode", "MULTIPLEXER", "--serial", "SB1010"}));
+    Forms::createAll();
+    m_main.reset(Forms::get<frmMain>("frmMain"));
+    QVERIFY(m_main);
+}
+
+void TestDialogWire::cleanup() {
+    m_main.release();
+    Forms::destroyAll();
+    m_box.reset();
+    ResetLinkGlobals();
+}
+
+void TestDialogWire::confirmedValuesReachTheBox() {
+    m_main->show();
+    m_main->RefreshStatusView();
+    // Before the box's modes are known the mode items do nothing.
+    QVERIFY(!m_main->cmdWorkingMode->isEnabled());
+    QVERIFY(!m_main->cmdTableMode->isEnabled());
+    m_main->TimerSerial.start(Comm.TimerInterval);
+    m_main->ChooseComPort(2);
+    QTRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB1010"), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(Device.ModesRead, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(m_main->cmdTableMode->isEnabled() && m_main->cmdTableMode->isVisible(), kWait);
+    QCOMPARE(int(Device.ModeTable), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Device.OutputKind[0] == QLatin1String("DVB-C") && Device.Outputs[0].DvbC.SymbolRate > 0, kWait);
+
+    // Table mode: Apply keeps the hotel table mode the box reported.
+    m_box->clearLog();
+    whenShown([](QWidget *w) {
+        auto *d = qobject_cast<frmTableMode *>(w);
+        QVERIFY(d);
+        QCOMPARE(d->list->currentIndex(), 1);
+        d->cmdApply->click();
+    });
+    m_main->cmdTableMode->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_box->received().filter("SETMODE microchip").isEmpty(), kWait);
+    const QStringList modeFields = m_box->received().filter("SETMODE microchip").first().split(", ");
+    QCOMPARE(modeFields.value(3), QStringLiteral("1"));
+
+    // DVB-C: Enter, Enter, Space from the frequency box sends the box's own symbol rate.
+    const int rate = Device.Outputs[0].DvbC.SymbolRate;
+    m_box->clearLog();
+    whenShown([](QWidget *w) {
+        auto *d = qobject_cast<frmSintoniaCable *>(w);
+        QVERIFY(d);
+        d->txtFrequencyTV->setFocus();
+        QTest::keyClick(d->txtFrequencyTV, Qt::Key_Return);
+        QCOMPARE(d->focusWidget(), d->txtBand);
+        QTest::keyClick(d->txtBand, Qt::Key_Return);
+        QCOMPARE(d->focusWidget(), d->cmdTuneTV);
+        QTest::keyClick(d->cmdTuneTV, Qt::Key_Space);
+    });
+    m_main->Outputs[0]->cmdTuneOut->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_box->received().filter("CHANNEL ").isEmpty(), kWait);
+    const QString channel = m_box->received().filter("CHANNEL ").first();
+    QVERIFY2(channel.endsWith(QStringLiteral(", %1").arg(rate)), qPrintable(channel));
+
+    // NIT name pasted with a quote, a comma and a line break: the box gets it without them.
+    m_box->clearLog();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Ha\"ll,\r\n~X"));
+    whenShown([](QWidget *w) {
+        auto *d = qobject_cast<frmNITgenerator *>(w);
+        QVERIFY(d);
+        d->txtNetworkName->clear();
+        d->txtNetworkName->paste();
+        d->cmdChange->click();
+    });
+    m_main->cmdNIT->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_box->received().filter("SETNIT ").isEmpty(), kWait);
+    QVERIFY2(m_box->received().filter("SETNIT ").first().endsWith(QStringLiteral(", HallX")),
+             qPrintable(m_box->received().filter("SETNIT ").first()));
+
+    // Set password, then sign in with it: the box accepts what was typed.
+    whenShown([](QWidget *w) {
+        auto *d = qobject_cast<frmConfigPassword *>(w);
+        QVERIFY(d);
+        QTest::keyClicks(d->txtPassword, "Roof1");
+        QTest::keyClicks(d->txtPasswordAgain, "Roof1");
+        d->cmdApply->click();
+    });
+    m_main->cmdConfigPassword->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m_box->received().contains(QStringLiteral("SETPASSWORD ***")) ||
+                                 !m_box->received().filter("SETPASSWORD").isEmpty(),
+                             kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!RequestSetPassword && Device.Access.NewAccessPassword.isEmpty(), kWait);
+    whenShown([](QWidget *w) {
+        auto *d = qobject_cast<frmLogin *>(w);
+        QVERIFY(d);
+        QTest::keyClicks(d->txtPassword, "Roof1");
+        d->cmdSignIn->click();
+        // The dialog waits for the box's verdict and closes on acceptance.
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), kWait);
+    });
+    m_main->cmdLoginPassword->trigger();
+    QCOMPARE(int(ResultVerifyPassword), int(kPasswordResultAccepted));
+}
+
+QTEST_MAIN(TestDialogWire)
+#include "tst_dialogwire.moc"
