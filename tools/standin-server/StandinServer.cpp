@@ -119,6 +119,10 @@ void StandinServer::onReadyRead(QTcpSocket *socket) {
         const QByteArray line = client->partial.left(end);
         client->partial.remove(0, end + 2);
         handleLine(*client, line);
+        // A fault may have closed the connection while handling the line,
+        // and the client's record goes with it.
+        if (!m_clients.contains(client))
+            return;
     }
 }
 

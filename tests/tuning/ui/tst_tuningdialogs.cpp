@@ -223,7 +223,7 @@ void TestTuningDialogs::preselectedKeysOnFirstRowLoadTheirLines() {
         QCOMPARE(d.gridSatellites->Row(), 1);
         QCOMPARE(Device.Inputs[1].Sat.MuxLines, QStringList({"10719,V,27500", "11766,H,27500", ""}));
         QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString("11766"));
-        QCOMPARE(d.lblMuxes->text(), QString("Muxes on Hot Bird"));
+        QCOMPARE(FullText(d.lblMuxes), QString("Muxes on Hot Bird"));
     }
     {
         frmSintoniaDTT d;
@@ -231,7 +231,7 @@ void TestTuningDialogs::preselectedKeysOnFirstRowLoadTheirLines() {
         QCOMPARE(Device.Inputs[0].Dtt.ChannelLines, channels);
         QCOMPARE(Device.Inputs[1].Dtt.ChannelLines, channels);
         QCOMPARE(d.Lists->gridChannels->TextMatrix(2, 0), QString("C22"));
-        QCOMPARE(d.Lists->lblChannel->text(), QString("Channel on Europe"));
+        QCOMPARE(FullText(d.Lists->lblChannel), QString("Channel on Europe"));
     }
     {
         frmSintoniaTV d;
