@@ -6,6 +6,7 @@
 #include "configfile/ConfigReader.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
+#include "link/RoutedServices.h"
 
 using namespace qvx;
 using namespace qvx::configfile;
@@ -37,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     LoadedConfigRecord info;
     (void)ReadConfigForInfo(source, 0, info);
     for (bool decrypt : {false, true})
-        (void)ReadServiceEntries(source, HotelLayout(source), decrypt);
+        for (const HotelPart part : {HotelPart{}, HotelPart{8, 8}}) {
+            LoadedConfigRecord counts;
+            (void)ReadServiceEntries(source, HotelLayout(source), decrypt, counts, part);
+        }
     return 0;
 }
