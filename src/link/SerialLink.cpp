@@ -104,7 +104,7 @@ bool OpenSerialPort(SerialControl &serial, qint16 port) {
         serial.SetCommPort(port);
         serial.SetRThreshold(1);
         serial.SetPortOpen(true);
-        // Fragments of lines from before the open are no reply.
+        // Mend: fragments of lines from before the open are no reply.
         ReceiveBuffer.clear();
         return true;
     } catch (const LinkError &e) {
@@ -132,8 +132,8 @@ bool CloseSerialPort(SerialControl &serial) {
 bool ReopenSerialPort(SerialControl &serial, qint16 port) {
     CloseSerialPort(serial);
     BlockingPause(50);
-    // Whatever was half received before the reopen is stale (the injected
-    // "TIMEOUT" in ReplyText stays for the waiting state).
+    // Mend: whatever was half received before the reopen is stale (the
+    // injected "TIMEOUT" in ReplyText stays for the waiting state).
     ReceiveBuffer.clear();
     return OpenSerialPort(serial, port);
 }
