@@ -49,7 +49,7 @@ private:
 
     QStringList m_lines;
     QList<Entry> m_entries;          // parallel to m_lines
-    QList<QString> m_sectionOfLine;  // parallel to m_lines: section name (letter case as written)
+    QList<QString> m_sectionOfLine;  // parallel to m_lines: section name (original case)
     QList<int> m_headerLines;        // indexes of "[section]" lines
 };
 

@@ -20,7 +20,7 @@
 using namespace qvx;
 
 namespace {
-const QByteArray kTransponder = "[List]\n0192=Aurora\n0130=Heron Star\n0200=\n"
+const QByteArray kTransponder = "[List]\n0192=Astra\n0130=Hot Bird\n0200=\n"
                                 "[0130]\n0=3\n1=11766,H,27500\n3=5000,V,22000\n"
                                 "[0192]\n0=2\n1=11000,V,22000\n2=11766,V,27500\n";
 const QByteArray kTerrestrial = "[List]\n0100=North\n0146=Lazio\n"
@@ -111,8 +111,8 @@ void TestTuningDialogs::satelliteLoadPreselectsAndPicksMux() {
     QCOMPARE(d.gridSatellites->TextMatrix(3, 1), QString("None"));
     QCOMPARE(Device.Inputs[0].Sat.MuxLines, QStringList({"11766,H,27500", ", , , ", "5000,V,22000", ""}));
     QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString());
-    QCOMPARE(d.lblMuxes->text(), QString("Muxes on Heron Star"));
-    QCOMPARE(Device.Inputs[0].Sat.SatelliteName, QString("Aurora"));
+    QCOMPARE(d.lblMuxes->text(), QString("Muxes on Hot Bird"));
+    QCOMPARE(Device.Inputs[0].Sat.SatelliteName, QString("Astra"));
     QCOMPARE(Device.Inputs[1].Sat.SatelliteName, QString());
     QVERIFY(!d.PressCancel);
 
@@ -149,7 +149,7 @@ void TestTuningDialogs::satelliteLoadPreselectsAndPicksMux() {
 void TestTuningDialogs::satelliteTuneWritesInputBAndCancelWritesNothing() {
     frmSintoniaSAT d;
     SatInput &b = Device.Inputs[1].Sat;
-    b.SatelliteRow = 0; // Aurora
+    b.SatelliteRow = 0; // Astra
     b.MuxRow = 1;
     b.Frequency = 12345; // on no line: the remembered mux row
     b.SymbolRate = 30000;
@@ -171,7 +171,7 @@ void TestTuningDialogs::satelliteTuneWritesInputBAndCancelWritesNothing() {
     QCOMPARE(int(b.NewLnbPower), 0);
     QCOMPARE(int(b.NewOscillator), 1);
     QCOMPARE(int(b.NewToneDiseqc), 1);
-    QCOMPARE(b.SatelliteName, QString("Aurora"));
+    QCOMPARE(b.SatelliteName, QString("Astra"));
     QCOMPARE(Device.Inputs[0].Sat.NewFrequency, 0); // element A untouched
 
     // Cancel after picking another satellite: nothing of the input changes.
@@ -181,7 +181,7 @@ void TestTuningDialogs::satelliteTuneWritesInputBAndCancelWritesNothing() {
     QCOMPARE(int(b.SatelliteRow), 0);
     QCOMPARE(int(b.MuxRow), 1);
     QCOMPARE(b.NewSymbolRate, 45000);
-    QCOMPARE(b.SatelliteName, QString("Aurora"));
+    QCOMPARE(b.SatelliteName, QString("Astra"));
 }
 
 void TestTuningDialogs::satelliteDiseqcGate() {
@@ -206,7 +206,7 @@ void TestTuningDialogs::satelliteDiseqcGate() {
 // current before anything is chosen: load still reads their lines, so names
 // can be looked up before any dialog is shown.
 void TestTuningDialogs::preselectedKeysOnFirstRowLoadTheirLines() {
-    test::writeFile(TransponderIniPath, "[List]\n0130=Heron Star\n0192=Aurora\n"
+    test::writeFile(TransponderIniPath, "[List]\n0130=Hot Bird\n0192=Astra\n"
                                         "[0130]\n0=2\n1=10719,V,27500\n2=11766,H,27500\n");
     test::writeFile(TerrestrialIniPath, "[List]\n0146=Europe\n0100=North\n"
                                         "[0146]\n0=2\n1=C21,474.000,,,2\n2=C22,482.000,,,2\n");
@@ -218,7 +218,7 @@ void TestTuningDialogs::preselectedKeysOnFirstRowLoadTheirLines() {
         QCOMPARE(d.gridSatellites->Row(), 1);
         QCOMPARE(Device.Inputs[1].Sat.MuxLines, QStringList({"10719,V,27500", "11766,H,27500", ""}));
         QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString("11766"));
-        QCOMPARE(d.lblMuxes->text(), QString("Muxes on Heron Star"));
+        QCOMPARE(d.lblMuxes->text(), QString("Muxes on Hot Bird"));
     }
     {
         frmSintoniaDTT d;
