@@ -140,7 +140,7 @@ bool ListsBench::MeasureInWindow() {
     Device.TwinInput = false;
     Device.HotelMode = false;
     Device.FirmwareVersion = QStringLiteral("7.20");
-    Device.Inputs[0].Sat.SatelliteName = QStringLiteral("Hotbird 13E");
+    Device.Inputs[0].Sat.SatelliteName = QStringLiteral("Heron 13E");
     Device.Outputs[0].DvbT.Frequency = 498.0f;
     Comm.StatusIcon = kIconAnswered; // a usable link for the filters
     m_main->RefreshLanguage();

@@ -168,7 +168,7 @@ ConfigAccess CheckConfigAccess(const QString &configFolder, const QString &iniPa
     const QByteArray nativeIni = QFile::encodeName(iniPath);
     if (!QFileInfo(folder).isDir()) {
         // Start-up could not create it: find the first folder on the way that
-        // refuses, so the message names the one to mend.
+        // refuses, so the message names the one to repair.
         QString existing = folder;
         while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
             existing = QFileInfo(existing).path();

@@ -17,7 +17,8 @@ QString versionText(int major, int minor, int patch);
 // Removes leading CR and LF characters; the argument holds the result too.
 QString &TrimLeadingLineBreaks(QString &text);
 
-// Locale items of the system locale, by the old Windows item numbers.
+// Locale items of the system locale, by Windows locale item number (0x3 the
+// language abbreviation, 0xE the decimal separator).
 inline constexpr int kLocaleAbbrevLangName = 0x3;
 inline constexpr int kLocaleDecimal = 0xE;
 QString GetLocaleText(int localeId, int item);

@@ -3,7 +3,7 @@
 // command arguments that live outside any record. One
 // instance each for the whole run; everything runs on the GUI thread.
 //
-// Flags are C++ bool (the original's -1 / 0). Widths follow the box's fields:
+// Flags are C++ bool. Widths follow the box's fields:
 // 8-bit unsigned quint8, 16-bit signed qint16, 32-bit signed qint32, 32-bit
 // float float. A "channel list" is a QStringList that is empty while it was
 // never filled.

@@ -1,12 +1,13 @@
 // The two link controls of the main window as the engine sees
-// them: the serial port control `RS232` (the old MSComm control) and the TCP
-// socket control `Rete` (the old Winsock control). The engine, the sender and
+// them: the serial port control `RS232` and the TCP socket control `Rete`,
+// each with the properties, events and state numbers the engine and the
+// status texts are written against. The engine, the sender and
 // the receiver reach the box only through these interfaces, so tests put
 // scripted controls in their place; QtSerialControl and QtSocketControl are
 // the real ones.
 //
-// A refused operation throws LinkError (the original control's run-time
-// error): the engine's error path catches it.
+// A refused operation throws LinkError, so that a failed open, write or
+// read leaves the command where it was: the engine's error path catches it.
 #pragma once
 
 #include <QByteArray>
@@ -24,7 +25,8 @@ struct LinkError : std::runtime_error {
     QString device; // the device path when known
 };
 
-// The serial port control, in the terms of the original MSComm control.
+// The serial port control: a COM port number, a settings text, a receive
+// threshold and an OnComm event for arriving characters.
 class SerialControl : public QObject {
     Q_OBJECT
 public:
@@ -62,13 +64,14 @@ signals:
     void PortLost();
 };
 
-// The TCP socket control, in the terms of the original Winsock control.
+// The TCP socket control: a remote host and port, a numbered state and the
+// Connect, Close, Error and DataArrival events.
 class SocketControl : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    // Winsock states: 0 closed, 1 open, 2 listening, 3 connection pending,
+    // Socket states: 0 closed, 1 open, 2 listening, 3 connection pending,
     // 4 resolving host, 5 host resolved, 6 connecting, 7 connected, 8 peer is
     // closing, 9 error.
     enum { StateClosed = 0, StateResolving = 4, StateConnecting = 6, StateConnected = 7, StateClosing = 8 };

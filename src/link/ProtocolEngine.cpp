@@ -294,8 +294,8 @@ void runCommandState(int s, bool &consumed) {
 
 void errorPath(bool consumed) {
     if (consumed) {
-        // Mend: the reply was taken and the time-out disarmed, so nothing
-        // would ever end this state: return to idle.
+        // The reply was taken and the time-out disarmed, so nothing would
+        // ever end this state: return to idle.
         endCommand();
     }
     RequestRefreshAll[0] = true;
@@ -448,8 +448,8 @@ void OnReplyTimeout() {
     ClearReceiveBuffer();
     const bool waiting = Comm.CommandState >= 1 && Comm.CommandState <= 41 && Comm.CommandSent;
     if (g_portLost && !waiting) {
-        // Mend: the serial port was lost while no command waited; the
-        // time-out only retries the reopen and stops once the port is back.
+        // The serial port was lost while no command waited: the time-out
+        // only retries the reopen and stops once the port is back.
         if (LinkKind == 0 && !ReopenSerialPort(Host().RS232(), Comm.ComPort))
             return;
         g_portLost = false;

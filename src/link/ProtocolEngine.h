@@ -233,8 +233,8 @@ void RaiseVersionAndRefreshAll();
 
 // Parks the engine (CommandState 99) or makes it idle (0, CommandSent
 // False), as the main window's link menus do. Both also disarm the reply
-// time-out and empty ReplyText / ReplyReady (mend: a reply or time-out of an
-// abandoned command must not be taken by the next one).
+// time-out and empty ReplyText / ReplyReady, so that a reply or time-out of
+// an abandoned command is never taken by the next one.
 void ParkEngine();
 void MakeEngineIdle();
 

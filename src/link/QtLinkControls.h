@@ -63,8 +63,8 @@ public:
     void SendData(const QByteArray &bytes) override;
     QByteArray GetData() override;
 
-    // The Winsock error number for a socket error (10061 refused, 11001
-    // host not found ...).
+    // The error number of a socket error, as the status texts number them
+    // (10061 refused, 11001 host not found ...).
     static int winsockError(QAbstractSocket::SocketError error);
 
 private:

@@ -128,8 +128,8 @@ bool IsListState(int s) {
 
 void ReceiveData(int linkKind, SerialControl &serial, SocketControl &socket) {
     if (EngineFrozen()) {
-        // Held back until the engine's pause is over (the original paused
-        // without handling events).
+        // Held back until the engine's pause is over: a pause blocks the
+        // engine, so the bytes wait in the port until it ends.
         if (!g_receivePending) {
             g_receivePending = true;
             QTimer::singleShot(1, [] {

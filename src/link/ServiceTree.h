@@ -1,7 +1,7 @@
 // A service tree as the engine fills it: the
 // model behind one of the main window's four tree views, without widgets.
-// Nodes are addressed by a 1-based index in the order they were added (as a
-// tree control's node collection) or by key; keys are compared without regard
+// Nodes are addressed by a 1-based index in the order they were added
+// (removals close the gap) or by key; keys are compared without regard
 // to letter case and are unique in a tree. An index by key beside the nodes,
 // kept in step on every change, makes a look-up by key cost the same for a
 // tree of five services and one of five hundred. Pictures are 1-based indexes

@@ -1,6 +1,7 @@
 // The system locale as the program sees it: a three-letter language code in
-// the old Windows style and the decimal separator, plus the one number
-// conversion that every part of the program uses with that separator.
+// the Windows style ("enu", "ita", "deu" ...) and the decimal separator, plus
+// the one number conversion that every part of the program uses with that
+// separator.
 #pragma once
 
 #include <QLocale>

@@ -109,10 +109,10 @@ void TestDeviceReset::resetClearsWhatTheBoxReported() {
 void TestDeviceReset::resetKeepsTheRest() {
     EngineRig rig;
     SatInput &s = Device.Inputs[0].Sat;
-    s.SatelliteKeys = {"Astra"};
+    s.SatelliteKeys = {"Aster"};
     s.MuxLines = {"a", ""};
     s.SatelliteRow = 4;
-    s.SatelliteName = QStringLiteral("Astra");
+    s.SatelliteName = QStringLiteral("Aster");
     s.Oscillator = 1;
     s.NewFrequency = 11;
     s.NewLnbPower = 1;
@@ -151,9 +151,9 @@ void TestDeviceReset::resetKeepsTheRest() {
     Device.HotelLcnTable[0][5].Lcn = 9;
     Comm.ComPort = 3;
     ResetDeviceState();
-    QCOMPARE(s.SatelliteKeys, QStringList{"Astra"});
+    QCOMPARE(s.SatelliteKeys, QStringList{"Aster"});
     QCOMPARE(int(s.SatelliteRow), 4);
-    QCOMPARE(s.SatelliteName, QStringLiteral("Astra"));
+    QCOMPARE(s.SatelliteName, QStringLiteral("Aster"));
     QCOMPARE(int(s.Oscillator), 1);
     QCOMPARE(s.NewFrequency, 11);
     QCOMPARE(int(s.NewLnbPower), 1);

@@ -1,7 +1,7 @@
 // the tick, the dispatcher's slot order, the three-tick floor,
 // A-then-B, the B conditions, the reply time-out, the error path, parking,
-// and the mends (time-out disarmed on park/idle, error after the reply,
-// buffer emptied on reopen, an adapter pulled out).
+// and the recoveries (time-out disarmed on park/idle, error after the
+// reply, buffer emptied on reopen, an adapter pulled out).
 #include "FakeLink.h"
 
 #include "app/TextTable.h"
@@ -601,7 +601,7 @@ void TestEngine::errorAfterReplyReturnsToIdle() {
     rig.serial->feed("OK 1\r\n");
     rig.tick();
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
-    QCOMPARE(Comm.CommandState, 0); // mend: not left waiting for ever
+    QCOMPARE(Comm.CommandState, 0); // not left waiting for ever
     QVERIFY(!Comm.CommandSent);
     QVERIFY(Comm.ReplyText.isEmpty());
     QVERIFY(!rig.host.TimerReset().isActive());
@@ -622,7 +622,7 @@ void TestEngine::replyTimeoutPath() {
     QCOMPARE(rig.serial->openCount, opens + 1);
     QVERIFY(rig.serial->PortOpen());
     QCOMPARE(rig.serial->RThreshold(), 1);
-    QVERIFY(ReceiveBuffer.isEmpty()); // mend
+    QVERIFY(ReceiveBuffer.isEmpty()); // the fragment is stale after the reopen
     QCOMPARE(ResultApplyStep, 3);
     QCOMPARE(ResultReset, 5);
     QVERIFY(rig.host.TimerReset().isActive()); // the handler leaves it

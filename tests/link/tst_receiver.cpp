@@ -43,7 +43,7 @@ private slots:
 namespace {
 
 const QByteArray kSingle = "OK HALVORN, 6.0, 7.1, 123\r\n";
-const QByteArray kList = "OK 3\r\n100, T, Rai 1\r\n200, r, Radio 2\r\n300, x, Data\r\n";
+const QByteArray kList = "OK 3\r\n100, T, Ria 1\r\n200, r, Radio 2\r\n300, x, Data\r\n";
 
 // Feeds `chunks` one event each in state `s`; returns whether the reply was
 // ready after each chunk.

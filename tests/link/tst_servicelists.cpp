@@ -107,8 +107,8 @@ void TestServiceLists::inputRootTexts_data() {
     QTest::addColumn<int>("picture");
     QTest::newRow("satellite") << "SAT"
                                << "7.0"
-                               << "Astra"
-                               << "DVB-S/S2 - [Astra]" << 8;
+                               << "Aster"
+                               << "DVB-S/S2 - [Aster]" << 8;
     QTest::newRow("satellite without name") << ""
                                             << "7.0"
                                             << ""
@@ -152,7 +152,7 @@ void TestServiceLists::inputRootTexts() {
 void TestServiceLists::inputListInPlace() {
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
-    Device.Inputs[1].Sat.SatelliteName = QStringLiteral("Hot Bird");
+    Device.Inputs[1].Sat.SatelliteName = QStringLiteral("Heron");
     ServiceTree &tree = rig.host.TreeViewInput[1];
     rig.host.cmdAddService[1].SetEnabled(true);
     Device.Selection[1].InputNode.Key = QStringLiteral("S11201");
@@ -160,7 +160,7 @@ void TestServiceLists::inputListInPlace() {
     QCOMPARE(serve(rig, 7, kSatList), QStringLiteral("GETLISTTUNER 1"));
     QCOMPARE(keysOf(tree), QStringList({"Root", "S11201", "S11202", "S11203", "S11204", "S11205"}));
     QCOMPARE(textsOf(tree)[1], QStringLiteral("[1201] Alpha One"));
-    QCOMPARE(tree.Item(1).Text, QStringLiteral("DVB-S/S2 - [Hot Bird]"));
+    QCOMPARE(tree.Item(1).Text, QStringLiteral("DVB-S/S2 - [Heron]"));
     QCOMPARE(picturesOf(tree), QList<int>({8, 12, 13, 15, 16, 14}));
     QCOMPARE(ResultServiceList, 1);
     QCOMPARE(lastMsg(rig), Txt(servicetext::TunerServiceOk) + QLatin1Char('.'));

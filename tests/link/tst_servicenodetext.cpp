@@ -52,7 +52,7 @@ void TestServiceNodeText::dialogReading_data() {
     QTest::newRow("age above range") << "[1] A - Parental [19]" << false << "A" << -1 << false << -1;
     QTest::newRow("unclosed lcn") << "[1] A - on Channel [5" << true << "A" << -1 << false << -1;
     QTest::newRow("dash inside name kept before lcn")
-        << "[3] Rai - Uno - on Channel [1]" << false << "Rai - Uno" << 1 << false << -1;
+        << "[3] Ria - Uno - on Channel [1]" << false << "Ria - Uno" << 1 << false << -1;
 }
 
 void TestServiceNodeText::dialogReading() {
@@ -133,7 +133,7 @@ void TestServiceNodeText::fileReadingEdges() {
     QVERIFY(open.Valid);
     QCOMPARE(open.Lcn, 0);
     // The name stops at the first " - " and keeps its own spacing.
-    QCOMPARE(ParseServiceNodeText("[3]  Rai - Uno - on Channel [1]", reading).Name, QStringLiteral(" Rai"));
+    QCOMPARE(ParseServiceNodeText("[3]  Ria - Uno - on Channel [1]", reading).Name, QStringLiteral(" Ria"));
 }
 
 void TestServiceNodeText::fileReadingUsesCurrentLanguageAndCam() {

@@ -262,7 +262,7 @@ void TestStatusTexts::rootText_data() {
     QTest::addColumn<QString>("channel");
     QTest::addColumn<QString>("text");
     QTest::newRow("satellite") << int(InputClass::Satellite) << 7.0f << ""
-                               << "DVB-S/S2 - [Astra 19.2E]";
+                               << "DVB-S/S2 - [Aster 19.2E]";
     QTest::newRow("dtt 5.99") << int(InputClass::Terrestrial) << 5.99f << ""
                               << "DVB-T - [474.000 MHz]";
     QTest::newRow("dtt 6") << int(InputClass::Terrestrial) << 6.0f << ""
@@ -281,7 +281,7 @@ void TestStatusTexts::rootText() {
     QFETCH(QString, channel);
     QFETCH(QString, text);
     InputTuner in;
-    in.Sat.SatelliteName = QStringLiteral("Astra 19.2E");
+    in.Sat.SatelliteName = QStringLiteral("Aster 19.2E");
     in.Dtt.Frequency = 474.0f;
     in.Dtt.ChannelName = channel;
     QCOMPARE(InputRootText(InputClass(kind), in, firmware), text);

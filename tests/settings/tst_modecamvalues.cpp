@@ -47,11 +47,11 @@ void TestModeCamValues::moduleTexts() {
     cam.Manufacturer = 2;
     cam.ManufacturerId = 0xABCDE; // wider than four digits: in full
     cam.DeviceId = 0x1f;
-    cam.ModuleName = " Conax 4.00e";
+    cam.ModuleName = " Corvo 4.00e";
     cam.CaSystemIds = {0x100, 0xB00};
     QCOMPARE(CamHex(2), QStringLiteral("0002"));
     QCOMPARE(CamHex(0xABCDE), QStringLiteral("ABCDE"));
-    QCOMPARE(CamModuleKey(cam), QStringLiteral("0002_ABCDE_001F_ Conax 4.00e"));
+    QCOMPARE(CamModuleKey(cam), QStringLiteral("0002_ABCDE_001F_ Corvo 4.00e"));
     QCOMPARE(CaSystemIdsText(cam), QStringLiteral("0100 0B00 "));
     cam.CaSystemIds.clear();
     QCOMPARE(CaSystemIdsText(cam), QString());

@@ -49,9 +49,9 @@ void TestChannelListFile::missingFileHasNoKeys() {
 }
 
 void TestChannelListFile::keysInFileOrderWithTrailingEntry() {
-    test::writeFile(m_file, "[List]\n0192=Astra 1\n0130=Hot Bird\n3300=Hispasat\n");
+    test::writeFile(m_file, "[List]\n0192=Aster 1\n0130=Heron\n3300=Halcyon\n");
     QCOMPARE(ReadListKeys(m_file), QStringList({"0192", "0130", "3300", ""}));
-    QCOMPARE(ReadListName(m_file, "0130"), QString("Hot Bird"));
+    QCOMPARE(ReadListName(m_file, "0130"), QString("Heron"));
     // An empty List section counts as no keys at all.
     ForgetIniCache();
     test::writeFile(m_file, "[List]\n[0130]\n0=1\n");

@@ -12,14 +12,15 @@ namespace {
 // The tab header takes the top of the page; rows are given as on the tab.
 constexpr int kHeader = 28;
 constexpr int kRowHeight = 15;
-// The left captions take kCaptionExtra more than on the classic window and the
-// right ones start kRightShift earlier, so that the longest caption of every
-// language shows at the panel's own font size; the values give up that room.
+// The rows below are given in the panel's base grid. The left captions are
+// kCaptionExtra wider than that grid and the right ones start kRightShift
+// further left, so that the longest caption of every language shows at the
+// panel's own font size; the values give up that room.
 constexpr int kCaptionExtra = 14, kRightShift = 7;
 constexpr int kLeftCaptionX = 2, kLeftCaptionW = 111 + kCaptionExtra; // right-aligned
 constexpr int kLeftValueX = 119 + kCaptionExtra;
-// The right-hand column sits further right than on the classic 848-pixel
-// window, so that the longer captions of every language fit.
+// The right-hand column sits kWiden further right than in the base grid, so
+// that the longer captions of every language fit.
 constexpr int kWiden = 56;
 constexpr int kRightCaptionX = 240 - kRightShift, kRightCaptionW = 295 + kWiden - kRightCaptionX;
 constexpr int kRightValueX = 301 + kWiden, kRightValueW = 100;

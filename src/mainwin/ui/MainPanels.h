@@ -1,6 +1,7 @@
 // The input and output panels of the main window: one tab page each for
-// channel A and channel B, laid out as installers know them (values on the
-// left and right, bars, lamps, buttons, filters and the service tree).
+// channel A and channel B, each with the same fixed layout (values on the
+// left and right, bars, lamps, buttons, filters and the service tree), so
+// that a value is found at the same place on every page.
 #pragma once
 
 #include <QComboBox>

@@ -169,7 +169,7 @@ void TestServiceRouting::inputNodeSelection_data() {
                                << "Selected Service Input [205] Sport";
     QTest::newRow("root") << 0 << false << "Root" << false << ""
                           << ""
-                          << "Selected Satellite Astra";
+                          << "Selected Satellite Aster";
     QTest::newRow("no transponder") << 0 << true << "S0101" << false << ""
                                     << ""
                                     << "";
@@ -189,7 +189,7 @@ void TestServiceRouting::inputNodeSelection() {
         nodes.prepend({"NOTRANSPONDER", "No transponder"});
     if (clicked == "NOSERVICE")
         nodes = {{"NOSERVICE", "No service"}};
-    fillTree(inTree(channel), "Astra", nodes);
+    fillTree(inTree(channel), "Aster", nodes);
     fillTree(outTree(channel), "Output", {{"S0999", "[999] Old"}});
     m_main->Link.cmdRemoveAllService[size_t(channel)].SetEnabled(false);
     Device.Selection[size_t(channel)].InputNode = {"", "S0777", "12", "[777] Stale"};
@@ -304,7 +304,7 @@ void TestServiceRouting::addArguments() {
     Device.ParentalControl = true;
     const size_t c = size_t(channel);
     const QString key = "S" + QString::number(channel) + "321";
-    fillTree(inTree(channel), "Astra", {{key, "[321] Film"}});
+    fillTree(inTree(channel), "Aster", {{key, "[321] Film"}});
     SelectInputService(*m_main, channel, key);
     whenShown([&] {
         ServiceDialogBase *d = hotel ? static_cast<ServiceDialogBase *>(m_hotel.get()) : m_channel.get();
@@ -356,7 +356,7 @@ void TestServiceRouting::addWithoutSelectionShowsNothing() {
 }
 
 void TestServiceRouting::addCancelledRaisesNothing() {
-    fillTree(inTree(0), "Astra", {{"S0101", "[101] News"}});
+    fillTree(inTree(0), "Aster", {{"S0101", "[101] News"}});
     SelectInputService(*m_main, 0, "S0101");
     ServiceChannel[0] = 0;
     whenShown([this] {
@@ -373,7 +373,7 @@ void TestServiceRouting::addCancelledRaisesNothing() {
 
 void TestServiceRouting::addShowsRoutedSettings() {
     // Normal mode: the node with the same key.
-    fillTree(inTree(0), "Astra", {{"S0101", "[101] News"}});
+    fillTree(inTree(0), "Aster", {{"S0101", "[101] News"}});
     fillTree(outTree(0), "Out", {{"S0101", "[101] News - on Channel [7]"}});
     SelectInputService(*m_main, 0, "S0101");
     QString shown;
@@ -446,7 +446,7 @@ void TestServiceRouting::audioDecision() {
 }
 
 void TestServiceRouting::doubleClickNeedsLeftButton() {
-    fillTree(inTree(0), "Astra", {{"S0101", "[101] News"}});
+    fillTree(inTree(0), "Aster", {{"S0101", "[101] News"}});
     SelectInputService(*m_main, 0, "S0101");
     ArmInputDoubleClick(0, Qt::RightButton);
     whenShown([] {});

@@ -775,10 +775,10 @@ void TestStatusView::rootText() {
     QCOMPARE(w().Link.TreeViewInput[0].Item(1).Text, QStringLiteral("DVB-T/T2 - [CH21 - 474.000 MHz]"));
 
     Device.InputKind[0] = QStringLiteral("DVB-SAT");
-    Device.Inputs[0].Sat.SatelliteName = QStringLiteral("Hot Bird");
+    Device.Inputs[0].Sat.SatelliteName = QStringLiteral("Heron");
     InputChanged[0] = true;
     tick();
-    QCOMPARE(w().Link.TreeViewInput[0].Item(1).Text, QStringLiteral("DVB-S/S2 - [Hot Bird]"));
+    QCOMPARE(w().Link.TreeViewInput[0].Item(1).Text, QStringLiteral("DVB-S/S2 - [Heron]"));
 
     // Without a "Root" node the tree is left alone.
     w().Link.TreeViewInput[0].Clear();
