@@ -100,6 +100,15 @@ bool g_portLost = false;
 // answered but was not accepted).
 QDeadlineTimer g_identityHold;
 
+// The pace of a failed command's follow-ups (see RaiseFailureFollowUps):
+// until g_followUpsDue they are not raised but kept in g_deferred*.
+QDeadlineTimer g_followUpsDue;
+bool g_deferredVersion = false;
+ChannelFlags g_deferredRefresh{};
+int g_failures = 0;    // failures so far
+int g_failedState = 0; // the state of the last failed command
+int g_failedText = 0;  // and its failure text (0: none)
+
 // The port came back after it was lost: ask the box who it is and read
 // everything again, as choosing the port in the COM menu does (the tick has
 // dropped the device requests meanwhile).
@@ -202,8 +211,26 @@ void endCommand() {
 void dispatch() {
     LinkHost &host = Host();
     host.SetMousePointer(kPointerDefault);
+    if ((g_deferredVersion || g_deferredRefresh[0] || g_deferredRefresh[1]) && g_followUpsDue.hasExpired()) {
+        // A reply time-out after the last follow-ups: the deferred ones now.
+        RequestVersion = RequestVersion || g_deferredVersion;
+        for (size_t i = 0; i < 2; ++i)
+            RequestRefreshAll[i] = RequestRefreshAll[i] || g_deferredRefresh[i];
+        g_deferredVersion = false;
+        g_deferredRefresh = {};
+        RequestCursor = 0;
+        g_followUpsDue.setRemainingTime(Comm.ReplyTimeout);
+    }
     const int cursor = RequestCursor;
     const bool held = (cursor == 1 || cursor == kRefreshAllSlot) && IdentityRequestsHeld();
+    if (cursor == kStatusSlot && g_failedText != 0 &&
+        (!g_followUpsDue.hasExpired() || g_deferredVersion || g_deferredRefresh[0] || g_deferredRefresh[1])) {
+        // While a failure's follow-ups are paced, the reads they raise show
+        // their own texts: the status bar says again which request failed.
+        const QString failed = Txt(g_failedText) + QStringLiteral(" !!!");
+        if (host.StatusBar.Text(QStringLiteral("Msg")) != failed)
+            ShowMsg(failed);
+    }
     if (cursor >= 0 && cursor <= kLastSlot && !held) {
         const SlotInfo &slot = SlotTable()[size_t(cursor)];
         if (slot.channels == SlotChannels::RefreshAll) {
@@ -281,8 +308,14 @@ void runCommandState(int s, bool &consumed) {
     DisarmReplyTimeout();
     consumed = true;
     QString reply = Comm.ReplyText;
+    const int failures = g_failures;
     if (cmd.OnReply)
         cmd.OnReply(reply);
+    if (failures == g_failures && s == g_failedState) {
+        // The command that failed last is answered now: its failure is over.
+        g_failedState = 0;
+        g_failedText = 0;
+    }
     if (Comm.CommandState == state::Parked) {
         // The handler parked the engine (an unsupported box).
         Comm.CommandSent = false;
@@ -476,6 +509,38 @@ bool IdentityRequestsHeld() {
     return !g_identityHold.isForever() && !g_identityHold.hasExpired();
 }
 
+void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText) {
+    ++g_failures;
+    g_failedState = Comm.CommandState;
+    g_failedText = failedText;
+    if (g_followUpsDue.hasExpired()) {
+        // The first failure for a reply time-out: the follow-ups at once.
+        RequestVersion = true;
+        RequestRefreshAll[0] = RequestRefreshAll[0] || refreshA;
+        RequestRefreshAll[1] = RequestRefreshAll[1] || refreshB;
+        RequestCursor = 0;
+        g_followUpsDue.setRemainingTime(Comm.ReplyTimeout);
+        return;
+    }
+    // The box failed again before a reply time-out passed since the last
+    // follow-ups, which would raise the read it refuses again: these wait
+    // until then (the dispatcher raises them). Those raised already are
+    // served as usual.
+    g_deferredVersion = true;
+    g_deferredRefresh[0] = g_deferredRefresh[0] || refreshA;
+    g_deferredRefresh[1] = g_deferredRefresh[1] || refreshB;
+}
+
+namespace {
+// Choosing a link or a box forgets the failures of the one before.
+void forgetFailures() {
+    g_followUpsDue = QDeadlineTimer();
+    g_deferredVersion = false;
+    g_deferredRefresh = {};
+    g_failedState = g_failedText = 0;
+}
+} // namespace
+
 void ArmReplyTimeout() {
     QTimer &t = Host().TimerReset();
     t.setInterval(Comm.ReplyTimeout);
@@ -529,6 +594,7 @@ void MakeEngineIdle() {
     Comm.CommandState = state::Idle;
     Comm.CommandSent = false;
     g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
+    forgetFailures();
     forgetPendingReply();
 }
 
@@ -539,6 +605,8 @@ void ClearDeviceRequests() {
     RequestGetListChannel = RequestGetListTuner = {};
     RequestServiceAdd = RequestServiceRemove = RequestServiceReset = {};
     RequestRefreshAll = {};
+    g_deferredVersion = false;
+    g_deferredRefresh = {};
     RequestCamModuleInfo = RequestCamModuleSupport = {};
     RequestGetNit = RequestSetNit = {};
     RequestGetCamWorkingMode = RequestSetCamWorkingMode = {};
@@ -597,6 +665,7 @@ void ResetLinkGlobals() {
     LcnTable = {};
     g_portLost = false;
     g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
+    forgetFailures();
     StatusPollingHeld = false;
     ResetIdentityCommands();
     ResetSerialLink();

@@ -218,6 +218,18 @@ void OnSerialPortLost();
 void HoldIdentityRequests(int milliseconds);
 bool IdentityRequestsHeld();
 
+// The failure path of a command (a refusal, a time-out, a reply that cannot
+// be read) after it showed `failedText` (0: none): VERSION, the refresh-all
+// of input A and/or B, from the top of the dispatcher (RequestCursor 0). The
+// first failure for a reply time-out raises them at once; a box that fails
+// again sooner (a read it refuses every time, asked again by those
+// follow-ups) has them deferred until a reply time-out after the last ones
+// were raised, so they come at most once per reply time-out while STATUS
+// goes on. While they are paced (deferred, or raised less than a reply
+// time-out ago) and the command was not answered since, each STATUS slot
+// shows `failedText` again in the status bar, after the texts of the reads.
+void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText);
+
 // Arms / disarms the reply time-out (TimerReset with ReplyTimeout).
 void ArmReplyTimeout();
 void DisarmReplyTimeout();

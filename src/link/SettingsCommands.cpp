@@ -48,13 +48,10 @@ qint16 ParseSettingsReply(const QString &reply, bool targetExists,
 }
 
 void SettingsCommandFailed(int channel, int textNumber) {
-    RequestVersion = true;
-    if (channel != kNoChannel)
-        RequestRefreshAll[size_t(channel == 1 ? 1 : 0)] = true;
-    RequestCursor = 0;
     Comm.StatusIcon = kIconError;
     if (textNumber != kNoText)
         ShowFailed(textNumber);
+    RaiseFailureFollowUps(channel != kNoChannel && channel != 1, channel == 1, textNumber);
 }
 
 void RegisterSettingsCommands() {

@@ -77,7 +77,7 @@ inline constexpr int kNoText = 0;
 // A command of these failed: the box is identified again, `channel` (0 or 1,
 // unless kNoChannel) read again from the top of the dispatcher, the status
 // picture shows the error and "Msg" the failure text `textNumber` (unless
-// kNoText).
+// kNoText); see RaiseFailureFollowUps.
 void SettingsCommandFailed(int channel, int textNumber);
 
 // Registers these commands with the engine (called once by the engine).

@@ -222,12 +222,11 @@ void onGetTunerReply(QString &reply) {
         ShowOk(servicetext::TunerInfoOk);
         return;
     }
-    RequestVersion = true;
-    RequestRefreshAll[size_t(i)] = true;
-    RequestCursor = 0;
     Comm.StatusIcon = kIconError;
-    ShowFailed(r == parseresult::TimeOutOrMalformed ? servicetext::TunerInfoTimeout
-                                                    : servicetext::TunerInfoError);
+    const int failed =
+        r == parseresult::TimeOutOrMalformed ? servicetext::TunerInfoTimeout : servicetext::TunerInfoError;
+    ShowFailed(failed);
+    RaiseFailureFollowUps(i == 0, i == 1, failed);
 }
 
 // The box's answer to a write: a time-out, an "ERROR" and an empty reply are
@@ -307,14 +306,11 @@ void onGetChannelReply(QString &reply) {
         ShowOk(servicetext::ChannelInfoOk);
         return;
     }
-    RequestVersion = true;
-    RequestRefreshAll[0] = true;
-    if (Device.TwinInput)
-        RequestRefreshAll[1] = true;
-    RequestCursor = 0;
     Comm.StatusIcon = kIconError;
-    ShowFailed(r == parseresult::TimeOutOrMalformed ? servicetext::ChannelInfoTimeout
-                                                    : servicetext::ChannelInfoError);
+    const int failed = r == parseresult::TimeOutOrMalformed ? servicetext::ChannelInfoTimeout
+                                                            : servicetext::ChannelInfoError;
+    ShowFailed(failed);
+    RaiseFailureFollowUps(true, Device.TwinInput, failed);
 }
 
 } // namespace

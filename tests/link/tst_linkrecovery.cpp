@@ -1,8 +1,9 @@
 // How the engine recovers on its own on a scripted serial link: a failed
 // command does not stop STATUS, a failed reopen after a failed STATUS is
 // retried until the port is back, a box that answers VERSION but is not
-// accepted is asked again only once per reply time-out, and requests raised
-// for one box are not sent to another.
+// accepted is asked again only once per reply time-out, a box that refuses
+// its reads has the failures' follow-ups served once per reply time-out, and
+// requests raised for one box are not sent to another.
 #include "FakeLink.h"
 
 #include "app/TextTable.h"
@@ -79,6 +80,8 @@ private slots:
     void failedCommandKeepsPolling();
     void failedReopenIsRetried();
     void refusedBoxIsAskedOncePerTimeout();
+    void refusedReadsArePaced_data();
+    void refusedReadsArePaced();
     void requestsOfAnotherBoxAreDropped_data();
     void requestsOfAnotherBoxAreDropped();
 };
@@ -183,6 +186,53 @@ void TestLinkRecovery::refusedBoxIsAskedOncePerTimeout() {
     QVERIFY2(sent.size() > 3 && sent.first() == QLatin1String("VERSION"),
              qPrintable(sent.join(QLatin1Char('|'))));
     QVERIFY(sent.contains(QStringLiteral("GETTUNER")));
+}
+
+void TestLinkRecovery::refusedReadsArePaced_data() {
+    QTest::addColumn<QString>("cam");
+    // A CAM box is also asked its CAM state at every STATUS, and refuses
+    // that too: failures more often than once per reply time-out must not
+    // put the follow-ups off for ever.
+    QTest::newRow("reads refused") << "FREE";
+    QTest::newRow("reads and the polled CAM state refused") << "CAM";
+}
+
+// The box answers VERSION and STATUS and refuses every other command.
+void TestLinkRecovery::refusedReadsArePaced() {
+    QFETCH(QString, cam);
+    EngineRig rig;
+    Comm.ReplyTimeout = 300;
+    identifiedBox(rig);
+    Device.CamKind = cam;
+    const QByteArray version =
+        "OK HALVORN, 6.0, 7.0, SN1, SAT, NONE, DVB-T, " + cam.toLatin1() + ", REMULTIPLEXER\r\n";
+    auto box = [&](const QString &line) -> QByteArray {
+        if (line == QLatin1String("STATUS"))
+            return kStatus;
+        if (line == QLatin1String("VERSION"))
+            return version;
+        return "ERROR 1\r\n";
+    };
+    RequestGetTuner[0] = true;
+    RequestCursor = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList sent = drive(rig, 1500, box, 1);
+    const qint64 turns = clock.elapsed() / Comm.ReplyTimeout;
+    const QString seen = QStringLiteral("%1 ms: ").arg(clock.elapsed()) + sent.join(QLatin1Char('|'));
+    // The first failure's follow-ups come at once.
+    QVERIFY2(sent.mid(0, 2) == QStringList({"GETTUNER", "VERSION"}), qPrintable(seen));
+    // Then the refused reads once per reply time-out, neither at every pass
+    // nor never again: a turn asks GETTUNER twice (after the accepted
+    // VERSION, and in the refresh-all's reads) and GETCHANNEL once.
+    for (const char *read : {"GETTUNER", "GETCHANNEL"}) {
+        const qsizetype n = sent.count(QLatin1String(read));
+        QVERIFY2(n >= turns - 1 && n <= 2 * (turns + 1) + 1,
+                 qPrintable(QString::fromLatin1(read) + QLatin1Char(' ') + seen));
+    }
+    QVERIFY2(sent.count(QStringLiteral("VERSION")) <= 2 * (turns + 1) + 1, qPrintable(seen));
+    QVERIFY2(sent.count(QStringLiteral("STATUS")) >= 3 * turns, qPrintable(seen));
+    QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")).endsWith(QStringLiteral(" !!!")), true);
 }
 
 void TestLinkRecovery::requestsOfAnotherBoxAreDropped_data() {

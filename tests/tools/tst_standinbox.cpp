@@ -469,6 +469,15 @@ void TestStandinBox::errorInjection() {
     QVERIFY(box.control("error off"));
     QCOMPARE(client.exchange("GETFREECHANNEL"), QByteArray("OK 1, 2\r\n"));
     QVERIFY(!box.control("error many"));
+
+    // One command refused every time, by its first word; the others answered.
+    QVERIFY(box.control("refuse GETFREECHANNEL 9"));
+    QCOMPARE(client.exchange("GETFREECHANNEL"), QByteArray("ERROR 9\r\n"));
+    QCOMPARE(client.exchange("GETFREECHANNEL"), QByteArray("ERROR 9\r\n"));
+    QCOMPARE(client.exchange("SETFREECHANNEL 3, 4"), QByteArray("OK\r\n"));
+    QVERIFY(box.control("refuse GETFREECHANNEL off"));
+    QCOMPARE(client.exchange("GETFREECHANNEL"), QByteArray("OK 3, 4\r\n"));
+    QVERIFY(!box.control("refuse GETFREECHANNEL many"));
 }
 
 void TestStandinBox::strictLines_data() {

@@ -118,9 +118,12 @@ void StandinController::onCommand(const QString &line) {
     if (m_faults.silent)
         return;
     QByteArray reply;
+    const auto refusal = m_faults.refused.constFind(line.section(' ', 0, 0));
     if (m_faults.errorAlways || m_faults.errorOnce) {
         reply = "ERROR " + QByteArray::number(m_faults.errorCode) + "\r\n";
         m_faults.errorOnce = false;
+    } else if (refusal != m_faults.refused.constEnd()) {
+        reply = "ERROR " + QByteArray::number(refusal.value()) + "\r\n";
     } else {
         reply = m_box->answer(line);
     }
@@ -208,6 +211,10 @@ bool StandinController::control(const QString &line, QString *why) {
         m_faults.errorCode = number;
         m_faults.errorAlways = words.size() == 3;
         m_faults.errorOnce = !m_faults.errorAlways;
+    } else if (command == "refuse" && words.size() == 3 && words[2] == "off") {
+        m_faults.refused.remove(words[1]);
+    } else if (command == "refuse" && words.size() == 3 && words[2].toUInt(&isNumber) <= 999 && isNumber) {
+        m_faults.refused.insert(words[1], words[2].toInt());
     } else if (command == "split" && words.size() == 2 && isNumber && number >= 0) {
         m_faults.splitBytes = number;
     } else if (command == "delay" && words.size() == 2 && isNumber && number >= 0) {

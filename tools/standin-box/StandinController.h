@@ -5,6 +5,7 @@
 #include "StandinBox.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -22,7 +23,8 @@ struct Faults {
     bool errorAlways = false; // ... for every command
     int splitBytes = 0;       // 0: every reply in one write
     int delayMs = 0;
-    int garble = 0; // 0 none, 1 next reply garbled, 2 next reply cut without its line end
+    int garble = 0;              // 0 none, 1 next reply garbled, 2 next reply cut without its line end
+    QHash<QString, int> refused; // command word -> "ERROR code" for every line of that command
 };
 
 class StandinController : public QObject {

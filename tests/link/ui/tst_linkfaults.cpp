@@ -1,7 +1,8 @@
 // Faults a real installation meets, against the stand-in box on a
 // pseudo-terminal and the stand-in server on loopback, each checked on what
 // the link does next: the lines it sends, the time to the next STATUS, and
-// the receive buffer staying bounded. Also the wire order of a new serial
+// the receive buffer staying bounded. A box that refuses one read command
+// every time is asked it again at most once per reply time-out. Also the wire order of a new serial
 // connection. Skipped when the stand-ins were not built.
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
@@ -16,7 +17,9 @@
 #include "link/RemoteCommands.h"
 #include "link/ReplyIO.h"
 #include "link/SerialLink.h"
+#include "link/ServiceTexts.h"
 #include "link/ServiceTree.h"
+#include "link/SettingsCommands.h"
 #include "link/StatusPolling.h"
 #include "link/TcpLink.h"
 #include "link/ui/frmRemote.h"
@@ -79,6 +82,7 @@ private:
     void flood();
     void dropMidReply();
     void lateAnswer();
+    void readRefused();
 
     std::unique_ptr<SerialLinkHome> m_link;
     std::unique_ptr<StandinProcess> m_box;
@@ -160,7 +164,9 @@ void TestLinkFaults::faults_data() {
     QTest::addColumn<QString>("fault");
     for (const char *f :
          {"audio refused", "STATUS error with a failed reopen", "wrong identity", "service named ERROR TV",
-          "another box after reconnect", "1 MB without line end", "flood", "mid-reply drop", "late answer"})
+          "another box after reconnect", "1 MB without line end", "flood", "mid-reply drop", "late answer",
+          "GETTUNER refused", "GETCHANNEL refused", "GETLISTTUNER refused", "GETLISTCHANNEL refused",
+          "GETNIT refused", "GETMODE refused", "GETCAMWORKINGMODE refused"})
         QTest::newRow(f) << QString::fromLatin1(f);
 }
 
@@ -177,7 +183,10 @@ void TestLinkFaults::faults() {
         {"mid-reply drop", &TestLinkFaults::dropMidReply},
         {"late answer", &TestLinkFaults::lateAnswer},
     };
-    (this->*rows.value(fault))();
+    if (rows.contains(fault))
+        (this->*rows.value(fault))();
+    else
+        readRefused();
 }
 
 // A refused SERVICEADDAUDIO: STATUS goes on within one dispatcher pass.
@@ -365,6 +374,73 @@ void TestLinkFaults::lateAnswer() {
     QCOMPARE(serverRx(QStringLiteral("*GETVERSION")), 0); // the log shows lines trimmed
     dlg.DisconnectPressed = true;
     QTRY_COMPARE(dlg.RemoteState, rstate::Idle);
+}
+
+// The box refuses one read command every time (the row's first word) with
+// an error that means nothing more: the failure's follow-ups (VERSION, the
+// refresh-all) and so the refused command are sent at most once per reply
+// time-out, STATUS goes on, and the status bar names the failed request.
+void TestLinkFaults::readRefused() {
+    const QString word = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0);
+    const QHash<QString, int> failedText{
+        {"GETTUNER", servicetext::TunerInfoError},
+        {"GETCHANNEL", servicetext::ChannelInfoError},
+        {"GETNIT", settingstext::NitFailed},
+        {"GETMODE", settingstext::CamModeFailed},
+        {"GETCAMWORKINGMODE", settingstext::CamModeFailed},
+    };
+    QVERIFY(startSerial(word == QLatin1String("GETCAMWORKINGMODE") ? QStringList{"--cam", "CAM"}
+                                                                   : QStringList{}));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    // A reply time-out well above a dispatcher pass (a quarter of a second).
+    Comm.ReplyTimeout = 1500;
+    QVERIFY(m_box->control("refuse " + word.toLatin1() + " 9"));
+    RaiseVersionAndRefreshAll(); // everything read again, as after choosing the port
+    runFor(500);
+    m_box->clearLog();
+    // What the status bar says while each STATUS waits for its answer.
+    const auto msg = [this] { return m_link->host().StatusBar.Text(QStringLiteral("Msg")); };
+    QStringList atStatus;
+    bool polling = false;
+    QElapsedTimer clock;
+    clock.start();
+    runFor(3000, [&] {
+        const bool now = Comm.CommandState == state::Status;
+        if (now && !polling)
+            atStatus << msg();
+        polling = now;
+    });
+    const QStringList got = m_box->received();
+    // The follow-ups' turns: one per reply time-out, each asking the refused
+    // read at most twice (GETTUNER after the accepted VERSION and among the
+    // refresh-all's reads).
+    const qint64 turns = clock.elapsed() / Comm.ReplyTimeout + 1;
+    const auto sentOf = [&](const QString &w) {
+        return int(got.filter(QRegularExpression(QLatin1Char('^') + w + QStringLiteral("( |$)"))).size());
+    };
+    const QString seen = QStringLiteral("%1 lines in %2 ms: ").arg(got.size()).arg(clock.elapsed()) +
+                         got.mid(0, 40).join(QLatin1Char('|'));
+    QVERIFY2(sentOf(word) <= 2 * turns, qPrintable(seen));
+    QVERIFY2(sentOf(QStringLiteral("VERSION")) <= 2 * turns, qPrintable(seen));
+    // STATUS every dispatcher pass (42 ticks of 5 ms and the commands).
+    QVERIFY2(sentOf(QStringLiteral("STATUS")) >= 6, qPrintable(seen));
+    QVERIFY(!StatusPollingHeld);
+    if (failedText.contains(word)) {
+        // The other reads show their own texts in between; the failure's is
+        // shown again before STATUS, and stays while the follow-ups wait.
+        const QString failed = Txt(failedText.value(word)) + QStringLiteral(" !!!");
+        QVERIFY2(atStatus.count(failed) * 2 > atStatus.size(), qPrintable(atStatus.join(QLatin1Char('|'))));
+    }
+    // Answered again, it is read at its next turn, and the link goes quiet:
+    // STATUS only (and the CAM state a CAM box is polled with).
+    QVERIFY(m_box->control("refuse " + word.toLatin1() + " off"));
+    runFor(Comm.ReplyTimeout + 1000);
+    m_box->clearLog();
+    runFor(Comm.ReplyTimeout);
+    const QStringList after = m_box->received();
+    QVERIFY2(after.count(QStringLiteral("STATUS")) >= 3, qPrintable(after.join(QLatin1Char('|'))));
+    QCOMPARE(after.count(QStringLiteral("STATUS")) + after.count(QStringLiteral("CAMMODULEINFO")),
+             after.size());
 }
 
 // A new serial connection: VERSION first, then what the refresh-all asks,
