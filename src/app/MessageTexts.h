@@ -36,7 +36,7 @@ inline constexpr int GiveFolderBack = 396;
 inline constexpr int ValueWithLineBreak = 397;
 
 // Serial port rights and COM numbers.
-// "COM%1: no read/write rights to %2."
+// "COM%1: no rights to %2 (group %3)."
 inline constexpr int SerialNoPermission = 399;
 // "No rights to %1 (group %2)"
 inline constexpr int SerialNoRights = 400;

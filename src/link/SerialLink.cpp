@@ -49,7 +49,7 @@ QString ComPortDevicePath(int comPort) {
 }
 
 QString SerialPermissionText(const QString &device, int comPort) {
-    return Txt(msgtext::SerialNoPermission).arg(comPort).arg(device);
+    return Txt(msgtext::SerialNoPermission).arg(QString::number(comPort), device, DeviceGroup(device));
 }
 
 qint16 ProbeSerialPort(SerialControl &serial, qint16 port) {

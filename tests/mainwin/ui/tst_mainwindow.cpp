@@ -299,7 +299,7 @@ void TestMainWindow::statusBarMessagesFitInEveryLanguage() {
         refused + t(msgtext::VersionUnreadable) + ".",
         t(msgtext::SerialNoRights).arg("/dev/ttyUSB15", "dialout"),
         t(msgtext::PasswordNotUnsealed),
-        t(104) + "16. " + t(msgtext::SerialNoPermission).arg(16).arg("/dev/ttyUSB15"),
+        t(104) + "16. " + t(msgtext::SerialNoPermission).arg("16", "/dev/ttyUSB15", "dialout"),
         t(msgtext::ServerPortOutside).arg(-2147483647),
     };
     // The panel's room at its designed width of 570 pixels.
