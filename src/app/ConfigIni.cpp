@@ -3,7 +3,9 @@
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
+#include "app/MessageTexts.h"
 #include "app/PasswordVault.h"
+#include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "platform/Desktop.h"
 #include "platform/Locale.h"
@@ -107,9 +109,8 @@ bool protectedPassword(const QString &clear, QString *out) {
     *out = vault.protect(clear, &error);
     if (!clear.isEmpty() && out->isEmpty()) {
         platform::messageBox(platform::MsgIcon::Warning,
-                             QStringLiteral("The remote server password could not be stored protected (%1).\r\n"
-                                            "config.ini keeps its previous value.")
-                                 .arg(error),
+                             Txt(msgtext::PasswordNotSealed).arg(error) + QStringLiteral("\r\n") +
+                                 Txt(msgtext::PasswordKeptInIni),
                              AppTitle);
         return false;
     }
@@ -206,15 +207,14 @@ QString ConfigAccessMessage(const ConfigAccess &a, const QString &dataFolder) {
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     const QString user = currentUserName();
-    QString text =
-        QStringLiteral("The settings of %1 cannot be %2:\r\n%3\r\n%4.")
-            .arg(AppTitle, a.readable ? QStringLiteral("saved") : QStringLiteral("read"), a.path, a.reason);
-    text += a.readable
-                ? QStringLiteral("\r\n\r\nThis run keeps its changes only until it ends.")
-                : QStringLiteral("\r\n\r\nThis run starts with the default settings and saves nothing.");
+    QString text = Txt(a.readable ? msgtext::SettingsNotSaved : msgtext::SettingsNotRead).arg(AppTitle) +
+                   QStringLiteral("\r\n") + a.path + QStringLiteral("\r\n") + a.reason + QLatin1Char('.');
+    text += QStringLiteral("\r\n\r\n") + Txt(a.readable ? msgtext::ChangesUntilEnd : msgtext::DefaultsNoSave);
     if (!a.owner.isEmpty() && a.owner != user)
-        text += QStringLiteral("\r\n\r\nIt belongs to %1, not to %2.").arg(a.owner, user);
-    text += QStringLiteral("\r\nTo mend it, give the folder back to your user:\r\nsudo chown -R %1: \"%2\"")
+        text += QStringLiteral("\r\n\r\n") + Txt(msgtext::BelongsTo).arg(a.owner, user);
+    // The command stays as the shell takes it, in every language.
+    text += QStringLiteral("\r\n") + Txt(msgtext::GiveFolderBack) +
+            QStringLiteral("\r\nsudo chown -R %1: \"%2\"")
                 .arg(user.isEmpty() ? QStringLiteral("$USER") : user, folder);
     return text;
 }

@@ -1,5 +1,7 @@
 #include "app/FileAccess.h"
 
+#include "app/MessageTexts.h"
+#include "app/TextTable.h"
 #include "platform/Desktop.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
@@ -104,8 +106,7 @@ bool SaveIniString(const QString &file, const QString &section, const QString &k
     if (lineBreak(value) || lineBreak(section) || lineBreak(key)) {
         platform::messageBox(
             platform::MsgIcon::Error,
-            QStringLiteral("The value of [%1] %2 in %3 holds a line break and was not written.")
-                .arg(section.simplified(), key.simplified(), file),
+            Txt(msgtext::ValueWithLineBreak).arg(section.simplified(), key.simplified(), file),
             QStringLiteral(" Errore di scrittura in SaveIniString"));
         return false;
     }

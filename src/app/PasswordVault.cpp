@@ -1,5 +1,7 @@
 #include "app/PasswordVault.h"
 
+#include "app/MessageTexts.h"
+#include "app/TextTable.h"
 #include "platform/Folders.h"
 
 #include <QDir>
@@ -43,13 +45,13 @@ bool PasswordVault::loadOrCreateKey(QByteArray *key, QString *error) {
         // A damaged key file is left for the user to look at; nothing new is
         // sealed with a key we could not keep.
         if (error)
-            *error = QStringLiteral("the key file %1 is damaged").arg(m_keyFile);
+            *error = Txt(msgtext::KeyFileDamaged).arg(m_keyFile);
         return false;
     }
     const QString dir = QFileInfo(m_keyFile).absolutePath();
     if (!QDir().mkpath(dir)) {
         if (error)
-            *error = QStringLiteral("cannot create %1").arg(dir);
+            *error = Txt(msgtext::CannotCreate).arg(dir);
         return false;
     }
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -76,7 +78,7 @@ QString PasswordVault::protect(const QString &clear, QString *error) {
         return QString();
     if (!sodiumReady()) {
         if (error)
-            *error = QStringLiteral("the cryptography library did not start");
+            *error = Txt(msgtext::CryptoNotStarted);
         return QString();
     }
     QByteArray key;

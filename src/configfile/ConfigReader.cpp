@@ -1,6 +1,7 @@
 #include "configfile/ConfigReader.h"
 
 #include "app/Globals.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "configfile/ConfigFileConstants.h"
@@ -218,25 +219,26 @@ QStringList ConfigSource::keys(const QString &section) const {
 }
 
 bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error) {
-    const QString head = QStringLiteral("The configuration file\n%1\n").arg(QDir::toNativeSeparators(path));
+    const QString head = Txt(msgtext::ConfigurationFile) + QLatin1Char('\n') +
+                         QDir::toNativeSeparators(path) + QLatin1Char('\n');
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = head + QStringLiteral("cannot be read: %1").arg(file.errorString());
+        *error = head + Txt(msgtext::FileCannotBeRead).arg(file.errorString());
         return false;
     }
     if (file.size() > kMaxConfigFileBytes) {
-        *error = head + QStringLiteral("is too large to be a configuration file and was not read.");
+        *error = head + Txt(msgtext::FileTooLarge);
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty()) {
-        *error = head + QStringLiteral("is empty and was not read.");
+        *error = head + Txt(msgtext::FileEmpty);
         return false;
     }
     for (char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
         if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) {
-            *error = head + QStringLiteral("is damaged (it holds binary data) and was not read.");
+            *error = head + Txt(msgtext::FileBinary);
             return false;
         }
     }
@@ -246,8 +248,7 @@ bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error)
     for (const QString &raw : lines) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('[')) && !line.contains(QLatin1Char(']'))) {
-            *error =
-                head + QStringLiteral("is damaged (the line \"%1\" is broken) and was not read.").arg(line);
+            *error = head + Txt(msgtext::FileBrokenLine).arg(line);
             return false;
         }
     }
@@ -270,7 +271,7 @@ bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error)
              {"mode", "monitor", "timeouttimer", "pollingtimer", "pmttocapmtdelay", "capmttocapmtdelay"})
             whole = whole && read.hasKey(QStringLiteral("camconfig"), QLatin1String(key));
     if (!whole) {
-        *error = head + QStringLiteral("is incomplete (it ends before its last section) and was not read.");
+        *error = head + Txt(msgtext::FileIncomplete);
         return false;
     }
     *source = std::move(read);

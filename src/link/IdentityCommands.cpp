@@ -1,6 +1,7 @@
 #include "link/IdentityCommands.h"
 
 #include "app/Installation.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "link/DeviceRecords.h"
@@ -69,7 +70,7 @@ qint16 ParseVersion(QString &reply) {
     if (reply.contains(QLatin1String("TIMEOUT")))
         return version::TimeOutOrMalformed;
     if (reply.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
-        g_rejection = QStringLiteral("VERSION answered with an error");
+        g_rejection = Txt(msgtext::VersionError);
         return version::ErrorOrWrongIdentity;
     }
     try {
@@ -80,7 +81,7 @@ qint16 ParseVersion(QString &reply) {
         const QString identity = field(0);
         const InstallationSettings &inst = Installation();
         if (identity != inst.MakerIdentity1 && identity != inst.MakerIdentity2) {
-            g_rejection = QStringLiteral("\"%1\" is another maker's box").arg(shownText(identity));
+            g_rejection = Txt(msgtext::OtherMaker).arg(shownText(identity));
             return version::ErrorOrWrongIdentity;
         }
 
@@ -89,7 +90,7 @@ qint16 ParseVersion(QString &reply) {
         if (!ToVersionNumber(Device.HardwareVersion, &number))
             throw ParseFailure("hardware version is not a number");
         if (number < 5.0f || number > 10.0f) {
-            g_rejection = QStringLiteral("hardware %1 outside 5-10").arg(shownText(Device.HardwareVersion));
+            g_rejection = Txt(msgtext::HardwareOutside).arg(shownText(Device.HardwareVersion));
             Device.HardwareVersion = QStringLiteral("0.00");
             return version::TimeOutOrMalformed;
         }
@@ -97,7 +98,7 @@ qint16 ParseVersion(QString &reply) {
         if (!ToVersionNumber(Device.FirmwareVersion, &number))
             throw ParseFailure("firmware version is not a number");
         if (number < 0.0f || number > 10.0f) {
-            g_rejection = QStringLiteral("firmware %1 outside 0-10").arg(shownText(Device.FirmwareVersion));
+            g_rejection = Txt(msgtext::FirmwareOutside).arg(shownText(Device.FirmwareVersion));
             Device.FirmwareVersion = QStringLiteral("0.00");
             return version::TimeOutOrMalformed;
         }
@@ -156,7 +157,7 @@ qint16 ParseVersion(QString &reply) {
         Device.ModesRead = false;
         return version::NewBox;
     } catch (...) {
-        g_rejection = QStringLiteral("VERSION reply unreadable");
+        g_rejection = Txt(msgtext::VersionUnreadable);
         return version::TimeOutOrMalformed;
     }
 }

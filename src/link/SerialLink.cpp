@@ -1,6 +1,7 @@
 #include "link/SerialLink.h"
 
 #include "app/Globals.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "link/ComPortReset.h"
 #include "link/DeviceRecords.h"
@@ -48,10 +49,7 @@ QString ComPortDevicePath(int comPort) {
 }
 
 QString SerialPermissionText(const QString &device, int comPort) {
-    return QStringLiteral("COM%1: no permission to open %2; the user needs read and write rights to it "
-                          "(for example membership of the dialout group).")
-        .arg(comPort)
-        .arg(device);
+    return Txt(msgtext::SerialNoPermission).arg(QString::number(comPort), device, DeviceGroup(device));
 }
 
 qint16 ProbeSerialPort(SerialControl &serial, qint16 port) {
@@ -121,14 +119,12 @@ QString DeviceGroup(const QString &device) {
 }
 
 QString SerialRightsShortText(const QString &device) {
-    return QStringLiteral("No rights to %1 (group %2)").arg(device, DeviceGroup(device));
+    return Txt(msgtext::SerialNoRights).arg(device, DeviceGroup(device));
 }
 
 QString SerialRightsAdvice(const QString &device) {
     const QString group = DeviceGroup(device);
-    return QStringLiteral("No serial port could be opened: your user has no rights to %1. Join the group %2 "
-                          "(sudo adduser $USER %2), then log out and in again.")
-        .arg(device, group);
+    return Txt(msgtext::SerialRightsAdvice).arg(device, group);
 }
 
 void ScanSerialPorts() { ScanSerialPorts(Host().RS232()); }

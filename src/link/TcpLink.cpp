@@ -2,6 +2,8 @@
 #include "link/TcpLink.h"
 
 #include "app/Installation.h"
+#include "app/MessageTexts.h"
+#include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkControls.h"
 #include "link/LinkHost.h"
@@ -48,10 +50,7 @@ bool ServerPortValid(qint32 port) {
 }
 
 QString ServerPortProblem(qint32 port) {
-    return QStringLiteral(
-               "The remote server port %1 (config.ini, section concentrator, key port) is outside 1 to "
-               "65535: no connection is made.")
-        .arg(port);
+    return Txt(msgtext::ServerPortOutside).arg(port);
 }
 
 bool ConnectTcp(SocketControl &socket, const QString &host, qint32 port) {

@@ -3,7 +3,9 @@
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
+#include "app/MessageTexts.h"
 #include "app/PasswordVault.h"
+#include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
@@ -29,6 +31,8 @@ private slots:
     void everyTerritoryStartsInItsLanguage();
     void sealedPasswordIsKeptWhileItsKeyIsAway();
     void vaultRejectsDamagedText();
+    void unusableFolderMessageSpeaksTheLanguage_data();
+    void unusableFolderMessageSpeaksTheLanguage();
 
 private:
     std::unique_ptr<test::TempHome> m_home;
@@ -295,6 +299,43 @@ void TestConfigIni::vaultRejectsDamagedText() {
     QCOMPARE(vault.unprotect("plain", &ok), QStringLiteral("plain"));
     QVERIFY(ok);
     QCOMPARE(vault.protect(QString()), QString());
+}
+
+// The message about an unusable settings folder is in the program's language;
+// the path, the system's reason, the owner and the chown command stay as they
+// are.
+void TestConfigIni::unusableFolderMessageSpeaksTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("eng, cannot be saved") << "eng" << true;
+    QTest::newRow("ita, cannot be read") << "ita" << false;
+    QTest::newRow("deu, cannot be saved") << "deu" << true;
+}
+
+void TestConfigIni::unusableFolderMessageSpeaksTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(bool, readable);
+    LanguageCode = language;
+    AppTitle = "QVX Vozevorizeve";
+    ConfigAccess a;
+    a.readable = readable;
+    a.writable = false;
+    a.path = "/srv/qvx/config/config.ini";
+    a.reason = "Permission denied";
+    a.owner = "someone-else";
+    const QString text = ConfigAccessMessage(a, "/srv/qvx/");
+    const auto t = [&](int n) { return GetLangText(language, n); };
+    const QStringList lines = text.split("\r\n");
+    QCOMPARE(lines.value(0),
+             t(readable ? msgtext::SettingsNotSaved : msgtext::SettingsNotRead).arg(AppTitle));
+    QCOMPARE(lines.value(1), a.path);
+    QCOMPARE(lines.value(2), a.reason + ".");
+    QCOMPARE(lines.value(4), t(readable ? msgtext::ChangesUntilEnd : msgtext::DefaultsNoSave));
+    const QString user = QFileInfo(m_home->path()).owner();
+    QCOMPARE(lines.value(6), t(msgtext::BelongsTo).arg("someone-else", user));
+    QCOMPARE(lines.value(7), t(msgtext::GiveFolderBack));
+    QVERIFY2(lines.value(8).startsWith("sudo chown -R ") && lines.value(8).endsWith(": \"/srv/qvx\""),
+             qPrintable(lines.value(8)));
 }
 
 QTEST_GUILESS_MAIN(TestConfigIni)

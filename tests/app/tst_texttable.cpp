@@ -11,6 +11,7 @@ private slots:
     void lookup_data();
     void lookup();
     void serviceNodePiecesStayApart();
+    void translationsKeepPlaceholdersAndCommands();
 };
 
 static const char *kLanguages[] = {"eng", "ita", "fra", "deu", "esp"};
@@ -37,7 +38,9 @@ void TestTextTable::lookup_data() {
     QTest::newRow("spanish resource") << "esp" << 1 << GetLangText("esp", 1) << 5001;
     QTest::newRow("below range") << "eng" << 0 << "" << 1000;
     QTest::newRow("english help missing") << "eng" << 385 << "Help document not found" << 1385;
-    QTest::newRow("above range") << "eng" << 386 << "" << 1386;
+    QTest::newRow("italian last") << "ita" << 417
+                                  << "COM%1 ora porta a %2. Assegnare comunque COM%1 all'adattatore?" << 2417;
+    QTest::newRow("above range") << "eng" << kTextCount + 1 << "" << 1000 + kTextCount + 1;
 }
 
 void TestTextTable::lookup() {
@@ -67,6 +70,34 @@ void TestTextTable::serviceNodePiecesStayApart() {
                              qPrintable(QStringLiteral("%1: %2 / %3").arg(lang, texts[i], texts[j])));
         }
         QVERIFY(GetLangText(QLatin1String(lang), 179) != GetLangText(QLatin1String(lang), 181));
+    }
+}
+
+// A translation that drops or adds a %n would lose the path, device or number
+// it stands for (or show "%2"); commands, paths and key names the user types
+// or looks for stay as they are in every language.
+void TestTextTable::translationsKeepPlaceholdersAndCommands() {
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    const auto placeholders = [](const QString &text) {
+        QStringList out;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
+            out << it.next().captured();
+        out.sort();
+        out.removeDuplicates();
+        return out;
+    };
+    const char *kept[] = {"config.ini", "sudo adduser $USER", "dialout", "concentrator", "VERSION", "COM"};
+    for (int n = 1; n <= kTextCount; ++n) {
+        const QString english = GetLangText(QStringLiteral("eng"), n);
+        for (const char *lang : kLanguages) {
+            const QString text = GetLangText(QLatin1String(lang), n);
+            QVERIFY2(placeholders(text) == placeholders(english),
+                     qPrintable(QStringLiteral("%1 %2: %3").arg(lang).arg(n).arg(text)));
+            for (const char *word : kept)
+                if (n > 385 && english.contains(QLatin1String(word)))
+                    QVERIFY2(text.contains(QLatin1String(word)),
+                             qPrintable(QStringLiteral("%1 %2 lacks %3").arg(lang).arg(n).arg(word)));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // writing.
 #include "TestSupport.h"
 #include "app/Globals.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigReader.h"
@@ -576,30 +577,43 @@ private slots:
     // with a message before anything changes.
     void damagedFiles_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("word");
-        QTest::newRow("empty") << QByteArray() << "empty";
-        QTest::newRow("any text file") << QByteArray("shopping list\r\nmilk\r\n") << Txt(376);
+        QTest::addColumn<QString>("language");
+        // What the message says after the file's path.
+        QTest::addColumn<QString>("reason");
+        const auto t = [](int n, const char *language = "eng") {
+            return GetLangText(QLatin1String(language), n);
+        };
+        QTest::newRow("empty") << QByteArray() << "eng" << t(msgtext::FileEmpty);
+        QTest::newRow("empty, Italian") << QByteArray() << "ita" << t(msgtext::FileEmpty, "ita");
+        QTest::newRow("any text file") << QByteArray("shopping list\r\nmilk\r\n") << "eng" << t(376) + ".";
         QTest::newRow("first entry unreadable")
-            << kHead + "[service]\r\nSID1=abc, 1, 0, A\r\nSID2=301, 1, 0, B\r\n" + kTail << Txt(376);
+            << kHead + "[service]\r\nSID1=abc, 1, 0, A\r\nSID2=301, 1, 0, B\r\n" + kTail << "eng"
+            << t(376) + ".";
         QTest::newRow("cut mid-line") << kHead + "[service]\r\nSID1=30"
-                                      << "incomplete";
+                                      << "eng" << t(msgtext::FileIncomplete);
         QTest::newRow("cut after a whole line") << kHead + "[service]\r\nSID1=301, 1, 0, A\r\n"
-                                                << "incomplete";
+                                                << "fra" << t(msgtext::FileIncomplete, "fra");
         QTest::newRow("cut inside camconfig") << kHead + kTail + "[camconfig]\r\nmode=0\r\nmonitor=1\r\n"
-                                              << "incomplete";
-        QTest::newRow("binary") << QByteArray("[table]\r\nmode=\0\1\2\r\n", 20) << "damaged";
-        QTest::newRow("broken section") << QByteArray("[table]\r\nmode=normal\r\n[serv\r\n") << "damaged";
+                                              << "eng" << t(msgtext::FileIncomplete);
+        QTest::newRow("binary") << QByteArray("[table]\r\nmode=\0\1\2\r\n", 20) << "deu"
+                                << t(msgtext::FileBinary, "deu");
+        QTest::newRow("broken section") << QByteArray("[table]\r\nmode=normal\r\n[serv\r\n") << "esp"
+                                        << t(msgtext::FileBrokenLine, "esp").arg("[serv");
     }
     void damagedFiles() {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, word);
+        QFETCH(QString, language);
+        QFETCH(QString, reason);
+        const QString languageBefore = LanguageCode;
+        LanguageCode = language;
+        const auto restore = qScopeGuard([&] { LanguageCode = languageBefore; });
         const QString file = path(QStringLiteral("damaged.s2t"));
         test::writeFile(file, bytes);
         ConfigSource src;
         QString error;
         QVERIFY(!OpenConfigSource(file, &src, &error));
-        QVERIFY2(error.contains(word), qPrintable(error));
-        QVERIFY(error.contains(QStringLiteral("damaged.s2t")));
+        QCOMPARE(error, GetLangText(language, msgtext::ConfigurationFile) + "\n" +
+                            QDir::toNativeSeparators(file) + "\n" + reason);
     }
 
     // What editors and old tools leave: no line end after the last line,

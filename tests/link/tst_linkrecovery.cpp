@@ -6,6 +6,7 @@
 // requests raised for one box are not sent to another.
 #include "FakeLink.h"
 
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "link/IdentityCommands.h"
 
@@ -178,7 +179,7 @@ void TestLinkRecovery::refusedBoxIsAskedOncePerTimeout() {
     QVERIFY2(sent.size() >= 2 && sent.size() <= elapsed / 200 + 1,
              qPrintable(QStringLiteral("%1 lines in %2 ms").arg(sent.size()).arg(elapsed)));
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
-             Txt(149) + QStringLiteral(" !!! \"ACME\" is another maker's box."));
+             Txt(149) + QStringLiteral(" !!! ") + Txt(msgtext::OtherMaker).arg("ACME") + QLatin1Char('.'));
     QCOMPARE(Comm.StatusIcon, 1);
     // The box is accepted at its next turn, and everything is read.
     identity = "HALVORN";

@@ -2,6 +2,8 @@
 // new box and unsupported code; the VERSION and RESET states; refresh-all.
 #include "FakeLink.h"
 
+#include "app/Globals.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "link/IdentityCommands.h"
 
@@ -245,25 +247,39 @@ void TestVersion::versionStateOutcomes_data() {
     // Why a box that answered is not accepted; empty: no such text (and no
     // hold on the next VERSION).
     QTest::addColumn<QString>("why");
+    // The language the status bar speaks.
+    QTest::addColumn<QString>("language");
+    const auto why = [](int n, const QString &language = QStringLiteral("eng")) {
+        return GetLangText(language, n);
+    };
     QTest::newRow("same box") << "OK HALVORN, 6.0, 7.0, 123, SAT, SAT, DVB-T, FREE, MUX\r\n"
-                              << "123" << 5 << false << false << QString();
+                              << "123" << 5 << false << false << QString() << "eng";
     QTest::newRow("new box") << "OK HALVORN, 6.0, 7.0, 124, SAT, SAT, DVB-T, FREE, MUX\r\n"
-                             << "123" << 5 << false << true << QString();
+                             << "123" << 5 << false << true << QString() << "eng";
     QTest::newRow("time-out") << "TIMEOUT\r\n"
-                              << "123" << 1 << true << false << QString();
+                              << "123" << 1 << true << false << QString() << "eng";
     QTest::newRow("error") << "ERROR\r\n"
-                           << "123" << 1 << true << false << "VERSION answered with an error";
+                           << "123" << 1 << true << false << why(msgtext::VersionError) << "eng";
     QTest::newRow("wrong identity") << "OK NOBODY, 6.0, 7.0, 1\r\n"
-                                    << "123" << 1 << true << false << "\"NOBODY\" is another maker's box";
+                                    << "123" << 1 << true << false << why(msgtext::OtherMaker).arg("NOBODY")
+                                    << "eng";
+    QTest::newRow("wrong identity, Italian")
+        << "OK NOBODY, 6.0, 7.0, 1\r\n"
+        << "123" << 1 << true << false << why(msgtext::OtherMaker, "ita").arg("NOBODY") << "ita";
     QTest::newRow("identity with markup")
         << "OK <b>ACME</b> Broadcast Systems, 6.0, 7.0, 1\r\n"
-        << "123" << 1 << true << false << "\"?b?ACME?/b? Broa...\" is another maker's box";
-    QTest::newRow("hardware out of range") << "OK HALVORN, 4.9, 7.0, 1\r\n"
-                                           << "123" << 1 << true << false << "hardware 4.9 outside 5-10";
-    QTest::newRow("firmware out of range") << "OK HALVORN, 6.0, 10.5, 1\r\n"
-                                           << "123" << 1 << true << false << "firmware 10.5 outside 0-10";
+        << "123" << 1 << true << false << why(msgtext::OtherMaker).arg("?b?ACME?/b? Broa...") << "eng";
+    QTest::newRow("hardware out of range")
+        << "OK HALVORN, 4.9, 7.0, 1\r\n"
+        << "123" << 1 << true << false << why(msgtext::HardwareOutside).arg("4.9") << "eng";
+    QTest::newRow("firmware out of range")
+        << "OK HALVORN, 6.0, 10.5, 1\r\n"
+        << "123" << 1 << true << false << why(msgtext::FirmwareOutside).arg("10.5") << "eng";
     QTest::newRow("unreadable") << "OK HALVORN, 6.0\r\n"
-                                << "123" << 1 << true << false << "VERSION reply unreadable";
+                                << "123" << 1 << true << false << why(msgtext::VersionUnreadable) << "eng";
+    QTest::newRow("unreadable, German")
+        << "OK HALVORN, 6.0\r\n"
+        << "123" << 1 << true << false << why(msgtext::VersionUnreadable, "deu") << "deu";
 }
 
 void TestVersion::versionStateOutcomes() {
@@ -273,7 +289,11 @@ void TestVersion::versionStateOutcomes() {
     QFETCH(bool, failed);
     QFETCH(bool, newBox);
     QFETCH(QString, why);
+    QFETCH(QString, language);
     EngineRig rig;
+    const QString languageBefore = LanguageCode;
+    LanguageCode = language;
+    const auto restore = qScopeGuard([&] { LanguageCode = languageBefore; });
     rig.box(QStringLiteral("SAT"));
     Device.DeviceSerial = serialBefore;
     rig.host.StatusBar.SetText(QStringLiteral("Msg"), QStringLiteral("before"));

@@ -2,9 +2,10 @@
 
 #include "app/ConfigIni.h"
 #include "app/FileAccess.h"
-#include "app/HelpFiles.h"
 #include "app/Globals.h"
+#include "app/HelpFiles.h"
 #include "app/Installation.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
 #include "app/ui/frmSplash.h"
@@ -197,8 +198,7 @@ void ShowStartupNotes() {
     if (g_notesShown || !SavedPasswordSealedAway())
         return;
     g_notesShown = true;
-    ShowMsg(QStringLiteral("The saved remote server password could not be unsealed (its key is missing or "
-                           "another); it is kept until a new one is entered."));
+    ShowMsg(Txt(msgtext::PasswordNotUnsealed));
 }
 
 void SaveConfigAndExit() {

@@ -2,6 +2,7 @@
 
 #include "app/FileAccess.h"
 #include "app/Globals.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
 #include "configfile/ConfigFileConstants.h"
@@ -69,6 +70,13 @@ QString askFile(bool save) {
     return path;
 }
 
+// "The configuration file" or "The report", the path on its own line, and
+// that it was not written.
+QString notWritten(int subject, const QString &path) {
+    return Txt(subject) + QLatin1Char('\n') + QDir::toNativeSeparators(path) + QLatin1Char('\n') +
+           Txt(msgtext::FileNotWritten);
+}
+
 void showFailure(const QString &what, const QString &error) {
     platform::messageBox(platform::MsgIcon::Error,
                          what.isEmpty() ? error : what + QStringLiteral("\n\n") + error, AppTitle);
@@ -110,9 +118,7 @@ void SaveConfigFile(frmMain &w, int p, const QString &suffix) {
         return;
     QString error;
     if (!WriteConfigFile(path, p, routed, &error))
-        showFailure(QStringLiteral("The configuration file\n%1\nwas not written.")
-                        .arg(QDir::toNativeSeparators(path)),
-                    error);
+        showFailure(notWritten(msgtext::ConfigurationFile, path), error);
 }
 
 void SaveConfig(frmMain &w) {
@@ -196,8 +202,7 @@ void WriteReport(frmMain &w) {
     const std::array<QString, 2> rolloff = {w.Link.Label(QStringLiteral("lblModulator3_A")).Caption(),
                                             w.Link.Label(QStringLiteral("lblModulator3_B")).Caption()};
     if (!WriteReportFile(path, routed, rolloff, &error))
-        showFailure(QStringLiteral("The report\n%1\nwas not written.").arg(QDir::toNativeSeparators(path)),
-                    error);
+        showFailure(notWritten(msgtext::ReportFile, path), error);
 }
 
 void ConnectConfigFiles(frmMain &w) {

@@ -1,6 +1,7 @@
 #include "link/ui/frmResetSerialPort.h"
 
 #include "app/Globals.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "link/ComPortReset.h"
 #include "platform/Desktop.h"
@@ -78,10 +79,9 @@ void frmResetSerialPort::ClickReset() {
     // says so; the dialog stays open otherwise.
     const QString other = ComPortOtherDevice(port);
     if (!other.isEmpty() &&
-        platform::messageBox(
-            platform::MsgIcon::Question,
-            QStringLiteral("COM%1 leads to %2 now. Give COM%1 to the adapter instead?").arg(port).arg(other),
-            Txt(319), platform::MsgButtons::YesNo, platform::MsgAnswer::No) != platform::MsgAnswer::Yes)
+        platform::messageBox(platform::MsgIcon::Question, Txt(msgtext::ComPortTaken).arg(port).arg(other),
+                             Txt(319), platform::MsgButtons::YesNo,
+                             platform::MsgAnswer::No) != platform::MsgAnswer::Yes)
         return;
     platform::messageBox(platform::MsgIcon::Information, Txt(337), Txt(338));
     NewSerialPort = port;

@@ -2,6 +2,7 @@
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
+#include "app/MessageTexts.h"
 #include "app/PasswordVault.h"
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
@@ -265,8 +266,7 @@ void TestStartup::passwordThatCannotBeUnsealedIsToldOnceAndKept() {
     QVERIFY(Main());
     auto *main = Forms::get<frmMain>("frmMain");
     QVERIFY(main->isVisible());
-    QVERIFY2(main->StatusPanels.value("Msg")->text().contains("could not be unsealed"),
-             qPrintable(main->StatusPanels.value("Msg")->text()));
+    QCOMPARE(main->StatusPanels.value("Msg")->text(), Txt(msgtext::PasswordNotUnsealed));
     QVERIFY(m_rec->messages.isEmpty());
     // Told once: a later showing of the window says nothing more.
     main->StatusPanels.value("Msg")->clear();

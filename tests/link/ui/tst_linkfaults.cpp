@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include "app/Globals.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "link/LinkHost.h"
@@ -238,9 +239,8 @@ void TestLinkFaults::wrongIdentity() {
     const QStringList got = m_box->received();
     QCOMPARE(got.count(QStringLiteral("VERSION")), got.size());
     QVERIFY2(got.size() <= clock.elapsed() / kReplyTimeout + 2, qPrintable(QString::number(got.size())));
-    QVERIFY(m_link->host()
-                .StatusBar.Text(QStringLiteral("Msg"))
-                .contains(QStringLiteral("\"ACME\" is another maker's box")));
+    QVERIFY(
+        m_link->host().StatusBar.Text(QStringLiteral("Msg")).contains(Txt(msgtext::OtherMaker).arg("ACME")));
     QVERIFY(m_box->control("set identity HALVORN"));
     QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
     QCOMPARE(Comm.StatusIcon, 5);

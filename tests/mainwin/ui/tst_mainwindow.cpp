@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/HelpFiles.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "link/DeviceRecords.h"
 #include "link/ProtocolEngine.h"
@@ -34,6 +35,8 @@ private slots:
     void languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink();
     void firstActivationBuildsSerialMenuOnce();
     void rightsHintKeptAfterFirstActivation();
+    void statusBarMessagesFitInEveryLanguage_data();
+    void statusBarMessagesFitInEveryLanguage();
     void portThatDoesNotOpenParksEngine();
     void remoteWithoutConnectionGoesBackToSerialChoice();
     void menuCommands();
@@ -257,7 +260,7 @@ void TestMainWindow::rightsHintKeptAfterFirstActivation() {
     // The first activation chose "None"; the hint is what stays.
     QVERIFY(m_main->cmdCOM[0]->isChecked());
     const QString device = QStringLiteral("/dev/fake1");
-    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), QStringLiteral("No rights to /dev/fake1 (group dialout)"));
+    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), Txt(msgtext::SerialNoRights).arg(device, "dialout"));
     QLabel *panel = m_main->StatusPanels.value("Msg");
     QCOMPARE(panel->text(), SerialRightsShortText(device));
     QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
@@ -271,6 +274,45 @@ void TestMainWindow::rightsHintKeptAfterFirstActivation() {
     // A later message replaces the text, and the advice goes with it.
     m_main->Link.StatusBar.SetText("Msg", "later");
     QVERIFY(panel->toolTip().isEmpty());
+}
+
+// The messages that go to the status bar alone are read whole in its message
+// panel at the window's designed size, with the longest values they carry.
+void TestMainWindow::statusBarMessagesFitInEveryLanguage_data() {
+    QTest::addColumn<QString>("language");
+    for (const char *lang : {"eng", "ita", "fra", "deu", "esp"})
+        QTest::newRow(lang) << lang;
+}
+
+void TestMainWindow::statusBarMessagesFitInEveryLanguage() {
+    QFETCH(QString, language);
+    m_main->show();
+    QLabel *panel = m_main->StatusPanels.value("Msg");
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    const auto t = [&](int n) { return GetLangText(language, n); };
+    const QString refused = t(149) + " !!! ";
+    const QStringList messages = {
+        refused + t(msgtext::VersionError) + ".",
+        refused + t(msgtext::OtherMaker).arg("ACME Broadcast S...") + ".",
+        refused + t(msgtext::HardwareOutside).arg("10.50") + ".",
+        refused + t(msgtext::FirmwareOutside).arg("10.50") + ".",
+        refused + t(msgtext::VersionUnreadable) + ".",
+        t(msgtext::SerialNoRights).arg("/dev/ttyUSB15", "dialout"),
+        t(msgtext::PasswordNotUnsealed),
+        t(104) + "16. " + t(msgtext::SerialNoPermission).arg("16", "/dev/ttyUSB15", "dialout"),
+        t(msgtext::ServerPortOutside).arg(-2147483647),
+    };
+    // The panel's room at its designed width of 570 pixels.
+    const int room = 570 - (panel->width() - panel->contentsRect().width());
+    QStringList tooWide;
+    for (const QString &text : messages) {
+        m_main->Link.StatusBar.SetText("Msg", text);
+        QCOMPARE(panel->text(), text);
+        const int width = panel->fontMetrics().horizontalAdvance(text);
+        if (width > room)
+            tooWide << QStringLiteral("%1 > %2: %3").arg(width).arg(room).arg(text);
+    }
+    QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join('\n')));
 }
 
 void TestMainWindow::portThatDoesNotOpenParksEngine() {

@@ -1,0 +1,85 @@
+// Numbers of the messages in the text table (app/TextTable.h) that tell the
+// user about settings, files, rights and a refused box. The comment above
+// each is its English text.
+#pragma once
+
+namespace qvx::msgtext {
+
+// Sealing and unsealing the remote server password of config.ini.
+// "The remote server password could not be stored protected (%1)."
+inline constexpr int PasswordNotSealed = 386;
+// "config.ini keeps its previous value."
+inline constexpr int PasswordKeptInIni = 387;
+// "the key file %1 is damaged"
+inline constexpr int KeyFileDamaged = 388;
+// "cannot create %1"
+inline constexpr int CannotCreate = 389;
+// "the cryptography library did not start"
+inline constexpr int CryptoNotStarted = 390;
+// "The saved remote password could not be unsealed; it is kept until a new one is entered."
+inline constexpr int PasswordNotUnsealed = 398;
+
+// A settings folder the program cannot use, and the INI writer.
+// "The settings of %1 cannot be saved:"
+inline constexpr int SettingsNotSaved = 391;
+// "The settings of %1 cannot be read:"
+inline constexpr int SettingsNotRead = 392;
+// "This run keeps its changes only until it ends."
+inline constexpr int ChangesUntilEnd = 393;
+// "This run starts with the default settings and saves nothing."
+inline constexpr int DefaultsNoSave = 394;
+// "It belongs to %1, not to %2."
+inline constexpr int BelongsTo = 395;
+// "To mend it, give the folder back to your user:"
+inline constexpr int GiveFolderBack = 396;
+// "The value of [%1] %2 in %3 holds a line break and was not written."
+inline constexpr int ValueWithLineBreak = 397;
+
+// Serial port rights and COM numbers.
+// "COM%1: no rights to %2 (group %3)."
+inline constexpr int SerialNoPermission = 399;
+// "No rights to %1 (group %2)"
+inline constexpr int SerialNoRights = 400;
+// "No serial port could be opened: your user has no rights to %1. Join the group %2
+// (sudo adduser $USER %2), then log out and in again."
+inline constexpr int SerialRightsAdvice = 401;
+// "COM%1 leads to %2 now. Give COM%1 to the adapter instead?"
+inline constexpr int ComPortTaken = 417;
+
+// Configuration and report files: the subject, the path on its own line,
+// then what happened.
+// "The configuration file"
+inline constexpr int ConfigurationFile = 402;
+// "cannot be read: %1"
+inline constexpr int FileCannotBeRead = 403;
+// "is too large to be a configuration file and was not read."
+inline constexpr int FileTooLarge = 404;
+// "is empty and was not read."
+inline constexpr int FileEmpty = 405;
+// "is damaged (it holds binary data) and was not read."
+inline constexpr int FileBinary = 406;
+// "is damaged (the line "%1" is broken) and was not read."
+inline constexpr int FileBrokenLine = 407;
+// "is incomplete (it ends before its last section) and was not read."
+inline constexpr int FileIncomplete = 408;
+// "was not written."
+inline constexpr int FileNotWritten = 409;
+// "The report"
+inline constexpr int ReportFile = 410;
+
+// Why a box that answered VERSION is not accepted (status bar).
+// "VERSION answered with an error"
+inline constexpr int VersionError = 411;
+// ""%1" is another maker's box"
+inline constexpr int OtherMaker = 412;
+// "hardware %1 outside 5-10"
+inline constexpr int HardwareOutside = 413;
+// "firmware %1 outside 0-10"
+inline constexpr int FirmwareOutside = 414;
+// "VERSION reply unreadable"
+inline constexpr int VersionUnreadable = 415;
+
+// "Remote server port %1 is outside 1-65535 (config.ini [concentrator] port)."
+inline constexpr int ServerPortOutside = 416;
+
+} // namespace qvx::msgtext
