@@ -30,7 +30,7 @@ inline constexpr int ChangesUntilEnd = 393;
 inline constexpr int DefaultsNoSave = 394;
 // "It belongs to %1, not to %2."
 inline constexpr int BelongsTo = 395;
-// "To mend it, give the folder back to your user:"
+// "To repair it, give the folder back to your user:"
 inline constexpr int GiveFolderBack = 396;
 // "The value of [%1] %2 in %3 holds a line break and was not written."
 inline constexpr int ValueWithLineBreak = 397;
