@@ -4,9 +4,9 @@
 #include "FuzzSupport.h"
 
 #include "configfile/ConfigReader.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/RoutedServices.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/RoutedServices.h"
 
 using namespace qvx;
 using namespace qvx::configfile;

@@ -8,7 +8,7 @@
 #include "app/Globals.h"
 #include "app/NumberFormat.h"
 #include "app/Utility.h"
-#include "link/ReplyIO.h"
+#include "link/engine/ReplyIO.h"
 #include "platform/Locale.h"
 #include "tuning/ChannelListFile.h"
 

@@ -6,9 +6,9 @@
 #include "FuzzSupport.h"
 
 #include "app/Globals.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/ReplyIO.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/ReplyIO.h"
 
 using namespace qvx;
 

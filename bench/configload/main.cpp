@@ -4,7 +4,7 @@
 #include "app/Globals.h"
 #include "configfile/ConfigReader.h"
 #include "configfile/LoadedConfig.h"
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

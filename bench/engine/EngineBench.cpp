@@ -3,11 +3,11 @@
 
 #include "app/Globals.h"
 #include "app/Installation.h"
-#include "link/DeviceRecords.h"
-#include "link/LinkHost.h"
-#include "link/ProtocolEngine.h"
-#include "link/SerialLink.h"
-#include "link/StatusPolling.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/StatusPolling.h"
+#include "link/transport/SerialLink.h"
 #include "mainwin/IconIndex.h"
 
 #include <QDir>
@@ -224,7 +224,7 @@ void EngineBench::Stop() {
     m_timerSerial.stop();
     if (m_host) {
         m_host->TimerReset().stop();
-        CloseSerialPort(m_host->RS232());
+        CloseSerialPort(m_host->SerialPort());
         InstallLinkHost(nullptr);
         m_host.reset();
         m_serial = nullptr;

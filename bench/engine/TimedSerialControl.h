@@ -4,7 +4,7 @@
 // It allocates nothing of its own per line, so it does not disturb the allocation counts.
 #pragma once
 
-#include "link/QtLinkControls.h"
+#include "link/transport/QtLinkControls.h"
 
 #include <QByteArray>
 #include <chrono>

@@ -4,15 +4,15 @@
 #include "app/Globals.h"
 #include "app/Installation.h"
 #include "app/TextTable.h"
-#include "link/DeviceRecords.h"
-#include "link/LinkHost.h"
-#include "link/ProtocolEngine.h"
-#include "link/SerialLink.h"
-#include "link/ServiceLists.h"
+#include "link/commands/ServiceLists.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/transport/SerialLink.h"
 #include "mainwin/IconIndex.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceTreeView.h"
-#include "mainwin/ui/frmMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -107,7 +107,7 @@ ListsBench::ListsBench(const ListsOptions &options) : m_options(options) {
     LinkKind = 0;
     Comm.TimerInterval = qint16(options.timerMs);
     Comm.ReplyTimeout = 2000;
-    m_main = std::make_unique<frmMain>();
+    m_main = std::make_unique<MainWindow>();
     m_main->resize(1280, 760);
     m_main->show();
     QCoreApplication::processEvents();
@@ -343,7 +343,7 @@ bool ListsBench::startBox(QString *device, QString *error) {
 void ListsBench::stopBox() {
     if (m_main) {
         m_main->TimerSerial.stop();
-        CloseSerialPort(m_main->Link.RS232());
+        CloseSerialPort(m_main->Link.SerialPort());
     }
     if (m_box && m_box->state() != QProcess::NotRunning) {
         m_box->write("quit\n");
@@ -401,7 +401,7 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
     };
     m_main->Link.SetSerialControl(std::move(serial));
 
-    // After the engine's own tick (frmMain connected it first): notes the tick and steers the next list.
+    // After the engine's own tick (MainWindow connected it first): notes the tick and steers the next list.
     QObject::connect(&m_main->TimerSerial, &QTimer::timeout, m_main.get(), [&p] {
         const Clock::time_point now = Clock::now();
         if (p.ticks > 0)

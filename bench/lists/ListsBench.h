@@ -1,4 +1,4 @@
-// The lists bench: long service lists in the real main window (frmMain, its four tree views shown on the
+// The lists bench: long service lists in the real main window (MainWindow, its four tree views shown on the
 // offscreen platform unless another is chosen). In the window alone it times the list parsers with the views
 // following them, until both views are laid out and painted; against the stand-in box over a pseudo-terminal
 // it times the engine from a list reply's last byte to its next command line.
@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace qvx {
-class frmMain;
+class MainWindow;
 }
 
 namespace qvx::bench {
@@ -50,7 +50,7 @@ private:
 
     ListsOptions m_options;
     QTemporaryDir m_dir;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<QProcess> m_box;
     int m_paints[2] = {0, 0};
 };

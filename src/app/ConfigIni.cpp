@@ -6,7 +6,7 @@
 #include "app/MessageTexts.h"
 #include "app/PasswordVault.h"
 #include "app/TextTable.h"
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 #include "platform/Desktop.h"
 #include "platform/Locale.h"
 #include "tuning/ChannelListFile.h"

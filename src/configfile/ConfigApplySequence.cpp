@@ -6,11 +6,11 @@
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
-#include "link/CamCommands.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/RoutedServices.h"
-#include "link/ServiceTexts.h"
+#include "link/commands/CamCommands.h"
+#include "link/commands/ServiceTexts.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/RoutedServices.h"
 #include "mainwin/IconIndex.h"
 
 #include <QtGlobal>

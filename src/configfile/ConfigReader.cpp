@@ -7,9 +7,9 @@
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigFileKinds.h"
 #include "configfile/ConfigWriter.h"
-#include "link/DeviceRecords.h"
-#include "link/RoutedServices.h"
-#include "link/ServiceTexts.h"
+#include "link/commands/ServiceTexts.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/RoutedServices.h"
 #include "platform/Locale.h"
 
 #include <QDir>
@@ -517,7 +517,7 @@ InfoKinds ReadConfigForInfo(const ConfigSource &s, int o, LoadedConfigRecord &re
     const OutputChannel &out = Device.Outputs[size_t(o)];
     const QString outFreq = s.value(kOut, QStringLiteral("frequency"), QString());
     if (!outFreq.contains(QLatin1Char('.'))) {
-        kinds.Modulatore = QStringLiteral("DVB-ETH");
+        kinds.ModulatorType = QStringLiteral("DVB-ETH");
         rec.OutputChannelName[0].clear();
         readEthOutput(r, out.DvbEth, rec);
     } else {
@@ -525,7 +525,7 @@ InfoKinds ReadConfigForInfo(const ConfigSource &s, int o, LoadedConfigRecord &re
         if (toSingle(outFreq, true, &f))
             rec.OutputFrequency[0] = f;
         if (double(f) >= kSatelliteOutputMHz) {
-            kinds.Modulatore = QStringLiteral("DVB-S");
+            kinds.ModulatorType = QStringLiteral("DVB-S");
             readDvbSOutput(r, out.DvbS, rec);
         } else {
             // Cable and terrestrial files look alike by their frequency: the
@@ -539,7 +539,7 @@ InfoKinds ReadConfigForInfo(const ConfigSource &s, int o, LoadedConfigRecord &re
                 cable =
                     !s.hasKey(kOut, QStringLiteral("fec")) && (s.hasKey(kOut, QStringLiteral("rolloff")) ||
                                                                s.hasKey(kOut, QStringLiteral("symbolrate")));
-            kinds.Modulatore = cable ? QStringLiteral("DVB-C") : QStringLiteral("DVB-T");
+            kinds.ModulatorType = cable ? QStringLiteral("DVB-C") : QStringLiteral("DVB-T");
             if (cable)
                 readDvbCOutput(r, out.DvbC, rec);
             else

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "configfile/LoadedConfig.h"
-#include "link/RoutedServices.h"
+#include "link/engine/RoutedServices.h"
 #include "platform/IniFile.h"
 
 #include <QString>
@@ -46,7 +46,7 @@ void ReadConfigForBox(const ConfigSource &source, int i, int o, LoadedConfigReco
 // The kinds the information view shows.
 struct InfoKinds {
     QString Tuner;      // "DVB-SAT", "DVB-DTT" or "DVB-ASI"
-    QString Modulatore; // "DVB-T", "DVB-C", "DVB-S" or "DVB-ETH"
+    QString ModulatorType; // "DVB-T", "DVB-C", "DVB-S" or "DVB-ETH"
 };
 // Info Config: infers the kinds from the file; missing output keys take the
 // values of the box's output o.

@@ -8,8 +8,8 @@
 #include "app/Utility.h"
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigFileKinds.h"
-#include "link/DeviceRecords.h"
-#include "link/RoutedServices.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/RoutedServices.h"
 
 #include <QSaveFile>
 

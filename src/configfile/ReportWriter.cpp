@@ -7,9 +7,9 @@
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigFileKinds.h"
 #include "configfile/ConfigWriter.h"
-#include "link/DeviceRecords.h"
-#include "link/RoutedServices.h"
-#include "link/ValueCodes.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/RoutedServices.h"
+#include "link/engine/ValueCodes.h"
 #include "platform/Locale.h"
 
 namespace qvx::configfile {

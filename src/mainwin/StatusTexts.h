@@ -3,7 +3,7 @@
 // number texts of the panels, the occupied band and the bar scales.
 #pragma once
 
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 
 #include <QString>
 #include <array>

@@ -3,7 +3,7 @@
 // and the texts built from a CAM slot's module record.
 #pragma once
 
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 
 #include <QList>
 #include <QString>

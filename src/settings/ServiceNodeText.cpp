@@ -1,7 +1,7 @@
 // The CAM audio mask of a routed service for the service dialogs.
 #include "settings/ServiceNodeText.h"
 
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 
 namespace qvx {
 

@@ -2,7 +2,7 @@
 // routed service; the node texts themselves are read by link/ServiceNodeText.h.
 #pragma once
 
-#include "link/ServiceNodeText.h"
+#include "link/commands/ServiceNodeText.h"
 
 #include <QString>
 

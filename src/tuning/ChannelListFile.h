@@ -4,7 +4,7 @@
 // the dialogs' text boxes share (key filter, band and symbol-rate coupling).
 #pragma once
 
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 
 #include <QChar>
 #include <QString>

@@ -3,10 +3,10 @@
 
 #include "app/Globals.h"
 #include "app/Installation.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/SerialLink.h"
-#include "link/StatusPolling.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/StatusPolling.h"
+#include "link/transport/SerialLink.h"
 
 #include <QDir>
 #include <QFile>

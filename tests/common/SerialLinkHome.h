@@ -5,7 +5,7 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "link/LinkHost.h"
+#include "link/engine/LinkHost.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 #include "app/TextTable.h"
 #include "configfile/ConfigApplySequence.h"
 #include "configfile/LoadedConfig.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
 #include "mainwin/IconIndex.h"
 #include "tst_configapply_script.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "configfile/LoadedConfig.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
 
 #include <QHash>
 #include <QObject>

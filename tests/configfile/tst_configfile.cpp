@@ -10,10 +10,10 @@
 #include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
 #include "configfile/ReportWriter.h"
-#include "link/DeviceRecords.h"
-#include "link/LinkHost.h"
-#include "link/RoutedServices.h"
-#include "link/ServiceLists.h"
+#include "link/commands/ServiceLists.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/RoutedServices.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -695,7 +695,7 @@ private slots:
         LoadedConfigRecord rec;
         const InfoKinds k = ReadConfigForInfo(src, 0, rec);
         QCOMPARE(k.Tuner, tuner);
-        QCOMPARE(k.Modulatore, modulator);
+        QCOMPARE(k.ModulatorType, modulator);
         if (tuner == QLatin1String("DVB-DTT")) {
             QCOMPARE(rec.InputFrequency, 474.0f);
             QCOMPARE(rec.InputChannelName, QStringLiteral("C21"));

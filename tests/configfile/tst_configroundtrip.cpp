@@ -9,10 +9,10 @@
 #include "configfile/ConfigReader.h"
 #include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
-#include "link/DeviceRecords.h"
-#include "link/LinkHost.h"
-#include "link/ProtocolEngine.h"
-#include "link/SerialLink.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/transport/SerialLink.h"
 #include "tst_configapply_script.h"
 
 #include <QFile>

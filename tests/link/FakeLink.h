@@ -1,15 +1,16 @@
 // Scripted link controls and an engine rig for the link tests (header only;
-// other test folders may include it as "../link/FakeLink.h").
+// the tests in the link rooms include it as "../FakeLink.h", other test
+// folders as "../link/FakeLink.h").
 #pragma once
 
 #include "app/Globals.h"
 #include "app/Installation.h"
-#include "link/DeviceRecords.h"
-#include "link/LinkControls.h"
-#include "link/LinkHost.h"
-#include "link/ProtocolEngine.h"
-#include "link/ReplyIO.h"
-#include "link/StatusPolling.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/ReplyIO.h"
+#include "link/engine/StatusPolling.h"
+#include "link/transport/LinkControls.h"
 #include "mainwin/IconIndex.h"
 
 #include <QCoreApplication>

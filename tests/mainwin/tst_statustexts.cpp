@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 #include "mainwin/StatusTexts.h"
 
 #include <QtTest>

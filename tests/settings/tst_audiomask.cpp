@@ -1,6 +1,6 @@
 // The CAM audio mask a service dialog starts from: the first audio entry of
 // the service in the slot's list, else the caller's fallback.
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 #include "settings/ServiceNodeText.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The widget-free parts of the CAM dialogs: the timing-box check, the
 // hexadecimal texts and the module look-up.
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 #include "settings/ModeCamValues.h"
 
 #include <QtTest>

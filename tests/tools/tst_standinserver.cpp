@@ -1,7 +1,7 @@
 // The stand-in remote server on loopback: login with the credentials it was
 // given, the server and concentrator replies, and device lines passed to the
 // box of the selected port; the password never appears in its log.
-#include "../link/ui/StandinServerProcess.h"
+#include "StandinServerProcess.h"
 
 #include <QTcpSocket>
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 #include "tuning/ChannelListFile.h"
 #include "tuning/TuningCodes.h"
 

@@ -8,18 +8,18 @@
 #include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
 #include "configfile/ui/ConfigApplyDialog.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/ui/frmRemote.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/remote/ui/RemoteAccessDialog.h"
+#include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceRouting.h"
-#include "mainwin/ui/frmMain.h"
 #include "platform/WholeFile.h"
 #include "platform/ui/DesktopUi.h"
+#include "settings/ui/CamSettingsDialog.h"
 #include "settings/ui/ModeCamLaunchers.h"
 #include "settings/ui/NitPasswordLaunchers.h"
-#include "settings/ui/frmCamConfig.h"
-#include "settings/ui/frmChannel.h"
-#include "settings/ui/frmWorkingMode.h"
+#include "settings/ui/ServiceDialog.h"
+#include "settings/ui/WorkingModeDialog.h"
 #include "tuning/ui/TuningForms.h"
 #include "tuning/ui/TuningLaunchers.h"
 
@@ -136,8 +136,8 @@ QImage shown(QWidget *w) {
     return shot;
 }
 
-frmMain *mainWindow() {
-    return dynamic_cast<frmMain *>(Forms::main());
+MainWindow *mainWindow() {
+    return dynamic_cast<MainWindow *>(Forms::main());
 }
 
 QStringList serviceKeys(const ServiceTree &tree, int channel) {
@@ -230,7 +230,7 @@ bool ShotSession::start(const QString &standinBox, const QString &listsFolder, Q
         return false;
     }
     m_started = true;
-    frmMain *w = mainWindow();
+    MainWindow *w = mainWindow();
     if (!w) {
         *error = QStringLiteral("no main window");
         return false;
@@ -257,7 +257,7 @@ bool ShotSession::start(const QString &standinBox, const QString &listsFolder, Q
         SelectInputService(*w, 0, keys[k]);
         throughModal([w] { AddService(*w, 0); },
                      [k](QWidget *d) {
-                         auto *channel = dynamic_cast<frmChannel *>(d);
+                         auto *channel = dynamic_cast<ServiceDialog *>(d);
                          if (!channel) {
                              leave(d);
                              return;
@@ -283,7 +283,7 @@ bool ShotSession::start(const QString &standinBox, const QString &listsFolder, Q
 }
 
 void ShotSession::setLanguage(const QString &code) {
-    frmMain *w = mainWindow();
+    MainWindow *w = mainWindow();
     LanguageCode = code;
     for (int k = 0; k < 5; ++k)
         w->cmdLanguage[k]->setChecked(code == QLatin1String(kLanguageCodes[k]));
@@ -299,7 +299,7 @@ void ShotSession::setLanguage(const QString &code) {
 }
 
 QImage ShotSession::take(const QString &name, QString *error) {
-    frmMain *w = mainWindow();
+    MainWindow *w = mainWindow();
     QImage shot;
     if (name == QLatin1String("main")) {
         w->TableInput->setCurrentIndex(0);
@@ -317,9 +317,9 @@ QImage ShotSession::take(const QString &name, QString *error) {
         shot = throughModal([w] { TuneOut(*w, 0); });
     } else if (name == QLatin1String("tune-dvbc") || name == QLatin1String("tune-dvbs") ||
                name == QLatin1String("tune-ip")) {
-        const char *form = name == QLatin1String("tune-dvbc")   ? "frmSintoniaCable"
-                           : name == QLatin1String("tune-dvbs") ? "frmSintoniaSATout"
-                                                                : "frmSintoniaETHout";
+        const char *form = name == QLatin1String("tune-dvbc")   ? "DvbcOutputDialog"
+                           : name == QLatin1String("tune-dvbs") ? "DvbsOutputDialog"
+                                                                : "IpOutputDialog";
         auto *d = Forms::get<TuningDialog>(form);
         if (d)
             d->ChannelSelect = 0;
@@ -334,19 +334,20 @@ QImage ShotSession::take(const QString &name, QString *error) {
         QString why;
         if (configfile::OpenConfigSource(m_configFile, &source, &why)) {
             configfile::ReadConfigForBox(source, 0, 0, LoadedConfig);
-            auto *d = Forms::get<frmConfig>("frmConfig");
+            auto *d = Forms::get<ConfigApplyDialog>("ConfigApplyDialog");
             if (d)
                 d->ChannelSelect = 0;
             shot = shown(d);
         }
     } else if (name == QLatin1String("mode")) {
-        shot = throughModal([w] { EditWorkingMode(*w, Forms::get<frmWorkingMode>("frmWorkingMode")); });
+        shot = throughModal([w] { EditWorkingMode(*w, Forms::get<WorkingModeDialog>("WorkingModeDialog")); });
     } else if (name == QLatin1String("cam")) {
-        shot = throughModal([w] { EditCamConfig(*w, Forms::get<frmCamConfig>("frmCamConfig"), 0); });
+        shot =
+            throughModal([w] { EditCamConfig(*w, Forms::get<CamSettingsDialog>("CamSettingsDialog"), 0); });
     } else if (name == QLatin1String("nit")) {
         shot = throughModal([w] { LaunchNit(*w); });
     } else if (name == QLatin1String("remote")) {
-        shot = shown(Forms::get<frmRemote>("frmRemote"));
+        shot = shown(Forms::get<RemoteAccessDialog>("RemoteAccessDialog"));
     } else {
         *error = QStringLiteral("no picture is called \"%1\" (known: %2)")
                      .arg(name, names().join(QStringLiteral(", ")));

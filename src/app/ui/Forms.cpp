@@ -1,11 +1,12 @@
 #include "app/ui/Forms.h"
 
-#include "app/ui/frmAbout.h"
-#include "app/ui/frmLanguage.h"
-#include "app/ui/frmSplash.h"
+#include "app/ui/AboutBox.h"
+#include "app/ui/LanguageWizard.h"
+#include "app/ui/SplashWindow.h"
 #include "configfile/ui/ConfigFileForms.h"
-#include "link/ui/LinkForms.h"
-#include "mainwin/ui/frmMain.h"
+#include "link/remote/ui/RemoteAccessDialog.h"
+#include "link/transport/ui/ResetSerialPortDialog.h"
+#include "mainwin/ui/MainWindow.h"
 #include "settings/ui/SettingsForms.h"
 #include "tuning/ui/TuningForms.h"
 
@@ -30,33 +31,33 @@ template <typename T> std::function<QWidget *()> make() {
 
 const QList<QPair<QString, std::function<QWidget *()>>> &factories() {
     static const QList<QPair<QString, std::function<QWidget *()>>> f = {
-        {QStringLiteral("frmRemote"), make<frmRemote>()},
-        {QStringLiteral("frmLogin"), make<frmLogin>()},
-        {QStringLiteral("frmConfigPassword"), make<frmConfigPassword>()},
-        {QStringLiteral("frmResetPassword"), make<frmResetPassword>()},
-        {QStringLiteral("frmAbout"), make<frmAbout>()},
-        {QStringLiteral("frmWorkingMode"), make<frmWorkingMode>()},
-        {QStringLiteral("frmTableMode"), make<frmTableMode>()},
-        {QStringLiteral("frmParentalMode"), make<frmParentalMode>()},
-        {QStringLiteral("frmCommonInterface"), make<frmCommonInterface>()},
-        {QStringLiteral("frmCamConfig"), make<frmCamConfig>()},
-        {QStringLiteral("frmSintoniaSAT"), make<frmSintoniaSAT>()},
-        {QStringLiteral("frmSintoniaDTT"), make<frmSintoniaDTT>()},
-        {QStringLiteral("frmSintoniaTV"), make<frmSintoniaTV>()},
-        {QStringLiteral("frmSintoniaCable"), make<frmSintoniaCable>()},
-        {QStringLiteral("frmLanguage"), make<frmLanguage>()},
-        {QStringLiteral("frmNIT"), make<frmNIT>()},
-        {QStringLiteral("frmNITgenerator"), make<frmNITgenerator>()},
-        {QStringLiteral("frmFreeChannel"), make<frmFreeChannel>()},
-        {QStringLiteral("frmChannel"), make<frmChannel>()},
-        {QStringLiteral("frmChannelHotel"), make<frmChannelHotel>()},
-        {QStringLiteral("frmInfoConfig"), make<frmInfoConfig>()},
-        {QStringLiteral("frmConfig"), make<frmConfig>()},
-        {QStringLiteral("frmResetSerialPort"), make<frmResetSerialPort>()},
-        {QStringLiteral("frmSintoniaETHout"), make<frmSintoniaETHout>()},
-        {QStringLiteral("frmSintoniaSATout"), make<frmSintoniaSATout>()},
-        {QStringLiteral("frmListLcn"), make<frmListLcn>()},
-        {QStringLiteral("frmMain"), make<frmMain>()},
+        {QStringLiteral("RemoteAccessDialog"), make<RemoteAccessDialog>()},
+        {QStringLiteral("SignInDialog"), make<SignInDialog>()},
+        {QStringLiteral("SetPasswordDialog"), make<SetPasswordDialog>()},
+        {QStringLiteral("RestorePasswordDialog"), make<RestorePasswordDialog>()},
+        {QStringLiteral("AboutBox"), make<AboutBox>()},
+        {QStringLiteral("WorkingModeDialog"), make<WorkingModeDialog>()},
+        {QStringLiteral("TableModeDialog"), make<TableModeDialog>()},
+        {QStringLiteral("ParentalModeDialog"), make<ParentalModeDialog>()},
+        {QStringLiteral("CamInfoWindow"), make<CamInfoWindow>()},
+        {QStringLiteral("CamSettingsDialog"), make<CamSettingsDialog>()},
+        {QStringLiteral("SatelliteInputDialog"), make<SatelliteInputDialog>()},
+        {QStringLiteral("TerrestrialInputDialog"), make<TerrestrialInputDialog>()},
+        {QStringLiteral("DvbtOutputDialog"), make<DvbtOutputDialog>()},
+        {QStringLiteral("DvbcOutputDialog"), make<DvbcOutputDialog>()},
+        {QStringLiteral("LanguageWizard"), make<LanguageWizard>()},
+        {QStringLiteral("NitDialog"), make<NitDialog>()},
+        {QStringLiteral("NitGeneratorDialog"), make<NitGeneratorDialog>()},
+        {QStringLiteral("FreeChannelDialog"), make<FreeChannelDialog>()},
+        {QStringLiteral("ServiceDialog"), make<ServiceDialog>()},
+        {QStringLiteral("HotelServiceDialog"), make<HotelServiceDialog>()},
+        {QStringLiteral("ConfigInfoView"), make<ConfigInfoView>()},
+        {QStringLiteral("ConfigApplyDialog"), make<ConfigApplyDialog>()},
+        {QStringLiteral("ResetSerialPortDialog"), make<ResetSerialPortDialog>()},
+        {QStringLiteral("IpOutputDialog"), make<IpOutputDialog>()},
+        {QStringLiteral("DvbsOutputDialog"), make<DvbsOutputDialog>()},
+        {QStringLiteral("LcnTableDialog"), make<LcnTableDialog>()},
+        {QStringLiteral("MainWindow"), make<MainWindow>()},
     };
     return f;
 }
@@ -75,16 +76,34 @@ const QStringList &creationOrder() {
 
 const QStringList &destructionOrder() {
     static const QStringList order = {
-        QStringLiteral("frmRemote"),          QStringLiteral("frmSplash"),         QStringLiteral("frmResetPassword"),
-        QStringLiteral("frmConfigPassword"),  QStringLiteral("frmLogin"),          QStringLiteral("frmAbout"),
-        QStringLiteral("frmWorkingMode"),     QStringLiteral("frmTableMode"),      QStringLiteral("frmParentalMode"),
-        QStringLiteral("frmCamConfig"),       QStringLiteral("frmCommonInterface"), QStringLiteral("frmSintoniaSAT"),
-        QStringLiteral("frmSintoniaDTT"),     QStringLiteral("frmSintoniaTV"),     QStringLiteral("frmSintoniaCable"),
-        QStringLiteral("frmLanguage"),        QStringLiteral("frmChannel"),        QStringLiteral("frmChannelHotel"),
-        QStringLiteral("frmFreeChannel"),     QStringLiteral("frmNITgenerator"),   QStringLiteral("frmNIT"),
-        QStringLiteral("frmInfoConfig"),      QStringLiteral("frmConfig"),         QStringLiteral("frmResetSerialPort"),
-        QStringLiteral("frmSintoniaETHout"),  QStringLiteral("frmSintoniaSATout"), QStringLiteral("frmListLcn"),
-        QStringLiteral("frmMain"),
+        QStringLiteral("RemoteAccessDialog"),
+        QStringLiteral("SplashWindow"),
+        QStringLiteral("RestorePasswordDialog"),
+        QStringLiteral("SetPasswordDialog"),
+        QStringLiteral("SignInDialog"),
+        QStringLiteral("AboutBox"),
+        QStringLiteral("WorkingModeDialog"),
+        QStringLiteral("TableModeDialog"),
+        QStringLiteral("ParentalModeDialog"),
+        QStringLiteral("CamSettingsDialog"),
+        QStringLiteral("CamInfoWindow"),
+        QStringLiteral("SatelliteInputDialog"),
+        QStringLiteral("TerrestrialInputDialog"),
+        QStringLiteral("DvbtOutputDialog"),
+        QStringLiteral("DvbcOutputDialog"),
+        QStringLiteral("LanguageWizard"),
+        QStringLiteral("ServiceDialog"),
+        QStringLiteral("HotelServiceDialog"),
+        QStringLiteral("FreeChannelDialog"),
+        QStringLiteral("NitGeneratorDialog"),
+        QStringLiteral("NitDialog"),
+        QStringLiteral("ConfigInfoView"),
+        QStringLiteral("ConfigApplyDialog"),
+        QStringLiteral("ResetSerialPortDialog"),
+        QStringLiteral("IpOutputDialog"),
+        QStringLiteral("DvbsOutputDialog"),
+        QStringLiteral("LcnTableDialog"),
+        QStringLiteral("MainWindow"),
     };
     return order;
 }
@@ -116,7 +135,7 @@ void createAll() {
 void destroyAll() {
     g_destroyed.clear();
     for (const QString &name : destructionOrder()) {
-        if (name == QLatin1String("frmSplash")) {
+        if (name == QLatin1String("SplashWindow")) {
             if (SplashExists()) {
                 DestroySplash();
                 g_destroyed << name;
@@ -133,12 +152,12 @@ void destroyAll() {
 }
 
 QWidget *find(const QString &name) {
-    if (name == QLatin1String("frmSplash"))
+    if (name == QLatin1String("SplashWindow"))
         return SplashExists() ? Splash() : nullptr;
     return loaded().value(name).data();
 }
 
-QWidget *main() { return find(QStringLiteral("frmMain")); }
+QWidget *main() { return find(QStringLiteral("MainWindow")); }
 
 QStringList lastCreated() { return g_created; }
 QStringList lastDestroyed() { return g_destroyed; }

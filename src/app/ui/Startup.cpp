@@ -8,12 +8,12 @@
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
-#include "app/ui/frmSplash.h"
-#include "link/DeviceRecords.h"
-#include "link/LinkHost.h"
-#include "link/ProtocolEngine.h"
-#include "link/SerialLink.h"
-#include "mainwin/ui/frmMain.h"
+#include "app/ui/SplashWindow.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/transport/SerialLink.h"
+#include "mainwin/ui/MainWindow.h"
 #include "platform/Desktop.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
@@ -157,7 +157,7 @@ bool Main() {
     // 12: splash.
     if (ShowSplash != 0)
         guarded([] {
-            frmSplash *s = Splash();
+            SplashWindow *s = Splash();
             s->show();
             s->repaint();
             s->fadeIn();
@@ -168,7 +168,7 @@ bool Main() {
     guarded([] { Forms::createAll(); });
     // 14: the protocol poll timer.
     guarded([] {
-        if (auto *main = Forms::get<frmMain>("frmMain")) {
+        if (auto *main = Forms::get<MainWindow>("MainWindow")) {
             main->TimerSerial.start();
             main->TimerSerial.setInterval(Comm.TimerInterval);
         }
@@ -185,7 +185,8 @@ bool Main() {
     if (ShowSplash != 0 && SplashExists())
         Splash()->hide();
     guarded([] {
-        QWidget *first = ShowLanguageWizard == 1 ? Forms::find(QStringLiteral("frmLanguage")) : Forms::main();
+        QWidget *first =
+            ShowLanguageWizard == 1 ? Forms::find(QStringLiteral("LanguageWizard")) : Forms::main();
         if (first)
             first->show();
     });
@@ -210,7 +211,7 @@ void SaveConfigAndExit() {
         WriteConfig(ConfigIniPath);
     // Nothing more may reach the box or the user: stop the engine's timers and
     // hide the windows; they are destroyed once the event loop has returned.
-    if (auto *main = Forms::get<frmMain>("frmMain")) {
+    if (auto *main = Forms::get<MainWindow>("MainWindow")) {
         main->TimerSerial.stop();
         main->TimerReset.stop();
     }

@@ -1,4 +1,4 @@
-// The configuration apply dialog frmConfig (see ConfigApplyDialog.h).
+// The configuration apply dialog ConfigApplyDialog (see ConfigApplyDialog.h).
 #include "configfile/ui/ConfigApplyDialog.h"
 
 #include "app/Globals.h"
@@ -9,8 +9,8 @@
 #include "configfile/ConfigFileKinds.h"
 #include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
-#include "link/DeviceRecords.h"
-#include "link/LinkHost.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
 #include "mainwin/ui/IconList.h"
 #include "platform/Desktop.h"
 
@@ -117,7 +117,7 @@ void fitValue(QLabel *value) {
 
 // ---------------------------------------------------------------- the dialog
 
-frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
+ConfigApplyDialog::ConfigApplyDialog(QWidget *parent) : ProgramDialog("ConfigApplyDialog", parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Wider than the first design: the captions take their longest translations.
     setFixedSize(px(7950), px(7995));
@@ -206,14 +206,14 @@ frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
     lblStatus->setWordWrap(true);
     useFont(lblStatus, 11.25, true);
 
-    connect(cmdApply, &QPushButton::clicked, this, &frmConfig::Apply);
-    connect(cmdExit, &QPushButton::clicked, this, &frmConfig::Exit);
-    connect(&Sequence, &ConfigApplySequence::statusChanged, this, &frmConfig::showStatus);
+    connect(cmdApply, &QPushButton::clicked, this, &ConfigApplyDialog::Apply);
+    connect(cmdExit, &QPushButton::clicked, this, &ConfigApplyDialog::Exit);
+    connect(&Sequence, &ConfigApplySequence::statusChanged, this, &ConfigApplyDialog::showStatus);
     connect(&Sequence, &ConfigApplySequence::inputIconChanged, this,
             [this](int p) { setStepIcon(imgDVBS, p); });
     connect(&Sequence, &ConfigApplySequence::outputIconChanged, this,
             [this](int p) { setStepIcon(imgDVBT, p); });
-    connect(&Sequence, &ConfigApplySequence::cellChanged, this, &frmConfig::setCell);
+    connect(&Sequence, &ConfigApplySequence::cellChanged, this, &ConfigApplyDialog::setCell);
     connect(&Sequence, &ConfigApplySequence::scrollTo, this, [this](int i) {
         if (QTableWidgetItem *item = gridService->item(i, 0))
             gridService->scrollToItem(item, QAbstractItemView::PositionAtTop);
@@ -231,7 +231,7 @@ frmConfig::frmConfig(QWidget *parent) : ProgramDialog("frmConfig", parent) {
     ApplyConfigTexts();
 }
 
-void frmConfig::setStepIcon(QLabel *image, int picture) {
+void ConfigApplyDialog::setStepIcon(QLabel *image, int picture) {
     if (picture <= 0) {
         image->clear();
         image->setProperty("picture", 0);
@@ -241,7 +241,7 @@ void frmConfig::setStepIcon(QLabel *image, int picture) {
     image->setProperty("picture", picture);
 }
 
-QString frmConfig::cellText(ConfigApplySequence::Cell cell) {
+QString ConfigApplyDialog::cellText(ConfigApplySequence::Cell cell) {
     switch (cell) {
     case ConfigApplySequence::Cell::Added:
         return QStringLiteral("OK");
@@ -255,7 +255,7 @@ QString frmConfig::cellText(ConfigApplySequence::Cell cell) {
     return QStringLiteral("-");
 }
 
-void frmConfig::setCell(int index, ConfigApplySequence::Cell cell) {
+void ConfigApplyDialog::setCell(int index, ConfigApplySequence::Cell cell) {
     QTableWidgetItem *item = gridService->item(index, 2);
     if (!item)
         return;
@@ -283,7 +283,7 @@ void frmConfig::setCell(int index, ConfigApplySequence::Cell cell) {
     }
 }
 
-void frmConfig::ApplyConfigTexts() {
+void ConfigApplyDialog::ApplyConfigTexts() {
     const size_t ch = channel();
     setWindowTitle(Txt(configfile::text::WindowCaption));
     auto setCaptions = [](auto &labels, std::initializer_list<int> texts) {
@@ -355,7 +355,7 @@ void frmConfig::ApplyConfigTexts() {
                                             Txt(configfile::text::LcnHeader), Txt(configfile::text::Status)});
 }
 
-void frmConfig::showInputValues() {
+void ConfigApplyDialog::showInputValues() {
     const LoadedConfigRecord &c = LoadedConfig;
     const size_t ch = channel();
     switch (inputClassOf(Device.InputKind[ch])) {
@@ -396,7 +396,7 @@ void frmConfig::showInputValues() {
     }
 }
 
-void frmConfig::showOutputValues() {
+void ConfigApplyDialog::showOutputValues() {
     const LoadedConfigRecord &c = LoadedConfig;
     const size_t ch = channel();
     auto set = [this](int k, const QString &t) { lblModulator[size_t(k - 1)]->setText(t); };
@@ -448,7 +448,7 @@ void frmConfig::showOutputValues() {
     }
 }
 
-void frmConfig::fillGrid() {
+void ConfigApplyDialog::fillGrid() {
     const QList<ConfigService> &list = LoadedConfig.Services;
     gridService->clearContents();
     auto cell = [this](int row, int column, const QString &text) {
@@ -481,7 +481,7 @@ void frmConfig::fillGrid() {
     }
 }
 
-void frmConfig::showStatus(const QString &text) {
+void ConfigApplyDialog::showStatus(const QString &text) {
     // The status line's font shrinks until the text fits its two lines.
     QFont f = lblStatus->font();
     f.setPointSizeF(11.25);
@@ -494,7 +494,7 @@ void frmConfig::showStatus(const QString &text) {
     lblStatus->setText(text);
 }
 
-bool frmConfig::otherKind() const {
+bool ConfigApplyDialog::otherKind() const {
     const size_t ch = channel();
     const QString box = configfile::fileKind(Device.InputKind[ch],
                                              Device.OutputKind[size_t(configfile::outputOfChannel(int(ch)))]);
@@ -502,7 +502,7 @@ bool frmConfig::otherKind() const {
     return !box.isEmpty() && file.size() == 3 && file[1] == QLatin1Char('2') && file != box;
 }
 
-QString frmConfig::loadNotes() const {
+QString ConfigApplyDialog::loadNotes() const {
     QStringList notes;
     if (otherKind())
         notes << Txt(configfile::text::OtherKindOfBox) + QStringLiteral(" (") + LoadedConfig.FileKind +
@@ -516,7 +516,7 @@ QString frmConfig::loadNotes() const {
     return notes.join(QStringLiteral(" - "));
 }
 
-void frmConfig::Activate() {
+void ConfigApplyDialog::Activate() {
     showInputValues();
     showOutputValues();
     // A long value takes a smaller type rather than losing its end.
@@ -534,7 +534,7 @@ void frmConfig::Activate() {
     ApplyConfigTexts();
 }
 
-void frmConfig::Apply() {
+void ConfigApplyDialog::Apply() {
     if (Sequence.Running())
         return;
     // A file of other kinds is applied only when the user says so.
@@ -549,38 +549,38 @@ void frmConfig::Apply() {
     Sequence.Start(int(channel()));
 }
 
-void frmConfig::Exit() {
+void ConfigApplyDialog::Exit() {
     PressExit = true;
     Sequence.Abandon();
     hide();
     PressCancel = true;
 }
 
-void frmConfig::showEvent(QShowEvent *e) {
+void ConfigApplyDialog::showEvent(QShowEvent *e) {
     ProgramDialog::showEvent(e);
     if (!e->spontaneous()) {
         Activate();
         // While the dialog is shown the list parsers leave the focus alone.
-        Host().frmConfig.SetVisible(true);
+        Host().ConfigApplyDialog.SetVisible(true);
     }
 }
 
-void frmConfig::hideEvent(QHideEvent *e) {
+void ConfigApplyDialog::hideEvent(QHideEvent *e) {
     if (!e->spontaneous()) {
         // A run does not go on behind a hidden dialog: nothing could end its waits.
         Sequence.Abandon();
-        Host().frmConfig.SetVisible(false);
+        Host().ConfigApplyDialog.SetVisible(false);
         PressCancel = false;
     }
     ProgramDialog::hideEvent(e);
 }
 
-void frmConfig::closeEvent(QCloseEvent *e) {
+void ConfigApplyDialog::closeEvent(QCloseEvent *e) {
     // Left only through its buttons.
     e->ignore();
 }
 
-void frmConfig::reject() {
+void ConfigApplyDialog::reject() {
     // Escape does not close it either.
 }
 

@@ -1,9 +1,9 @@
-// frmConfig: shows a loaded configuration for one input channel (input,
+// ConfigApplyDialog: shows a loaded configuration for one input channel (input,
 // output and the services to route) and replays it to the box with Apply;
 // Exit leaves it, also in the middle of a run.
 #pragma once
 
-#include "app/ui/FormStub.h"
+#include "app/ui/ProgramDialog.h"
 #include "configfile/ConfigApplySequence.h"
 
 #include <QCheckBox>
@@ -15,10 +15,10 @@
 
 namespace qvx {
 
-class frmConfig : public ProgramDialog {
+class ConfigApplyDialog : public ProgramDialog {
     Q_OBJECT
 public:
-    explicit frmConfig(QWidget *parent = nullptr);
+    explicit ConfigApplyDialog(QWidget *parent = nullptr);
 
     qint16 ChannelSelect = 0; // input channel shown and applied: 0 A, 1 B
     bool PressExit = false;   // Exit was pressed (since the last showing)

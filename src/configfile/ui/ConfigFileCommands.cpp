@@ -12,9 +12,9 @@
 #include "configfile/LoadedConfig.h"
 #include "configfile/ReportWriter.h"
 #include "configfile/ui/ConfigFileForms.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "mainwin/ui/frmMain.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "mainwin/ui/MainWindow.h"
 #include "platform/Desktop.h"
 
 #include <QDir>
@@ -85,20 +85,20 @@ void showFailure(const QString &what, const QString &error) {
 // Holds TimerCam off for one command and gives it back its state.
 class CamTimerHold {
 public:
-    explicit CamTimerHold(frmMain &w) : m_w(w), m_was(w.TimerCam.isActive()) { w.TimerCam.stop(); }
+    explicit CamTimerHold(MainWindow &w) : m_w(w), m_was(w.TimerCam.isActive()) { w.TimerCam.stop(); }
     ~CamTimerHold() {
         if (m_was)
             m_w.TimerCam.start();
     }
 
 private:
-    frmMain &m_w;
+    MainWindow &m_w;
     bool m_was;
 };
 
 } // namespace
 
-void SaveConfigFile(frmMain &w, int p, const QString &suffix) {
+void SaveConfigFile(MainWindow &w, int p, const QString &suffix) {
     const int o = outputOfChannel(p);
     const QString kind = fileKind(Device.InputKind[size_t(p)], Device.OutputKind[size_t(o)]);
     SharedFileDialog &d = fileDialog();
@@ -121,7 +121,7 @@ void SaveConfigFile(frmMain &w, int p, const QString &suffix) {
         showFailure(notWritten(msgtext::ConfigurationFile, path), error);
 }
 
-void SaveConfig(frmMain &w) {
+void SaveConfig(MainWindow &w) {
     CamTimerHold hold(w);
     const QString base =
         Txt(text::Save) + QLatin1Char(' ') + BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
@@ -137,7 +137,7 @@ void SaveConfig(frmMain &w) {
     }
 }
 
-void LoadConfigFile(frmMain &w) {
+void LoadConfigFile(MainWindow &w) {
     CamTimerHold hold(w);
     const int i = w.TableInput->currentIndex() == 1 ? 1 : 0;
     const int o = w.TableOutput->currentIndex() == 1 ? 1 : 0;
@@ -159,13 +159,13 @@ void LoadConfigFile(frmMain &w) {
         return;
     }
     ReadConfigForBox(src, i, o, LoadedConfig);
-    if (auto *dialog = Forms::get<frmConfig>("frmConfig")) {
+    if (auto *dialog = Forms::get<ConfigApplyDialog>("ConfigApplyDialog")) {
         dialog->ChannelSelect = qint16(i);
         w.showModal(dialog);
     }
 }
 
-void InfoConfig(frmMain &w) {
+void InfoConfig(MainWindow &w) {
     SharedFileDialog &d = fileDialog();
     d.title = Txt(text::Load) + QLatin1Char(' ') + BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
     d.filter = allKindsFilter();
@@ -180,14 +180,14 @@ void InfoConfig(frmMain &w) {
     }
     const int o = w.TableOutput->currentIndex() == 1 ? 1 : 0;
     const InfoKinds kinds = ReadConfigForInfo(src, o, LoadedConfig);
-    if (auto *view = Forms::get<frmInfoConfig>("frmInfoConfig")) {
+    if (auto *view = Forms::get<ConfigInfoView>("ConfigInfoView")) {
         view->Tuner = kinds.Tuner;
-        view->Modulatore = kinds.Modulatore;
+        view->ModulatorType = kinds.ModulatorType;
         w.showModal(view);
     }
 }
 
-void WriteReport(frmMain &w) {
+void WriteReport(MainWindow &w) {
     SharedFileDialog &d = fileDialog();
     d.title = Txt(text::ReportTitle);
     d.filter = QStringLiteral("Text File (*.txt)");
@@ -205,7 +205,7 @@ void WriteReport(frmMain &w) {
         showFailure(notWritten(msgtext::ReportFile, path), error);
 }
 
-void ConnectConfigFiles(frmMain &w) {
+void ConnectConfigFiles(MainWindow &w) {
     QObject::connect(w.cmdLoad, &QAction::triggered, &w, [&w] { LoadConfigFile(w); });
     QObject::connect(w.cmdSave, &QAction::triggered, &w, [&w] { SaveConfig(w); });
     QObject::connect(w.cmdInfo, &QAction::triggered, &w, [&w] { InfoConfig(w); });

@@ -6,17 +6,17 @@
 
 namespace qvx {
 
-class frmMain;
+class MainWindow;
 
-void LoadConfigFile(frmMain &w);
-void SaveConfig(frmMain &w);
+void LoadConfigFile(MainWindow &w);
+void SaveConfig(MainWindow &w);
 // Writes the file of input channel p after asking for its name; `suffix`
 // goes into the proposed name.
-void SaveConfigFile(frmMain &w, int p, const QString &suffix);
-void InfoConfig(frmMain &w);
-void WriteReport(frmMain &w);
+void SaveConfigFile(MainWindow &w, int p, const QString &suffix);
+void InfoConfig(MainWindow &w);
+void WriteReport(MainWindow &w);
 
 // Connects the four commands to the window's File menu.
-void ConnectConfigFiles(frmMain &w);
+void ConnectConfigFiles(MainWindow &w);
 
 } // namespace qvx

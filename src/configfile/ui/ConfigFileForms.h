@@ -1,9 +1,9 @@
 // The configuration apply dialog and the configuration information view.
 #pragma once
 
-#include "app/ui/FormStub.h"
+#include "app/ui/ProgramDialog.h"
 #include "configfile/ui/ConfigApplyDialog.h"
-#include "configfile/ui/frmInfoConfig.h"
+#include "configfile/ui/ConfigInfoView.h"
 
 namespace qvx {
 

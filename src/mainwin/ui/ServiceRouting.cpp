@@ -2,17 +2,17 @@
 
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
-#include "link/DeviceRecords.h"
-#include "link/ServiceTree.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ServiceTree.h"
 #include "mainwin/IconIndex.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceTreeView.h"
-#include "mainwin/ui/frmMain.h"
 #include "platform/Desktop.h"
 #include "settings/ServiceNodeText.h"
-#include "settings/ui/frmChannel.h"
-#include "settings/ui/frmFreeChannel.h"
-#include "settings/ui/frmListLcn.h"
+#include "settings/ui/FreeChannelDialog.h"
+#include "settings/ui/LcnTableDialog.h"
+#include "settings/ui/ServiceDialog.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -32,10 +32,10 @@ constexpr qint64 kWhite = 0xFFFFFF;
 constexpr qint64 kBlack = 0;
 
 struct Dialogs {
-    QPointer<frmChannel> channel;
-    QPointer<frmChannelHotel> channelHotel;
-    QPointer<frmListLcn> listLcn;
-    QPointer<frmFreeChannel> freeChannel;
+    QPointer<ServiceDialog> channel;
+    QPointer<HotelServiceDialog> channelHotel;
+    QPointer<LcnTableDialog> listLcn;
+    QPointer<FreeChannelDialog> freeChannel;
 } g_dialogs;
 
 template <typename T> T *dialog(const QPointer<T> &own, const char *name) {
@@ -114,15 +114,15 @@ struct DialogResult {
     qint16 mask = 0;
 };
 
-DialogResult runServiceDialog(frmMain &w, int list, int service) {
+DialogResult runServiceDialog(MainWindow &w, int list, int service) {
     DialogResult r;
     ServiceDialogBase *d = nullptr;
-    frmChannel *lcn = nullptr;
-    frmChannelHotel *hotel = nullptr;
+    ServiceDialog *lcn = nullptr;
+    HotelServiceDialog *hotel = nullptr;
     if (Device.HotelMode)
-        d = hotel = dialog(g_dialogs.channelHotel, "frmChannelHotel");
+        d = hotel = dialog(g_dialogs.channelHotel, "HotelServiceDialog");
     else
-        d = lcn = dialog(g_dialogs.channel, "frmChannel");
+        d = lcn = dialog(g_dialogs.channel, "ServiceDialog");
     if (!d)
         return r;
     d->ChannelSelectList = qint16(list);
@@ -169,7 +169,7 @@ int inputOfKey(const QString &key) {
 }
 
 // Edit of a routed service (right button), on output selection i.
-void editRoutedService(frmMain &w, int i) {
+void editRoutedService(MainWindow &w, int i) {
     const SelectedNode &node = Device.Selection[at(i)].OutputNode;
     if (!holdsService(node))
         return;
@@ -207,7 +207,7 @@ QString KeyWithoutPrefix(const QString &key, int channel) {
     return id;
 }
 
-void UpdateRemoveAllState(frmMain &w, int i) {
+void UpdateRemoveAllState(MainWindow &w, int i) {
     const ServiceTree &tree = w.Link.TreeViewOutput[at(i)];
     if (tree.Count() >= 1)
         w.Link.cmdRemoveAllService[at(i)].SetEnabled(FindNodeByKey(tree, kNoService) == 0);
@@ -224,7 +224,7 @@ void CheckServiceAudio(int c) {
         RequestServiceAddAudio[at(c)] = true;
 }
 
-void SelectInputService(frmMain &w, int i, const QString &key) {
+void SelectInputService(MainWindow &w, int i, const QString &key) {
     ServiceTree &tree = w.Link.TreeViewInput[at(i)];
     const int index = FindNodeByKey(tree, key);
     if (index == 0)
@@ -255,14 +255,14 @@ void ArmInputDoubleClick(int i, Qt::MouseButton button) {
     InputDblClickArmed[at(i)] = button == Qt::LeftButton;
 }
 
-void AddServiceFromInputTree(frmMain &w, int i) {
+void AddServiceFromInputTree(MainWindow &w, int i) {
     if (!InputDblClickArmed[at(i)])
         return;
     InputDblClickArmed[at(i)] = false;
     AddService(w, i);
 }
 
-void AddService(frmMain &w, int i) {
+void AddService(MainWindow &w, int i) {
     ServiceSelection &sel = Device.Selection[at(i)];
     if (holdsService(sel.InputNode)) {
         SelectedNode &out = sel.OutputNode;
@@ -290,7 +290,7 @@ void AddService(frmMain &w, int i) {
     out.Image = QStringLiteral("0");
 }
 
-void SelectOrEditOutputService(frmMain &w, int i, Qt::MouseButton button, const QString &key) {
+void SelectOrEditOutputService(MainWindow &w, int i, Qt::MouseButton button, const QString &key) {
     ServiceTree &tree = w.Link.TreeViewOutput[at(i)];
     const int index = key.isEmpty() ? 0 : FindNodeByKey(tree, key);
     if (index == 0)
@@ -320,7 +320,7 @@ void SelectOrEditOutputService(frmMain &w, int i, Qt::MouseButton button, const 
         editRoutedService(w, i);
 }
 
-void RemoveServiceFromOutputTree(frmMain &w, int i) {
+void RemoveServiceFromOutputTree(MainWindow &w, int i) {
     SelectedNode &node = Device.Selection[at(i)].OutputNode;
     if (!holdsService(node))
         return;
@@ -341,7 +341,7 @@ void RemoveServiceFromOutputTree(frmMain &w, int i) {
     msgPending(routingtext::RemoveService);
 }
 
-void RemoveService(frmMain &w, int i) {
+void RemoveService(MainWindow &w, int i) {
     if (remultiplexer()) {
         RequestServiceRemove[at(i)] = true;
     } else {
@@ -358,7 +358,7 @@ void RemoveService(frmMain &w, int i) {
     msgPending(routingtext::RemoveService);
 }
 
-void RemoveAllServices(frmMain &w, int i) {
+void RemoveAllServices(MainWindow &w, int i) {
     const platform::MsgAnswer answer = platform::messageBox(
         platform::MsgIcon::Question, Txt(routingtext::RemoveAllQuestion), Txt(routingtext::RemoveAllServices),
         platform::MsgButtons::YesNo, platform::MsgAnswer::No);
@@ -374,8 +374,8 @@ void RemoveAllServices(frmMain &w, int i) {
     msgPending(routingtext::ClearAll);
 }
 
-void EditLcnTable(frmMain &w) {
-    frmListLcn *d = dialog(g_dialogs.listLcn, "frmListLcn");
+void EditLcnTable(MainWindow &w) {
+    LcnTableDialog *d = dialog(g_dialogs.listLcn, "LcnTableDialog");
     if (!d)
         return;
     d->ChannelSelectList = qint16(remultiplexer() ? tabIndex(w.TableInput) : 0);
@@ -384,8 +384,8 @@ void EditLcnTable(frmMain &w) {
         RequestServiceAddLcnTable[at(d->ChannelSelectList)] = true;
 }
 
-void EditFreeChannels(frmMain &w) {
-    frmFreeChannel *d = dialog(g_dialogs.freeChannel, "frmFreeChannel");
+void EditFreeChannels(MainWindow &w) {
+    FreeChannelDialog *d = dialog(g_dialogs.freeChannel, "FreeChannelDialog");
     if (!d)
         return;
     d->FreeChannel = Device.FreeChannels[at(tabIndex(w.TableOutput))];
@@ -397,8 +397,8 @@ void EditFreeChannels(frmMain &w) {
     RequestSetFreeChannel = true;
 }
 
-void ConnectServiceRouting(frmMain &w) {
-    frmMain *win = &w;
+void ConnectServiceRouting(MainWindow &w) {
+    MainWindow *win = &w;
     for (int i = 0; i < 2; ++i) {
         ServiceTreeView *in = w.Inputs[size_t(i)]->TreeViewInput;
         ServiceTreeView *out = w.Outputs[size_t(i)]->TreeViewOutput;

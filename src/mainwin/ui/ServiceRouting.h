@@ -6,18 +6,18 @@
 // protocol engine sends the commands and its list parsers refill the trees.
 #pragma once
 
-#include "link/ProtocolEngine.h"
+#include "link/engine/ProtocolEngine.h"
 
 #include <QString>
 #include <Qt>
 
 namespace qvx {
 
-class frmMain;
-class frmChannel;
-class frmChannelHotel;
-class frmListLcn;
-class frmFreeChannel;
+class MainWindow;
+class ServiceDialog;
+class HotelServiceDialog;
+class LcnTableDialog;
+class FreeChannelDialog;
 
 // Text numbers written by the routing handlers.
 namespace routingtext {
@@ -39,10 +39,10 @@ extern ChannelFlags InputDblClickArmed;
 // The dialogs the handlers show. Members left null are the program's own
 // (created at start-up); tests put theirs in.
 struct ServiceRoutingDialogs {
-    frmChannel *channel = nullptr;
-    frmChannelHotel *channelHotel = nullptr;
-    frmListLcn *listLcn = nullptr;
-    frmFreeChannel *freeChannel = nullptr;
+    ServiceDialog *channel = nullptr;
+    HotelServiceDialog *channelHotel = nullptr;
+    LcnTableDialog *listLcn = nullptr;
+    FreeChannelDialog *freeChannel = nullptr;
 };
 void SetServiceRoutingDialogs(const ServiceRoutingDialogs &dialogs);
 
@@ -52,27 +52,27 @@ QString KeyWithoutPrefix(const QString &key, int channel);
 // The remove-all button of channel i follows its output tree: enabled
 // exactly when the tree has nodes and none is "NOSERVICE" (unchanged when
 // the tree is empty).
-void UpdateRemoveAllState(frmMain &w, int i);
+void UpdateRemoveAllState(MainWindow &w, int i);
 // Raises SERVICEADDAUDIO for channel c when CamAudioService/CamAudioMask
 // differ from what CAM slot c lists for the service (an unlisted service only
 // with a restricted mask).
 void CheckServiceAudio(int c);
 
 // ---- the handlers (i: 0 channel A, 1 channel B)
-void SelectInputService(frmMain &w, int i, const QString &key); // input NodeClick
+void SelectInputService(MainWindow &w, int i, const QString &key); // input NodeClick
 void ArmInputDoubleClick(int i, Qt::MouseButton button);        // input MouseUp
-void AddServiceFromInputTree(frmMain &w, int i);                // input DblClick
-void AddService(frmMain &w, int i);                             // Add Service button
-void SelectOrEditOutputService(frmMain &w, int i, Qt::MouseButton button,
+void AddServiceFromInputTree(MainWindow &w, int i);                // input DblClick
+void AddService(MainWindow &w, int i);                             // Add Service button
+void SelectOrEditOutputService(MainWindow &w, int i, Qt::MouseButton button,
                                const QString &key);  // output MouseUp
-void RemoveServiceFromOutputTree(frmMain &w, int i); // output DblClick
-void RemoveService(frmMain &w, int i);               // Remove Service button
-void RemoveAllServices(frmMain &w, int i);           // Remove All button
+void RemoveServiceFromOutputTree(MainWindow &w, int i); // output DblClick
+void RemoveService(MainWindow &w, int i);               // Remove Service button
+void RemoveAllServices(MainWindow &w, int i);           // Remove All button
 // The launchers of the LCN Table and Free Channel menus.
-void EditLcnTable(frmMain &w);
-void EditFreeChannels(frmMain &w);
+void EditLcnTable(MainWindow &w);
+void EditFreeChannels(MainWindow &w);
 
 // Connects the handlers to the window's trees, buttons and menus.
-void ConnectServiceRouting(frmMain &w);
+void ConnectServiceRouting(MainWindow &w);
 
 } // namespace qvx

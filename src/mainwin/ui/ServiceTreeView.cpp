@@ -1,6 +1,6 @@
 #include "mainwin/ui/ServiceTreeView.h"
 
-#include "link/ServiceTree.h"
+#include "link/engine/ServiceTree.h"
 #include "mainwin/ui/IconList.h"
 
 #include <QBrush>

@@ -8,7 +8,7 @@
 // services is laid out once, not once per node.
 #pragma once
 
-#include "link/ServiceTree.h"
+#include "link/engine/ServiceTree.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

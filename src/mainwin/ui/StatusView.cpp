@@ -4,15 +4,15 @@
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
 #include "mainwin/IconIndex.h"
 #include "mainwin/StatusTexts.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/StatusViewPanels.h"
-#include "mainwin/ui/frmMain.h"
 
 namespace qvx {
 
@@ -33,28 +33,28 @@ void showLabels(std::initializer_list<QLabel *> labels, bool on) {
         l->setVisible(on);
 }
 
-void outputIdLabelsVisible(frmMain &w, int i, bool on) {
+void outputIdLabelsVisible(MainWindow &w, int i, bool on) {
     OutputPanel *p = w.Outputs[i];
     showLabels({p->lblNetworkIdOutput, p->lblTransportIdOutput, p->lblNetworkIdOutput_index,
                 p->lblTransportIdOutput_index},
                on);
 }
 
-void inputIdLabelsVisible(frmMain &w, int i, bool on) {
+void inputIdLabelsVisible(MainWindow &w, int i, bool on) {
     InputPanel *p = w.Inputs[i];
     showLabels({p->lblNetworkIdInput, p->lblTransportIdInput, p->lblNetworkIdInput_index,
                 p->lblTransportIdInput_index},
                on);
 }
 
-void nitMenu(frmMain &w, bool on) {
+void nitMenu(MainWindow &w, bool on) {
     w.Link.cmdNIT.SetEnabled(on);
     w.Link.cmdNIT.SetVisible(on);
 }
 
 // The firmware-dependent menus and identifier labels of channel i, with the
 // identifier texts written where the visibility allows them.
-void channelGates(frmMain &w, int i) {
+void channelGates(MainWindow &w, int i) {
     if (Device.HardwareVersion.isEmpty() || Device.FirmwareVersion.isEmpty())
         return;
     const float firmware = FirmwareNumber();
@@ -85,7 +85,7 @@ void channelGates(frmMain &w, int i) {
     }
 }
 
-void modesSection(frmMain &w) {
+void modesSection(MainWindow &w) {
     if (!ModesChanged)
         return;
     ModesChanged = false;
@@ -115,12 +115,12 @@ void modesSection(frmMain &w) {
 
 // The mode dialogs edit the modes the box reported: their items wait for a
 // GETMODE reply of the box identified last.
-void modeItems(frmMain &w) {
+void modeItems(MainWindow &w) {
     for (QAction *a : {w.cmdWorkingMode, w.cmdTableMode, w.cmdParentalMode})
         a->setEnabled(Device.ModesRead);
 }
 
-void camLamp(frmMain &w, int i, bool shown, bool linkOpen) {
+void camLamp(MainWindow &w, int i, bool shown, bool linkOpen) {
     RoundLamp *lamp = w.Inputs[i]->ledCamMonitor;
     QLabel *label = w.Inputs[i]->lblCamMonitor;
     w.Link.ledCamMonitor[i].SetVisible(shown);
@@ -135,8 +135,8 @@ void camLamp(frmMain &w, int i, bool shown, bool linkOpen) {
     }
 }
 
-void camLamps(frmMain &w) {
-    const bool linkOpen = w.Link.RS232().PortOpen() || w.Link.Rete().State() == kSocketConnected;
+void camLamps(MainWindow &w) {
+    const bool linkOpen = w.Link.SerialPort().PortOpen() || w.Link.Socket().State() == kSocketConnected;
     const QString &kind = Device.CamKind;
     const bool camA = kind == QLatin1String("CAM") || kind == QLatin1String("CAMTWIN");
     const bool camB = kind == QLatin1String("CAMTWIN");
@@ -144,7 +144,7 @@ void camLamps(frmMain &w) {
     camLamp(w, 1, camB, linkOpen);
 }
 
-void passwordSection(frmMain &w) {
+void passwordSection(MainWindow &w) {
     if (!PasswordChanged)
         return;
     PasswordChanged = false;
@@ -159,7 +159,7 @@ void passwordSection(frmMain &w) {
     }
 }
 
-void hotelSection(frmMain &w) {
+void hotelSection(MainWindow &w) {
     if (!HotelChanged)
         return;
     HotelChanged = false;
@@ -182,7 +182,7 @@ void moduleRule(int slot) {
 
 } // namespace
 
-void frmMain::RefreshStatusView() {
+void MainWindow::RefreshStatusView() {
     setWindowTitle(WindowCaption(Device));
     if (Link.MousePointer() == kPointerHourglass)
         setCursor(Qt::WaitCursor);
@@ -207,7 +207,7 @@ void frmMain::RefreshStatusView() {
     hotelSection(*this);
 }
 
-void frmMain::RefreshCiMenu() {
+void MainWindow::RefreshCiMenu() {
     const QString &kind = Device.CamKind;
     const bool versionKnown = !Device.FirmwareVersion.isEmpty();
     if (kind.isEmpty() || kind == QLatin1String("FREE")) {

@@ -2,15 +2,15 @@
 
 #include "app/Globals.h"
 #include "app/Utility.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/ServiceTree.h"
-#include "link/StatusPolling.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/ServiceTree.h"
+#include "link/engine/StatusPolling.h"
 #include "mainwin/StatusTexts.h"
 #include "mainwin/ValueTexts.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
-#include "mainwin/ui/frmMain.h"
+#include "mainwin/ui/MainWindow.h"
 
 namespace qvx {
 
@@ -46,7 +46,7 @@ struct InputLive {
     qint16 downloadProgress;
 };
 
-void inputParameters(frmMain &w, int i, InputClass kind) {
+void inputParameters(MainWindow &w, int i, InputClass kind) {
     InputPanel *p = w.Inputs[i];
     const InputTuner &in = Device.Inputs[i];
     ServiceTree &tree = w.Link.TreeViewInput[i];
@@ -95,7 +95,7 @@ void inputParameters(frmMain &w, int i, InputClass kind) {
 // The download lamp blinks (its own state read back) while a locked input
 // acquires its services; the lists are asked again while the tree still
 // shows a placeholder, or holds nothing but its root with no filter set.
-void downloadLampAndRequests(frmMain &w, int i, const InputLive &live) {
+void downloadLampAndRequests(MainWindow &w, int i, const InputLive &live) {
     if (w.TableInput->currentIndex() != i)
         return;
     InputPanel *p = w.Inputs[i];
@@ -119,7 +119,7 @@ void downloadLampAndRequests(frmMain &w, int i, const InputLive &live) {
     p->ledTunerDownload->setActive(false);
 }
 
-void downloadBarAndBitrate(frmMain &w, int i, const InputLive &live) {
+void downloadBarAndBitrate(MainWindow &w, int i, const InputLive &live) {
     InputPanel *p = w.Inputs[i];
     qint32 color = panelcolors::LightBlue;
     if (live.downloadProgress <= kDownloadRedUpTo)
@@ -133,7 +133,7 @@ void downloadBarAndBitrate(frmMain &w, int i, const InputLive &live) {
         SetValueLabel(w, p->lblInputBitrateInput, BitrateText(live.bitrate));
 }
 
-void inputLive(frmMain &w, int i, InputClass kind) {
+void inputLive(MainWindow &w, int i, InputClass kind) {
     InputPanel *p = w.Inputs[i];
     const InputTuner &in = Device.Inputs[i];
     if (kind == InputClass::Satellite || kind == InputClass::Terrestrial) {
@@ -162,7 +162,7 @@ void inputLive(frmMain &w, int i, InputClass kind) {
         p->ledTunerLocked->setActive(a.Locked != 0);
         if (a.PacketSize != 0)
             SetValueLabel(w, p->lblTuner[7], QString::number(a.PacketSize) + QStringLiteral(" bytes"));
-        else if (w.Link.RS232().PortOpen())
+        else if (w.Link.SerialPort().PortOpen())
             SetValueLabel(w, p->lblTuner[7], QStringLiteral("N.D."));
         const InputLive live{a.Bitrate, a.Locked, a.DownloadState, a.DownloadProgress};
         downloadLampAndRequests(w, i, live);
@@ -184,14 +184,14 @@ template <typename Block> OutputLive liveOf(const Block &b) {
 
 } // namespace
 
-void SetValueLabel(frmMain &w, QLabel *label, const QString &text) {
+void SetValueLabel(MainWindow &w, QLabel *label, const QString &text) {
     const QString name = label->objectName();
     if (w.Link.HasLabel(name))
         w.Link.Label(name).SetCaption(text);
     label->setText(text);
 }
 
-void RefreshInputPanel(frmMain &w, int i) {
+void RefreshInputPanel(MainWindow &w, int i) {
     const InputClass kind = inputClassOf(Device.InputKind[i]);
     if (InputChanged[i]) {
         InputChanged[i] = false;
@@ -200,7 +200,7 @@ void RefreshInputPanel(frmMain &w, int i) {
     inputLive(w, i, kind);
 }
 
-void RefreshOutputParameters(frmMain &w, int i) {
+void RefreshOutputParameters(MainWindow &w, int i) {
     if (!OutputChanged[i])
         return;
     OutputChanged[i] = false;
@@ -270,7 +270,7 @@ void RefreshOutputParameters(frmMain &w, int i) {
     }
 }
 
-void RefreshOutputLive(frmMain &w, int i) {
+void RefreshOutputLive(MainWindow &w, int i) {
     OutputPanel *p = w.Outputs[i];
     const OutputChannel &out = Device.Outputs[i];
     std::optional<OutputLive> live;
@@ -304,7 +304,7 @@ void RefreshOutputLive(frmMain &w, int i) {
     p->counterChannelOverflow->setValue(Device.Selection[i].OverflowCount);
 }
 
-void WriteGeneratorIds(frmMain &w, int i) {
+void WriteGeneratorIds(MainWindow &w, int i) {
     const NitGeneratorSettings &g = Device.NitGenerator[i];
     SetValueLabel(w, w.Inputs[i]->lblNetworkIdInput, QString::number(g.InputNetworkId));
     SetValueLabel(w, w.Inputs[i]->lblTransportIdInput, QString::number(g.InputTransportId));
@@ -312,7 +312,7 @@ void WriteGeneratorIds(frmMain &w, int i) {
     SetValueLabel(w, w.Outputs[i]->lblTransportIdOutput, QString::number(g.TransportStreamId));
 }
 
-void WriteAdvancedIds(frmMain &w, int i) {
+void WriteAdvancedIds(MainWindow &w, int i) {
     if (!IdsChanged[i])
         return;
     IdsChanged[i] = false;
@@ -330,7 +330,7 @@ void WriteAdvancedIds(frmMain &w, int i) {
                   Device.HotelMode || n.TransportIdReplace != 0 ? QString::number(n.TransportId) : bypass);
 }
 
-void RefreshOutputPanel(frmMain &w, int i) {
+void RefreshOutputPanel(MainWindow &w, int i) {
     RefreshOutputParameters(w, i);
     RefreshOutputLive(w, i);
     if (Device.FirmwareVersion.isEmpty() || Device.HardwareVersion.isEmpty())

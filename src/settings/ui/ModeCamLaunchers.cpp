@@ -2,22 +2,22 @@
 
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
-#include "link/CamCommands.h"
-#include "link/DeviceRecords.h"
-#include "link/NitModeCommands.h"
-#include "link/ProtocolEngine.h"
-#include "mainwin/ui/frmMain.h"
+#include "link/commands/CamCommands.h"
+#include "link/commands/NitModeCommands.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "mainwin/ui/MainWindow.h"
 #include "settings/ModeCamValues.h"
-#include "settings/ui/frmCamConfig.h"
-#include "settings/ui/frmCommonInterface.h"
-#include "settings/ui/frmModeChoice.h"
-#include "settings/ui/frmWorkingMode.h"
+#include "settings/ui/CamInfoWindow.h"
+#include "settings/ui/CamSettingsDialog.h"
+#include "settings/ui/ModeChoiceDialog.h"
+#include "settings/ui/WorkingModeDialog.h"
 
 namespace qvx {
 
 namespace {
 
-void showProgress(frmMain &w, int textNumber) {
+void showProgress(MainWindow &w, int textNumber) {
     w.Link.StatusBar.SetText(QStringLiteral("Msg"), Txt(textNumber) + QStringLiteral(" ..."));
 }
 
@@ -27,7 +27,7 @@ bool validSlot(int slot) {
 
 } // namespace
 
-void EditWorkingMode(frmMain &w, frmWorkingMode *dialog) {
+void EditWorkingMode(MainWindow &w, WorkingModeDialog *dialog) {
     if (!dialog || !Device.ModesRead)
         return;
     dialog->Modulator = Device.ModeModulator;
@@ -41,7 +41,7 @@ void EditWorkingMode(frmMain &w, frmWorkingMode *dialog) {
     RaiseSetMode();
 }
 
-void EditTableMode(frmMain &w, frmTableMode *dialog) {
+void EditTableMode(MainWindow &w, TableModeDialog *dialog) {
     if (!dialog || !Device.ModesRead)
         return;
     dialog->Table = Device.ModeTable;
@@ -52,7 +52,7 @@ void EditTableMode(frmMain &w, frmTableMode *dialog) {
     RaiseSetMode();
 }
 
-void EditParentalMode(frmMain &w, frmParentalMode *dialog) {
+void EditParentalMode(MainWindow &w, ParentalModeDialog *dialog) {
     if (!dialog || !Device.ModesRead)
         return;
     dialog->Parental = Device.ModeParental;
@@ -63,7 +63,7 @@ void EditParentalMode(frmMain &w, frmParentalMode *dialog) {
     RaiseSetMode();
 }
 
-void ShowCamInfo(frmMain &w, frmCommonInterface *dialog, int slot) {
+void ShowCamInfo(MainWindow &w, CamInfoWindow *dialog, int slot) {
     if (!dialog || !validSlot(slot))
         return;
     dialog->Index = qint16(slot);
@@ -71,7 +71,7 @@ void ShowCamInfo(frmMain &w, frmCommonInterface *dialog, int slot) {
     showProgress(w, kTextCommonInterfaceInfo);
 }
 
-void EditCamConfig(frmMain &w, frmCamConfig *dialog, int slot) {
+void EditCamConfig(MainWindow &w, CamSettingsDialog *dialog, int slot) {
     if (!dialog || !validSlot(slot))
         return;
     CamModule &cam = Device.Cams[std::size_t(slot)];
@@ -94,14 +94,14 @@ void EditCamConfig(frmMain &w, frmCamConfig *dialog, int slot) {
     showProgress(w, kTextCamConfigTitle);
 }
 
-void ConnectModeAndCamDialogs(frmMain &w) {
-    frmMain *win = &w;
+void ConnectModeAndCamDialogs(MainWindow &w) {
+    MainWindow *win = &w;
     QObject::connect(w.cmdWorkingMode, &QAction::triggered, win,
-                     [win] { EditWorkingMode(*win, Forms::get<frmWorkingMode>("frmWorkingMode")); });
+                     [win] { EditWorkingMode(*win, Forms::get<WorkingModeDialog>("WorkingModeDialog")); });
     QObject::connect(w.cmdTableMode, &QAction::triggered, win,
-                     [win] { EditTableMode(*win, Forms::get<frmTableMode>("frmTableMode")); });
+                     [win] { EditTableMode(*win, Forms::get<TableModeDialog>("TableModeDialog")); });
     QObject::connect(w.cmdParentalMode, &QAction::triggered, win,
-                     [win] { EditParentalMode(*win, Forms::get<frmParentalMode>("frmParentalMode")); });
+                     [win] { EditParentalMode(*win, Forms::get<ParentalModeDialog>("ParentalModeDialog")); });
     const struct {
         QAction *action;
         int slot;
@@ -109,11 +109,11 @@ void ConnectModeAndCamDialogs(frmMain &w) {
       configs[] = {{w.cmdCamConfig, kCamSlotA}, {w.cmdCamConfigA, kCamSlotA}, {w.cmdCamConfigB, kCamSlotB}};
     for (const auto &i : infos)
         QObject::connect(i.action, &QAction::triggered, win, [win, slot = i.slot] {
-            ShowCamInfo(*win, Forms::get<frmCommonInterface>("frmCommonInterface"), slot);
+            ShowCamInfo(*win, Forms::get<CamInfoWindow>("CamInfoWindow"), slot);
         });
     for (const auto &c : configs)
         QObject::connect(c.action, &QAction::triggered, win, [win, slot = c.slot] {
-            EditCamConfig(*win, Forms::get<frmCamConfig>("frmCamConfig"), slot);
+            EditCamConfig(*win, Forms::get<CamSettingsDialog>("CamSettingsDialog"), slot);
         });
 }
 

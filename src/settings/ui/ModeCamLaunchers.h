@@ -6,26 +6,26 @@
 
 namespace qvx {
 
-class frmMain;
-class frmWorkingMode;
-class frmTableMode;
-class frmParentalMode;
-class frmCommonInterface;
-class frmCamConfig;
+class MainWindow;
+class WorkingModeDialog;
+class TableModeDialog;
+class ParentalModeDialog;
+class CamInfoWindow;
+class CamSettingsDialog;
 
 // CAM slots of the CI menus.
 inline constexpr int kCamSlotA = 0;
 inline constexpr int kCamSlotB = 1;
 
 // Each does nothing when the dialog is missing.
-void EditWorkingMode(frmMain &w, frmWorkingMode *dialog);
-void EditTableMode(frmMain &w, frmTableMode *dialog);
-void EditParentalMode(frmMain &w, frmParentalMode *dialog);
-void ShowCamInfo(frmMain &w, frmCommonInterface *dialog, int slot);
-void EditCamConfig(frmMain &w, frmCamConfig *dialog, int slot);
+void EditWorkingMode(MainWindow &w, WorkingModeDialog *dialog);
+void EditTableMode(MainWindow &w, TableModeDialog *dialog);
+void EditParentalMode(MainWindow &w, ParentalModeDialog *dialog);
+void ShowCamInfo(MainWindow &w, CamInfoWindow *dialog, int slot);
+void EditCamConfig(MainWindow &w, CamSettingsDialog *dialog, int slot);
 
 // Connects the handlers above to the window's menu items; each click finds
 // its dialog among the program's windows.
-void ConnectModeAndCamDialogs(frmMain &w);
+void ConnectModeAndCamDialogs(MainWindow &w);
 
 } // namespace qvx

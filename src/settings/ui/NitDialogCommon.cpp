@@ -2,7 +2,7 @@
 #include "settings/ui/NitDialogCommon.h"
 
 #include "app/TextTable.h"
-#include "link/SettingsCommands.h"
+#include "link/commands/SettingsCommands.h"
 #include "platform/Desktop.h"
 #include "settings/NitPasswordNumbers.h"
 #include "settings/NitValues.h"

@@ -2,14 +2,14 @@
 
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/SettingsCommands.h"
-#include "mainwin/ui/frmMain.h"
+#include "link/commands/SettingsCommands.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "mainwin/ui/MainWindow.h"
 #include "settings/NitPasswordNumbers.h"
+#include "settings/ui/NitDialog.h"
+#include "settings/ui/NitGeneratorDialog.h"
 #include "settings/ui/PasswordDialogs.h"
-#include "settings/ui/frmNIT.h"
-#include "settings/ui/frmNITgenerator.h"
 
 #include <QAction>
 
@@ -19,7 +19,7 @@ namespace {
 
 // The dialog created at start-up; without one (a window built on its own,
 // as in tests) one is made for the window and kept with it.
-template <typename T> T *dialogFor(frmMain &w, const char *name) {
+template <typename T> T *dialogFor(MainWindow &w, const char *name) {
     if (T *d = Forms::get<T>(name))
         return d;
     if (T *d = w.findChild<T *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
@@ -30,23 +30,23 @@ template <typename T> T *dialogFor(frmMain &w, const char *name) {
 
 } // namespace
 
-int NitChannel(const frmMain &w) {
+int NitChannel(const MainWindow &w) {
     if (Device.DeviceMode == QLatin1String("REMULTIPLEXER") && w.TableInput &&
         w.TableInput->currentIndex() == 1)
         return 1;
     return 0;
 }
 
-void LaunchNit(frmMain &w) {
+void LaunchNit(MainWindow &w) {
     const int c = NitChannel(w);
     bool cancelled = true;
     if (FirmwareNumber() >= fwgate::NitGenerator) {
-        auto *d = dialogFor<frmNITgenerator>(w, "frmNITgenerator");
+        auto *d = dialogFor<NitGeneratorDialog>(w, "NitGeneratorDialog");
         d->ChannelSelect = qint16(c);
         w.showModal(d);
         cancelled = d->PressCancel;
     } else {
-        auto *d = dialogFor<frmNIT>(w, "frmNIT");
+        auto *d = dialogFor<NitDialog>(w, "NitDialog");
         d->ChannelSelect = qint16(c);
         w.showModal(d);
         cancelled = d->PressCancel;
@@ -58,13 +58,13 @@ void LaunchNit(frmMain &w) {
         ShowMsg(Txt(nittext::SetupNit) + QStringLiteral(" ..."));
 }
 
-void LaunchLoginPassword(frmMain &w) {
+void LaunchLoginPassword(MainWindow &w) {
     Device.Access.SignInPassword.clear();
-    w.showModal(dialogFor<frmLogin>(w, "frmLogin"));
+    w.showModal(dialogFor<SignInDialog>(w, "SignInDialog"));
 }
 
-void LaunchConfigPassword(frmMain &w) {
-    auto *d = dialogFor<frmConfigPassword>(w, "frmConfigPassword");
+void LaunchConfigPassword(MainWindow &w) {
+    auto *d = dialogFor<SetPasswordDialog>(w, "SetPasswordDialog");
     w.showModal(d);
     // A SETPASSWORD still pending keeps its own password when this opening
     // is cancelled; a confirmed one takes its place.
@@ -77,15 +77,15 @@ void LaunchConfigPassword(frmMain &w) {
     d->PasswordAgain.clear();
 }
 
-void LaunchResetPassword(frmMain &w) {
+void LaunchResetPassword(MainWindow &w) {
     // The seed shown is the one of this request, not of an older reply.
     RestoreInfoReady = false;
     RequestGetRestorePassword = true;
     Device.Access.RestoreUnlockCode.clear();
-    w.showModal(dialogFor<frmResetPassword>(w, "frmResetPassword"));
+    w.showModal(dialogFor<RestorePasswordDialog>(w, "RestorePasswordDialog"));
 }
 
-void ConnectNitAndPasswords(frmMain &w) {
+void ConnectNitAndPasswords(MainWindow &w) {
     QObject::connect(w.cmdNIT, &QAction::triggered, &w, [&w] { LaunchNit(w); });
     QObject::connect(w.cmdLoginPassword, &QAction::triggered, &w, [&w] { LaunchLoginPassword(w); });
     QObject::connect(w.cmdConfigPassword, &QAction::triggered, &w, [&w] { LaunchConfigPassword(w); });

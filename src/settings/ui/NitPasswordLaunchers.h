@@ -5,19 +5,19 @@
 
 namespace qvx {
 
-class frmMain;
+class MainWindow;
 
 // The output channel the NIT dialogs work on: the input tab shown in the
 // "REMULTIPLEXER" mode, otherwise channel A.
-int NitChannel(const frmMain &w);
+int NitChannel(const MainWindow &w);
 
-void LaunchNit(frmMain &w);
-void LaunchLoginPassword(frmMain &w);
-void LaunchConfigPassword(frmMain &w);
-void LaunchResetPassword(frmMain &w);
+void LaunchNit(MainWindow &w);
+void LaunchLoginPassword(MainWindow &w);
+void LaunchConfigPassword(MainWindow &w);
+void LaunchResetPassword(MainWindow &w);
 
 // Connects the launchers to the window's cmdNIT, cmdLoginPassword,
 // cmdConfigPassword and cmdResetPassword.
-void ConnectNitAndPasswords(frmMain &w);
+void ConnectNitAndPasswords(MainWindow &w);
 
 } // namespace qvx

@@ -2,9 +2,9 @@
 
 #include "app/TextTable.h"
 #include "app/ui/Pictures.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/SettingsCommands.h"
+#include "link/commands/SettingsCommands.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
 #include "platform/Desktop.h"
 #include "settings/NitPasswordNumbers.h"
 #include "settings/ui/NitPasswordBoxes.h"
@@ -187,8 +187,8 @@ void wipe(QString &secret) {
 
 // ---------------------------------------------------------------- sign in
 
-frmLogin::frmLogin(QWidget *parent)
-    : ProgramDialog("frmLogin", parent), Wait(this, ResultVerifyPassword, this) {
+SignInDialog::SignInDialog(QWidget *parent)
+    : ProgramDialog("SignInDialog", parent), Wait(this, ResultVerifyPassword, this) {
     setupWindow(this, 7080, 3000);
     titlePicture(this);
     lblTitle = titleLabel(this, 5295);
@@ -202,7 +202,7 @@ frmLogin::frmLogin(QWidget *parent)
     setTabOrder(txtPassword, cmdSignIn);
     setTabOrder(cmdSignIn, chkViewPassword);
 
-    connect(cmdSignIn, &QPushButton::clicked, this, &frmLogin::SignInClick);
+    connect(cmdSignIn, &QPushButton::clicked, this, &SignInDialog::SignInClick);
     connect(chkViewPassword, &QCheckBox::toggled, this, [this](bool on) { setMasked({txtPassword}, on); });
     Wait.Editing = [this](bool on) {
         txtPassword->setEnabled(on);
@@ -216,20 +216,20 @@ frmLogin::frmLogin(QWidget *parent)
     ApplyLoginTexts();
 }
 
-frmLogin::~frmLogin() {
+SignInDialog::~SignInDialog() {
     // The box lets go of its text first, so that ours is the last copy.
     txtPassword->clear();
     wipe(Password);
 }
 
-void frmLogin::ApplyLoginTexts() {
+void SignInDialog::ApplyLoginTexts() {
     setWindowTitle(Txt(passwordtext::SignIn));
     lblTitle->setText(Txt(passwordtext::SignInTitle));
     cmdSignIn->setText(Txt(passwordtext::SignIn));
     chkViewPassword->setText(Txt(passwordtext::ViewPassword));
 }
 
-void frmLogin::Activate() {
+void SignInDialog::Activate() {
     // Every opening starts masked.
     chkViewPassword->setChecked(false);
     setMasked({txtPassword}, false);
@@ -237,11 +237,11 @@ void frmLogin::Activate() {
     ApplyLoginTexts();
 }
 
-void frmLogin::PasswordLostFocus() {
+void SignInDialog::PasswordLostFocus() {
     Password = txtPassword->text();
 }
 
-void frmLogin::SignInClick() {
+void SignInDialog::SignInClick() {
     // What the box shows is what is sent, however the button was reached.
     PasswordLostFocus();
     if (refuseUnsendable(Password, Txt(passwordtext::Password)))
@@ -252,14 +252,14 @@ void frmLogin::SignInClick() {
     Wait.Start();
 }
 
-void frmLogin::showEvent(QShowEvent *e) {
+void SignInDialog::showEvent(QShowEvent *e) {
     // Restoring the window from the task bar is no new opening.
     if (!e->spontaneous())
         Activate();
     ProgramDialog::showEvent(e);
 }
 
-void frmLogin::reject() {
+void SignInDialog::reject() {
     // Closing unloads the form: the next showing starts as a new one.
     Wait.Stop();
     wipe(Password);
@@ -270,7 +270,7 @@ void frmLogin::reject() {
 
 // ---------------------------------------------------------------- set password
 
-frmConfigPassword::frmConfigPassword(QWidget *parent) : ProgramDialog("frmConfigPassword", parent) {
+SetPasswordDialog::SetPasswordDialog(QWidget *parent) : ProgramDialog("SetPasswordDialog", parent) {
     setupWindow(this, 7935, 3630);
     titlePicture(this);
     lblTitle = titleLabel(this, 5445);
@@ -291,22 +291,22 @@ frmConfigPassword::frmConfigPassword(QWidget *parent) : ProgramDialog("frmConfig
     setTabOrder(cmdApply, cmdRemove);
     setTabOrder(cmdRemove, chkViewPassword);
 
-    connect(cmdApply, &QPushButton::clicked, this, &frmConfigPassword::ApplyClick);
-    connect(cmdRemove, &QPushButton::clicked, this, &frmConfigPassword::RemoveClick);
+    connect(cmdApply, &QPushButton::clicked, this, &SetPasswordDialog::ApplyClick);
+    connect(cmdRemove, &QPushButton::clicked, this, &SetPasswordDialog::RemoveClick);
     connect(chkViewPassword, &QCheckBox::toggled, this, [this](bool on) {
         setMasked({txtPassword, txtPasswordAgain}, on);
     });
     Activate();
 }
 
-frmConfigPassword::~frmConfigPassword() {
+SetPasswordDialog::~SetPasswordDialog() {
     txtPassword->clear();
     txtPasswordAgain->clear();
     wipe(Password);
     wipe(PasswordAgain);
 }
 
-void frmConfigPassword::ApplyConfigPasswordTexts() {
+void SetPasswordDialog::ApplyConfigPasswordTexts() {
     setWindowTitle(Txt(passwordtext::ConfigCaption));
     lblTitle->setText(Txt(passwordtext::ConfigTitle));
     lblPasswordAgain->setText(QStringLiteral("Password (") + Txt(passwordtext::Again) +
@@ -316,7 +316,7 @@ void frmConfigPassword::ApplyConfigPasswordTexts() {
     cmdRemove->setText(Txt(passwordtext::Remove));
 }
 
-void frmConfigPassword::Activate() {
+void SetPasswordDialog::Activate() {
     chkViewPassword->setChecked(false);
     setMasked({txtPassword, txtPasswordAgain}, false);
     txtPassword->clear();
@@ -325,14 +325,14 @@ void frmConfigPassword::Activate() {
     ApplyConfigPasswordTexts();
 }
 
-void frmConfigPassword::PasswordLostFocus() {
+void SetPasswordDialog::PasswordLostFocus() {
     Password = txtPassword->text();
 }
-void frmConfigPassword::PasswordAgainLostFocus() {
+void SetPasswordDialog::PasswordAgainLostFocus() {
     PasswordAgain = txtPasswordAgain->text();
 }
 
-void frmConfigPassword::ApplyClick() {
+void SetPasswordDialog::ApplyClick() {
     PasswordLostFocus();
     PasswordAgainLostFocus();
     // Both boxes empty removes the password: asked as Remove asks.
@@ -351,7 +351,7 @@ void frmConfigPassword::ApplyClick() {
     PressCancel = false;
 }
 
-void frmConfigPassword::RemoveClick() {
+void SetPasswordDialog::RemoveClick() {
     const auto answer = platform::messageBox(platform::MsgIcon::Question, Txt(passwordtext::RemoveQuestion),
                                              Txt(passwordtext::RemoveTitle), platform::MsgButtons::YesNo,
                                              platform::MsgAnswer::No);
@@ -363,13 +363,13 @@ void frmConfigPassword::RemoveClick() {
     PressCancel = false;
 }
 
-void frmConfigPassword::showEvent(QShowEvent *e) {
+void SetPasswordDialog::showEvent(QShowEvent *e) {
     if (!e->spontaneous())
         Activate();
     ProgramDialog::showEvent(e);
 }
 
-void frmConfigPassword::reject() {
+void SetPasswordDialog::reject() {
     // Closing unloads the form: cancelled, and nothing typed is kept.
     wipe(Password);
     wipe(PasswordAgain);
@@ -382,8 +382,8 @@ void frmConfigPassword::reject() {
 
 // ---------------------------------------------------------------- restore
 
-frmResetPassword::frmResetPassword(QWidget *parent)
-    : ProgramDialog("frmResetPassword", parent), Wait(this, ResultSetRestorePassword, this) {
+RestorePasswordDialog::RestorePasswordDialog(QWidget *parent)
+    : ProgramDialog("RestorePasswordDialog", parent), Wait(this, ResultSetRestorePassword, this) {
     setupWindow(this, 7560, 3750);
     titlePicture(this);
     lblTitle = titleLabel(this, 5820);
@@ -404,8 +404,8 @@ frmResetPassword::frmResetPassword(QWidget *parent)
     setTabOrder(txtUnlockCode, cmdApply);
 
     TimerRefresh.setInterval(kRestoreRefreshMs);
-    connect(&TimerRefresh, &QTimer::timeout, this, &frmResetPassword::RefreshTick);
-    connect(cmdApply, &QPushButton::clicked, this, &frmResetPassword::ApplyClick);
+    connect(&TimerRefresh, &QTimer::timeout, this, &RestorePasswordDialog::RefreshTick);
+    connect(cmdApply, &QPushButton::clicked, this, &RestorePasswordDialog::ApplyClick);
     Wait.Editing = [this](bool on) {
         txtUnlockCode->setEnabled(on);
         cmdApply->setEnabled(on);
@@ -420,19 +420,19 @@ frmResetPassword::frmResetPassword(QWidget *parent)
     ApplyResetPasswordTexts();
 }
 
-frmResetPassword::~frmResetPassword() {
+RestorePasswordDialog::~RestorePasswordDialog() {
     txtUnlockCode->clear();
     wipe(UnlockCode);
 }
 
-void frmResetPassword::ApplyResetPasswordTexts() {
+void RestorePasswordDialog::ApplyResetPasswordTexts() {
     setWindowTitle(Txt(passwordtext::ResetCaption));
     lblTitle->setText(Txt(passwordtext::ResetTitle));
     lblSerial->setText(Txt(passwordtext::Serial) + QStringLiteral(" :"));
     cmdApply->setText(Txt(passwordtext::Apply));
 }
 
-void frmResetPassword::Activate() {
+void RestorePasswordDialog::Activate() {
     txtSerial->clear();
     txtSeedCode->clear();
     txtUnlockCode->clear();
@@ -440,7 +440,7 @@ void frmResetPassword::Activate() {
     TimerRefresh.start();
 }
 
-void frmResetPassword::RefreshTick() {
+void RestorePasswordDialog::RefreshTick() {
     if (!RestoreInfoReady)
         return;
     RestoreInfoReady = false;
@@ -448,11 +448,11 @@ void frmResetPassword::RefreshTick() {
     txtSeedCode->setText(Device.Access.SeedCode);
 }
 
-void frmResetPassword::UnlockCodeLostFocus() {
+void RestorePasswordDialog::UnlockCodeLostFocus() {
     UnlockCode = txtUnlockCode->text();
 }
 
-void frmResetPassword::ApplyClick() {
+void RestorePasswordDialog::ApplyClick() {
     UnlockCodeLostFocus();
     if (refuseUnsendable(UnlockCode, Txt(passwordtext::ResetCaption)))
         return;
@@ -462,18 +462,18 @@ void frmResetPassword::ApplyClick() {
     Wait.Start();
 }
 
-void frmResetPassword::showEvent(QShowEvent *e) {
+void RestorePasswordDialog::showEvent(QShowEvent *e) {
     if (!e->spontaneous())
         Activate();
     ProgramDialog::showEvent(e);
 }
 
-void frmResetPassword::hideEvent(QHideEvent *e) {
+void RestorePasswordDialog::hideEvent(QHideEvent *e) {
     TimerRefresh.stop();
     ProgramDialog::hideEvent(e);
 }
 
-void frmResetPassword::reject() {
+void RestorePasswordDialog::reject() {
     // Closing unloads the form: the next showing starts as a new one.
     Wait.Stop();
     TimerRefresh.stop();

@@ -1,10 +1,10 @@
-// The device password dialogs: sign in (frmLogin), set or remove the access
-// password (frmConfigPassword) and restore access with an unlock code
-// (frmResetPassword). They only carry what the user typed to the engine;
+// The device password dialogs: sign in (SignInDialog), set or remove the access
+// password (SetPasswordDialog) and restore access with an unlock code
+// (RestorePasswordDialog). They only carry what the user typed to the engine;
 // the box decides. Nothing typed is shown in a message, logged or stored.
 #pragma once
 
-#include "app/ui/FormStub.h"
+#include "app/ui/ProgramDialog.h"
 #include "settings/ui/NitPasswordBoxes.h"
 
 #include <QCheckBox>
@@ -50,11 +50,11 @@ private:
     int m_savedLeft = 0;
 };
 
-class frmLogin : public ProgramDialog {
+class SignInDialog : public ProgramDialog {
     Q_OBJECT
 public:
-    explicit frmLogin(QWidget *parent = nullptr);
-    ~frmLogin() override;
+    explicit SignInDialog(QWidget *parent = nullptr);
+    ~SignInDialog() override;
 
     QString Password;
 
@@ -78,11 +78,11 @@ private:
     nitbox::BoxHooks Hooks;
 };
 
-class frmConfigPassword : public ProgramDialog {
+class SetPasswordDialog : public ProgramDialog {
     Q_OBJECT
 public:
-    explicit frmConfigPassword(QWidget *parent = nullptr);
-    ~frmConfigPassword() override;
+    explicit SetPasswordDialog(QWidget *parent = nullptr);
+    ~SetPasswordDialog() override;
 
     bool PressCancel = true;
     QString Password;
@@ -112,11 +112,11 @@ private:
     nitbox::BoxHooks Hooks;
 };
 
-class frmResetPassword : public ProgramDialog {
+class RestorePasswordDialog : public ProgramDialog {
     Q_OBJECT
 public:
-    explicit frmResetPassword(QWidget *parent = nullptr);
-    ~frmResetPassword() override;
+    explicit RestorePasswordDialog(QWidget *parent = nullptr);
+    ~RestorePasswordDialog() override;
 
     QString UnlockCode;
 

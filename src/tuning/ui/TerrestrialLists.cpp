@@ -24,13 +24,13 @@ TerrestrialLists::TerrestrialLists(QWidget *parent, std::function<TerrestrialMem
     lblRegions->setText(QStringLiteral("Regions"));
     lblChannel = new QLabel(parent);
     lblChannel->setObjectName(QStringLiteral("lblChannel"));
-    gridRegions = new FlexGrid(parent);
+    gridRegions = new ListGrid(parent);
     gridRegions->setObjectName(QStringLiteral("gridRegions"));
-    gridChannels = new FlexGrid(parent);
+    gridChannels = new ListGrid(parent);
     gridChannels->setObjectName(QStringLiteral("gridChannels"));
-    connect(gridRegions, &FlexGrid::RowColChange, this, &TerrestrialLists::regionChanged);
-    connect(gridChannels, &FlexGrid::RowColChange, this, &TerrestrialLists::channelRowChanged);
-    connect(gridChannels, &FlexGrid::Click, this, &TerrestrialLists::channelRowChanged);
+    connect(gridRegions, &ListGrid::RowColChange, this, &TerrestrialLists::regionChanged);
+    connect(gridChannels, &ListGrid::RowColChange, this, &TerrestrialLists::channelRowChanged);
+    connect(gridChannels, &ListGrid::Click, this, &TerrestrialLists::channelRowChanged);
 }
 
 void TerrestrialLists::load() {

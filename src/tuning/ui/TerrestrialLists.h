@@ -5,8 +5,8 @@
 // points it at the list members of the record block it edits.
 #pragma once
 
-#include "link/DeviceRecords.h"
-#include "tuning/ui/FlexGrid.h"
+#include "link/engine/DeviceRecords.h"
+#include "tuning/ui/ListGrid.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,8 +38,8 @@ public:
 
     QLabel *lblRegions = nullptr;
     QLabel *lblChannel = nullptr;
-    FlexGrid *gridRegions = nullptr;
-    FlexGrid *gridChannels = nullptr;
+    ListGrid *gridRegions = nullptr;
+    ListGrid *gridChannels = nullptr;
     // The dialog's part of a channel pick: the row's cells (name, frequency
     // text, band text).
     std::function<void(const QStringList &)> channelPicked;

@@ -4,8 +4,8 @@
 // shown and writes the edited values back into it when left with Tune.
 #pragma once
 
-#include "app/ui/FormStub.h"
-#include "tuning/ui/FlexGrid.h"
+#include "app/ui/ProgramDialog.h"
+#include "tuning/ui/ListGrid.h"
 #include "tuning/ui/TerrestrialLists.h"
 #include "tuning/ui/TuningTextBox.h"
 
@@ -62,10 +62,10 @@ public slots:
 
 // ---------------------------------------------------------------- inputs
 
-class frmSintoniaSAT : public TuningDialog {
+class SatelliteInputDialog : public TuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaSAT(QWidget *parent = nullptr);
+    explicit SatelliteInputDialog(QWidget *parent = nullptr);
 
     QLabel *lblFrequency = nullptr;
     QLabel *lblSymbolRate = nullptr;
@@ -83,12 +83,12 @@ public:
     QTimer TimerBlink;
     QLabel *lblSatellites = nullptr;
     QLabel *lblMuxes = nullptr;
-    FlexGrid *gridSatellites = nullptr;
-    FlexGrid *gridMuxes = nullptr;
+    ListGrid *gridSatellites = nullptr;
+    ListGrid *gridMuxes = nullptr;
     QPushButton *cmdTuneSAT = nullptr;
     QPushButton *cmdCancelSAT = nullptr;
 
-    void ApplySintoniaSATTexts();
+    void ApplySatelliteInputTexts();
     // The list reading and the mux pick, as the grids' events run them.
     void SatelliteChanged();
     void PickMux();
@@ -135,12 +135,12 @@ protected:
     void showFrequencyAndBand(float frequency, int band);
 };
 
-class frmSintoniaDTT : public BandTuningDialog {
+class TerrestrialInputDialog : public BandTuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaDTT(QWidget *parent = nullptr);
+    explicit TerrestrialInputDialog(QWidget *parent = nullptr);
 
-    void ApplySintoniaDTTTexts();
+    void ApplyTerrestrialInputTexts();
 
 protected:
     void activate() override;
@@ -149,10 +149,10 @@ protected:
 
 // ---------------------------------------------------------------- outputs
 
-class frmSintoniaTV : public BandTuningDialog {
+class DvbtOutputDialog : public BandTuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaTV(QWidget *parent = nullptr);
+    explicit DvbtOutputDialog(QWidget *parent = nullptr);
 
     QLabel *lblFEC = nullptr;
     QComboBox *cmbFEC = nullptr;
@@ -167,7 +167,7 @@ public:
     QLabel *lblCellID = nullptr;
     TuningTextBox *txtCellID = nullptr;
 
-    void ApplySintoniaTVTexts();
+    void ApplyDvbtOutputTexts();
 
 protected:
     void activate() override;
@@ -235,41 +235,41 @@ private:
     QString m_bandShown;
 };
 
-class frmSintoniaCable : public RateTuningDialog {
+class DvbcOutputDialog : public RateTuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaCable(QWidget *parent = nullptr);
+    explicit DvbcOutputDialog(QWidget *parent = nullptr);
 
     QLabel *lblMapping = nullptr;
     QComboBox *cmbMapping = nullptr;
     TerrestrialLists *Lists = nullptr;
 
-    void ApplySintoniaCableTexts();
+    void ApplyDvbcOutputTexts();
 
 protected:
     void activate() override;
     void deactivate() override;
 };
 
-class frmSintoniaSATout : public RateTuningDialog {
+class DvbsOutputDialog : public RateTuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaSATout(QWidget *parent = nullptr);
+    explicit DvbsOutputDialog(QWidget *parent = nullptr);
 
     QLabel *lblFEC = nullptr;
     QComboBox *cmbFEC = nullptr;
 
-    void ApplySintoniaSAToutTexts();
+    void ApplyDvbsOutputTexts();
 
 protected:
     void activate() override;
     void deactivate() override;
 };
 
-class frmSintoniaETHout : public TuningDialog {
+class IpOutputDialog : public TuningDialog {
     Q_OBJECT
 public:
-    explicit frmSintoniaETHout(QWidget *parent = nullptr);
+    explicit IpOutputDialog(QWidget *parent = nullptr);
 
     QLabel *lblMACaddress = nullptr;
     std::array<TuningTextBox *, 6> txtMACAddress{};
@@ -288,7 +288,7 @@ public:
     QPushButton *cmdTuneTV = nullptr;
     QPushButton *cmdCancelTV = nullptr;
 
-    void ApplySintoniaETHoutTexts();
+    void ApplyIpOutputTexts();
 
 protected:
     void activate() override;

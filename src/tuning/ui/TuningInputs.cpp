@@ -1,11 +1,11 @@
-// The satellite input dialog frmSintoniaSAT and the terrestrial input dialog
-// frmSintoniaDTT.
+// The satellite input dialog SatelliteInputDialog and the terrestrial input dialog
+// TerrestrialInputDialog.
 #include "app/Globals.h"
 #include "app/NumberFormat.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "app/ui/ElidedText.h"
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 #include "platform/Locale.h"
 #include "tuning/ChannelListFile.h"
 #include "tuning/TuningCodes.h"
@@ -43,8 +43,8 @@ void selectOption(QButtonGroup *group, int index) {
 
 // ---------------------------------------------------------------- satellite input
 
-frmSintoniaSAT::frmSintoniaSAT(QWidget *parent)
-    : TuningDialog("frmSintoniaSAT", QStringLiteral("Tune DVB-S/S2"), parent) {
+SatelliteInputDialog::SatelliteInputDialog(QWidget *parent)
+    : TuningDialog("SatelliteInputDialog", QStringLiteral("Tune DVB-S/S2"), parent) {
     auto *layout = new QGridLayout(this);
     auto *setup = new QGroupBox(QStringLiteral("Transponder Setup"), this);
     auto *sl = new QGridLayout(setup);
@@ -113,9 +113,9 @@ frmSintoniaSAT::frmSintoniaSAT(QWidget *parent)
 
     lblSatellites = new QLabel(this);
     lblMuxes = new QLabel(this);
-    gridSatellites = new FlexGrid(this);
+    gridSatellites = new ListGrid(this);
     gridSatellites->setObjectName(QStringLiteral("gridSatellites"));
-    gridMuxes = new FlexGrid(this);
+    gridMuxes = new ListGrid(this);
     gridMuxes->setObjectName(QStringLiteral("gridMuxes"));
     gridSatellites->setMinimumSize(260, 220);
     gridMuxes->setMinimumSize(360, 220);
@@ -138,8 +138,8 @@ frmSintoniaSAT::frmSintoniaSAT(QWidget *parent)
     layout->addWidget(gridMuxes, 4, 1, 1, 2);
 
     TimerBlink.setInterval(kBlinkIntervalMs);
-    connect(&TimerBlink, &QTimer::timeout, this, &frmSintoniaSAT::blink);
-    connect(txtFrequecySat, &TuningTextBox::left, this, &frmSintoniaSAT::clampFrequency);
+    connect(&TimerBlink, &QTimer::timeout, this, &SatelliteInputDialog::blink);
+    connect(txtFrequecySat, &TuningTextBox::left, this, &SatelliteInputDialog::clampFrequency);
     connect(txtSymbolRate, &TuningTextBox::left, this, [this] {
         const qint64 v = BoxWhole(txtSymbolRate->text(), DecimalSeparator);
         if (v < kSatSymbolRateMin)
@@ -147,9 +147,9 @@ frmSintoniaSAT::frmSintoniaSAT(QWidget *parent)
         else if (v > kSatSymbolRateMax)
             txtSymbolRate->setText(QString::number(kSatSymbolRateMax));
     });
-    connect(gridSatellites, &FlexGrid::RowColChange, this, &frmSintoniaSAT::SatelliteChanged);
-    connect(gridMuxes, &FlexGrid::RowColChange, this, &frmSintoniaSAT::PickMux);
-    connect(gridMuxes, &FlexGrid::Click, this, &frmSintoniaSAT::PickMux);
+    connect(gridSatellites, &ListGrid::RowColChange, this, &SatelliteInputDialog::SatelliteChanged);
+    connect(gridMuxes, &ListGrid::RowColChange, this, &SatelliteInputDialog::PickMux);
+    connect(gridMuxes, &ListGrid::Click, this, &SatelliteInputDialog::PickMux);
 
     // Load: the grids and the satellite list.
     gridSatellites->setCols(2);
@@ -160,7 +160,7 @@ frmSintoniaSAT::frmSintoniaSAT(QWidget *parent)
     gridMuxes->setCols(4);
     gridMuxes->setRows(2);
     gridMuxes->setColumnShares({0.25, 0.25, 0.25, 0.25});
-    ApplySintoniaSATTexts();
+    ApplySatelliteInputTexts();
     const QString &path = TransponderIniPath;
     const ChannelList keys = ReadListKeys(path);
     for (InputTuner &in : Device.Inputs)
@@ -189,11 +189,11 @@ frmSintoniaSAT::frmSintoniaSAT(QWidget *parent)
         }
     }
     PressCancel = false;
-    ApplySintoniaSATTexts();
+    ApplySatelliteInputTexts();
     DialogShown = false;
 }
 
-void frmSintoniaSAT::ApplySintoniaSATTexts() {
+void SatelliteInputDialog::ApplySatelliteInputTexts() {
     lblFrequency->setText(Txt(kTextFrequency));
     lblSymbolRate->setText(Txt(kTextSymbolRate));
     frmLNBBand->setTitle(Txt(kTextLnbBand));
@@ -217,7 +217,7 @@ void frmSintoniaSAT::ApplySintoniaSATTexts() {
     SetElidedText(lblMuxes, Txt(kTextMuxesOn) + QLatin1Char(' ') + name);
 }
 
-void frmSintoniaSAT::SatelliteChanged() {
+void SatelliteInputDialog::SatelliteChanged() {
     const ChannelList keys = Device.Inputs[cs()].Sat.SatelliteKeys;
     const int row = gridSatellites->Row();
     if (row < 1 || row > ListLineCount(keys))
@@ -239,12 +239,12 @@ void frmSintoniaSAT::SatelliteChanged() {
         gridMuxes->setRowTexts(1, {kDash, kDash, kDash});
     }
     gridMuxes->selectRow(1);
-    ApplySintoniaSATTexts();
+    ApplySatelliteInputTexts();
     if (DialogShown)
         PickMux();
 }
 
-void frmSintoniaSAT::PickMux() {
+void SatelliteInputDialog::PickMux() {
     const int row = gridMuxes->Row();
     // A row whose frequency or symbol rate is not a whole number (a "-" row,
     // a missing line, a line cut short) changes nothing.
@@ -283,7 +283,7 @@ void frmSintoniaSAT::PickMux() {
     txtSymbolRate->setText(QString::number(rate));
 }
 
-void frmSintoniaSAT::clampFrequency() {
+void SatelliteInputDialog::clampFrequency() {
     const qint64 v = BoxWhole(txtFrequecySat->text(), DecimalSeparator);
     const bool cBand = optOscillator[0]->isChecked();
     const int low = cBand ? kCBandLow : kKuBandLow;
@@ -294,11 +294,11 @@ void frmSintoniaSAT::clampFrequency() {
         txtFrequecySat->setText(QString::number(high));
 }
 
-void frmSintoniaSAT::oscillatorClicked(int) {
+void SatelliteInputDialog::oscillatorClicked(int) {
     clampFrequency();
 }
 
-void frmSintoniaSAT::lnbPowerClicked(int option) {
+void SatelliteInputDialog::lnbPowerClicked(int option) {
     if (option == kLnbOff)
         TimerBlink.start();
     else
@@ -306,18 +306,18 @@ void frmSintoniaSAT::lnbPowerClicked(int option) {
     setBlink(false);
 }
 
-void frmSintoniaSAT::blink() {
+void SatelliteInputDialog::blink() {
     setBlink(!m_blinkOn);
 }
 
-void frmSintoniaSAT::setBlink(bool on) {
+void SatelliteInputDialog::setBlink(bool on) {
     m_blinkOn = on;
     QPalette p = optLNBPower[kLnbOff]->palette();
     p.setColor(QPalette::Window, on ? QColor(255, 0, 0) : palette().color(QPalette::Button));
     optLNBPower[kLnbOff]->setPalette(p);
 }
 
-void frmSintoniaSAT::activate() {
+void SatelliteInputDialog::activate() {
     SatInput &s = Device.Inputs[cs()].Sat;
     const int r = s.SatelliteRow + 1;
     if (r >= 1 && r < gridSatellites->Rows()) {
@@ -364,10 +364,10 @@ void frmSintoniaSAT::activate() {
         for (QRadioButton *o : optDiseqc)
             o->setEnabled(false);
     }
-    ApplySintoniaSATTexts();
+    ApplySatelliteInputTexts();
 }
 
-void frmSintoniaSAT::deactivate() {
+void SatelliteInputDialog::deactivate() {
     if (PressCancel)
         return;
     SatInput &s = Device.Inputs[cs()].Sat;
@@ -396,8 +396,8 @@ void frmSintoniaSAT::deactivate() {
 
 // ---------------------------------------------------------------- terrestrial input
 
-frmSintoniaDTT::frmSintoniaDTT(QWidget *parent)
-    : BandTuningDialog("frmSintoniaDTT", QStringLiteral("Tune DVB-T/T2"), parent) {
+TerrestrialInputDialog::TerrestrialInputDialog(QWidget *parent)
+    : BandTuningDialog("TerrestrialInputDialog", QStringLiteral("Tune DVB-T/T2"), parent) {
     cmbBand = new QComboBox(this);
     cmbBand->setObjectName(QStringLiteral("cmbBand"));
     makeTuneButtons(cmdTuneTV, "cmdTuneTV", cmdCancelTV, "cmdCancelTV");
@@ -414,24 +414,24 @@ frmSintoniaDTT::frmSintoniaDTT(QWidget *parent)
         {QStringLiteral("8 MHz"), QStringLiteral("7 MHz"), QStringLiteral("6 MHz"), QStringLiteral("5 MHz")});
     cmbBand->setCurrentIndex(0);
     PressCancel = false;
-    ApplySintoniaDTTTexts();
+    ApplyTerrestrialInputTexts();
     DialogShown = false;
 }
 
-void frmSintoniaDTT::ApplySintoniaDTTTexts() {
+void TerrestrialInputDialog::ApplyTerrestrialInputTexts() {
     lblFrequency->setText(Txt(kTextFrequency));
     lblBand->setText(Txt(kTextBand));
     cmdCancelTV->setText(Txt(kTextCancel));
     Lists->applyTexts();
 }
 
-void frmSintoniaDTT::activate() {
+void TerrestrialInputDialog::activate() {
     const DttInput &d = Device.Inputs[cs()].Dtt;
     showFrequencyAndBand(d.Frequency, d.Band);
-    ApplySintoniaDTTTexts();
+    ApplyTerrestrialInputTexts();
 }
 
-void frmSintoniaDTT::deactivate() {
+void TerrestrialInputDialog::deactivate() {
     DttInput &d = Device.Inputs[cs()].Dtt;
     if (!PressCancel) {
         d.NewFrequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));

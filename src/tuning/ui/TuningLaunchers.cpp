@@ -2,10 +2,10 @@
 
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
 #include "mainwin/ui/MainPanels.h"
-#include "mainwin/ui/frmMain.h"
+#include "mainwin/ui/MainWindow.h"
 #include "tuning/TuningCodes.h"
 #include "tuning/ui/TuningForms.h"
 
@@ -16,7 +16,7 @@ using namespace tuning;
 namespace {
 
 // Shows the dialog for channel i; false when it was cancelled (or is missing).
-bool showTuning(frmMain &w, TuningDialog *dialog, int i) {
+bool showTuning(MainWindow &w, TuningDialog *dialog, int i) {
     if (!dialog)
         return false;
     dialog->ChannelSelect = qint16(i);
@@ -30,17 +30,17 @@ void writeMsg(int text) {
 
 } // namespace
 
-void TuneIn(frmMain &w, int i) {
+void TuneIn(MainWindow &w, int i) {
     if (i < 0 || i > 1)
         return;
     const QString &kind = Device.InputKind[i];
     TuningDialog *dialog = nullptr;
     int msg = 0;
     if (kind.isEmpty() || kind == QLatin1String("SAT") || kind == QLatin1String("DVB-SAT")) {
-        dialog = Forms::get<frmSintoniaSAT>("frmSintoniaSAT");
+        dialog = Forms::get<SatelliteInputDialog>("SatelliteInputDialog");
         msg = kMsgTuneSatellite;
     } else if (kind == QLatin1String("DTT") || kind == QLatin1String("DVB-DTT")) {
-        dialog = Forms::get<frmSintoniaDTT>("frmSintoniaDTT");
+        dialog = Forms::get<TerrestrialInputDialog>("TerrestrialInputDialog");
         msg = kMsgTuneTerrestrial;
     } else {
         return; // ASI and unknown inputs have nothing to tune
@@ -49,23 +49,23 @@ void TuneIn(frmMain &w, int i) {
     writeMsg(msg);
 }
 
-void TuneOut(frmMain &w, int i) {
+void TuneOut(MainWindow &w, int i) {
     if (i < 0 || i > 1)
         return;
     const QString &kind = Device.OutputKind[i];
     TuningDialog *dialog = nullptr;
     int msg = 0;
     if (kind.isEmpty() || kind == QLatin1String("DVB-T")) {
-        dialog = Forms::get<frmSintoniaTV>("frmSintoniaTV");
+        dialog = Forms::get<DvbtOutputDialog>("DvbtOutputDialog");
         msg = kMsgTuneTerrestrialOut;
     } else if (kind == QLatin1String("DVB-C")) {
-        dialog = Forms::get<frmSintoniaCable>("frmSintoniaCable");
+        dialog = Forms::get<DvbcOutputDialog>("DvbcOutputDialog");
         msg = kMsgTuneCableOut;
     } else if (kind == QLatin1String("DVB-S")) {
-        dialog = Forms::get<frmSintoniaSATout>("frmSintoniaSATout");
+        dialog = Forms::get<DvbsOutputDialog>("DvbsOutputDialog");
         msg = kMsgTuneSatelliteOut;
     } else if (kind == QLatin1String("DVB-ETH")) {
-        dialog = Forms::get<frmSintoniaETHout>("frmSintoniaETHout");
+        dialog = Forms::get<IpOutputDialog>("IpOutputDialog");
         msg = kMsgTuneEthernetOut;
     } else {
         return;
@@ -74,7 +74,7 @@ void TuneOut(frmMain &w, int i) {
     writeMsg(msg);
 }
 
-void ConnectTuning(frmMain &w) {
+void ConnectTuning(MainWindow &w) {
     for (int i = 0; i < 2; ++i) {
         if (w.Inputs[i] && w.Inputs[i]->cmdTuneIn)
             QObject::connect(w.Inputs[i]->cmdTuneIn, &QAbstractButton::clicked, &w,

@@ -5,13 +5,13 @@
 
 namespace qvx {
 
-class frmMain;
+class MainWindow;
 
 // Tune In of input i and Tune Out of output i (the buttons' Click).
-void TuneIn(frmMain &w, int i);
-void TuneOut(frmMain &w, int i);
+void TuneIn(MainWindow &w, int i);
+void TuneOut(MainWindow &w, int i);
 
 // Connects the window's Tune In and Tune Out buttons to the launchers.
-void ConnectTuning(frmMain &w);
+void ConnectTuning(MainWindow &w);
 
 } // namespace qvx

@@ -1,10 +1,10 @@
-// The output dialogs: DVB-T frmSintoniaTV, DVB-C frmSintoniaCable, DVB-S
-// frmSintoniaSATout and IP frmSintoniaETHout.
+// The output dialogs: DVB-T DvbtOutputDialog, DVB-C DvbcOutputDialog, DVB-S
+// DvbsOutputDialog and IP IpOutputDialog.
 #include "app/Globals.h"
 #include "app/NumberFormat.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 #include "platform/Locale.h"
 #include "tuning/ChannelListFile.h"
 #include "tuning/TuningCodes.h"
@@ -94,8 +94,8 @@ const float kSatBandLimits[3][2] = {{1.2f, 19.2f}, {1.25f, 20.0f}, {1.35f, 21.6f
 
 // ---------------------------------------------------------------- DVB-T
 
-frmSintoniaTV::frmSintoniaTV(QWidget *parent)
-    : BandTuningDialog("frmSintoniaTV", QStringLiteral("Tune DVB-T"), parent) {
+DvbtOutputDialog::DvbtOutputDialog(QWidget *parent)
+    : BandTuningDialog("DvbtOutputDialog", QStringLiteral("Tune DVB-T"), parent) {
     lblFEC = new QLabel(this);
     lblMode = new QLabel(this);
     lblMapping = new QLabel(this);
@@ -135,7 +135,7 @@ frmSintoniaTV::frmSintoniaTV(QWidget *parent)
     layout->addWidget(cmdCancelTV, 1, 7);
     Lists->place(layout, 3, 3, 5);
 
-    connect(chkCellID, &QCheckBox::toggled, this, &frmSintoniaTV::cellIdClicked);
+    connect(chkCellID, &QCheckBox::toggled, this, &DvbtOutputDialog::cellIdClicked);
     connect(txtCellID, &TuningTextBox::left, this, [this] {
         const qint64 v = BoxWhole(txtCellID->text(), DecimalSeparator);
         if (v < 0)
@@ -146,11 +146,11 @@ frmSintoniaTV::frmSintoniaTV(QWidget *parent)
 
     Lists->load();
     PressCancel = false;
-    ApplySintoniaTVTexts();
+    ApplyDvbtOutputTexts();
     DialogShown = false;
 }
 
-void frmSintoniaTV::ApplySintoniaTVTexts() {
+void DvbtOutputDialog::ApplyDvbtOutputTexts() {
     lblFrequency->setText(Txt(kTextFrequency));
     lblBand->setText(Txt(kTextBand));
     lblFEC->setText(Txt(kTextFec));
@@ -162,7 +162,7 @@ void frmSintoniaTV::ApplySintoniaTVTexts() {
     Lists->applyTexts();
 }
 
-void frmSintoniaTV::cellIdClicked() {
+void DvbtOutputDialog::cellIdClicked() {
     if (chkCellID->isChecked()) {
         txtCellID->setEnabled(true);
     } else {
@@ -171,7 +171,7 @@ void frmSintoniaTV::cellIdClicked() {
     }
 }
 
-void frmSintoniaTV::activate() {
+void DvbtOutputDialog::activate() {
     const DvbTOutput &t = Device.Outputs[cs()].DvbT;
     showFrequencyAndBand(t.Frequency, t.Band);
     selectCode(cmbFEC, t.Fec);
@@ -190,10 +190,10 @@ void frmSintoniaTV::activate() {
     cmbMode->setEnabled(advanced && oldHardware);
     chkInDepth->setEnabled(advanced && oldHardware);
     txtCellID->setEnabled(advanced && chkCellID->isChecked());
-    ApplySintoniaTVTexts();
+    ApplyDvbtOutputTexts();
 }
 
-void frmSintoniaTV::deactivate() {
+void DvbtOutputDialog::deactivate() {
     DvbTOutput &t = Device.Outputs[cs()].DvbT;
     if (!PressCancel) {
         t.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
@@ -300,8 +300,8 @@ qint16 RateTuningDialog::typedSymbolRate() const {
 
 // ---------------------------------------------------------------- DVB-C
 
-frmSintoniaCable::frmSintoniaCable(QWidget *parent)
-    : RateTuningDialog("frmSintoniaCable", QStringLiteral("Tune DVB-C"),
+DvbcOutputDialog::DvbcOutputDialog(QWidget *parent)
+    : RateTuningDialog("DvbcOutputDialog", QStringLiteral("Tune DVB-C"),
                        {kCableSymbolRateMin, kCableSymbolRateMax, kCableRolloffs, kCableBandLimits, 3},
                        parent) {
     lblMapping = new QLabel(this);
@@ -338,11 +338,11 @@ frmSintoniaCable::frmSintoniaCable(QWidget *parent)
 
     Lists->load();
     PressCancel = false;
-    ApplySintoniaCableTexts();
+    ApplyDvbcOutputTexts();
     DialogShown = false;
 }
 
-void frmSintoniaCable::ApplySintoniaCableTexts() {
+void DvbcOutputDialog::ApplyDvbcOutputTexts() {
     lblFrequency->setText(Txt(kTextFrequency));
     lblBand->setText(Txt(kTextBand));
     lblMapping->setText(Txt(kTextMapping));
@@ -353,7 +353,7 @@ void frmSintoniaCable::ApplySintoniaCableTexts() {
     Lists->applyTexts();
 }
 
-void frmSintoniaCable::activate() {
+void DvbcOutputDialog::activate() {
     const DvbCOutput &c = Device.Outputs[cs()].DvbC;
     Lists->chooseRows(c.Frequency);
     txtFrequencyTV->setText(frequencyText(c.Frequency));
@@ -365,10 +365,10 @@ void frmSintoniaCable::activate() {
     cmbMapping->setEnabled(advanced);
     cmbRolloff->setEnabled(advanced);
     txtSymbolRate->setEnabled(advanced);
-    ApplySintoniaCableTexts();
+    ApplyDvbcOutputTexts();
 }
 
-void frmSintoniaCable::deactivate() {
+void DvbcOutputDialog::deactivate() {
     DvbCOutput &c = Device.Outputs[cs()].DvbC;
     if (!PressCancel) {
         c.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
@@ -381,8 +381,8 @@ void frmSintoniaCable::deactivate() {
 
 // ---------------------------------------------------------------- DVB-S
 
-frmSintoniaSATout::frmSintoniaSATout(QWidget *parent)
-    : RateTuningDialog("frmSintoniaSATout", QStringLiteral("Tune DVB-S"),
+DvbsOutputDialog::DvbsOutputDialog(QWidget *parent)
+    : RateTuningDialog("DvbsOutputDialog", QStringLiteral("Tune DVB-S"),
                        {kSatOutSymbolRateMin, kSatOutSymbolRateMax, kSatRolloffs, kSatBandLimits, 3},
                        parent) {
     makeRolloff(2);
@@ -403,10 +403,10 @@ frmSintoniaSATout::frmSintoniaSATout(QWidget *parent)
     connectRateBoxes(kSatOutFrequencyMin, kSatOutFrequencyMax);
 
     PressCancel = false;
-    ApplySintoniaSAToutTexts();
+    ApplyDvbsOutputTexts();
 }
 
-void frmSintoniaSATout::ApplySintoniaSAToutTexts() {
+void DvbsOutputDialog::ApplyDvbsOutputTexts() {
     lblFrequency->setText(Txt(kTextFrequency));
     lblBand->setText(Txt(kTextBand));
     lblFEC->setText(Txt(kTextFec));
@@ -415,7 +415,7 @@ void frmSintoniaSATout::ApplySintoniaSAToutTexts() {
     cmdCancelTV->setText(Txt(kTextCancel));
 }
 
-void frmSintoniaSATout::activate() {
+void DvbsOutputDialog::activate() {
     const DvbSOutput &s = Device.Outputs[cs()].DvbS;
     txtFrequencyTV->setText(frequencyText(s.Frequency));
     selectCode(cmbFEC, s.Fec);
@@ -426,10 +426,10 @@ void frmSintoniaSATout::activate() {
     cmbFEC->setEnabled(advanced);
     cmbRolloff->setEnabled(advanced);
     txtSymbolRate->setEnabled(advanced);
-    ApplySintoniaSAToutTexts();
+    ApplyDvbsOutputTexts();
 }
 
-void frmSintoniaSATout::deactivate() {
+void DvbsOutputDialog::deactivate() {
     DvbSOutput &s = Device.Outputs[cs()].DvbS;
     if (!PressCancel) {
         s.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
@@ -442,8 +442,8 @@ void frmSintoniaSATout::deactivate() {
 
 // ---------------------------------------------------------------- IP
 
-frmSintoniaETHout::frmSintoniaETHout(QWidget *parent)
-    : TuningDialog("frmSintoniaETHout", QStringLiteral("Tune Ethernet"), parent) {
+IpOutputDialog::IpOutputDialog(QWidget *parent)
+    : TuningDialog("IpOutputDialog", QStringLiteral("Tune Ethernet"), parent) {
     auto *layout = new QGridLayout(this);
     auto row = [&](int r, QLabel *&label, auto &boxes, const char *name, BoxKind kind, int length,
                    const QString &text, const QString &separator) {
@@ -525,10 +525,10 @@ frmSintoniaETHout::frmSintoniaETHout(QWidget *parent)
             [this, clampWhole] { clampWhole(txtOutputRate, kOutputRateMin, kOutputRateMax); });
 
     PressCancel = false;
-    ApplySintoniaETHoutTexts();
+    ApplyIpOutputTexts();
 }
 
-void frmSintoniaETHout::ApplySintoniaETHoutTexts() {
+void IpOutputDialog::ApplyIpOutputTexts() {
     lblMACaddress->setText(Txt(kTextMacAddress));
     lblSourceIp->setText(Txt(kTextSourceIp));
     lblSourcePort->setText(Txt(kTextSourcePort));
@@ -539,7 +539,7 @@ void frmSintoniaETHout::ApplySintoniaETHoutTexts() {
     cmdCancelTV->setText(Txt(kTextCancel));
 }
 
-void frmSintoniaETHout::activate() {
+void IpOutputDialog::activate() {
     const DvbEthOutput &e = Device.Outputs[cs()].DvbEth;
     for (int i = 0; i < kMacBytes; ++i)
         txtMACAddress[i]->setText(PadLeftZeros(QString::number(quint8(e.Mac[i]), 16).toUpper(), 2));
@@ -551,10 +551,10 @@ void frmSintoniaETHout::activate() {
     txtDestinationPort->setText(QString::number(e.DestinationPort));
     txtOutputRate->setText(QString::number(e.OutputRate));
     optOutputMode[e.OutputMode == 0 ? 0 : 1]->setChecked(true);
-    ApplySintoniaETHoutTexts();
+    ApplyIpOutputTexts();
 }
 
-void frmSintoniaETHout::deactivate() {
+void IpOutputDialog::deactivate() {
     if (PressCancel)
         return;
     DvbEthOutput &e = Device.Outputs[cs()].DvbEth;

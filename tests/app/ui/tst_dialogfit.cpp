@@ -9,7 +9,7 @@
 #include "app/Installation.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
-#include "link/DeviceRecords.h"
+#include "link/engine/DeviceRecords.h"
 #include "platform/ui/DesktopUi.h"
 
 #include <QAbstractButton>
@@ -74,7 +74,7 @@ void TestDialogFit::textsFit_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("setup");
     for (const QString &form : Forms::creationOrder()) {
-        if (form == QLatin1String("frmMain"))
+        if (form == QLatin1String("MainWindow"))
             continue; // checked with a box connected in tst_windowbox
         for (int k = 0; k < int(std::size(kSetups)); ++k)
             for (const char *l : {"eng", "ita", "fra", "deu", "esp"})

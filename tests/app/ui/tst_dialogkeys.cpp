@@ -5,8 +5,8 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
-#include "app/ui/FormStub.h"
 #include "app/ui/Forms.h"
+#include "app/ui/ProgramDialog.h"
 #include "app/ui/Startup.h"
 #include "platform/ui/DesktopUi.h"
 

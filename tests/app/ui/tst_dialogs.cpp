@@ -4,11 +4,11 @@
 #include "app/Installation.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "app/ui/AboutBox.h"
 #include "app/ui/Forms.h"
+#include "app/ui/LanguageWizard.h"
+#include "app/ui/SplashWindow.h"
 #include "app/ui/Startup.h"
-#include "app/ui/frmAbout.h"
-#include "app/ui/frmLanguage.h"
-#include "app/ui/frmSplash.h"
 #include "platform/ui/DesktopUi.h"
 
 #include <QDir>
@@ -32,7 +32,7 @@ private slots:
     void splashFadesInSteps();
 
 private:
-    frmLanguage *startWithWizard();
+    LanguageWizard *startWithWizard();
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
 };
@@ -56,16 +56,16 @@ void TestDialogs::cleanup() {
     FinishExit();
 }
 
-frmLanguage *TestDialogs::startWithWizard() {
+LanguageWizard *TestDialogs::startWithWizard() {
     QDir().mkpath(m_home->dataFolder() + "config");
     test::writeFile(m_home->dataFolder() + "config/config.ini", "[config]\nlanguageselect=1\nsplash=0\nlanguage=eng\n");
     if (!Main())
         return nullptr;
-    return Forms::get<frmLanguage>("frmLanguage");
+    return Forms::get<LanguageWizard>("LanguageWizard");
 }
 
 void TestDialogs::wizardFlagRecaptionsAtOnce() {
-    frmLanguage *w = startWithWizard();
+    LanguageWizard *w = startWithWizard();
     QVERIFY(w && w->isVisible());
     QVERIFY(w->optLanguage[0]->isChecked());
     QCOMPARE(w->cmdApply->text(), GetLangText("eng", 75));
@@ -78,7 +78,7 @@ void TestDialogs::wizardFlagRecaptionsAtOnce() {
 }
 
 void TestDialogs::wizardApplyStoresNeverAgainAndShowsMain() {
-    frmLanguage *w = startWithWizard();
+    LanguageWizard *w = startWithWizard();
     QVERIFY(w);
     w->optLanguage[1]->click();
     w->chkNotrequest->setChecked(true);
@@ -94,7 +94,7 @@ void TestDialogs::wizardApplyStoresNeverAgainAndShowsMain() {
 }
 
 void TestDialogs::wizardExitWritesLanguageButNotTick() {
-    frmLanguage *w = startWithWizard();
+    LanguageWizard *w = startWithWizard();
     QVERIFY(w);
     w->optLanguage[4]->click();
     w->chkNotrequest->setChecked(true);
@@ -113,7 +113,7 @@ void TestDialogs::aboutCreditsAndLinks() {
     WebAddress.clear();
     WebAddress2.clear();
     {
-        frmAbout box;
+        AboutBox box;
         QCOMPARE(box.CreditLines.size(), 2);
         QCOMPARE(box.CreditLines[0], QString());
         QCOMPARE(box.CreditLines[1], "QVX Vozevorizeve Vers. " + GetAppVersionText() + " by Halvorn S.r.L.");
@@ -122,7 +122,7 @@ void TestDialogs::aboutCreditsAndLinks() {
         QCOMPARE(box.cmdClose->text(), GetLangText("fra", 95));
     }
     WebAddress = "https://www.example.com/qvx";
-    frmAbout box;
+    AboutBox box;
     QCOMPARE(box.CreditLines.size(), 3);
     QCOMPARE(box.CreditLines[2], WebAddress);
     QTest::mouseClick(box.lblURL[0], Qt::LeftButton);
@@ -134,7 +134,7 @@ void TestDialogs::aboutCreditsAndLinks() {
 }
 
 void TestDialogs::aboutScrollRestartsFromBottom() {
-    frmAbout box;
+    AboutBox box;
     box.show();
     const int start = box.picScroll->y;
     QCOMPARE(start, box.picScroll->height() - box.picScroll->lineHeight());
@@ -152,7 +152,7 @@ void TestDialogs::aboutScrollRestartsFromBottom() {
 }
 
 void TestDialogs::splashFadesInSteps() {
-    frmSplash splash;
+    SplashWindow splash;
     splash.stepMs = 1;
     splash.holdMs = 5;
     splash.show();
@@ -162,7 +162,7 @@ void TestDialogs::splashFadesInSteps() {
     QCOMPARE(splash.opacityLog[25], 250 / 255.0);
     QCOMPARE(splash.opacityLog.last(), 1.0);
     QCOMPARE(splash.lblVersion->text(), GetAppVersionText());
-    QVERIFY(!splash.Icona.first().isNull());
+    QVERIFY(!splash.WindowIcons.first().isNull());
 }
 
 QTEST_MAIN(TestDialogs)

@@ -5,9 +5,9 @@
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/ui/ElidedText.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "settings/ui/frmListLcn.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "settings/ui/LcnTableDialog.h"
 #include "tuning/ui/TuningForms.h"
 
 #include <QHBoxLayout>
@@ -89,11 +89,11 @@ void TestElidedTexts::listFileNames() {
                     "[List]\n0130=" + kHuge.toUtf8() + "\n[0130]\n0=1\n1=11766,H,27500\n");
     test::writeFile(TerrestrialIniPath,
                     "[List]\n0146=" + kHuge.toUtf8() + "\n[0146]\n0=1\n1=C21,474.000,,,2\n");
-    frmSintoniaSAT sat;
+    SatelliteInputDialog sat;
     sat.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sat));
     checkShown(sat.lblMuxes, "Muxes on <b>Big");
-    frmSintoniaDTT dtt;
+    TerrestrialInputDialog dtt;
     dtt.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dtt));
     checkShown(dtt.Lists->lblChannel, "Channel on <b>Big");
@@ -103,7 +103,7 @@ void TestElidedTexts::lcnDescriptionsFromTheBox() {
     Device.DeviceMode = "MULTIPLEXER";
     Device.FreeChannels = {8, 8};
     Device.HotelLcnTable[0][0].Description = kHuge;
-    frmListLcn d;
+    LcnTableDialog d;
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     checkShown(d.lblLcnService[0], "<b>Big");

@@ -4,12 +4,12 @@
 // committed by an input method. What the key filter refuses never gets in.
 #include "TestSupport.h"
 #include "app/Globals.h"
-#include "link/LinkHost.h"
-#include "link/ProtocolEngine.h"
-#include "link/ui/frmRemote.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/remote/ui/RemoteAccessDialog.h"
+#include "settings/ui/CamSettingsDialog.h"
+#include "settings/ui/NitGeneratorDialog.h"
 #include "settings/ui/PasswordDialogs.h"
-#include "settings/ui/frmCamConfig.h"
-#include "settings/ui/frmNITgenerator.h"
 #include "tuning/ui/TuningForms.h"
 
 #include <QApplication>
@@ -63,23 +63,23 @@ void TestFilteredBoxes::cleanup() {
 QLineEdit *TestFilteredBoxes::boxOf(const QString &family) {
     QLineEdit *box = nullptr;
     if (family.startsWith("tuning")) {
-        auto *d = new frmSintoniaSATout;
+        auto *d = new DvbsOutputDialog;
         m_dialog.reset(d);
         box = family == "tuning whole" ? d->txtSymbolRate : d->txtFrequencyTV;
     } else if (family == "cam timing") {
-        auto *d = new frmCamConfig;
+        auto *d = new CamSettingsDialog;
         m_dialog.reset(d);
         box = d->txtPollingTimer;
     } else if (family == "nit name") {
-        auto *d = new frmNITgenerator;
+        auto *d = new NitGeneratorDialog;
         m_dialog.reset(d);
         box = d->txtNetworkName;
     } else if (family == "password") {
-        auto *d = new frmLogin;
+        auto *d = new SignInDialog;
         m_dialog.reset(d);
         box = d->txtPassword;
     } else if (family == "remote login") {
-        auto *d = new frmRemote;
+        auto *d = new RemoteAccessDialog;
         m_dialog.reset(d);
         box = d->txtPassword;
     }

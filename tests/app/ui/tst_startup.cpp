@@ -6,11 +6,11 @@
 #include "app/PasswordVault.h"
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
+#include "app/ui/LanguageWizard.h"
+#include "app/ui/SplashWindow.h"
 #include "app/ui/Startup.h"
-#include "app/ui/frmLanguage.h"
-#include "app/ui/frmSplash.h"
-#include "link/DeviceRecords.h"
-#include "mainwin/ui/frmMain.h"
+#include "link/engine/DeviceRecords.h"
+#include "mainwin/ui/MainWindow.h"
 #include "platform/IniFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/DesktopUi.h"
@@ -88,10 +88,10 @@ void TestStartup::freshStartCreatesFoldersConfigAndWizard() {
     QCOMPARE(LanguageCode, QStringLiteral("eng"));
     QVERIFY(m_rec->messages.isEmpty());
     QCOMPARE(Forms::lastCreated(), Forms::creationOrder());
-    QCOMPARE(Forms::creationOrder().last(), QStringLiteral("frmMain"));
-    QVERIFY(Forms::find("frmLanguage")->isVisible());
+    QCOMPARE(Forms::creationOrder().last(), QStringLiteral("MainWindow"));
+    QVERIFY(Forms::find("LanguageWizard")->isVisible());
     QVERIFY(!Forms::main()->isVisible());
-    auto *main = Forms::get<frmMain>("frmMain");
+    auto *main = Forms::get<MainWindow>("MainWindow");
     QVERIFY(main->TimerSerial.isActive());
     QCOMPARE(main->TimerSerial.interval(), 5);
     QCOMPARE(Device.FirmwareVersion, QStringLiteral("0.00"));
@@ -100,7 +100,7 @@ void TestStartup::freshStartCreatesFoldersConfigAndWizard() {
     SaveConfigAndExit();
     QVERIFY(ExitRequested());
     QVERIFY(!main->TimerSerial.isActive());
-    QVERIFY(!Forms::find("frmLanguage")->isVisible());
+    QVERIFY(!Forms::find("LanguageWizard")->isVisible());
     ForgetIniCache();
     QCOMPARE(GetIniString(ConfigIniPath, "config", "language", ""), QStringLiteral("eng"));
     FinishExit();
@@ -112,7 +112,7 @@ void TestStartup::wizardOffShowsMainWindowAndSplashStillExists() {
     writeConfig("[config]\nlanguageselect=2\nsplash=0\nlanguage=ita\n");
     QVERIFY(Main());
     QVERIFY(Forms::main()->isVisible());
-    QVERIFY(!Forms::find("frmLanguage")->isVisible());
+    QVERIFY(!Forms::find("LanguageWizard")->isVisible());
     QCOMPARE(LanguageCode, QStringLiteral("ita"));
     QVERIFY(SplashExists());
     QVERIFY(!Splash()->isVisible());
@@ -182,7 +182,7 @@ void TestStartup::refusedInstanceEndedDuringItsMessageWritesNothing() {
 void TestStartup::wizardKeepsTheTickWhenAFlagIsChosen() {
     writeConfig("[config]\nlanguageselect=1\nsplash=0\nlanguage=eng\n");
     QVERIFY(Main());
-    auto *wizard = Forms::get<frmLanguage>("frmLanguage");
+    auto *wizard = Forms::get<LanguageWizard>("LanguageWizard");
     QVERIFY(wizard && wizard->isVisible());
     QVERIFY(!wizard->chkNotrequest->isChecked());
     wizard->chkNotrequest->setChecked(true);
@@ -264,7 +264,7 @@ void TestStartup::passwordThatCannotBeUnsealedIsToldOnceAndKept() {
     const QString sealed = PasswordVault(m_home->path() + "/elsewhere.key").protect("pw-away");
     writeConfig("[config]\nlanguageselect=0\nsplash=0\n[concentrator]\npassword=" + sealed.toUtf8() + "\n");
     QVERIFY(Main());
-    auto *main = Forms::get<frmMain>("frmMain");
+    auto *main = Forms::get<MainWindow>("MainWindow");
     QVERIFY(main->isVisible());
     QCOMPARE(main->StatusPanels.value("Msg")->text(), Txt(msgtext::PasswordNotUnsealed));
     QVERIFY(m_rec->messages.isEmpty());

@@ -1,4 +1,4 @@
-// frmConfig: what it shows of a loaded configuration for each kind of box,
+// ConfigApplyDialog: what it shows of a loaded configuration for each kind of box,
 // its closing rules and visibility, Apply and Exit through a scripted
 // engine, and one Apply against the stand-in box that ends with the service
 // on the output.
@@ -10,10 +10,10 @@
 #include "app/TextTable.h"
 #include "configfile/LoadedConfig.h"
 #include "configfile/ui/ConfigApplyDialog.h"
-#include "link/DeviceRecords.h"
-#include "link/LinkHost.h"
-#include "link/ProtocolEngine.h"
-#include "link/SerialLink.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/transport/SerialLink.h"
 #include "mainwin/IconIndex.h"
 #include "platform/Desktop.h"
 
@@ -39,7 +39,7 @@ private slots:
     void applyAgainstStandinBox();
 
 private:
-    void show(frmConfig &d) {
+    void show(ConfigApplyDialog &d) {
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
     }
@@ -110,7 +110,7 @@ void TestConfigApplyDialog::inputValues() {
     QFETCH(QString, frame);
     QFETCH(QString, value1);
     QFETCH(QString, value4);
-    frmConfig d;
+    ConfigApplyDialog d;
     Device.InputKind[0] = kind;
     Device.FirmwareVersion = firmware;
     const bool terrestrial = kind.contains(QLatin1String("DTT"));
@@ -170,7 +170,7 @@ void TestConfigApplyDialog::outputValues() {
     QFETCH(int, channel);
     QFETCH(QStringList, captionList);
     QFETCH(QStringList, values);
-    frmConfig d;
+    ConfigApplyDialog d;
     Device.OutputKind = {kind, kind};
     if (channel == 1) {
         Device.InputKind[1] = QStringLiteral("SAT");
@@ -208,7 +208,7 @@ void TestConfigApplyDialog::outputValues() {
 }
 
 void TestConfigApplyDialog::serviceGrid() {
-    frmConfig d;
+    ConfigApplyDialog d;
     // Nothing loaded: one row of "-".
     show(d);
     QCOMPARE(d.gridService->rowCount(), 1);
@@ -241,21 +241,21 @@ void TestConfigApplyDialog::serviceGrid() {
 }
 
 void TestConfigApplyDialog::closingRulesAndVisibility() {
-    frmConfig d;
-    QVERIFY(!Host().frmConfig.Visible());
+    ConfigApplyDialog d;
+    QVERIFY(!Host().ConfigApplyDialog.Visible());
     show(d);
-    QVERIFY(Host().frmConfig.Visible());
+    QVERIFY(Host().ConfigApplyDialog.Visible());
     QVERIFY(!d.PressExit);
     // The window's close request and Escape are refused.
     d.close();
     QTest::keyClick(&d, Qt::Key_Escape);
     QVERIFY(d.isVisible());
-    QVERIFY(Host().frmConfig.Visible());
+    QVERIFY(Host().ConfigApplyDialog.Visible());
     QTest::mouseClick(d.cmdExit, Qt::LeftButton);
     QVERIFY(!d.isVisible());
     QVERIFY(d.PressExit);
     QVERIFY(d.PressCancel);
-    QVERIFY(!Host().frmConfig.Visible());
+    QVERIFY(!Host().ConfigApplyDialog.Visible());
     QCOMPARE(d.windowTitle(), Txt(90));
 }
 
@@ -263,7 +263,7 @@ void TestConfigApplyDialog::closingRulesAndVisibility() {
 // other kinds than the box has is applied only after a Yes (No the default).
 void TestConfigApplyDialog::loadNotesAndOtherKind() {
     test::MessageRecorder rec;
-    frmConfig d;
+    ConfigApplyDialog d;
     ScriptedEngine engine;
     LoadedConfig.Services = {service(101, 1)};
     LoadedConfig.AudioDecrypt = {ConfigAudioEntry()};
@@ -294,7 +294,7 @@ void TestConfigApplyDialog::loadNotesAndOtherKind() {
 }
 
 void TestConfigApplyDialog::applyThenExitAndShowAgain() {
-    frmConfig d; // created first: its Load empties the record, as at start-up
+    ConfigApplyDialog d; // created first: its Load empties the record, as at start-up
     ScriptedEngine engine;
     Device.Inputs[0].Sat.Locked = 1;
     Device.Outputs[0].DvbT.Locked = 1;
@@ -361,7 +361,7 @@ void TestConfigApplyDialog::applyAgainstStandinBox() {
     QCOMPARE(Device.InputKind[0], QStringLiteral("SAT"));
     QVERIFY(!link.host().TreeViewOutput[0].Contains(QStringLiteral("S01201")));
 
-    frmConfig d; // created first: its Load empties the record, as at start-up
+    ConfigApplyDialog d; // created first: its Load empties the record, as at start-up
 
     LoadedConfig.InputFrequency = 11766.0f;
     LoadedConfig.InputSymbolRate = 27500;

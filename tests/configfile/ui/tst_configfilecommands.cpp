@@ -7,11 +7,11 @@
 #include "app/Utility.h"
 #include "configfile/LoadedConfig.h"
 #include "configfile/ui/ConfigFileCommands.h"
-#include "configfile/ui/frmInfoConfig.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/ServiceNodeText.h"
-#include "mainwin/ui/frmMain.h"
+#include "configfile/ui/ConfigInfoView.h"
+#include "link/commands/ServiceNodeText.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "mainwin/ui/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +25,7 @@ class TestConfigFileCommands : public QObject {
     Q_OBJECT
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
 
     // A routed service: its node, and the record the list parser keeps.
     void addNode(int list, const QString &key, const QString &text) {
@@ -58,7 +58,7 @@ private slots:
         ConfigFolder = DataFolder + "config/";
         QDir().mkpath(ConfigFolder);
         Device.HardwareVersion = Device.FirmwareVersion = "0.00";
-        m_main = std::make_unique<frmMain>();
+        m_main = std::make_unique<MainWindow>();
         // The window enables these with an open link.
         m_main->Link.cmdLoad.SetEnabled(true);
         m_main->Link.cmdSave.SetEnabled(true);
@@ -152,7 +152,7 @@ private slots:
 
     // The information view's rows for a terrestrial file with channel labels.
     void infoViewLabels() {
-        auto view = std::make_unique<frmInfoConfig>();
+        auto view = std::make_unique<ConfigInfoView>();
         LoadedConfig.InputFrequency = 474.0f;
         LoadedConfig.InputChannelName = FrequencyToChannelName(474.0f);
         LoadedConfig.InputBand = 1;
@@ -169,7 +169,7 @@ private slots:
         LoadedConfig.Services = {s};
         Device.ParentalControl = true;
         view->Tuner = "DVB-DTT";
-        view->Modulatore = "DVB-T";
+        view->ModulatorType = "DVB-T";
         view->Activate();
         QCOMPARE(view->lblTuner[0]->text(), QString("[C21] 474.000 MHz"));
         QCOMPARE(view->lblTuner[1]->text(), QString("7 MHz"));
@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(view->gridService->item(0, 1)->text(), QString("7"));
         // A satellite file after it: the terrestrial rows are cleared.
         view->Tuner = "DVB-SAT";
-        view->Modulatore = "DVB-ETH";
+        view->ModulatorType = "DVB-ETH";
         LoadedConfig.Services = {ConfigService{}};
         view->Activate();
         QCOMPARE(view->lblTunerIndex[2]->text(), Txt(71) + " :");
@@ -248,7 +248,7 @@ private slots:
     // The information view hides when another window of the program becomes
     // active, not when the user switches to another program (Alt+Tab).
     void infoViewStaysOnSwitchToAnotherProgram() {
-        frmInfoConfig view;
+        ConfigInfoView view;
         QWidget other;
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));

@@ -8,12 +8,12 @@
 #include "app/Globals.h"
 #include "app/Installation.h"
 #include "app/TextTable.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/SerialLink.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/transport/SerialLink.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceTreeView.h"
-#include "mainwin/ui/frmMain.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -134,7 +134,7 @@ private:
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
     std::unique_ptr<test::StandinProcess> m_box;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
 };
 
 void TestLongLists::initTestCase() {
@@ -161,7 +161,7 @@ void TestLongLists::init() {
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), kCom,
                          {"--services", QString::number(kServices), "--routed", QString::number(kRouted)}));
-    m_main = std::make_unique<frmMain>();
+    m_main = std::make_unique<MainWindow>();
 }
 
 void TestLongLists::cleanup() {

@@ -6,13 +6,13 @@
 #include "app/HelpFiles.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/SerialLink.h"
-#include "link/StatusPolling.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/StatusPolling.h"
+#include "link/transport/SerialLink.h"
 #include "mainwin/IconIndex.h"
 #include "mainwin/ui/MainPanels.h"
-#include "mainwin/ui/frmMain.h"
+#include "mainwin/ui/MainWindow.h"
 
 #include <QDir>
 #include <QTimer>
@@ -47,7 +47,7 @@ private slots:
 private:
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
 };
 
 void TestMainWindow::init() {
@@ -71,7 +71,7 @@ void TestMainWindow::init() {
                  QByteArray::number(n) + "\n";
     test::writeFile(ConfigFolder + "comports.ini", ports);
     Device.HardwareVersion = Device.FirmwareVersion = "0.00";
-    m_main = std::make_unique<frmMain>();
+    m_main = std::make_unique<MainWindow>();
 }
 
 void TestMainWindow::cleanup() {
@@ -254,7 +254,7 @@ void TestMainWindow::rightsHintKeptAfterFirstActivation() {
         serial->missingPorts.insert(n);
     serial->refusedPorts.insert(1);
     m_main->Link.SetSerialControl(std::move(serial));
-    ScanSerialPorts(m_main->Link.RS232());
+    ScanSerialPorts(m_main->Link.SerialPort());
     QCOMPARE(Comm.ComPort, qint16(0));
     m_main->show();
     // The first activation chose "None"; the hint is what stays.
@@ -340,8 +340,9 @@ void TestMainWindow::remoteWithoutConnectionGoesBackToSerialChoice() {
     QCOMPARE(LinkKind, 0);
     QVERIFY(m_main->cmdCOM[3]->isChecked());
     QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("COM3"));
-    QVERIFY(m_main->Link.StatusBar.MsgHistory().contains("Disconnected from : " + m_main->Link.Rete().RemoteHost() +
-                                                        ":" + QString::number(m_main->Link.Rete().RemotePort())));
+    QVERIFY(m_main->Link.StatusBar.MsgHistory().contains(
+        "Disconnected from : " + m_main->Link.Socket().RemoteHost() + ":" +
+        QString::number(m_main->Link.Socket().RemotePort())));
 }
 
 void TestMainWindow::menuCommands() {

@@ -6,12 +6,12 @@
 #include "app/Globals.h"
 #include "app/Installation.h"
 #include "app/TextTable.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/StatusViewPanels.h"
-#include "mainwin/ui/frmMain.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -52,7 +52,7 @@ private slots:
 private:
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
 };
 
 void TestMainWindowFit::init() {
@@ -70,7 +70,7 @@ void TestMainWindowFit::init() {
     ConfigFolder = DataFolder + "config/";
     QDir().mkpath(ConfigFolder);
     Device.HardwareVersion = Device.FirmwareVersion = "7.00";
-    m_main = std::make_unique<frmMain>();
+    m_main = std::make_unique<MainWindow>();
 }
 
 void TestMainWindowFit::cleanup() {

@@ -3,17 +3,17 @@
 // and what the window does once the dialog closes is checked: a selected box
 // is reached through the server, a closed dialog without a box parks the
 // engine.
-#include "../../link/ui/StandinServerProcess.h"
+#include "StandinServerProcess.h"
 #include "TestSupport.h"
 
 #include "app/Globals.h"
 #include "app/Installation.h"
 #include "app/ui/Forms.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/ui/frmRemote.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/remote/ui/RemoteAccessDialog.h"
 #include "mainwin/ui/MainPanels.h"
-#include "mainwin/ui/frmMain.h"
+#include "mainwin/ui/MainWindow.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -40,7 +40,7 @@ public:
         std::function<bool()> ready;
         std::function<void()> act;
     };
-    explicit DialogDriver(frmRemote *dialog) : m_dialog(dialog) {
+    explicit DialogDriver(RemoteAccessDialog *dialog) : m_dialog(dialog) {
         m_tick.setInterval(20);
         connect(&m_tick, &QTimer::timeout, this, &DialogDriver::onTick);
     }
@@ -71,7 +71,7 @@ private:
             m_dialog->ClickCancel();
         }
     }
-    frmRemote *m_dialog;
+    RemoteAccessDialog *m_dialog;
     QTimer m_tick;
     QDeadlineTimer m_deadline;
     QList<Step> m_steps;
@@ -107,8 +107,8 @@ private:
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<MessageRecorder> m_rec;
     std::unique_ptr<StandinServerProcess> m_server;
-    frmMain *m_main = nullptr;
-    frmRemote *m_dialog = nullptr;
+    MainWindow *m_main = nullptr;
+    RemoteAccessDialog *m_dialog = nullptr;
     QString m_user;
     QString m_password;
 };
@@ -143,8 +143,8 @@ void TestRemoteWindow::init() {
     m_password = QString::number(QRandomGenerator::global()->bounded(100000000u, 999999999u));
 
     Forms::createAll();
-    m_main = Forms::get<frmMain>("frmMain");
-    m_dialog = Forms::get<frmRemote>("frmRemote");
+    m_main = Forms::get<MainWindow>("MainWindow");
+    m_dialog = Forms::get<RemoteAccessDialog>("RemoteAccessDialog");
     QVERIFY(m_main && m_dialog);
     m_main->show();
     m_main->TimerSerial.start(Comm.TimerInterval);
@@ -153,7 +153,7 @@ void TestRemoteWindow::init() {
 void TestRemoteWindow::cleanup() {
     if (m_main) {
         m_main->TimerSerial.stop();
-        m_main->Link.Rete().Close();
+        m_main->Link.Socket().Close();
     }
     Forms::destroyAll();
     m_main = nullptr;
@@ -179,7 +179,7 @@ bool TestRemoteWindow::startServer() {
 }
 
 void TestRemoteWindow::addConnectSteps(DialogDriver &driver) {
-    frmRemote *d = m_dialog;
+    RemoteAccessDialog *d = m_dialog;
     driver.add(
         "dialog shown", [d] { return d->isVisible() && d->RemoteState == rstate::Idle; },
         [this, d] {
@@ -192,14 +192,15 @@ void TestRemoteWindow::addConnectSteps(DialogDriver &driver) {
     driver.add(
         "concentrators listed",
         [d] {
-            return d->RemoteState == rstate::Ready && frmRemote::cellText(d->gridClient, 1, 0) == "00101";
+            return d->RemoteState == rstate::Ready &&
+                   RemoteAccessDialog::cellText(d->gridClient, 1, 0) == "00101";
         },
         [d] { d->PickConcentratorRow(1); });
     driver.add(
         "boxes listed",
         [d] {
             return d->RemoteState == rstate::Ready && d->cmdReboot->isEnabled() &&
-                   frmRemote::cellText(d->gridDevice, 1, 1) == kBoxSerial;
+                   RemoteAccessDialog::cellText(d->gridDevice, 1, 1) == kBoxSerial;
         },
         [] {});
 }
@@ -210,7 +211,7 @@ void TestRemoteWindow::selectedBoxIsReachedThroughTheServer() {
     QVERIFY(startServer());
     DialogDriver driver(m_dialog);
     addConnectSteps(driver);
-    frmRemote *d = m_dialog;
+    RemoteAccessDialog *d = m_dialog;
     driver.add(
         "port A picked", [] { return true; }, [d] { d->PickDeviceRow(1); });
     int versionsBeforeSelect = -1;
@@ -260,7 +261,7 @@ void TestRemoteWindow::closedWithoutBoxParksTheEngine() {
     QVERIFY(startServer());
     DialogDriver driver(m_dialog);
     addConnectSteps(driver);
-    frmRemote *d = m_dialog;
+    RemoteAccessDialog *d = m_dialog;
     if (pickPort) {
         driver.add(
             "port A picked", [] { return true; }, [d] { d->PickDeviceRow(1); });

@@ -5,17 +5,17 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/StatusPolling.h"
-#include "link/ServiceNodeText.h"
+#include "link/commands/ServiceNodeText.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/StatusPolling.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceRouting.h"
 #include "mainwin/ui/ServiceTreeView.h"
-#include "mainwin/ui/frmMain.h"
-#include "settings/ui/frmChannel.h"
-#include "settings/ui/frmFreeChannel.h"
-#include "settings/ui/frmListLcn.h"
+#include "settings/ui/FreeChannelDialog.h"
+#include "settings/ui/LcnTableDialog.h"
+#include "settings/ui/ServiceDialog.h"
 
 #include <QDir>
 #include <QTimer>
@@ -90,11 +90,11 @@ private:
     }
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
-    std::unique_ptr<frmMain> m_main;
-    std::unique_ptr<frmChannel> m_channel;
-    std::unique_ptr<frmChannelHotel> m_hotel;
-    std::unique_ptr<frmListLcn> m_lcn;
-    std::unique_ptr<frmFreeChannel> m_free;
+    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<ServiceDialog> m_channel;
+    std::unique_ptr<HotelServiceDialog> m_hotel;
+    std::unique_ptr<LcnTableDialog> m_lcn;
+    std::unique_ptr<FreeChannelDialog> m_free;
     QTimer m_answerTimer;
     std::function<void()> m_answer;
     bool m_shown = false;
@@ -118,12 +118,12 @@ void TestServiceRouting::init() {
     Device.DeviceMode = "REMULTIPLEXER";
     Device.InputKind = {"SAT", "SAT"};
     Device.TwinInput = true;
-    m_main = std::make_unique<frmMain>();
+    m_main = std::make_unique<MainWindow>();
     m_main->ActivatedOnce = true;
-    m_channel = std::make_unique<frmChannel>();
-    m_hotel = std::make_unique<frmChannelHotel>();
-    m_lcn = std::make_unique<frmListLcn>();
-    m_free = std::make_unique<frmFreeChannel>();
+    m_channel = std::make_unique<ServiceDialog>();
+    m_hotel = std::make_unique<HotelServiceDialog>();
+    m_lcn = std::make_unique<LcnTableDialog>();
+    m_free = std::make_unique<FreeChannelDialog>();
     SetServiceRoutingDialogs({m_channel.get(), m_hotel.get(), m_lcn.get(), m_free.get()});
     InputDblClickArmed = {};
     m_answerTimer.setSingleShot(true);

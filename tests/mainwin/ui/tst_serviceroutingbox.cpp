@@ -5,13 +5,13 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/SerialLink.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/transport/SerialLink.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceRouting.h"
-#include "mainwin/ui/frmMain.h"
-#include "settings/ui/frmChannel.h"
+#include "settings/ui/ServiceDialog.h"
 
 #include <QDir>
 #include <QTimer>
@@ -31,8 +31,8 @@ private:
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
     std::unique_ptr<test::StandinProcess> m_box;
-    std::unique_ptr<frmMain> m_main;
-    std::unique_ptr<frmChannel> m_channel;
+    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<ServiceDialog> m_channel;
 };
 
 void TestServiceRoutingBox::initTestCase() {
@@ -62,8 +62,8 @@ void TestServiceRoutingBox::init() {
     Device.HardwareVersion = Device.FirmwareVersion = "0.00";
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), 2, {"--mode", "REMULTIPLEXER"}));
-    m_main = std::make_unique<frmMain>();
-    m_channel = std::make_unique<frmChannel>();
+    m_main = std::make_unique<MainWindow>();
+    m_channel = std::make_unique<ServiceDialog>();
     SetServiceRoutingDialogs({m_channel.get(), nullptr, nullptr, nullptr});
 }
 

@@ -3,7 +3,7 @@
 // whole reset comes only when the tree is emptied, the order is the tree's,
 // the last node asked for is scrolled into view, and the view shows a
 // selection only where the user clicked.
-#include "link/ServiceTree.h"
+#include "link/engine/ServiceTree.h"
 #include "mainwin/ui/ServiceTreeView.h"
 
 #include <QSignalSpy>

@@ -6,16 +6,16 @@
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
-#include "link/DeviceRecords.h"
-#include "link/DeviceReset.h"
-#include "link/LinkHost.h"
-#include "link/ProtocolEngine.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/DeviceReset.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
 #include "mainwin/IconIndex.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/StatusViewPanels.h"
-#include "mainwin/ui/frmMain.h"
 
 #include <QtTest>
 #include <memory>
@@ -104,7 +104,7 @@ private slots:
     void deviceResetBlanksWrittenLabels();
 
 private:
-    frmMain &w() { return *m_w; }
+    MainWindow &w() { return *m_w; }
     void tick() { m_w->RefreshStatusView(); }
     QLabel *tuner(int i, int k) { return m_w->Inputs[i]->lblTuner[k - 1]; }
     QLabel *modulator(int i, int k) { return m_w->Outputs[i]->lblModulator[k - 1]; }
@@ -148,7 +148,7 @@ private:
                   key == QLatin1String("Root") ? 0 : ServiceTree::Child, key, key, kIconDvb);
     }
 
-    std::unique_ptr<frmMain> m_w;
+    std::unique_ptr<MainWindow> m_w;
 };
 
 void TestStatusView::initTestCase() {
@@ -164,7 +164,7 @@ void TestStatusView::init() {
     LinkKind = 0;
     PartnerCompanyName.clear();
     ResetLinkGlobals();
-    m_w = std::make_unique<frmMain>();
+    m_w = std::make_unique<MainWindow>();
     // The window's load step raised its own requests: start from a quiet box.
     ResetLinkGlobals();
     Device.HardwareVersion = QStringLiteral("3.00");

@@ -6,11 +6,11 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/SerialLink.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/transport/SerialLink.h"
 #include "mainwin/ui/MainPanels.h"
-#include "mainwin/ui/frmMain.h"
+#include "mainwin/ui/MainWindow.h"
 
 #include <QDir>
 #include <QLabel>
@@ -32,7 +32,7 @@ private:
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
     std::unique_ptr<test::StandinProcess> m_box;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
 };
 
 void TestWindowBox::initTestCase() {
@@ -64,7 +64,7 @@ void TestWindowBox::init() {
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), 2,
                          {"--twin", "--mode", "REMULTIPLEXER", "--cam", "CAMTWIN", "--serial", "SB4242"}));
-    m_main = std::make_unique<frmMain>();
+    m_main = std::make_unique<MainWindow>();
 }
 
 void TestWindowBox::cleanup() {

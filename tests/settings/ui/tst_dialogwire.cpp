@@ -9,15 +9,15 @@
 #include "app/Globals.h"
 #include "app/Installation.h"
 #include "app/ui/Forms.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/SerialLink.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/transport/SerialLink.h"
 #include "mainwin/ui/MainPanels.h"
-#include "mainwin/ui/frmMain.h"
+#include "mainwin/ui/MainWindow.h"
 #include "settings/NitPasswordNumbers.h"
+#include "settings/ui/ModeChoiceDialog.h"
+#include "settings/ui/NitGeneratorDialog.h"
 #include "settings/ui/PasswordDialogs.h"
-#include "settings/ui/frmModeChoice.h"
-#include "settings/ui/frmNITgenerator.h"
 #include "tuning/ui/TuningForms.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ private:
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
     std::unique_ptr<test::StandinProcess> m_box;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
 };
 
 void TestDialogWire::initTestCase() {
@@ -88,7 +88,7 @@ void TestDialogWire::init() {
     QVERIFY(m_box->start(ComPortsIniPath(), 2,
                          {"--output", "DVB-C", "--hotel", "--mode", "MULTIPLEXER", "--serial", "SB1010"}));
     Forms::createAll();
-    m_main.reset(Forms::get<frmMain>("frmMain"));
+    m_main.reset(Forms::get<MainWindow>("MainWindow"));
     QVERIFY(m_main);
 }
 
@@ -117,7 +117,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     // Table mode: Apply keeps the hotel table mode the box reported.
     m_box->clearLog();
     whenShown([](QWidget *w) {
-        auto *d = qobject_cast<frmTableMode *>(w);
+        auto *d = qobject_cast<TableModeDialog *>(w);
         QVERIFY(d);
         QCOMPARE(d->list->currentIndex(), 1);
         d->cmdApply->click();
@@ -131,7 +131,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     const int rate = Device.Outputs[0].DvbC.SymbolRate;
     m_box->clearLog();
     whenShown([](QWidget *w) {
-        auto *d = qobject_cast<frmSintoniaCable *>(w);
+        auto *d = qobject_cast<DvbcOutputDialog *>(w);
         QVERIFY(d);
         d->txtFrequencyTV->setFocus();
         QTest::keyClick(d->txtFrequencyTV, Qt::Key_Return);
@@ -149,7 +149,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     m_box->clearLog();
     QGuiApplication::clipboard()->setText(QStringLiteral("Ha\"ll,\r\n~X"));
     whenShown([](QWidget *w) {
-        auto *d = qobject_cast<frmNITgenerator *>(w);
+        auto *d = qobject_cast<NitGeneratorDialog *>(w);
         QVERIFY(d);
         d->txtNetworkName->clear();
         d->txtNetworkName->paste();
@@ -162,7 +162,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
 
     // Set password, then sign in with it: the box accepts what was typed.
     whenShown([](QWidget *w) {
-        auto *d = qobject_cast<frmConfigPassword *>(w);
+        auto *d = qobject_cast<SetPasswordDialog *>(w);
         QVERIFY(d);
         QTest::keyClicks(d->txtPassword, "Roof1");
         QTest::keyClicks(d->txtPasswordAgain, "Roof1");
@@ -174,7 +174,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
                              kWait);
     QTRY_VERIFY_WITH_TIMEOUT(!RequestSetPassword && Device.Access.NewAccessPassword.isEmpty(), kWait);
     whenShown([](QWidget *w) {
-        auto *d = qobject_cast<frmLogin *>(w);
+        auto *d = qobject_cast<SignInDialog *>(w);
         QVERIFY(d);
         QTest::keyClicks(d->txtPassword, "Roof1");
         d->cmdSignIn->click();

@@ -5,15 +5,15 @@
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
-#include "link/DeviceRecords.h"
-#include "link/NitModeCommands.h"
-#include "link/ProtocolEngine.h"
-#include "mainwin/ui/frmMain.h"
+#include "link/commands/NitModeCommands.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "mainwin/ui/MainWindow.h"
+#include "settings/ui/CamInfoWindow.h"
+#include "settings/ui/CamSettingsDialog.h"
 #include "settings/ui/ModeCamLaunchers.h"
-#include "settings/ui/frmCamConfig.h"
-#include "settings/ui/frmCommonInterface.h"
-#include "settings/ui/frmModeChoice.h"
-#include "settings/ui/frmWorkingMode.h"
+#include "settings/ui/ModeChoiceDialog.h"
+#include "settings/ui/WorkingModeDialog.h"
 
 #include <QDir>
 #include <QTimer>
@@ -42,7 +42,7 @@ private:
     QString msg() const { return m_main->Link.StatusBar.Text("Msg"); }
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
-    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
 };
 
 void TestModeCamLaunchers::init() {
@@ -65,7 +65,7 @@ void TestModeCamLaunchers::init() {
     Device.HardwareVersion = "3.00";
     Device.FirmwareVersion = "7.20";
     Device.ModesRead = true;
-    m_main = std::make_unique<frmMain>();
+    m_main = std::make_unique<MainWindow>();
     // The window's first activation (serial menu, port choice) happens before.
     m_main->Activate();
     m_main->Link.StatusBar.SetText("Msg", "before");
@@ -99,7 +99,7 @@ void TestModeCamLaunchers::workingMode() {
     Device.ModeMatrix = 0;
     Device.ModeTable = 1;
     Device.TwinInput = true;
-    frmWorkingMode dlg;
+    WorkingModeDialog dlg;
     pressWhenShown(&dlg, apply ? dlg.cmdApply : dlg.cmdExit, [&] {
         QCOMPARE(int(dlg.Modulator), 1);
         QCOMPARE(dlg.Twin, kFlagTrue);
@@ -126,9 +126,9 @@ void TestModeCamLaunchers::modeItemsWaitForModes() {
     QVERIFY(!m_main->cmdWorkingMode->isEnabled());
     QVERIFY(!m_main->cmdTableMode->isEnabled());
     QVERIFY(!m_main->cmdParentalMode->isEnabled());
-    frmWorkingMode dlg;
-    frmTableMode table;
-    frmParentalMode parental;
+    WorkingModeDialog dlg;
+    TableModeDialog table;
+    ParentalModeDialog parental;
     EditWorkingMode(*m_main, &dlg);
     EditTableMode(*m_main, &table);
     EditParentalMode(*m_main, &parental);
@@ -152,8 +152,8 @@ void TestModeCamLaunchers::tableAndParentalMode() {
     QFETCH(bool, apply);
     Device.ModeTable = 0;
     Device.ModeParental = 0;
-    frmTableMode table;
-    frmParentalMode parentalDlg;
+    TableModeDialog table;
+    ParentalModeDialog parentalDlg;
     ModeChoiceDialog &dlg = parental ? static_cast<ModeChoiceDialog &>(parentalDlg) : table;
     pressWhenShown(&dlg, apply ? dlg.cmdApply : dlg.cmdExit, [&] { dlg.list->setCurrentIndex(1); });
     if (parental)
@@ -188,7 +188,7 @@ void TestModeCamLaunchers::camConfigBySlot() {
     }
     const CamModule before = Device.Cams[slot];
     const CamModule other = Device.Cams[1 - slot];
-    frmCamConfig dlg;
+    CamSettingsDialog dlg;
     pressWhenShown(&dlg, change ? dlg.cmdChange : dlg.cmdCancel, [&] {
         QCOMPARE(int(dlg.Mode), slot + 1);
         QCOMPARE(dlg.txtTimeoutTimer->text(), QString::number(3000 + slot));
@@ -224,7 +224,7 @@ void TestModeCamLaunchers::camInfoBySlot() {
     Device.Cams[1].ModuleState = 2;
     Device.Cams[1].ModuleSupported = true;
     Device.Cams[1].ModuleName = "Slot B module";
-    frmCommonInterface dlg;
+    CamInfoWindow dlg;
     pressWhenShown(&dlg, dlg.cmdClose, [&] {
         QCOMPARE(dlg.Index, qint16(1));
         QCOMPARE(dlg.lblName->text(), QStringLiteral("Slot B module"));
@@ -240,7 +240,7 @@ void TestModeCamLaunchers::camInfoBySlot() {
 void TestModeCamLaunchers::menuItemsOpenTheProgramsDialogs() {
     m_main.reset();
     Forms::createAll();
-    auto *w = Forms::get<frmMain>("frmMain");
+    auto *w = Forms::get<MainWindow>("MainWindow");
     QVERIFY(w);
     w->Activate();
     Device.TwinInput = true;
@@ -248,28 +248,28 @@ void TestModeCamLaunchers::menuItemsOpenTheProgramsDialogs() {
     Device.ModesRead = true;
     Device.Cams[1].Monitor = 0;
 
-    auto *working = Forms::get<frmWorkingMode>("frmWorkingMode");
+    auto *working = Forms::get<WorkingModeDialog>("WorkingModeDialog");
     pressWhenShown(working, working->cmdApply, [working] { working->cmbWorkingMode->setCurrentIndex(1); });
     w->cmdWorkingMode->trigger();
     QVERIFY(RequestSetMode);
     QCOMPARE(int(Device.ModeMatrix), 1);
 
     RequestSetMode = false;
-    auto *table = Forms::get<frmTableMode>("frmTableMode");
+    auto *table = Forms::get<TableModeDialog>("TableModeDialog");
     pressWhenShown(table, table->cmdApply, [table] { table->cmbTableMode->setCurrentIndex(1); });
     w->cmdTableMode->trigger();
     QVERIFY(RequestSetMode);
     QCOMPARE(int(Device.ModeTable), 1);
 
     RequestSetMode = false;
-    auto *parental = Forms::get<frmParentalMode>("frmParentalMode");
+    auto *parental = Forms::get<ParentalModeDialog>("ParentalModeDialog");
     pressWhenShown(parental, parental->cmdExit,
                    [parental] { parental->cmbParentalMode->setCurrentIndex(1); });
     w->cmdParentalMode->trigger();
     QVERIFY(!RequestSetMode);
     QCOMPARE(int(Device.ModeParental), 0);
 
-    auto *config = Forms::get<frmCamConfig>("frmCamConfig");
+    auto *config = Forms::get<CamSettingsDialog>("CamSettingsDialog");
     pressWhenShown(config, config->cmdChange, [config] { config->cmdCamMonitorOn->click(); });
     w->cmdCamConfigB->trigger();
     QVERIFY(RequestSetCamWorkingMode[1] && !RequestSetCamWorkingMode[0]);
@@ -278,7 +278,7 @@ void TestModeCamLaunchers::menuItemsOpenTheProgramsDialogs() {
     w->cmdCamConfigA->trigger();
     QVERIFY(RequestSetCamWorkingMode[0]);
 
-    auto *info = Forms::get<frmCommonInterface>("frmCommonInterface");
+    auto *info = Forms::get<CamInfoWindow>("CamInfoWindow");
     for (QAction *a : {w->cmdCamInfoB, w->cmdCamInfo}) {
         pressWhenShown(info, info->cmdClose);
         a->trigger();

@@ -4,15 +4,15 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
-#include "link/DeviceRecords.h"
-#include "link/LinkHost.h"
-#include "link/NitModeCommands.h"
-#include "link/ProtocolEngine.h"
-#include "mainwin/ui/frmMain.h"
+#include "link/commands/NitModeCommands.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "mainwin/ui/MainWindow.h"
+#include "settings/ui/NitDialog.h"
+#include "settings/ui/NitGeneratorDialog.h"
 #include "settings/ui/NitPasswordBoxes.h"
 #include "settings/ui/NitPasswordLaunchers.h"
-#include "settings/ui/frmNIT.h"
-#include "settings/ui/frmNITgenerator.h"
 
 #include <QDir>
 #include <QTimer>
@@ -47,7 +47,7 @@ private slots:
 private:
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
-    std::unique_ptr<frmMain> makeMain();
+    std::unique_ptr<MainWindow> makeMain();
 };
 
 void TestNitDialogs::init() {
@@ -65,7 +65,7 @@ void TestNitDialogs::cleanup() {
     ResetLinkGlobals();
 }
 
-std::unique_ptr<frmMain> TestNitDialogs::makeMain() {
+std::unique_ptr<MainWindow> TestNitDialogs::makeMain() {
     LinkKind = 0;
     AppTitle = "QVX Vozevorizeve";
     DataFolder = m_home->dataFolder();
@@ -76,7 +76,7 @@ std::unique_ptr<frmMain> TestNitDialogs::makeMain() {
         ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty\n";
     test::writeFile(ConfigFolder + "comports.ini", ports);
     const QString fw = Device.FirmwareVersion;
-    auto w = std::make_unique<frmMain>();
+    auto w = std::make_unique<MainWindow>();
     Device.FirmwareVersion = fw;
     // The status view shows the menu once the box has answered.
     w->Link.cmdNIT.SetVisible(true);
@@ -95,7 +95,7 @@ static void reportNit(int ch, quint8 netFlag, qint32 net, quint8 tsFlag, qint32 
 
 void TestNitDialogs::nitOpensOnReportedValuesAndChangeWritesThem() {
     reportNit(1, 1, 1234, 0, 555, "Hotel Net");
-    frmNIT d;
+    NitDialog d;
     d.ChannelSelect = 1;
     d.show();
     QVERIFY(!d.chkNetworkId->isChecked());
@@ -137,7 +137,7 @@ void TestNitDialogs::nitOpensOnReportedValuesAndChangeWritesThem() {
 
 void TestNitDialogs::nitBypassToggleAndStickyCheckState() {
     reportNit(0, 1, 700, 1, 800, "");
-    frmNIT d;
+    NitDialog d;
     d.show();
     QVERIFY(!d.chkNetworkId->isChecked());
     // Checking Bypass and unchecking it again shows 0, not the former id.
@@ -169,7 +169,7 @@ void TestNitDialogs::nitBypassToggleAndStickyCheckState() {
 void TestNitDialogs::nitHotelModeForcesReplace() {
     Device.HotelMode = true;
     reportNit(0, 0, 11, 0, 22, "");
-    frmNIT d;
+    NitDialog d;
     d.show();
     QVERIFY(!d.chkNetworkId->isEnabled() && !d.chkNetworkId->isChecked());
     QVERIFY(!d.chkTransportId->isEnabled() && !d.chkTransportId->isChecked());
@@ -192,7 +192,7 @@ void TestNitDialogs::nitNameByFirmware() {
     QFETCH(QString, firmware);
     QFETCH(bool, named);
     Device.FirmwareVersion = firmware;
-    frmNIT d;
+    NitDialog d;
     d.show();
     QCOMPARE(d.NameShown(), named);
     QCOMPARE(d.frmNetworkName->isVisible(), named);
@@ -201,7 +201,7 @@ void TestNitDialogs::nitNameByFirmware() {
 
 void TestNitDialogs::nitIdBoxesClampAndTakeBack() {
     reportNit(0, 1, 300, 1, 400, "");
-    frmNIT d;
+    NitDialog d;
     d.show();
     d.txtNetworkId->setFocus();
     d.txtNetworkId->selectAll();
@@ -222,7 +222,7 @@ void TestNitDialogs::nitIdBoxesClampAndTakeBack() {
 void TestNitDialogs::nitCancelWritesNothing() {
     reportNit(0, 1, 300, 1, 400, "Old");
     Device.Nit[0].NewNetworkId = 9;
-    frmNIT d;
+    NitDialog d;
     d.show();
     d.txtNetworkId->setText("1");
     d.NetworkIdLostFocus();
@@ -239,7 +239,7 @@ void TestNitDialogs::nitCancelWritesNothing() {
 }
 
 void TestNitDialogs::nitRefusesUnsendableName() {
-    frmNIT d;
+    NitDialog d;
     d.show();
     // The box keeps to its characters whatever way text comes in; the
     // dialog's own check is the guard behind it.
@@ -267,7 +267,7 @@ void TestNitDialogs::generatorMatchesPresetButKeepsReportedTransportId() {
     Device.FirmwareVersion = "7.2";
     Device.DeviceSerial = "40000";
     reportGenerator(0, 8572, 999, 12289, 40, "Roof");
-    frmNITgenerator d;
+    NitGeneratorDialog d;
     d.show();
     QCOMPARE(d.cmbPreset->currentText(), QStringLiteral("Italy"));
     QVERIFY(!d.txtOriginalNetworkId->isEnabled());
@@ -289,7 +289,7 @@ void TestNitDialogs::generatorMatchesPresetButKeepsReportedTransportId() {
 void TestNitDialogs::generatorCustomWhenNothingMatches() {
     Device.FirmwareVersion = "7.2";
     reportGenerator(1, 8572, 5, 12289, 41, "");
-    frmNITgenerator d;
+    NitGeneratorDialog d;
     d.ChannelSelect = 1;
     d.show();
     QCOMPARE(d.cmbPreset->currentText(), QStringLiteral("Custom"));
@@ -316,7 +316,7 @@ void TestNitDialogs::generatorPresetAndDefaultDeriveTransportId() {
     Device.FirmwareVersion = "7.2";
     Device.DeviceSerial = serial;
     reportGenerator(channel, 1, 2, 3, 4, "x");
-    frmNITgenerator d;
+    NitGeneratorDialog d;
     d.ChannelSelect = qint16(channel);
     d.show();
     // A preset chosen after typing a transport stream id replaces it.
@@ -350,7 +350,7 @@ void TestNitDialogs::generatorCustomKeepsValuesAndSerialUnknownKeepsId() {
     Device.FirmwareVersion = "7.2";
     Device.DeviceSerial = ""; // no VERSION answer yet
     reportGenerator(0, 1, 2, 3, 4, "");
-    frmNITgenerator d;
+    NitGeneratorDialog d;
     d.show();
     d.cmbPreset->setCurrentIndex(1); // France
     QCOMPARE(d.txtTransportId->text(), QStringLiteral("2"));
@@ -366,7 +366,7 @@ void TestNitDialogs::generatorClampAndCancel() {
     Device.FirmwareVersion = "7.2";
     reportGenerator(0, 1, 2, 3, 4, "");
     Device.NitGenerator[0].NewPrivateData = 77;
-    frmNITgenerator d;
+    NitGeneratorDialog d;
     d.show();
     QTest::keyClicks(d.txtPrivateData, "12345678901234567890");
     d.PrivateDataLostFocus();
@@ -402,13 +402,13 @@ void TestNitDialogs::menuPicksDialogByFirmware() {
         QWidget *active = QApplication::activeModalWidget();
         QVERIFY(active);
         shown = active->objectName();
-        if (auto *g = qobject_cast<frmNITgenerator *>(active))
+        if (auto *g = qobject_cast<NitGeneratorDialog *>(active))
             g->ChangeClick();
-        else if (auto *n = qobject_cast<frmNIT *>(active))
+        else if (auto *n = qobject_cast<NitDialog *>(active))
             n->ChangeClick();
     });
     w->cmdNIT->trigger();
-    QCOMPARE(shown, generator ? QStringLiteral("frmNITgenerator") : QStringLiteral("frmNIT"));
+    QCOMPARE(shown, generator ? QStringLiteral("NitGeneratorDialog") : QStringLiteral("NitDialog"));
     QVERIFY(RequestSetNit[0]);
     QVERIFY(!RequestSetNit[1]);
     QVERIFY(!RequestGetNit[0]);
@@ -421,7 +421,7 @@ void TestNitDialogs::menuCancelClearsSetAndGet() {
     RequestGetNit[0] = true;
     Host().StatusBar.ClearMsgHistory();
     QTimer::singleShot(0, [] {
-        if (auto *n = qobject_cast<frmNIT *>(QApplication::activeModalWidget()))
+        if (auto *n = qobject_cast<NitDialog *>(QApplication::activeModalWidget()))
             n->CancelClick();
     });
     w->cmdNIT->trigger();
@@ -443,7 +443,7 @@ void TestNitDialogs::menuChannelFollowsTabOnlyInRemultiplexer() {
     QCOMPARE(NitChannel(*w), 1);
     int channel = -1;
     QTimer::singleShot(0, [&] {
-        if (auto *n = qobject_cast<frmNIT *>(QApplication::activeModalWidget())) {
+        if (auto *n = qobject_cast<NitDialog *>(QApplication::activeModalWidget())) {
             channel = n->ChannelSelect;
             n->ChangeClick();
         }

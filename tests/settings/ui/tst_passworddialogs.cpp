@@ -5,15 +5,15 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
-#include "link/DeviceRecords.h"
-#include "link/PasswordCommands.h"
-#include "link/ProtocolEngine.h"
-#include "mainwin/ui/frmMain.h"
+#include "link/commands/PasswordCommands.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "mainwin/ui/MainWindow.h"
 #include "settings/NitPasswordNumbers.h"
+#include "settings/ui/NitDialog.h"
+#include "settings/ui/NitGeneratorDialog.h"
 #include "settings/ui/NitPasswordLaunchers.h"
 #include "settings/ui/PasswordDialogs.h"
-#include "settings/ui/frmNIT.h"
-#include "settings/ui/frmNITgenerator.h"
 
 #include <QDir>
 #include <QSpontaneKeyEvent>
@@ -55,7 +55,7 @@ private slots:
 private:
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
-    std::unique_ptr<frmMain> makeMain();
+    std::unique_ptr<MainWindow> makeMain();
 };
 
 void TestPasswordDialogs::init() {
@@ -71,7 +71,7 @@ void TestPasswordDialogs::cleanup() {
     ResetLinkGlobals();
 }
 
-std::unique_ptr<frmMain> TestPasswordDialogs::makeMain() {
+std::unique_ptr<MainWindow> TestPasswordDialogs::makeMain() {
     LinkKind = 0;
     AppTitle = "QVX Vozevorizeve";
     DataFolder = m_home->dataFolder();
@@ -81,7 +81,7 @@ std::unique_ptr<frmMain> TestPasswordDialogs::makeMain() {
     for (int n = 1; n <= 16; ++n)
         ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty\n";
     test::writeFile(ConfigFolder + "comports.ini", ports);
-    auto w = std::make_unique<frmMain>();
+    auto w = std::make_unique<MainWindow>();
     // The status view shows the menu once the box has answered.
     for (QAction *a : {w->cmdLoginPassword, w->cmdConfigPassword, w->cmdResetPassword})
         a->setEnabled(true);
@@ -94,7 +94,7 @@ static void answerLater(quint8 &result, quint8 value, int ms) {
 }
 
 void TestPasswordDialogs::signInRaisesRequestAndHidesWhenAccepted() {
-    frmLogin d;
+    SignInDialog d;
     d.show();
     QCOMPARE(d.windowTitle(), Txt(255));
     QCOMPARE(d.txtPassword->echoMode(), QLineEdit::Password);
@@ -124,7 +124,7 @@ void TestPasswordDialogs::signInRaisesRequestAndHidesWhenAccepted() {
 }
 
 void TestPasswordDialogs::signInRefusedShakesAndComesBack() {
-    frmLogin d;
+    SignInDialog d;
     d.show();
     d.move(400, 300);
     const int left = d.x();
@@ -151,7 +151,7 @@ void TestPasswordDialogs::signInRefusedShakesAndComesBack() {
 }
 
 void TestPasswordDialogs::secondShakeStartsWhereTheWindowStands() {
-    frmLogin d;
+    SignInDialog d;
     d.show();
     d.move(500, 200);
     ResultVerifyPassword = 2;
@@ -175,7 +175,7 @@ void TestPasswordDialogs::secondShakeStartsWhereTheWindowStands() {
 }
 
 void TestPasswordDialogs::signInGivesUpAfterFiftyPolls() {
-    frmLogin d;
+    SignInDialog d;
     d.show();
     d.SignInClick();
     // Ticked by hand: no event loop runs in between, so the timer adds none.
@@ -198,7 +198,7 @@ void TestPasswordDialogs::signInGivesUpAfterFiftyPolls() {
 }
 
 void TestPasswordDialogs::signInRefusesUnsendableText() {
-    frmLogin d;
+    SignInDialog d;
     d.show();
     // The box keeps to its characters whatever way text comes in; the
     // dialog's own check is the guard behind it.
@@ -215,7 +215,7 @@ void TestPasswordDialogs::signInRefusesUnsendableText() {
 }
 
 void TestPasswordDialogs::signInCloseStopsTheWait() {
-    frmLogin d;
+    SignInDialog d;
     d.show();
     QTest::keyClicks(d.txtPassword, "abc");
     d.SignInClick();
@@ -227,7 +227,7 @@ void TestPasswordDialogs::signInCloseStopsTheWait() {
 }
 
 void TestPasswordDialogs::passwordBoxesKeepToTheirCharacters() {
-    frmConfigPassword d;
+    SetPasswordDialog d;
     d.show();
     QTest::keyClicks(d.txtPassword, "Ab 1,;x");
     QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u00e9"));
@@ -265,7 +265,7 @@ void TestPasswordDialogs::setPasswordMismatch_data() {
 // Apply with both boxes empty removes the password: it asks first, as
 // Remove does, and only Yes removes.
 void TestPasswordDialogs::applyEmptyAsksBeforeRemoving() {
-    frmConfigPassword d;
+    SetPasswordDialog d;
     for (const auto answer : {platform::MsgAnswer::No, platform::MsgAnswer::Yes}) {
         m_rec->messages.clear();
         m_rec->answers << answer;
@@ -297,7 +297,7 @@ template <typename D> void restoreFromTaskBar(D &dialog) {
 // "View password" and the typed text last for one opening; restoring a
 // minimised window is no new opening.
 void TestPasswordDialogs::eachOpeningStartsMasked() {
-    frmConfigPassword d;
+    SetPasswordDialog d;
     d.show();
     d.chkViewPassword->setChecked(true);
     QTest::keyClicks(d.txtPassword, "Roof1");
@@ -306,7 +306,7 @@ void TestPasswordDialogs::eachOpeningStartsMasked() {
     QVERIFY(!d.chkViewPassword->isChecked());
     QCOMPARE(d.txtPassword->echoMode(), QLineEdit::Password);
     QCOMPARE(d.txtPasswordAgain->echoMode(), QLineEdit::Password);
-    frmLogin l;
+    SignInDialog l;
     l.show();
     l.chkViewPassword->setChecked(true);
     l.hide();
@@ -322,9 +322,9 @@ void TestPasswordDialogs::eachOpeningStartsMasked() {
 // keeps what it shows (a typed id, the seed read from the box).
 void TestPasswordDialogs::restoringKeepsWhatIsShown() {
     Device.FirmwareVersion = "7.20";
-    frmResetPassword r;
-    frmNIT n;
-    frmNITgenerator g;
+    RestorePasswordDialog r;
+    NitDialog n;
+    NitGeneratorDialog g;
     struct Case {
         QDialog *first;
         QLineEdit *second;
@@ -346,7 +346,7 @@ void TestPasswordDialogs::setPasswordMismatch() {
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(bool, accepted);
-    frmConfigPassword d;
+    SetPasswordDialog d;
     d.show();
     QVERIFY(d.PressCancel);
     QTest::keyClicks(d.txtPassword, first);
@@ -366,7 +366,7 @@ void TestPasswordDialogs::setPasswordMismatch() {
 }
 
 void TestPasswordDialogs::setPasswordRemoveAsksFirst() {
-    frmConfigPassword d;
+    SetPasswordDialog d;
     d.show();
     QTest::keyClicks(d.txtPassword, "abc");
     QTest::keyClicks(d.txtPasswordAgain, "abc");
@@ -387,7 +387,7 @@ void TestPasswordDialogs::setPasswordRemoveAsksFirst() {
 }
 
 void TestPasswordDialogs::setPasswordCloseCancels() {
-    frmConfigPassword d;
+    SetPasswordDialog d;
     d.show();
     QTest::keyClicks(d.txtPassword, "abc");
     d.PasswordLostFocus();
@@ -400,7 +400,7 @@ void TestPasswordDialogs::setPasswordCloseCancels() {
 void TestPasswordDialogs::restoreShowsSerialAndSeedWhenRead() {
     Device.DeviceSerial = "12345";
     Device.Access.SeedCode = "00FF00FF00FF00FF";
-    frmResetPassword d;
+    RestorePasswordDialog d;
     d.show();
     QVERIFY(d.TimerRefresh.isActive());
     QVERIFY(d.txtSerial->text().isEmpty() && d.txtSeedCode->text().isEmpty());
@@ -416,7 +416,7 @@ void TestPasswordDialogs::restoreShowsSerialAndSeedWhenRead() {
 }
 
 void TestPasswordDialogs::restoreUnlockCodeIsHexUpperCase() {
-    frmResetPassword d;
+    RestorePasswordDialog d;
     d.show();
     QTest::keyClicks(d.txtUnlockCode, "a1fgZ-0b");
     QCOMPARE(d.txtUnlockCode->text(), QStringLiteral("A1F0B"));
@@ -439,7 +439,7 @@ void TestPasswordDialogs::restoreAcceptedAndRefused_data() {
 void TestPasswordDialogs::restoreAcceptedAndRefused() {
     QFETCH(int, result);
     QFETCH(bool, hidden);
-    frmResetPassword d;
+    RestorePasswordDialog d;
     d.show();
     QTest::keyClicks(d.txtUnlockCode, "beef");
     d.ApplyClick();
@@ -461,7 +461,7 @@ void TestPasswordDialogs::loginMenuClearsAndShows() {
     Device.Access.SignInPassword = "stale";
     bool shown = false;
     QTimer::singleShot(0, [&] {
-        if (auto *d = qobject_cast<frmLogin *>(QApplication::activeModalWidget())) {
+        if (auto *d = qobject_cast<SignInDialog *>(QApplication::activeModalWidget())) {
             shown = true;
             d->close();
         }
@@ -478,7 +478,7 @@ void TestPasswordDialogs::configMenuRaisesOnlyWhenConfirmed() {
     RequestSetPassword = true;
     Device.Access.NewAccessPassword = "old";
     QTimer::singleShot(0, [] {
-        if (auto *d = qobject_cast<frmConfigPassword *>(QApplication::activeModalWidget()))
+        if (auto *d = qobject_cast<SetPasswordDialog *>(QApplication::activeModalWidget()))
             d->close();
     });
     w->cmdConfigPassword->trigger();
@@ -487,7 +487,7 @@ void TestPasswordDialogs::configMenuRaisesOnlyWhenConfirmed() {
     RequestSetPassword = false;
 
     QTimer::singleShot(0, [] {
-        if (auto *d = qobject_cast<frmConfigPassword *>(QApplication::activeModalWidget())) {
+        if (auto *d = qobject_cast<SetPasswordDialog *>(QApplication::activeModalWidget())) {
             QTest::keyClicks(d->txtPassword, "New1");
             QTest::keyClicks(d->txtPasswordAgain, "New1");
             d->ApplyClick();
@@ -497,7 +497,7 @@ void TestPasswordDialogs::configMenuRaisesOnlyWhenConfirmed() {
     QVERIFY(RequestSetPassword);
     QCOMPARE(Device.Access.NewAccessPassword, QStringLiteral("New1"));
     QCOMPARE(BuildSetPasswordLine(), QStringLiteral("SETPASSWORD New1\r\n"));
-    auto *d = w->findChild<frmConfigPassword *>();
+    auto *d = w->findChild<SetPasswordDialog *>();
     QVERIFY(d && d->Password.isEmpty() && d->PasswordAgain.isEmpty());
 }
 
@@ -511,7 +511,7 @@ void TestPasswordDialogs::resetMenuAsksForSeed() {
     QString seedShown = "not looked at";
     QTimer::singleShot(0, [&] {
         requested = RequestGetRestorePassword;
-        if (auto *d = qobject_cast<frmResetPassword *>(QApplication::activeModalWidget())) {
+        if (auto *d = qobject_cast<RestorePasswordDialog *>(QApplication::activeModalWidget())) {
             QTest::qWait(kRestoreRefreshMs * 3);
             seedShown = d->txtSeedCode->text();
             d->close();
@@ -562,29 +562,29 @@ void TestPasswordDialogs::lostFocusHookEndsWithItsOwner() {
 void TestPasswordDialogs::dialogDeletedWithFocusInABox_data() {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("box");
-    QTest::newRow("sign in") << "frmLogin"
+    QTest::newRow("sign in") << "SignInDialog"
                              << "txtPassword";
-    QTest::newRow("set password") << "frmConfigPassword"
+    QTest::newRow("set password") << "SetPasswordDialog"
                                   << "txtPassword";
-    QTest::newRow("set password again") << "frmConfigPassword"
+    QTest::newRow("set password again") << "SetPasswordDialog"
                                         << "txtPasswordAgain";
-    QTest::newRow("restore") << "frmResetPassword"
+    QTest::newRow("restore") << "RestorePasswordDialog"
                              << "txtUnlockCode";
-    QTest::newRow("NIT network id") << "frmNIT"
+    QTest::newRow("NIT network id") << "NitDialog"
                                     << "txtNetworkId";
-    QTest::newRow("NIT transport id") << "frmNIT"
+    QTest::newRow("NIT transport id") << "NitDialog"
                                       << "txtTransportId";
-    QTest::newRow("NIT name") << "frmNIT"
+    QTest::newRow("NIT name") << "NitDialog"
                               << "txtNetworkName";
-    QTest::newRow("generator original network id") << "frmNITgenerator"
+    QTest::newRow("generator original network id") << "NitGeneratorDialog"
                                                    << "txtOriginalNetworkId";
-    QTest::newRow("generator transport id") << "frmNITgenerator"
+    QTest::newRow("generator transport id") << "NitGeneratorDialog"
                                             << "txtTransportId";
-    QTest::newRow("generator network id") << "frmNITgenerator"
+    QTest::newRow("generator network id") << "NitGeneratorDialog"
                                           << "txtNetworkId";
-    QTest::newRow("generator private data") << "frmNITgenerator"
+    QTest::newRow("generator private data") << "NitGeneratorDialog"
                                             << "txtPrivateData";
-    QTest::newRow("generator name") << "frmNITgenerator"
+    QTest::newRow("generator name") << "NitGeneratorDialog"
                                     << "txtNetworkName";
 }
 
@@ -595,16 +595,16 @@ void TestPasswordDialogs::dialogDeletedWithFocusInABox() {
     QFETCH(QString, box);
     Device.FirmwareVersion = "7.2";
     QDialog *d = nullptr;
-    if (dialog == "frmLogin")
-        d = new frmLogin;
-    else if (dialog == "frmConfigPassword")
-        d = new frmConfigPassword;
-    else if (dialog == "frmResetPassword")
-        d = new frmResetPassword;
-    else if (dialog == "frmNIT")
-        d = new frmNIT;
+    if (dialog == "SignInDialog")
+        d = new SignInDialog;
+    else if (dialog == "SetPasswordDialog")
+        d = new SetPasswordDialog;
+    else if (dialog == "RestorePasswordDialog")
+        d = new RestorePasswordDialog;
+    else if (dialog == "NitDialog")
+        d = new NitDialog;
     else
-        d = new frmNITgenerator;
+        d = new NitGeneratorDialog;
     d->show();
     QVERIFY(QTest::qWaitForWindowActive(d));
     auto *b = d->findChild<QLineEdit *>(box);

@@ -4,14 +4,14 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
-#include "link/DeviceRecords.h"
-#include "link/LinkHost.h"
-#include "link/ProtocolEngine.h"
-#include "link/ServiceNodeText.h"
+#include "link/commands/ServiceNodeText.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "settings/ui/FreeChannelDialog.h"
+#include "settings/ui/LcnTableDialog.h"
+#include "settings/ui/ServiceDialog.h"
 #include "settings/ui/ServiceDialogLayout.h"
-#include "settings/ui/frmChannel.h"
-#include "settings/ui/frmFreeChannel.h"
-#include "settings/ui/frmListLcn.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -106,7 +106,7 @@ void TestServiceDialogs::channelReadsNode() {
     Device.ParentalControl = true;
     Device.CamKind = "CAMTWIN";
     setNode(0, "S0101", text);
-    frmChannel d;
+    ServiceDialog d;
     d.ChannelSelectList = 0;
     d.ChannelSelectService = 0;
     d.Activate();
@@ -129,7 +129,7 @@ void TestServiceDialogs::channelReadsNode() {
 void TestServiceDialogs::channelCancelClearsResults() {
     Device.ParentalControl = true;
     setNode(1, "S1205", "[205] Sport - on Channel [12] - Decrypt - Parental [18]");
-    frmChannel d;
+    ServiceDialog d;
     d.ChannelSelectList = 1;
     d.ChannelSelectService = 1;
     d.Activate();
@@ -165,7 +165,7 @@ void TestServiceDialogs::decryptionOfferedAndLayout() {
     Device.ParentalControl = parental;
     setNode(0, "S" + QString::number(service) + "101",
             "[101] News - on Channel [3] - Decrypt - Parental [10]");
-    frmChannel d;
+    ServiceDialog d;
     d.ChannelSelectList = 0;
     d.ChannelSelectService = qint16(service);
     d.Activate();
@@ -184,7 +184,7 @@ void TestServiceDialogs::decryptionOfferedAndLayout() {
 
 void TestServiceDialogs::audioChoice() {
     Device.CamKind = "CAMTWIN";
-    frmChannel d;
+    ServiceDialog d;
     d.ChannelSelectList = 0;
     d.ChannelSelectService = 1;
     // A listed service opens with its mask.
@@ -236,7 +236,7 @@ void TestServiceDialogs::audioChoice() {
 void TestServiceDialogs::parentalButtons() {
     Device.ParentalControl = true;
     setNode(0, "S0101", "[101] News");
-    frmChannel d;
+    ServiceDialog d;
     d.Activate();
     QCOMPARE(toggleColor(d.cmdParentalDisable), Yellow);
     QCOMPARE(toggleColor(d.cmdParentalEnable), ButtonFace);
@@ -288,7 +288,7 @@ void TestServiceDialogs::hotelPositionList() {
     Device.FirmwareVersion = firmware;
     Device.FreeChannels = {quint8(free0), quint8(free1)};
     setNode(list, "S" + QString::number(service) + "7", "[7] Hotel TV");
-    frmChannelHotel d;
+    HotelServiceDialog d;
     d.ChannelSelectList = qint16(list);
     d.ChannelSelectService = qint16(service);
     d.Activate();
@@ -326,7 +326,7 @@ void TestServiceDialogs::hotelRoutedPosition() {
     Device.DeviceMode = mode;
     Device.TwinInput = true;
     setNode(0, "S" + QString::number(service) + "7", "[7] Hotel TV - on Channel [5]", "12", positionKey);
-    frmChannelHotel d;
+    HotelServiceDialog d;
     d.ChannelSelectList = 0;
     d.ChannelSelectService = qint16(service);
     d.Activate();
@@ -345,7 +345,7 @@ void TestServiceDialogs::hotelWithoutPositionsCannotChange() {
     Device.FirmwareVersion = "7.2";
     Device.FreeChannels = {0, 0};
     setNode(0, "S07", "[7] Hotel TV");
-    frmChannelHotel d;
+    HotelServiceDialog d;
     d.Activate();
     QCOMPARE(d.cmbPosition->count(), 0);
     QVERIFY(!d.cmdChange->isEnabled());
@@ -388,7 +388,7 @@ void TestServiceDialogs::lcnTableRows() {
     for (int r = 0; r < 16; ++r)
         Device.HotelLcnTable[size_t(list)][size_t(r)] = {r % 2 ? Txt(341) : QStringLiteral("TV %1").arg(r),
                                                          qint16(r % 2 ? 0 : 100 + r)};
-    frmListLcn d;
+    LcnTableDialog d;
     d.ChannelSelectList = qint16(list);
     d.Activate();
     QCOMPARE(d.RowsShown(), rows);
@@ -412,7 +412,7 @@ void TestServiceDialogs::lcnTableRows() {
 
 void TestServiceDialogs::lcnTableApplyResetCancel() {
     Device.HotelLcnTable[1][0] = {"News", 5000}; // outside the list: shown as none
-    frmListLcn d;
+    LcnTableDialog d;
     d.ChannelSelectList = 1;
     d.Activate();
     QCOMPARE(d.cmbLcnService[0]->currentIndex(), 0);
@@ -473,7 +473,7 @@ void TestServiceDialogs::freeChannel() {
     QFETCH(int, choose);
     QFETCH(bool, sent);
     Device.DeviceMode = mode;
-    frmFreeChannel d;
+    FreeChannelDialog d;
     d.FreeChannel = quint8(stored);
     d.Activate();
     QTEST(d.cmbFreeChannel->count(), "entries");
@@ -492,7 +492,7 @@ void TestServiceDialogs::freeChannel() {
 
 void TestServiceDialogs::freeChannelExitAndReset() {
     Device.DeviceMode = "MULTIPLEXER";
-    frmFreeChannel d;
+    FreeChannelDialog d;
     d.FreeChannel = 2;
     d.Activate();
     d.Reset();
@@ -519,7 +519,7 @@ void TestServiceDialogs::freeChannelExitAndReset() {
 void TestServiceDialogs::enterInTheLcnListPressesNothing() {
     Device.CamKind = "CAMTWIN";
     setNode(0, "S0101", "[101] News - on Channel [7] - Decrypt");
-    frmChannel d;
+    ServiceDialog d;
     d.ChannelSelectList = 0;
     d.ChannelSelectService = 0;
     d.show();

@@ -2,7 +2,7 @@
 // picture that follows the list, the captions and the ways out.
 #include "app/Globals.h"
 #include "app/TextTable.h"
-#include "settings/ui/frmModeChoice.h"
+#include "settings/ui/ModeChoiceDialog.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -36,7 +36,7 @@ void run(ModeChoiceDialog &dlg, bool apply, const std::function<void()> &whileSh
 } // namespace
 
 void TestTableParentalMode::loadState() {
-    frmTableMode table;
+    TableModeDialog table;
     QCOMPARE(int(table.Table), 0);
     QCOMPARE(table.cmbTableMode->count(), 2);
     QCOMPARE(table.cmbTableMode->itemText(0), QStringLiteral("Mode Normal"));
@@ -44,7 +44,7 @@ void TestTableParentalMode::loadState() {
     QCOMPARE(table.Picture(), 1);
     QCOMPARE(table.windowTitle(), Txt(350));
     QCOMPARE(table.frmSelectMode->title(), Txt(351));
-    frmParentalMode parental;
+    ParentalModeDialog parental;
     QCOMPARE(parental.cmbParentalMode->itemText(0), QStringLiteral("Parental Disable"));
     QCOMPARE(parental.cmbParentalMode->itemText(1), QStringLiteral("Parental Enable"));
     QCOMPARE(parental.windowTitle(), Txt(359));
@@ -71,8 +71,8 @@ void TestTableParentalMode::fieldsInAndOut() {
     QFETCH(int, choose);
     QFETCH(bool, apply);
     QFETCH(int, out);
-    frmTableMode table;
-    frmParentalMode parentalDlg;
+    TableModeDialog table;
+    ParentalModeDialog parentalDlg;
     ModeChoiceDialog &dlg = parental ? static_cast<ModeChoiceDialog &>(parentalDlg) : table;
     quint8 &value = parental ? parentalDlg.Parental : table.Table;
     value = quint8(in);
@@ -92,7 +92,7 @@ void TestTableParentalMode::fieldsInAndOut() {
 }
 
 void TestTableParentalMode::closeDeactivateAndUnknownValue() {
-    frmTableMode dlg;
+    TableModeDialog dlg;
     dlg.Table = 5; // no entry for it: nothing selected, handed back as it came
     bool closed = true;
     QTimer::singleShot(0, &dlg, [&] {
@@ -112,7 +112,7 @@ void TestTableParentalMode::closeDeactivateAndUnknownValue() {
 }
 
 void TestTableParentalMode::captionsFollowLanguageAtNextShowing() {
-    frmParentalMode dlg;
+    ParentalModeDialog dlg;
     LanguageCode = "ita";
     QCOMPARE(dlg.windowTitle(), GetLangText("eng", 359));
     run(dlg, false, [&] {

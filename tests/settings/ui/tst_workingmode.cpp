@@ -4,13 +4,13 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/StatusPolling.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/StatusPolling.h"
 #include "mainwin/ui/Instruments.h"
 #include "settings/ModeCamValues.h"
 #include "settings/ui/ModePictures.h"
-#include "settings/ui/frmWorkingMode.h"
+#include "settings/ui/WorkingModeDialog.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -42,8 +42,8 @@ private slots:
 
 private:
     // Shows the dialog modally and presses `button` once it is up.
-    void runAndPress(QPushButton *frmWorkingMode::*button, const std::function<void()> &whileShown = {});
-    std::unique_ptr<frmWorkingMode> m_dlg;
+    void runAndPress(QPushButton *WorkingModeDialog::*button, const std::function<void()> &whileShown = {});
+    std::unique_ptr<WorkingModeDialog> m_dlg;
 };
 
 void TestWorkingMode::init() {
@@ -58,7 +58,7 @@ void TestWorkingMode::init() {
     Device.InputKind = {"SAT", "SAT"};
     Device.OutputKind = {"DVB-T", "DVB-T"};
     Device.TwinInput = true;
-    m_dlg = std::make_unique<frmWorkingMode>();
+    m_dlg = std::make_unique<WorkingModeDialog>();
 }
 
 void TestWorkingMode::cleanup() {
@@ -66,9 +66,9 @@ void TestWorkingMode::cleanup() {
     ResetLinkGlobals();
 }
 
-void TestWorkingMode::runAndPress(QPushButton *frmWorkingMode::*button,
+void TestWorkingMode::runAndPress(QPushButton *WorkingModeDialog::*button,
                                   const std::function<void()> &whileShown) {
-    frmWorkingMode *dlg = m_dlg.get();
+    WorkingModeDialog *dlg = m_dlg.get();
     QTimer::singleShot(0, dlg, [dlg, button, whileShown] {
         if (whileShown)
             whileShown();
@@ -83,7 +83,7 @@ void TestWorkingMode::applyWithoutChangeReturnsPassedValues() {
     m_dlg->Modulator = 1;
     m_dlg->Matrix = 1;
     m_dlg->Twin = kFlagTrue;
-    runAndPress(&frmWorkingMode::cmdApply, [this] {
+    runAndPress(&WorkingModeDialog::cmdApply, [this] {
         QVERIFY(m_dlg->TimerRefresh.isActive());
         QCOMPARE(m_dlg->cmbWorkingModulator->currentText(), QStringLiteral("DVB-C"));
         QCOMPARE(m_dlg->cmbWorkingMode->currentText(), QStringLiteral("Twin Multiplexer"));
@@ -96,7 +96,7 @@ void TestWorkingMode::applyWithoutChangeReturnsPassedValues() {
 
 void TestWorkingMode::exitAfterChangeIsCancelled() {
     m_dlg->Twin = kFlagTrue;
-    runAndPress(&frmWorkingMode::cmdExit, [this] {
+    runAndPress(&WorkingModeDialog::cmdExit, [this] {
         m_dlg->cmbWorkingModulator->setCurrentIndex(1);
         m_dlg->cmbWorkingMode->setCurrentIndex(1);
     });
@@ -109,11 +109,11 @@ void TestWorkingMode::exitAfterChangeIsCancelled() {
 
 void TestWorkingMode::secondOpeningStartsFromPassedValues() {
     m_dlg->Twin = kFlagTrue;
-    runAndPress(&frmWorkingMode::cmdExit, [this] { m_dlg->cmbWorkingMode->setCurrentIndex(1); });
+    runAndPress(&WorkingModeDialog::cmdExit, [this] { m_dlg->cmbWorkingMode->setCurrentIndex(1); });
     QVERIFY(m_dlg->PressExit);
     m_dlg->Matrix = 0;
     m_dlg->Modulator = 0;
-    runAndPress(&frmWorkingMode::cmdApply, [this] {
+    runAndPress(&WorkingModeDialog::cmdApply, [this] {
         QVERIFY(!m_dlg->PressExit);
         QCOMPARE(m_dlg->cmbWorkingMode->currentIndex(), 0);
         QCOMPARE(m_dlg->cmbWorkingModulator->currentIndex(), 0);
@@ -128,7 +128,7 @@ void TestWorkingMode::valueWithoutEntryComesBackUnchanged() {
     m_dlg->Modulator = kModulatorDvbS;
     m_dlg->Matrix = 3;
     m_dlg->Twin = kFlagTrue;
-    runAndPress(&frmWorkingMode::cmdApply, [this] {
+    runAndPress(&WorkingModeDialog::cmdApply, [this] {
         QCOMPARE(m_dlg->cmbWorkingModulator->currentIndex(), -1);
         QCOMPARE(m_dlg->cmbWorkingMode->currentIndex(), -1);
         QCOMPARE(m_dlg->OutputPicture(), kPictureSpectrumS);
@@ -146,7 +146,7 @@ void TestWorkingMode::valueWithoutEntryComesBackUnchanged() {
 void TestWorkingMode::deactivationAndCloseRequestConfirmNothing() {
     m_dlg->Twin = kFlagTrue;
     bool closed = true;
-    frmWorkingMode *dlg = m_dlg.get();
+    WorkingModeDialog *dlg = m_dlg.get();
     QTimer::singleShot(0, dlg, [dlg, &closed] {
         closed = dlg->close();
         QVERIFY(dlg->isVisible());
@@ -180,7 +180,7 @@ void TestWorkingMode::selectorsByFirmwareAndInputs() {
     m_dlg->Twin = twin ? kFlagTrue : 0;
     m_dlg->Matrix = 1;
     m_dlg->Modulator = 1;
-    runAndPress(&frmWorkingMode::cmdApply, [&] {
+    runAndPress(&WorkingModeDialog::cmdApply, [&] {
         QCOMPARE(m_dlg->frmSelectModulator->isVisible(), modulatorShown);
         QCOMPARE(m_dlg->lblMaxBitrate->isVisible(), modulatorShown);
         QCOMPARE(m_dlg->lblMaxBitrate_info->isVisible(), modulatorShown);
@@ -443,7 +443,7 @@ void TestWorkingMode::outputTextsAndModulator() {
 void TestWorkingMode::timerFollowsRecords() {
     m_dlg->Twin = kFlagTrue;
     Device.Inputs[0].Sat.Frequency = 10000;
-    frmWorkingMode *dlg = m_dlg.get();
+    WorkingModeDialog *dlg = m_dlg.get();
     QString seenAfterTick;
     QTimer::singleShot(0, dlg, [dlg] {
         Device.Inputs[0].Sat.Frequency = 12345;

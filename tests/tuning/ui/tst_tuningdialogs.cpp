@@ -6,11 +6,11 @@
 #include "app/Globals.h"
 #include "app/ui/ElidedText.h"
 #include "app/ui/Forms.h"
-#include "link/DeviceRecords.h"
-#include "link/ProtocolEngine.h"
-#include "link/TunerCommands.h"
+#include "link/commands/TunerCommands.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
 #include "mainwin/ui/MainPanels.h"
-#include "mainwin/ui/frmMain.h"
+#include "mainwin/ui/MainWindow.h"
 #include "tuning/ui/TuningForms.h"
 #include "tuning/ui/TuningLaunchers.h"
 
@@ -21,7 +21,7 @@
 using namespace qvx;
 
 namespace {
-const QByteArray kTransponder = "[List]\n0192=Astra\n0130=Hot Bird\n0200=\n"
+const QByteArray kTransponder = "[List]\n0192=Aster\n0130=Heron\n0200=\n"
                                 "[0130]\n0=3\n1=11766,H,27500\n3=5000,V,22000\n"
                                 "[0192]\n0=2\n1=11000,V,22000\n2=11766,V,27500\n";
 const QByteArray kTerrestrial = "[List]\n0100=North\n0146=Lazio\n"
@@ -81,10 +81,10 @@ void TestTuningDialogs::cleanup() {
 }
 
 void TestTuningDialogs::gridRaisesRowColChangeForCodeAndUser() {
-    FlexGrid g;
+    ListGrid g;
     g.setCols(2);
     g.setRows(4);
-    QSignalSpy spy(&g, &FlexGrid::RowColChange);
+    QSignalSpy spy(&g, &ListGrid::RowColChange);
     QCOMPARE(g.Row(), 1);
     g.selectRow(1); // already current
     QCOMPARE(spy.count(), 0);
@@ -107,7 +107,7 @@ void TestTuningDialogs::gridRaisesRowColChangeForCodeAndUser() {
 void TestTuningDialogs::satelliteLoadPreselectsAndPicksMux() {
     Device.Inputs[0].Sat.SatelliteRow = 0;
     Device.Inputs[1].Sat.SatelliteRow = 74; // beyond the list
-    frmSintoniaSAT d;
+    SatelliteInputDialog d;
     QCOMPARE(d.windowTitle(), QString("Tune DVB-S/S2 QVX Vozevorizeve"));
     QCOMPARE(Device.Inputs[1].Sat.SatelliteKeys, QStringList({"0192", "0130", "0200", ""}));
     QCOMPARE(d.gridSatellites->Row(), 2); // "0130"
@@ -116,8 +116,8 @@ void TestTuningDialogs::satelliteLoadPreselectsAndPicksMux() {
     QCOMPARE(d.gridSatellites->TextMatrix(3, 1), QString("None"));
     QCOMPARE(Device.Inputs[0].Sat.MuxLines, QStringList({"11766,H,27500", ", , , ", "5000,V,22000", ""}));
     QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString());
-    QCOMPARE(FullText(d.lblMuxes), QString("Muxes on Hot Bird"));
-    QCOMPARE(Device.Inputs[0].Sat.SatelliteName, QString("Astra"));
+    QCOMPARE(FullText(d.lblMuxes), QString("Muxes on Heron"));
+    QCOMPARE(Device.Inputs[0].Sat.SatelliteName, QString("Aster"));
     QCOMPARE(Device.Inputs[1].Sat.SatelliteName, QString());
     QVERIFY(!d.PressCancel);
 
@@ -152,9 +152,9 @@ void TestTuningDialogs::satelliteLoadPreselectsAndPicksMux() {
 }
 
 void TestTuningDialogs::satelliteTuneWritesInputBAndCancelWritesNothing() {
-    frmSintoniaSAT d;
+    SatelliteInputDialog d;
     SatInput &b = Device.Inputs[1].Sat;
-    b.SatelliteRow = 0; // Astra
+    b.SatelliteRow = 0; // Aster
     b.MuxRow = 1;
     b.Frequency = 12345; // on no line: the remembered mux row
     b.SymbolRate = 30000;
@@ -176,7 +176,7 @@ void TestTuningDialogs::satelliteTuneWritesInputBAndCancelWritesNothing() {
     QCOMPARE(int(b.NewLnbPower), 0);
     QCOMPARE(int(b.NewOscillator), 1);
     QCOMPARE(int(b.NewToneDiseqc), 1);
-    QCOMPARE(b.SatelliteName, QString("Astra"));
+    QCOMPARE(b.SatelliteName, QString("Aster"));
     QCOMPARE(Device.Inputs[0].Sat.NewFrequency, 0); // element A untouched
 
     // Cancel after picking another satellite: nothing of the input changes.
@@ -186,11 +186,11 @@ void TestTuningDialogs::satelliteTuneWritesInputBAndCancelWritesNothing() {
     QCOMPARE(int(b.SatelliteRow), 0);
     QCOMPARE(int(b.MuxRow), 1);
     QCOMPARE(b.NewSymbolRate, 45000);
-    QCOMPARE(b.SatelliteName, QString("Astra"));
+    QCOMPARE(b.SatelliteName, QString("Aster"));
 }
 
 void TestTuningDialogs::satelliteDiseqcGate() {
-    frmSintoniaSAT d;
+    SatelliteInputDialog d;
     Device.Inputs[0].Sat.ToneDiseqc = 49; // tone and port C
     Device.FirmwareVersion = "6.16";
     d.show();
@@ -211,7 +211,7 @@ void TestTuningDialogs::satelliteDiseqcGate() {
 // current before anything is chosen: load still reads their lines, so names
 // can be looked up before any dialog is shown.
 void TestTuningDialogs::preselectedKeysOnFirstRowLoadTheirLines() {
-    test::writeFile(TransponderIniPath, "[List]\n0130=Hot Bird\n0192=Astra\n"
+    test::writeFile(TransponderIniPath, "[List]\n0130=Heron\n0192=Aster\n"
                                         "[0130]\n0=2\n1=10719,V,27500\n2=11766,H,27500\n");
     test::writeFile(TerrestrialIniPath, "[List]\n0146=Europe\n0100=North\n"
                                         "[0146]\n0=2\n1=C21,474.000,,,2\n2=C22,482.000,,,2\n");
@@ -219,14 +219,14 @@ void TestTuningDialogs::preselectedKeysOnFirstRowLoadTheirLines() {
     Device.Outputs[0].DvbT.ChannelRow = 1;
     const QStringList channels{"C21,474.000,,,2", "C22,482.000,,,2", ""};
     {
-        frmSintoniaSAT d;
+        SatelliteInputDialog d;
         QCOMPARE(d.gridSatellites->Row(), 1);
         QCOMPARE(Device.Inputs[1].Sat.MuxLines, QStringList({"10719,V,27500", "11766,H,27500", ""}));
         QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString("11766"));
-        QCOMPARE(FullText(d.lblMuxes), QString("Muxes on Hot Bird"));
+        QCOMPARE(FullText(d.lblMuxes), QString("Muxes on Heron"));
     }
     {
-        frmSintoniaDTT d;
+        TerrestrialInputDialog d;
         QCOMPARE(d.Lists->gridRegions->Row(), 1);
         QCOMPARE(Device.Inputs[0].Dtt.ChannelLines, channels);
         QCOMPARE(Device.Inputs[1].Dtt.ChannelLines, channels);
@@ -234,18 +234,18 @@ void TestTuningDialogs::preselectedKeysOnFirstRowLoadTheirLines() {
         QCOMPARE(FullText(d.Lists->lblChannel), QString("Channel on Europe"));
     }
     {
-        frmSintoniaTV d;
+        DvbtOutputDialog d;
         QCOMPARE(Device.Outputs[0].DvbT.ChannelLines, channels);
         QCOMPARE(Device.Outputs[0].DvbT.ChannelName, QString("C22")); // the remembered row
     }
     {
-        frmSintoniaCable d;
+        DvbcOutputDialog d;
         QCOMPARE(Device.Outputs[0].DvbC.ChannelLines, channels);
     }
 }
 
 void TestTuningDialogs::terrestrialInputSharesLinesAndClampsFrequency() {
-    frmSintoniaDTT d;
+    TerrestrialInputDialog d;
     // Load: "0146" is current and its lines went to input A (and B).
     QCOMPARE(Device.Inputs[0].Dtt.RegionKeys, QStringList({"0100", "0146", ""}));
     QCOMPARE(d.Lists->gridRegions->Row(), 2);
@@ -294,7 +294,7 @@ void TestTuningDialogs::terrestrialInputSharesLinesAndClampsFrequency() {
 
 void TestTuningDialogs::textBoxRules() {
     DecimalSeparator = ",";
-    frmSintoniaDTT d;
+    TerrestrialInputDialog d;
     d.show();
     TuningTextBox *box = d.txtFrequencyTV;
     box->setText(QString());
@@ -310,7 +310,7 @@ void TestTuningDialogs::textBoxRules() {
     QTest::keyClick(box, Qt::Key_Return);
     QTest::keyClick(&d, Qt::Key_Escape);
     QVERIFY(d.isVisible());
-    frmSintoniaETHout e;
+    IpOutputDialog e;
     e.show();
     e.txtMACAddress[3]->setText(QString());
     QTest::keyClicks(e.txtMACAddress[3], "ag");
@@ -325,7 +325,7 @@ void TestTuningDialogs::textBoxRules() {
 }
 
 void TestTuningDialogs::dvbtValuesReachChannelLine() {
-    frmSintoniaTV d;
+    DvbtOutputDialog d;
     DvbTOutput &t = Device.Outputs[0].DvbT;
     t.Frequency = 490.0f;
     t.Fec = 2;
@@ -374,7 +374,7 @@ void TestTuningDialogs::dvbtValuesReachChannelLine() {
 }
 
 void TestTuningDialogs::dvbcCouplingAndChannelLine() {
-    frmSintoniaCable d;
+    DvbcOutputDialog d;
     DvbCOutput &c = Device.Outputs[1].DvbC;
     c.Frequency = 474.0f;
     c.Constellation = 4;
@@ -415,7 +415,7 @@ void TestTuningDialogs::dvbcCouplingAndChannelLine() {
 }
 
 void TestTuningDialogs::dvbsCoupling() {
-    frmSintoniaSATout d;
+    DvbsOutputDialog d;
     DvbSOutput &s = Device.Outputs[0].DvbS;
     s.Frequency = 1200.0f;
     s.Fec = 1;
@@ -448,7 +448,7 @@ void TestTuningDialogs::dvbsCoupling() {
 }
 
 void TestTuningDialogs::ethernetBoxes() {
-    frmSintoniaETHout d;
+    IpOutputDialog d;
     DvbEthOutput &e = Device.Outputs[0].DvbEth;
     e.Mac = {0, 10, 53, 1, 2, 255};
     e.SourceIp = {192, 168, 1, 10};
@@ -489,11 +489,11 @@ void TestTuningDialogs::launchersRaiseRequests() {
     DataFolder = m_home->dataFolder();
     QDir().mkpath(DataFolder);
     Forms::createAll();
-    auto *w = Forms::get<frmMain>("frmMain");
+    auto *w = Forms::get<MainWindow>("MainWindow");
     QVERIFY(w);
-    auto *sat = Forms::get<frmSintoniaSAT>("frmSintoniaSAT");
-    auto *dtt = Forms::get<frmSintoniaDTT>("frmSintoniaDTT");
-    auto *cable = Forms::get<frmSintoniaCable>("frmSintoniaCable");
+    auto *sat = Forms::get<SatelliteInputDialog>("SatelliteInputDialog");
+    auto *dtt = Forms::get<TerrestrialInputDialog>("TerrestrialInputDialog");
+    auto *cable = Forms::get<DvbcOutputDialog>("DvbcOutputDialog");
     // An empty input kind is satellite; confirming raises TUNER for the input.
     Device.InputKind[1].clear();
     w->Link.cmdTuneIn[1].SetEnabled(true);
@@ -521,7 +521,7 @@ void TestTuningDialogs::launchersRaiseRequests() {
     QVERIFY(RequestChannel);
     QCOMPARE(w->Link.StatusBar.Text("Msg"), QString("Setup Channel for Cable Output ..."));
     Device.OutputKind[0] = "DVB-ETH";
-    auto *eth = Forms::get<frmSintoniaETHout>("frmSintoniaETHout");
+    auto *eth = Forms::get<IpOutputDialog>("IpOutputDialog");
     QTimer::singleShot(0, eth, [eth] { eth->cmdCancelTV->click(); });
     TuneOut(*w, 0);
     QVERIFY(!RequestChannel);
@@ -534,7 +534,7 @@ void TestTuningDialogs::launchersRaiseRequests() {
 }
 
 void TestTuningDialogs::closeIsRefused() {
-    frmSintoniaSATout d;
+    DvbsOutputDialog d;
     d.show();
     d.PressCancel = false;
     QVERIFY(!d.close());
@@ -566,12 +566,12 @@ void TestTuningDialogs::bandLeftUnchangedKeepsSymbolRate() {
         Device.Outputs[0].DvbC.Constellation = 2;
         Device.Outputs[0].DvbC.RollOff = quint8(rolloff);
         Device.Outputs[0].DvbC.SymbolRate = qint16(rate);
-        d = std::make_unique<frmSintoniaCable>();
+        d = std::make_unique<DvbcOutputDialog>();
     } else {
         Device.Outputs[0].DvbS.Frequency = 1200.0f;
         Device.Outputs[0].DvbS.RollOff = quint8(rolloff);
         Device.Outputs[0].DvbS.SymbolRate = qint16(rate);
-        d = std::make_unique<frmSintoniaSATout>();
+        d = std::make_unique<DvbsOutputDialog>();
     }
     d->show();
     QVERIFY(QTest::qWaitForWindowActive(d.get()));
@@ -598,7 +598,7 @@ void TestTuningDialogs::bandLeftUnchangedKeepsSymbolRate() {
 // A code that a list does not hold shows no item and goes back unchanged;
 // a code the user picks is written.
 void TestTuningDialogs::unknownCodesAreWrittenBackUnchanged() {
-    frmSintoniaCable c;
+    DvbcOutputDialog c;
     Device.Outputs[0].DvbC.RollOff = 3;
     Device.Outputs[0].DvbC.Constellation = 9;
     c.show();
@@ -614,7 +614,7 @@ void TestTuningDialogs::unknownCodesAreWrittenBackUnchanged() {
     QCOMPARE(int(Device.Outputs[0].DvbC.Constellation), 1);
     QCOMPARE(int(Device.Outputs[0].DvbC.RollOff), 3);
 
-    frmSintoniaTV t;
+    DvbtOutputDialog t;
     Device.Outputs[0].DvbT.Guard = 7;
     Device.Outputs[0].DvbT.Fec = 1;
     t.show();
@@ -623,7 +623,7 @@ void TestTuningDialogs::unknownCodesAreWrittenBackUnchanged() {
     QCOMPARE(int(Device.Outputs[0].DvbT.Guard), 7);
     QCOMPARE(int(Device.Outputs[0].DvbT.Fec), 1);
 
-    frmSintoniaDTT i;
+    TerrestrialInputDialog i;
     Device.Inputs[0].Dtt.Band = 6;
     i.show();
     QCOMPARE(i.cmbBand->currentIndex(), -1);
@@ -634,13 +634,13 @@ void TestTuningDialogs::unknownCodesAreWrittenBackUnchanged() {
 // A mux line without a symbol rate, or with a field that is not a number,
 // leaves every field as it was when its row is picked.
 void TestTuningDialogs::unreadableMuxLineChangesNothing() {
-    test::writeFile(TransponderIniPath, "[List]\n0130=Hot Bird\n"
+    test::writeFile(TransponderIniPath, "[List]\n0130=Heron\n"
                                         "[0130]\n0=4\n1=11766,H,27500\n2=12100,V\n3=abc,V,27500\n"
                                         "4=10700,V,2x7\n");
     Device.Inputs[0].Sat.SatelliteRow = 0;
     Device.Inputs[0].Sat.Frequency = 11766;
     Device.Inputs[0].Sat.SymbolRate = 27500;
-    frmSintoniaSAT d;
+    SatelliteInputDialog d;
     d.show();
     QCOMPARE(d.gridMuxes->Row(), 1);
     d.optLNBPower[2]->setChecked(true);

@@ -1,0 +1,20 @@
+#include "link/commands/ServiceCommands.h"
+
+#include "link/commands/ServiceEditCommands.h"
+#include "link/commands/ServiceLists.h"
+#include "link/commands/TunerCommands.h"
+#include "link/engine/ProtocolEngine.h"
+
+namespace qvx {
+
+void RegisterServiceListCommands() {
+    RegisterTunerCommands();
+    RegisterServiceListReaders();
+    RegisterServiceEditCommands();
+}
+
+void ResetServiceListCommands() {
+    ResetServiceEditCommands();
+}
+
+} // namespace qvx

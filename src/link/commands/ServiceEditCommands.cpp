@@ -1,0 +1,351 @@
+// SERVICEADD, SERVICEREMOVE, SERVICERESET, SERVICEADDLCNTABLE,
+// SERVICERESETLCN, GETLISTCHANNELAUDIO and SERVICEADDAUDIO: lines built from
+// the routing arguments, the answers' messages and results, and the list
+// reads that show what the box holds afterwards.
+#include "link/commands/ServiceEditCommands.h"
+
+#include "app/TextTable.h"
+#include "app/Utility.h"
+#include "link/commands/ServiceTexts.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/ReplyIO.h"
+#include "mainwin/IconIndex.h"
+
+#include <QStringList>
+#include <array>
+
+namespace qvx {
+
+namespace {
+
+// Consecutive "busy" answers to SERVICEADDAUDIO per channel.
+std::array<int, 2> g_audioBusyAnswers{};
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// How the box answered a routing command.
+enum class Answer {
+    Accepted,  // neither "ERROR" nor empty nor a time-out
+    Coded,     // begins with "ERROR"
+    Elsewhere, // "ERROR" elsewhere, or empty
+    TimedOut,  // the engine's time-out reply
+};
+
+Answer classify(const QString &reply, qint32 *code) {
+    if (reply.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
+        if (reply.startsWith(QLatin1String("ERROR"))) {
+            // A remainder that is not a number counts as an unknown code.
+            if (!ReplyErrorCode(reply, code))
+                *code = -1;
+            return Answer::Coded;
+        }
+        return Answer::Elsewhere;
+    }
+    if (reply.contains(QLatin1String("TIMEOUT")))
+        return Answer::TimedOut;
+    return Answer::Accepted;
+}
+
+void raiseListReads(int i) {
+    RequestGetListTuner[size_t(i)] = true;
+    RequestGetListChannel[size_t(i)] = true;
+}
+
+bool camBox() {
+    return Device.CamKind == QLatin1String("CAM") || Device.CamKind == QLatin1String("CAMTWIN");
+}
+
+void clearAddArguments(int i) {
+    const size_t k = size_t(i);
+    ServiceIdToAdd[k].clear();
+    ServiceChannel[k] = 0;
+    ServicePosition[k] = 0;
+    ServiceDecrypt[k] = 0;
+    ServiceParental[k] = 0;
+    AddPending[k] = false;
+}
+
+// ---------------------------------------------------------------- SERVICEADD
+
+void onServiceAddReply(QString &reply) {
+    const int i = ChannelIndex;
+    qint32 code = 0;
+    const Answer a = classify(reply, &code);
+    int text = servicetext::AddImpossible;
+    ResultServiceAdd = cmdresult::Failed;
+    switch (a) {
+    case Answer::Accepted:
+        text = servicetext::ServiceAdded;
+        ResultServiceAdd = cmdresult::Done;
+        break;
+    case Answer::Coded:
+        switch (code) {
+        case boxerror::OutOfRange:
+            text = servicetext::ServiceOutOfRange;
+            break;
+        case boxerror::ListFull:
+            text = servicetext::OutputListFull;
+            break;
+        case boxerror::AlreadyThere:
+            text = servicetext::ServiceAlreadyThere;
+            ResultServiceAdd = cmdresult::AlreadyThere;
+            break;
+        case boxerror::NoService:
+            text = servicetext::NoServiceOnOutput;
+            break;
+        case boxerror::Busy:
+            text = servicetext::WaitingAdd;
+            break;
+        case boxerror::CommandError:
+            text = servicetext::AddCommandError;
+            break;
+        default:
+            text = servicetext::UnknownCommand;
+            break;
+        }
+        break;
+    case Answer::Elsewhere:
+    case Answer::TimedOut:
+        break;
+    }
+    ShowOk(text);
+    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    raiseListReads(i);
+}
+
+// ---------------------------------------------------------------- SERVICEREMOVE, SERVICERESET
+
+void onServiceRemoveReply(QString &reply) {
+    qint32 code = 0;
+    const Answer a = classify(reply, &code);
+    int text = servicetext::RemoveImpossible;
+    if (a == Answer::Accepted) {
+        text = servicetext::ServiceRemoved;
+    } else if (a == Answer::Coded) {
+        switch (code) {
+        case boxerror::OutOfRange:
+            text = servicetext::ServiceOutOfRange;
+            break;
+        case boxerror::ListEmpty:
+            text = servicetext::OutputListEmpty;
+            break;
+        case boxerror::AlreadyThere: // here: the service is not on the output
+            text = servicetext::NoServiceOnOutput;
+            break;
+        case boxerror::Busy:
+            text = servicetext::WaitingRemove;
+            break;
+        case boxerror::CommandError:
+            text = servicetext::RemoveCommandError;
+            break;
+        default:
+            text = servicetext::UnknownCommand;
+            break;
+        }
+    }
+    ShowOk(text);
+    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    raiseListReads(ChannelIndex);
+}
+
+void onServiceResetReply(QString &reply) {
+    qint32 code = 0;
+    const Answer a = classify(reply, &code);
+    switch (a) {
+    case Answer::Accepted:
+        ShowOk(servicetext::AllRemoved);
+        ResultApplyStep = cmdresult::Done;
+        break;
+    case Answer::Coded:
+        if (code == boxerror::Busy) {
+            ShowOk(servicetext::WaitingRemoveAll);
+            ResultApplyStep = cmdresult::ResetBusy;
+        } else {
+            ShowOk(servicetext::UnknownCommand);
+            ResultApplyStep = cmdresult::Failed;
+        }
+        break;
+    case Answer::Elsewhere:
+        ShowOk(servicetext::RemoveAllImpossible);
+        ResultApplyStep = cmdresult::Failed;
+        break;
+    case Answer::TimedOut:
+        // ResultApplyStep keeps the time-out's value.
+        ShowOk(servicetext::RemoveAllImpossible);
+        break;
+    }
+    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    raiseListReads(ChannelIndex);
+}
+
+// ---------------------------------------------------------------- LCN table
+
+void onLcnReply(const QString &reply, bool table) {
+    // A refusal whose text happens to hold "OK" is no success.
+    if (ReplyAccepted(reply)) {
+        RequestGetListChannel[size_t(ChannelIndex)] = true;
+        Comm.StatusIcon = kIconAnswered;
+        if (table)
+            ResultApplyStep = cmdresult::Done;
+    } else {
+        RequestVersion = true;
+        RequestCursor = 0;
+        Comm.StatusIcon = kIconError;
+        if (table)
+            ResultApplyStep = cmdresult::Failed;
+    }
+}
+
+// ---------------------------------------------------------------- audio masks
+
+void onAudioListReply(QString &reply) {
+    const int i = ChannelIndex;
+    const qint16 r = ParseAudioList(reply, i);
+    if (r == parseresult::Ok) {
+        Comm.StatusIcon = kIconAnswered;
+    } else if (r == boxerror::NoList) {
+        for (CamAudioEntry &e : Device.Cams[size_t(i)].AudioDecrypt)
+            e = CamAudioEntry{};
+        Comm.StatusIcon = kIconAnswered;
+    } else {
+        Comm.StatusIcon = kIconError;
+    }
+}
+
+void onServiceAddAudioReply(QString &reply) {
+    const size_t i = size_t(ChannelIndex);
+    qint32 code = 0;
+    const Answer a = classify(reply, &code);
+    if (a == Answer::Accepted) {
+        ResultServiceAddAudio = cmdresult::Done;
+        RequestGetListChannelAudio[i] = true;
+    } else {
+        ResultServiceAddAudio = cmdresult::Failed;
+    }
+    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    if (a == Answer::Coded && code == boxerror::Busy && g_audioBusyAnswers[i] < kAudioBusyRetries) {
+        // The box is busy: the same service and mask are asked again, a
+        // bounded number of times.
+        ++g_audioBusyAnswers[i];
+        RequestServiceAddAudio[i] = true;
+        return;
+    }
+    g_audioBusyAnswers[i] = 0;
+    CamAudioService.clear();
+    CamAudioMask = 0;
+}
+
+QString lineWith(const QString &word, const QStringList &arguments) {
+    return CommandLine(word, ChannelArgument() + arguments);
+}
+
+} // namespace
+
+QStringList ServiceAddArguments() {
+    const size_t i = size_t(ChannelIndex);
+    const QString sid = ServiceIdToAdd[i];
+    const bool pending = AddPending[i];
+    const bool hotel = Device.HotelMode;
+    const bool parental = Device.ParentalControl;
+    QStringList args;
+    if (hotel)
+        args << QString::number(ServicePosition[i]) << sid;
+    else
+        args << sid << (pending ? QString::number(ServiceChannel[i]) : QStringLiteral("0"));
+    if (camBox())
+        args << QString::number(ServiceDecrypt[i]);
+    else if (parental || (hotel && !pending))
+        args << QStringLiteral("0");
+    if (parental)
+        args << QString::number(ServiceParental[i]);
+    return args;
+}
+
+QString BuildServiceAddLine() {
+    return lineWith(QStringLiteral("SERVICEADD"), ServiceAddArguments());
+}
+
+QString BuildServiceRemoveLine() {
+    const int i = ChannelIndex;
+    QString id = Device.Selection[size_t(i)].OutputNode.Key;
+    id.remove(QStringLiteral("S") + QString::number(i), Qt::CaseSensitive);
+    if (id.trimmed().isEmpty())
+        return QString();
+    return lineWith(QStringLiteral("SERVICEREMOVE"), {id});
+}
+
+QString BuildLcnTableLine() {
+    QStringList lcns;
+    for (qint16 v : LcnTable)
+        lcns << QString::number(v);
+    return lineWith(QStringLiteral("SERVICEADDLCNTABLE"), lcns);
+}
+
+QString BuildServiceAddAudioLine() {
+    return lineWith(QStringLiteral("SERVICEADDAUDIO"), {CamAudioService, QString::number(CamAudioMask)});
+}
+
+qint16 ParseAudioList(const QString &reply, int i) {
+    std::array<CamAudioEntry, 16> &entries = Device.Cams[size_t(i)].AudioDecrypt;
+    // The first line says whether the list failed; listed lines are data.
+    const QString head = ReplyHeadLine(reply);
+    if (head.contains(QLatin1String("TIMEOUT")) || head.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
+        entries.fill(CamAudioEntry{});
+        if (head.contains(QLatin1String("TIMEOUT")))
+            return parseresult::TimeOutOrMalformed;
+        return head.contains(QLatin1String("ERROR 16")) ? qint16(boxerror::NoList) : parseresult::Error;
+    }
+    // Read whole into a new table; a malformed reply leaves the old one.
+    std::array<CamAudioEntry, 16> table{};
+    const QStringList lines = CutReplyAtOk(reply).split(kCrLf);
+    qint16 n = 0;
+    if (!ToInt16(CleanField(lines[0].mid(2)), &n))
+        return parseresult::TimeOutOrMalformed;
+    for (int k = 0; k < n; ++k) {
+        if (k >= int(table.size()) || k + 1 >= lines.size())
+            return parseresult::TimeOutOrMalformed;
+        const QStringList f = lines[k + 1].split(QLatin1Char(','));
+        if (f.size() < 3)
+            return parseresult::TimeOutOrMalformed;
+        CamAudioEntry &e = table[size_t(k)];
+        e.ServiceId = CleanField(f[1]);
+        if (!ToInt16(CleanField(f[2]), &e.Mask))
+            return parseresult::TimeOutOrMalformed;
+    }
+    entries = table;
+    return parseresult::Ok;
+}
+
+void RegisterServiceEditCommands() {
+    RegisterCommand(state::ServiceAdd, {BuildServiceAddLine, [] { clearAddArguments(ChannelIndex); }, nullptr,
+                                        onServiceAddReply});
+    RegisterCommand(state::ServiceRemove, {[] {
+                                               const QString line = BuildServiceRemoveLine();
+                                               if (line.isEmpty())
+                                                   // Without a service id the box would be asked to
+                                                   // remove nothing in particular: not sent.
+                                                   ShowOk(servicetext::RemoveImpossible);
+                                               return line;
+                                           },
+                                           nullptr, nullptr, onServiceRemoveReply});
+    RegisterCommand(state::ServiceReset, {[] { return lineWith(QStringLiteral("SERVICERESET"), {}); },
+                                          nullptr, nullptr, onServiceResetReply});
+    RegisterCommand(state::ServiceAddLcnTable,
+                    {BuildLcnTableLine, nullptr, nullptr, [](QString &reply) { onLcnReply(reply, true); }});
+    RegisterCommand(state::ServiceResetLcn,
+                    {[] { return lineWith(QStringLiteral("SERVICERESETLCN"), {}); }, nullptr, nullptr,
+                     [](QString &reply) { onLcnReply(reply, false); }});
+    RegisterCommand(state::GetListChannelAudio,
+                    {[] { return lineWith(QStringLiteral("GETLISTCHANNELAUDIO"), {}); }, nullptr, nullptr,
+                     onAudioListReply});
+    RegisterCommand(state::ServiceAddAudio,
+                    {BuildServiceAddAudioLine, nullptr, nullptr, onServiceAddAudioReply});
+}
+
+void ResetServiceEditCommands() {
+    g_audioBusyAnswers = {};
+}
+
+} // namespace qvx

@@ -1,0 +1,688 @@
+#include "link/engine/ProtocolEngine.h"
+
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "link/commands/IdentityCommands.h"
+#include "link/commands/ServiceCommands.h"
+#include "link/commands/SettingsCommands.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/DeviceReset.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ReplyIO.h"
+#include "link/engine/StatusPolling.h"
+#include "link/remote/RemoteCommands.h"
+#include "link/transport/SerialLink.h"
+#include "mainwin/IconIndex.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QTimer>
+
+namespace qvx {
+
+// ---------------------------------------------------------------- globals
+
+bool RequestReset = false;
+bool RequestVersion = false;
+ChannelFlags RequestGetTuner{};
+ChannelFlags RequestTuner{};
+bool RequestGetChannel = false;
+bool RequestChannel = false;
+ChannelFlags RequestGetListChannel{};
+ChannelFlags RequestGetListTuner{};
+ChannelFlags RequestServiceAdd{};
+ChannelFlags RequestServiceRemove{};
+ChannelFlags RequestServiceReset{};
+ChannelFlags RequestRefreshAll{};
+ChannelFlags RequestCamModuleInfo{};
+ChannelFlags RequestCamModuleSupport{};
+ChannelFlags RequestGetNit{};
+ChannelFlags RequestSetNit{};
+ChannelFlags RequestGetCamWorkingMode{};
+ChannelFlags RequestSetCamWorkingMode{};
+bool RequestSetMode = false;
+bool RequestGetMode = false;
+ChannelFlags RequestGetListChannelAudio{};
+ChannelFlags RequestServiceAddAudio{};
+bool RequestSetPassword = false;
+bool RequestVerifyPassword = false;
+bool RequestSetRestorePassword = false;
+bool RequestGetRestorePassword = false;
+bool RequestServerLogin = false;
+bool RequestServerGetVersion = false;
+bool RequestServerListDevice = false;
+bool RequestServerSelectDevice = false;
+bool RequestConcentratorGetVersion = false;
+bool RequestConcentratorListUsbDevice = false;
+bool RequestConcentratorSelectUsbDevice = false;
+bool RequestUsbDeviceVersion = false;
+bool RequestConcentratorCyclePower = false;
+bool RequestConcentratorCycleUsbConnection = false;
+bool RequestConcentratorReboot = false;
+ChannelFlags RequestServiceAddLcnTable{};
+ChannelFlags RequestServiceResetLcn{};
+bool RequestSetFreeChannel = false;
+bool RequestGetFreeChannel = false;
+
+qint16 RequestCursor = 0;
+qint16 ChannelIndex = 0;
+qint16 StatusToggle = 0;
+quint8 LastLockState = 0;
+
+qint32 ResultApplyStep = 0;
+qint32 ResultServiceList = 0;
+qint32 ResultServiceAdd = 0;
+qint32 ResultServiceAddAudio = 0;
+quint8 ResultVerifyPassword = 0;
+quint8 ResultSetRestorePassword = 0;
+quint8 ResultRemote = 0;
+qint32 ResultReset = 0;
+
+ChannelFlags InputChanged{};
+ChannelFlags OutputChanged{};
+ChannelFlags IdsChanged{};
+ChannelFlags CamModeChanged{};
+bool ModesChanged = false;
+bool PasswordChanged = false;
+bool HotelChanged = false;
+bool RestoreInfoReady = false;
+ChannelFlags InputTreeStale{};
+
+namespace {
+
+int g_frozen = 0;
+// Set when the serial port was lost (a USB adapter pulled out) until a reopen
+// succeeds; while no command waits, TimerReset then only retries the reopen
+// (see OnReplyTimeout).
+bool g_portLost = false;
+// Until when the VERSION and refresh-all slots are passed over (a box that
+// answered but was not accepted).
+QDeadlineTimer g_identityHold;
+
+// The pace of a failed command's follow-ups (see RaiseFailureFollowUps):
+// until g_followUpsDue they are not raised but kept in g_deferred*.
+QDeadlineTimer g_followUpsDue;
+bool g_deferredVersion = false;
+ChannelFlags g_deferredRefresh{};
+int g_failures = 0;    // failures so far
+int g_failedState = 0; // the state of the last failed command
+int g_failedText = 0;  // and its failure text (0: none)
+
+// The port came back after it was lost: ask the box who it is and read
+// everything again, as choosing the port in the COM menu does (the tick has
+// dropped the device requests meanwhile).
+void raiseAfterReconnect() {
+    RequestVersion = true;
+    RequestRefreshAll[0] = true;
+    if (HasInputB())
+        RequestRefreshAll[1] = true;
+    RequestCursor = 0;
+}
+
+QHash<int, CommandHandler> &handlers() {
+    static QHash<int, CommandHandler> h;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        RegisterIdentityCommands();
+        RegisterStatusCommand();
+        RegisterServiceListCommands();
+        RegisterSettingsCommands();
+        RegisterRemoteCommands();
+    }
+    return h;
+}
+
+struct SlotFlags {
+    bool *single = nullptr;
+    ChannelFlags *pair = nullptr;
+};
+
+SlotFlags flagsOf(int slot) {
+    switch (slot) {
+    case 0: return {&RequestReset};
+    case 1: return {&RequestVersion};
+    case 2: return {nullptr, &RequestGetTuner};
+    case 3: return {nullptr, &RequestTuner};
+    case 4: return {&RequestGetChannel};
+    case 5: return {&RequestChannel};
+    case 6: return {nullptr, &RequestGetListChannel};
+    case 7: return {nullptr, &RequestGetListTuner};
+    case 8: return {nullptr, &RequestServiceAdd};
+    case 9: return {nullptr, &RequestServiceRemove};
+    case 10: return {nullptr, &RequestServiceReset};
+    case 11: return {nullptr, &RequestRefreshAll};
+    case 12: return {nullptr, &RequestCamModuleInfo};
+    case 13: return {nullptr, &RequestCamModuleSupport};
+    case 14: return {nullptr, &RequestGetNit};
+    case 15: return {nullptr, &RequestSetNit};
+    case 16: return {nullptr, &RequestGetCamWorkingMode};
+    case 17: return {nullptr, &RequestSetCamWorkingMode};
+    case 18: return {&RequestSetMode};
+    case 19: return {&RequestGetMode};
+    case 20: return {nullptr, &RequestGetListChannelAudio};
+    case 21: return {nullptr, &RequestServiceAddAudio};
+    case 22: return {&RequestSetPassword};
+    case 23: return {&RequestVerifyPassword};
+    case 24: return {&RequestSetRestorePassword};
+    case 25: return {&RequestGetRestorePassword};
+    case 26: return {&RequestServerLogin};
+    case 27: return {&RequestServerGetVersion};
+    case 28: return {&RequestServerListDevice};
+    case 29: return {&RequestServerSelectDevice};
+    case 30: return {&RequestConcentratorGetVersion};
+    case 31: return {&RequestConcentratorListUsbDevice};
+    case 32: return {&RequestConcentratorSelectUsbDevice};
+    case 33: return {&RequestUsbDeviceVersion};
+    case 34: return {&RequestConcentratorCyclePower};
+    case 35: return {&RequestConcentratorCycleUsbConnection};
+    case 36: return {&RequestConcentratorReboot};
+    case 38: return {nullptr, &RequestServiceAddLcnTable};
+    case 39: return {nullptr, &RequestServiceResetLcn};
+    case 40: return {&RequestSetFreeChannel};
+    case 41: return {&RequestGetFreeChannel};
+    default: return {};
+    }
+}
+
+bool bConditionHolds(SlotChannels c) {
+    switch (c) {
+    case SlotChannels::InputB:
+        return HasInputB();
+    case SlotChannels::TwinCam:
+        return Device.CamKind == QLatin1String("CAMTWIN");
+    case SlotChannels::AlwaysB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void paintStatusPicture() { Host().StatusBar.SetPicture(QStringLiteral("Status"), Comm.StatusIcon); }
+
+void endCommand() {
+    Comm.CommandState = state::Idle;
+    Comm.CommandSent = false;
+    Comm.ReplyText.clear();
+}
+
+// The dispatcher: one slot per idle step.
+void dispatch() {
+    LinkHost &host = Host();
+    host.SetMousePointer(kPointerDefault);
+    if ((g_deferredVersion || g_deferredRefresh[0] || g_deferredRefresh[1]) && g_followUpsDue.hasExpired()) {
+        // A reply time-out after the last follow-ups: the deferred ones now.
+        RequestVersion = RequestVersion || g_deferredVersion;
+        for (size_t i = 0; i < 2; ++i)
+            RequestRefreshAll[i] = RequestRefreshAll[i] || g_deferredRefresh[i];
+        g_deferredVersion = false;
+        g_deferredRefresh = {};
+        RequestCursor = 0;
+        g_followUpsDue.setRemainingTime(Comm.ReplyTimeout);
+    }
+    const int cursor = RequestCursor;
+    const bool held = (cursor == 1 || cursor == kRefreshAllSlot) && IdentityRequestsHeld();
+    if (cursor == kStatusSlot && g_failedText != 0 &&
+        (!g_followUpsDue.hasExpired() || g_deferredVersion || g_deferredRefresh[0] || g_deferredRefresh[1])) {
+        // While a failure's follow-ups are paced, the reads they raise show
+        // their own texts: the status bar says again which request failed.
+        const QString failed = Txt(g_failedText) + QStringLiteral(" !!!");
+        if (host.StatusBar.Text(QStringLiteral("Msg")) != failed)
+            ShowMsg(failed);
+    }
+    if (cursor >= 0 && cursor <= kLastSlot && !held) {
+        const SlotInfo &slot = SlotTable()[size_t(cursor)];
+        if (slot.channels == SlotChannels::RefreshAll) {
+            RunRefreshAllSlot();
+        } else if (slot.channels == SlotChannels::Status) {
+            RunStatusSlot();
+        } else {
+            const SlotFlags f = flagsOf(cursor);
+            bool found = false;
+            if (f.single) {
+                if (*f.single) {
+                    *f.single = false;
+                    found = true;
+                    Comm.CommandState = slot.state;
+                }
+            } else if (f.pair) {
+                ChannelFlags &p = *f.pair;
+                if (p[0]) {
+                    p[0] = false;
+                    found = true;
+                    ChannelIndex = 0;
+                    Comm.CommandState = slot.state;
+                } else if (p[1]) {
+                    p[1] = false;
+                    found = true;
+                    if (bConditionHolds(slot.channels)) {
+                        ChannelIndex = 1;
+                        Comm.CommandState = slot.state;
+                    }
+                }
+            }
+            if (found && slot.busyPointer)
+                host.SetMousePointer(kPointerHourglass);
+        }
+    }
+    if (cursor == kLastSlot)
+        Comm.CommandSent = false;
+    RequestCursor = qint16(cursor >= kLastSlot || cursor < 0 ? 0 : cursor + 1);
+}
+
+// One step of command state `s` in the command lifecycle. `consumed`
+// tells the error path whether the reply was taken already.
+void runCommandState(int s, bool &consumed) {
+    auto &h = handlers();
+    const auto it = h.constFind(s);
+    if (it == h.constEnd()) {
+        // TODO(later issue): the command of this state is not built yet; its
+        // request was cleared by the dispatcher and the engine returns to idle
+        // without sending anything.
+        endCommand();
+        return;
+    }
+    const CommandHandler cmd = it.value(); // a copy: a handler may register others
+    if (!Comm.CommandSent) {
+        const QString line = cmd.BuildLine ? cmd.BuildLine() : QString();
+        if (line.isEmpty()) {
+            // The builder refused its values: the request is dropped unsent.
+            endCommand();
+            return;
+        }
+        Comm.StatusIcon = kIconSending;
+        SendCommand(line);
+        ArmReplyTimeout();
+        Comm.CommandSent = true;
+        if (cmd.AfterSend)
+            cmd.AfterSend();
+        return;
+    }
+    Comm.StatusIcon = kIconWaiting;
+    if (cmd.WhileWaiting)
+        cmd.WhileWaiting();
+    if (!Comm.ReplyReady)
+        return;
+    Comm.ReplyReady = false;
+    DisarmReplyTimeout();
+    consumed = true;
+    QString reply = Comm.ReplyText;
+    const int failures = g_failures;
+    if (cmd.OnReply)
+        cmd.OnReply(reply);
+    if (failures == g_failures && s == g_failedState) {
+        // The command that failed last is answered now: its failure is over.
+        g_failedState = 0;
+        g_failedText = 0;
+    }
+    if (Comm.CommandState == state::Parked) {
+        // The handler parked the engine (an unsupported box).
+        Comm.CommandSent = false;
+        Comm.ReplyText.clear();
+        return;
+    }
+    endCommand();
+}
+
+void errorPath(bool consumed) {
+    if (consumed) {
+        // The reply was taken and the time-out disarmed, so nothing would
+        // ever end this state: return to idle.
+        endCommand();
+    }
+    RequestRefreshAll[0] = true;
+    RequestRefreshAll[1] = true;
+    Comm.StatusIcon = kIconError;
+    ShowMsg(QString::fromLatin1(kHardwareDisconnected));
+}
+
+bool serialOpen() {
+    try {
+        return Host().SerialPort().PortOpen();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool socketConnected() {
+    try {
+        return Host().Socket().State() == SocketControl::StateConnected;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- slot table
+
+const std::array<SlotInfo, kSlotCount> &SlotTable() {
+    using C = SlotChannels;
+    static const std::array<SlotInfo, kSlotCount> t = {{
+        {0, "RequestReset", C::Single, 1, "RESET", true},
+        {1, "RequestVersion", C::Single, 41, "VERSION", true},
+        {2, "RequestGetTuner", C::InputB, 2, "GETTUNER", true},
+        {3, "RequestTuner", C::InputB, 3, "TUNER", true},
+        {4, "RequestGetChannel", C::Single, 4, "GETCHANNEL", true},
+        {5, "RequestChannel", C::Single, 5, "CHANNEL", true},
+        {6, "RequestGetListChannel", C::InputB, 7, "GETLISTCHANNEL", false},
+        {7, "RequestGetListTuner", C::InputB, 6, "GETLISTTUNER", false},
+        {8, "RequestServiceAdd", C::InputB, 8, "SERVICEADD", true},
+        {9, "RequestServiceRemove", C::InputB, 9, "SERVICEREMOVE", true},
+        {10, "RequestServiceReset", C::InputB, 10, "SERVICERESET", true},
+        {11, "RequestRefreshAll", C::RefreshAll, -1, "(refresh-all)", false},
+        {12, "RequestCamModuleInfo", C::TwinCam, 12, "CAMMODULEINFO", false},
+        {13, "RequestCamModuleSupport", C::TwinCam, 13, "CAMMODULESUPPORT", false},
+        {14, "RequestGetNit", C::InputB, 14, "GETNIT", false},
+        {15, "RequestSetNit", C::InputB, 15, "SETNIT", false},
+        {16, "RequestGetCamWorkingMode", C::TwinCam, 16, "GETCAMWORKINGMODE", false},
+        {17, "RequestSetCamWorkingMode", C::TwinCam, 17, "SETCAMWORKINGMODE", false},
+        {18, "RequestSetMode", C::Single, 18, "SETMODE microchip", false},
+        {19, "RequestGetMode", C::Single, 19, "GETMODE microchip", false},
+        {20, "RequestGetListChannelAudio", C::TwinCam, 20, "GETLISTCHANNELAUDIO", false},
+        {21, "RequestServiceAddAudio", C::TwinCam, 21, "SERVICEADDAUDIO", false},
+        {22, "RequestSetPassword", C::Single, 22, "SETPASSWORD", true},
+        {23, "RequestVerifyPassword", C::Single, 23, "VERIFYPASSWORD", true},
+        {24, "RequestSetRestorePassword", C::Single, 24, "SETRESTOREPASSWORD", true},
+        {25, "RequestGetRestorePassword", C::Single, 25, "GETRESTOREPASSWORD", true},
+        {26, "RequestServerLogin", C::Single, 26, "#LOGIN VOZEVORIZEVE", true},
+        {27, "RequestServerGetVersion", C::Single, 27, "#GETVERSION", true},
+        {28, "RequestServerListDevice", C::Single, 28, "#LISTDEVICE", true},
+        {29, "RequestServerSelectDevice", C::Single, 29, "#SELECTDEVICE", true},
+        {30, "RequestConcentratorGetVersion", C::Single, 30, "*GETVERSION", true},
+        {31, "RequestConcentratorListUsbDevice", C::Single, 31, "*LISTUSBDEVICE", true},
+        {32, "RequestConcentratorSelectUsbDevice", C::Single, 32, "*SELECTUSBDEVICE", true},
+        {33, "RequestUsbDeviceVersion", C::Single, 33, "VERSION", true},
+        {34, "RequestConcentratorCyclePower", C::Single, 34, "*CYCLEPOWER", true},
+        {35, "RequestConcentratorCycleUsbConnection", C::Single, 35, "*CYCLEUSBCONNECTION", true},
+        {36, "RequestConcentratorReboot", C::Single, 36, "*REBOOT", true},
+        {37, "", C::Status, 11, "STATUS", false},
+        {38, "RequestServiceAddLcnTable", C::AlwaysB, 37, "SERVICEADDLCNTABLE", true},
+        {39, "RequestServiceResetLcn", C::AlwaysB, 38, "SERVICERESETLCN", true},
+        {40, "RequestSetFreeChannel", C::Single, 39, "SETFREECHANNEL", true},
+        {41, "RequestGetFreeChannel", C::Single, 40, "GETFREECHANNEL", true},
+    }};
+    return t;
+}
+
+bool *SlotFlag(int slot, int channel) {
+    const SlotFlags f = flagsOf(slot);
+    if (f.single)
+        return channel == 0 ? f.single : nullptr;
+    if (f.pair && (channel == 0 || channel == 1))
+        return &(*f.pair)[size_t(channel)];
+    return nullptr;
+}
+
+bool SlotRaised(int slot) {
+    const SlotFlags f = flagsOf(slot);
+    if (f.single)
+        return *f.single;
+    if (f.pair)
+        return (*f.pair)[0] || (*f.pair)[1];
+    return false;
+}
+
+// ---------------------------------------------------------------- commands
+
+void RegisterCommand(int s, CommandHandler handler) { handlers().insert(s, std::move(handler)); }
+void UnregisterCommand(int s) { handlers().remove(s); }
+bool IsCommandBuilt(int s) { return handlers().contains(s); }
+
+QString CommandLine(const QString &word, const QStringList &arguments) {
+    QString line = word;
+    if (!arguments.isEmpty())
+        line += QLatin1Char(' ') + arguments.join(QStringLiteral(", "));
+    return line + QStringLiteral("\r\n");
+}
+
+QStringList ChannelArgument() {
+    if (Device.TwinInput)
+        return {QString::number(ChannelIndex)};
+    return {};
+}
+
+// ---------------------------------------------------------------- tick, step, time-out
+
+void RunProtocolTick() {
+    if (EngineFrozen())
+        return;
+    if (serialOpen() || socketConnected()) {
+        RunCommandStateMachine();
+    } else {
+        ResetDeviceState();
+        ClearDeviceRequests();
+        Comm.StatusIcon = kIconError;
+    }
+    paintStatusPicture();
+}
+
+void RunCommandStateMachine() {
+    bool consumed = false;
+    try {
+        const int s = Comm.CommandState;
+        if (s == state::Idle)
+            dispatch();
+        else if (s >= 1 && s <= 41)
+            runCommandState(s, consumed);
+        else
+            return; // parked: nothing
+        paintStatusPicture();
+    } catch (...) {
+        errorPath(consumed);
+    }
+}
+
+void OnReplyTimeout() {
+    if (EngineFrozen())
+        return;
+    // A line begun before the time-out is no part of any later reply.
+    ClearReceiveBuffer();
+    const bool waiting = Comm.CommandState >= 1 && Comm.CommandState <= 41 && Comm.CommandSent;
+    if (g_portLost && !waiting) {
+        // The serial port was lost while no command waited: the time-out
+        // only retries the reopen and stops once the port is back.
+        if (LinkKind == 0 && !ReopenSerialPort(Host().SerialPort(), Comm.ComPort))
+            return;
+        g_portLost = false;
+        DisarmReplyTimeout();
+        if (LinkKind == 0)
+            raiseAfterReconnect();
+        return;
+    }
+    Comm.ReplyReady = true;
+    Comm.ReplyText = QStringLiteral("TIMEOUT\r\n");
+    if (LinkKind == 0 && ReopenSerialPort(Host().SerialPort(), Comm.ComPort) && g_portLost) {
+        g_portLost = false;
+        raiseAfterReconnect();
+    }
+    ResultReset = 5;
+    ResultApplyStep = 3;
+}
+
+void HoldIdentityRequests(int ms) {
+    g_identityHold.setRemainingTime(ms);
+}
+
+bool IdentityRequestsHeld() {
+    return !g_identityHold.isForever() && !g_identityHold.hasExpired();
+}
+
+void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText) {
+    ++g_failures;
+    g_failedState = Comm.CommandState;
+    g_failedText = failedText;
+    if (g_followUpsDue.hasExpired()) {
+        // The first failure for a reply time-out: the follow-ups at once.
+        RequestVersion = true;
+        RequestRefreshAll[0] = RequestRefreshAll[0] || refreshA;
+        RequestRefreshAll[1] = RequestRefreshAll[1] || refreshB;
+        RequestCursor = 0;
+        g_followUpsDue.setRemainingTime(Comm.ReplyTimeout);
+        return;
+    }
+    // The box failed again before a reply time-out passed since the last
+    // follow-ups, which would raise the read it refuses again: these wait
+    // until then (the dispatcher raises them). Those raised already are
+    // served as usual.
+    g_deferredVersion = true;
+    g_deferredRefresh[0] = g_deferredRefresh[0] || refreshA;
+    g_deferredRefresh[1] = g_deferredRefresh[1] || refreshB;
+}
+
+namespace {
+// Choosing a link or a box forgets the failures of the one before.
+void forgetFailures() {
+    g_followUpsDue = QDeadlineTimer();
+    g_deferredVersion = false;
+    g_deferredRefresh = {};
+    g_failedState = g_failedText = 0;
+}
+} // namespace
+
+void ArmReplyTimeout() {
+    QTimer &t = Host().TimerReset();
+    t.setInterval(Comm.ReplyTimeout);
+    t.start();
+}
+
+void DisarmReplyTimeout() { Host().TimerReset().stop(); }
+
+// Called by the serial control's PortLost (a USB adapter pulled out).
+void OnSerialPortLost() {
+    if (LinkKind != 0 || Comm.CommandState == state::Parked)
+        return;
+    g_portLost = true;
+    // A waiting command's armed reply time-out reopens the port; otherwise
+    // arm it for the retries.
+    if (!Host().TimerReset().isActive())
+        ArmReplyTimeout();
+}
+
+// ---------------------------------------------------------------- messages and follow-ups
+
+void ShowMsg(const QString &text) { Host().StatusBar.SetText(QStringLiteral("Msg"), text); }
+void ShowOk(int n) { ShowMsg(Txt(n) + QLatin1Char('.')); }
+void ShowFailed(int n) { ShowMsg(Txt(n) + QStringLiteral(" !!!")); }
+
+void RaiseVersionAndRefreshAll() {
+    RequestVersion = true;
+    RequestRefreshAll[0] = true;
+    if (HasInputB())
+        RequestRefreshAll[1] = true;
+    RequestCursor = 0;
+}
+
+// ---------------------------------------------------------------- parking
+
+namespace {
+void forgetPendingReply() {
+    DisarmReplyTimeout();
+    g_portLost = false;
+    Comm.ReplyText.clear();
+    Comm.ReplyReady = false;
+}
+} // namespace
+
+void ParkEngine() {
+    Comm.CommandState = state::Parked;
+    forgetPendingReply();
+}
+
+void MakeEngineIdle() {
+    Comm.CommandState = state::Idle;
+    Comm.CommandSent = false;
+    g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
+    forgetFailures();
+    forgetPendingReply();
+}
+
+void ClearDeviceRequests() {
+    RequestReset = RequestVersion = false;
+    RequestGetTuner = RequestTuner = {};
+    RequestGetChannel = RequestChannel = false;
+    RequestGetListChannel = RequestGetListTuner = {};
+    RequestServiceAdd = RequestServiceRemove = RequestServiceReset = {};
+    RequestRefreshAll = {};
+    g_deferredVersion = false;
+    g_deferredRefresh = {};
+    RequestCamModuleInfo = RequestCamModuleSupport = {};
+    RequestGetNit = RequestSetNit = {};
+    RequestGetCamWorkingMode = RequestSetCamWorkingMode = {};
+    RequestSetMode = RequestGetMode = false;
+    RequestSetFreeChannel = RequestGetFreeChannel = false;
+    RequestGetListChannelAudio = RequestServiceAddAudio = {};
+    RequestSetPassword = RequestVerifyPassword = false;
+    RequestSetRestorePassword = RequestGetRestorePassword = false;
+}
+
+void ClearAllRequests() {
+    ClearDeviceRequests();
+    RequestServiceAddLcnTable = RequestServiceResetLcn = {};
+    RequestServerLogin = RequestServerGetVersion = RequestServerListDevice = RequestServerSelectDevice = false;
+    RequestConcentratorGetVersion = RequestConcentratorListUsbDevice = false;
+    RequestConcentratorSelectUsbDevice = RequestUsbDeviceVersion = false;
+    RequestConcentratorCyclePower = RequestConcentratorCycleUsbConnection = RequestConcentratorReboot = false;
+}
+
+void InitEngineOnMainWindowLoad() {
+    Comm.StatusIcon = kIconError;
+    StatusPollingHeld = true;
+    Comm.CommandState = state::Parked;
+    RequestCursor = 0;
+    ResultReset = 0;
+    ClearAllRequests();
+    for (int i = 0; i < 2; ++i) {
+        ServiceIdToAdd[i].clear();
+        ServiceChannel[i] = 0;
+        ServiceParental[i] = 0;
+        AddPending[i] = false;
+    }
+}
+
+void ResetLinkGlobals() {
+    const qint16 interval = Comm.TimerInterval, timeout = Comm.ReplyTimeout;
+    Device = DeviceState{};
+    Comm = CommLink{};
+    Comm.TimerInterval = interval;
+    Comm.ReplyTimeout = timeout;
+    Remote = RemoteLink{};
+    ClearAllRequests();
+    RequestCursor = ChannelIndex = StatusToggle = 0;
+    LastLockState = 0;
+    ResultApplyStep = ResultServiceList = ResultServiceAdd = ResultServiceAddAudio = ResultReset = 0;
+    ResultVerifyPassword = ResultSetRestorePassword = ResultRemote = 0;
+    InputChanged = OutputChanged = IdsChanged = CamModeChanged = InputTreeStale = {};
+    ModesChanged = PasswordChanged = HotelChanged = RestoreInfoReady = false;
+    ClearReceiveBuffer();
+    ServiceIdToAdd = {};
+    ServiceChannel = ServicePosition = ServiceParental = {};
+    ServiceDecrypt = {};
+    AddPending = {};
+    CamAudioService.clear();
+    CamAudioMask = 0;
+    LcnTable = {};
+    g_portLost = false;
+    g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
+    forgetFailures();
+    StatusPollingHeld = false;
+    ResetIdentityCommands();
+    ResetSerialLink();
+    ResetSettingsCommands();
+    ResetServiceListCommands();
+}
+
+// ---------------------------------------------------------------- pauses
+
+void BlockingPause(int ms) {
+    ++g_frozen;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    --g_frozen;
+}
+
+bool EngineFrozen() { return g_frozen > 0; }
+
+} // namespace qvx

@@ -1,0 +1,325 @@
+#include "link/engine/ReplyIO.h"
+
+#include "app/Globals.h"
+#include "app/Utility.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/transport/LinkControls.h"
+#include "platform/Locale.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace qvx {
+
+QString ReceiveBuffer;
+
+namespace {
+bool g_receivePending = false;
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The rest of an overlong line is being skipped up to its CR LF.
+bool g_discarding = false;
+// The list reply being assembled: its announced count (-1 when the first
+// line carries none) and the listed lines appended so far.
+int g_listCount = -1;
+int g_listLines = 0;
+
+bool lineBreak(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// The count of a list reply's first line: from its first blank to its end.
+int listCount(QStringView line) {
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    qint16 n = 0;
+    if (blank < 0 || !ToInt16(line.mid(blank).toString(), &n) || n < 0 || n >= 32767)
+        return -1;
+    return n;
+}
+
+void errorReply() {
+    Comm.ReplyText = QStringLiteral("ERROR\r\n");
+    Comm.ReplyReady = true;
+}
+
+// One line as it came (CR LF cut off), or an overlong one (`line` unused).
+void takeLine(QStringView line, bool overlong) {
+    const int s = Comm.CommandState;
+    if (s == state::Idle || s == state::Parked) {
+        Comm.ReplyReady = false;
+        return;
+    }
+    if (!overlong) {
+        qsizetype n = 0;
+        while (n < line.size() && lineBreak(line[n]))
+            ++n;
+        line = line.mid(n);
+    }
+    if (!IsListState(s)) {
+        if (overlong) {
+            errorReply();
+            return;
+        }
+        // A blank line is an empty reply.
+        Comm.ReplyText = line.isEmpty() ? QString() : line.toString() + kCrLf;
+        Comm.ReplyReady = true;
+        return;
+    }
+    if (Comm.ReplyText.isEmpty()) {
+        // The first line; a blank line before it is no part of the reply.
+        if (!overlong && line.isEmpty())
+            return;
+        if (overlong) {
+            errorReply();
+            return;
+        }
+        Comm.ReplyText = line.toString() + kCrLf;
+        g_listLines = 0;
+        if (line.contains(QLatin1String("ERROR"))) {
+            g_listCount = -1;
+            Comm.ReplyReady = true;
+            return;
+        }
+        g_listCount = listCount(line);
+        Comm.ReplyReady = g_listCount == 0;
+        return;
+    }
+    // A listed line: none is added to a reply that is complete already (or
+    // replaced by a time-out), nor to one whose count could not be read.
+    if (Comm.ReplyReady || g_listCount < 0 || g_listLines >= g_listCount)
+        return;
+    if (overlong) {
+        errorReply();
+        return;
+    }
+    Comm.ReplyText += line;
+    Comm.ReplyText += kCrLf;
+    if (++g_listLines == g_listCount)
+        Comm.ReplyReady = true;
+}
+
+// The start of a line that can no longer end within kMaxReplyLineLength.
+bool overlongStart(const QString &pending) {
+    const qsizetype max = kMaxReplyLineLength;
+    return pending.size() > max + 1 || (pending.size() == max + 1 && !pending.endsWith(QLatin1Char('\r')));
+}
+
+// While skipping, only a CR that may begin the awaited CR LF is kept.
+void keepOnlyTrailingCr() {
+    if (ReceiveBuffer.endsWith(QLatin1Char('\r')))
+        ReceiveBuffer = QStringLiteral("\r");
+    else
+        ReceiveBuffer.clear();
+}
+} // namespace
+
+void ClearReceiveBuffer() {
+    ReceiveBuffer.clear();
+    g_discarding = false;
+}
+
+bool IsListState(int s) {
+    return s == state::GetListTuner || s == state::GetListChannel || s == state::CamModuleSupport ||
+           s == state::GetListChannelAudio;
+}
+
+void ReceiveData(int linkKind, SerialControl &serial, SocketControl &socket) {
+    if (EngineFrozen()) {
+        // Held back until the engine's pause is over: a pause blocks the
+        // engine, so the bytes wait in the port until it ends.
+        if (!g_receivePending) {
+            g_receivePending = true;
+            QTimer::singleShot(1, [] {
+                g_receivePending = false;
+                ReceiveData();
+            });
+        }
+        return;
+    }
+    QString text;
+    switch (linkKind) {
+    case 0:
+        try {
+            text = QString::fromLatin1(serial.Input());
+        } catch (...) {
+            // A failed read is ignored; the routine goes on.
+        }
+        break;
+    case 1:
+        try {
+            text = QString::fromLatin1(socket.GetData());
+        } catch (...) {
+        }
+        break;
+    default:
+        return;
+    }
+    ReceiveText(text);
+}
+
+void ReceiveData() {
+    ReceiveData(LinkKind, Host().SerialPort(), Host().Socket());
+}
+
+void ReceiveText(const QString &text) {
+    // Only the new text (and a CR that ended the old) is searched for CR LF.
+    const qsizetype scanFrom = std::max<qsizetype>(0, ReceiveBuffer.size() - 1);
+    ReceiveBuffer += text;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = ReceiveBuffer.indexOf(kCrLf, std::max(start, scanFrom));
+        if (end < 0)
+            break;
+        if (g_discarding)
+            g_discarding = false; // the overlong line ends here
+        else
+            takeLine(QStringView(ReceiveBuffer).sliced(start, end - start),
+                     end - start > kMaxReplyLineLength);
+        start = end + 2;
+    }
+    ReceiveBuffer.remove(0, start);
+    if (g_discarding) {
+        keepOnlyTrailingCr();
+    } else if (overlongStart(ReceiveBuffer)) {
+        takeLine({}, true);
+        g_discarding = true;
+        keepOnlyTrailingCr();
+    }
+}
+
+void SendCommand(const QString &line, int linkKind, SerialControl &serial, SocketControl &socket) {
+    switch (linkKind) {
+    case 0:
+        serial.Output(line.toLatin1());
+        break;
+    case 1:
+        socket.SendData(line.toLatin1());
+        break;
+    default:
+        break;
+    }
+}
+
+void SendCommand(const QString &line) {
+    SendCommand(line, LinkKind, Host().SerialPort(), Host().Socket());
+}
+
+// ---------------------------------------------------------------- classification
+
+QString CleanField(const QString &field) {
+    QString f = field;
+    f.remove(QLatin1Char('\r'));
+    f.remove(QLatin1Char('\n'));
+    return f.trimmed();
+}
+
+QString ReplyHeadLine(const QString &reply) {
+    const qsizetype end = reply.indexOf(kCrLf);
+    return end < 0 ? reply : reply.left(end);
+}
+
+QStringList SplitReplyFields(const QString &reply, int dropCount) {
+    const QString cut = CutReplyAtOk(reply).mid(dropCount);
+    QStringList fields = cut.split(QLatin1Char(','));
+    for (QString &f : fields)
+        f = CleanField(f);
+    return fields;
+}
+
+bool ReplyErrorCode(const QString &reply, qint32 *code) {
+    if (!reply.startsWith(QLatin1String("ERROR")))
+        return false;
+    return ToInt32(CleanField(reply.mid(5)), code);
+}
+
+ClassifiedReply ClassifyReply(const QString &reply, int dropCount) {
+    ClassifiedReply r;
+    if (reply.contains(QLatin1String("TIMEOUT"))) {
+        r.Class = ReplyClass::TimeOut;
+        return r;
+    }
+    if (reply.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
+        r.Class = ReplyClass::Error;
+        r.HasErrorCode = ReplyErrorCode(reply, &r.ErrorCode);
+        return r;
+    }
+    r.Class = ReplyClass::Fields;
+    r.Fields = ReplyFields(SplitReplyFields(reply, dropCount));
+    return r;
+}
+
+bool ReplyAccepted(const QString &reply) {
+    return reply.contains(QLatin1String("OK")) && !reply.contains(QLatin1String("ERROR")) &&
+           !reply.contains(QLatin1String("TIMEOUT"));
+}
+
+QString ReplyFields::Text(int i) const {
+    if (!Has(i))
+        throw ParseFailure("missing reply field");
+    return m_fields[i];
+}
+
+quint8 ReplyFields::UInt8(int i) const {
+    quint8 v = 0;
+    if (!ToUInt8(Text(i), &v))
+        throw ParseFailure("reply field is not an 8-bit number");
+    return v;
+}
+
+qint16 ReplyFields::Int16(int i) const {
+    qint16 v = 0;
+    if (!ToInt16(Text(i), &v))
+        throw ParseFailure("reply field is not a 16-bit number");
+    return v;
+}
+
+qint32 ReplyFields::Int32(int i) const {
+    qint32 v = 0;
+    if (!ToInt32(Text(i), &v))
+        throw ParseFailure("reply field is not a 32-bit number");
+    return v;
+}
+
+float ReplyFields::Float(int i) const {
+    float v = 0;
+    if (!ToFloat(Text(i), &v))
+        throw ParseFailure("reply field is not a number");
+    return v;
+}
+
+bool ToUInt8(const QString &text, quint8 *out) {
+    double v = 0;
+    if (!platform::parseLocaleNumber(text, DecimalSeparator, &v))
+        return false;
+    const double r = platform::roundHalfEven(v);
+    if (r < 0 || r > 255)
+        return false;
+    *out = quint8(r);
+    return true;
+}
+
+bool ToInt16(const QString &text, qint16 *out) {
+    return platform::toInt16(text, DecimalSeparator, out);
+}
+bool ToInt32(const QString &text, qint32 *out) {
+    return platform::toInt32(text, DecimalSeparator, out);
+}
+
+bool ToFloat(const QString &text, float *out) {
+    double v = 0;
+    if (!platform::parseLocaleNumber(text, DecimalSeparator, &v) || !std::isfinite(float(v)))
+        return false;
+    *out = float(v);
+    return true;
+}
+
+bool ToVersionNumber(const QString &text, float *out) {
+    QString t = text;
+    t.replace(QLatin1Char('.'), DecimalSeparator);
+    return ToFloat(t, out);
+}
+
+} // namespace qvx

@@ -1,0 +1,196 @@
+#include "link/engine/StatusPolling.h"
+
+#include "app/Globals.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/DeviceReset.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/ReplyIO.h"
+#include "link/transport/SerialLink.h"
+#include "mainwin/IconIndex.h"
+
+namespace qvx {
+
+bool StatusPollingHeld = false;
+
+bool LinkUsableForPolling() {
+    return (LinkKind == 0 && !StatusPollingHeld) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
+}
+
+void RunStatusSlot() {
+    if (!LinkUsableForPolling())
+        return;
+    Comm.CommandState = state::Status;
+    if (Device.TwinInput) {
+        StatusToggle = StatusToggle == 0 ? 1 : 0;
+        ChannelIndex = StatusToggle;
+    } else {
+        StatusToggle = 0;
+        ChannelIndex = 0;
+    }
+    // The CAM state's requests of the polled channel.
+    const int i = ChannelIndex;
+    const QString &cam = Device.CamKind;
+    if (cam.isEmpty() || cam == QLatin1String("FREE")) {
+        RequestCamModuleInfo[i] = false;
+        RequestCamModuleSupport[i] = false;
+    } else if (cam == QLatin1String("CAM") || cam == QLatin1String("CAMTWIN")) {
+        RequestCamModuleInfo[i] = true;
+        const CamModule &m = Device.Cams[i];
+        if (m.InfoState == 1 && m.ModuleState == 2 && !m.ModuleSupported)
+            RequestCamModuleSupport[i] = true;
+    }
+}
+
+namespace {
+
+template <typename Out> void storeOutput(Out &o, const ReplyFields &f, int which) {
+    switch (which) {
+    case 2:
+        o.Bitrate = f.Int32(2);
+        break;
+    case 3:
+        o.Overflow = f.UInt8(3);
+        break;
+    case 4:
+        o.FifoAverage = f.Int16(4);
+        break;
+    case 5:
+        o.FifoMax = f.Int16(5);
+        break;
+    case 14:
+        o.Locked = f.UInt8(14);
+        break;
+    }
+}
+
+// Stores output field `which` into the block of output i's kind.
+void outputField(int i, OutputClass kind, const ReplyFields &f, int which) {
+    OutputChannel &out = Device.Outputs[i];
+    switch (kind) {
+    case OutputClass::DvbT:
+        storeOutput(out.DvbT, f, which);
+        break;
+    case OutputClass::DvbC:
+        storeOutput(out.DvbC, f, which);
+        break;
+    case OutputClass::DvbS:
+        storeOutput(out.DvbS, f, which);
+        break;
+    case OutputClass::DvbEth:
+        storeOutput(out.DvbEth, f, which);
+        break;
+    case OutputClass::Other:
+        break;
+    }
+}
+
+// The live input members common to the three blocks.
+template <typename In> void storeInputCommon(In &in, ServiceSelection &sel, int i, OutputClass outKind,
+                                             const ReplyFields &f) {
+    in.Bitrate = f.Int32(0);
+    sel.RemuxBitrate = f.Int32(1);
+    for (int k = 2; k <= 5; ++k)
+        outputField(i, outKind, f, k);
+    in.DownloadState = f.Int16(6);
+    in.DownloadProgress = f.Int16(7);
+    sel.OverflowCount = f.Int32(8);
+    in.Locked = f.UInt8(9);
+}
+
+} // namespace
+
+qint16 ParseStatus(const QString &reply, int i) {
+    if (reply.contains(QLatin1String("TIMEOUT")))
+        return 1;
+    if (reply.contains(QLatin1String("ERROR")) || reply.isEmpty())
+        return 2;
+    try {
+        // Field 0 is read from its third character on (the "OK" dropped).
+        const ReplyFields f(SplitReplyFields(reply, 2));
+        const InputClass inKind = inputClassOf(Device.InputKind[i]);
+        if (inKind == InputClass::Other)
+            return 0;
+        const OutputClass outKind = outputClassOf(Device.OutputKind[i]);
+        InputTuner &in = Device.Inputs[i];
+        ServiceSelection &sel = Device.Selection[i];
+        quint8 locked = 0;
+        switch (inKind) {
+        case InputClass::Satellite:
+            storeInputCommon(in.Sat, sel, i, outKind, f);
+            in.Sat.Level = f.Int32(10);
+            in.Sat.Quality = f.Int32(11);
+            f.Int32(12);
+            f.Int32(13);
+            locked = in.Sat.Locked;
+            break;
+        case InputClass::Terrestrial:
+            storeInputCommon(in.Dtt, sel, i, outKind, f);
+            in.Dtt.Level = f.Int32(10);
+            in.Dtt.Quality = f.Int32(11);
+            f.Int32(12);
+            f.Int16(13);
+            locked = in.Dtt.Locked;
+            break;
+        case InputClass::Asi:
+            storeInputCommon(in.Asi, sel, i, outKind, f);
+            // Fields 10 to 12 must be present but are not read.
+            f.Text(10);
+            f.Text(11);
+            f.Text(12);
+            in.Asi.PacketSize = f.Int16(13);
+            locked = in.Asi.Locked;
+            break;
+        case InputClass::Other:
+            return 0;
+        }
+        outputField(i, outKind, f, 14);
+        // Lock follow-up for the input whose tab is shown.
+        if (Host().TableInput.Value() == i && locked != LastLockState) {
+            LastLockState = locked;
+            RequestGetTuner[i] = true;
+            RequestGetListTuner[i] = true;
+            RequestGetListChannel[i] = true;
+        }
+        return 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
+namespace {
+
+void onStatusReply(QString &reply) {
+    const qint16 r = ParseStatus(reply, ChannelIndex);
+    if (r == 0) {
+        Comm.StatusIcon = kIconAnswered;
+        return;
+    }
+    StatusPollingHeld = true;
+    // A reopen that fails (the adapter busy or gone) enters the retry of a
+    // lost port: TimerReset tries again until the port opens.
+    if (LinkKind == 0 && !ReopenSerialPort(Host().SerialPort(), Comm.ComPort))
+        OnSerialPortLost();
+    ResetDeviceState();
+    RaiseVersionAndRefreshAll();
+    Comm.StatusIcon = kIconError;
+    LinkHost &host = Host();
+    for (auto *group : {&host.cmdTuneIn, &host.cmdTuneOut, &host.cmdAddService, &host.cmdRemoveService,
+                        &host.cmdRemoveAllService})
+        for (HostControl &c : *group)
+            c.SetEnabled(false);
+    ShowFailed(148);
+}
+
+} // namespace
+
+void RegisterStatusCommand() {
+    RegisterCommand(state::Status, {[] {
+                                        if (!Device.TwinInput)
+                                            return CommandLine(QStringLiteral("STATUS"));
+                                        return CommandLine(QStringLiteral("STATUS"), {QString::number(ChannelIndex)});
+                                    },
+                                    nullptr, nullptr, onStatusReply});
+}
+
+} // namespace qvx

@@ -1,0 +1,242 @@
+// The remote server and concentrator commands and their reply parsers.
+#include "link/remote/RemoteCommands.h"
+
+#include "app/Installation.h"
+#include "link/commands/SettingsCommands.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/ReplyIO.h"
+#include "mainwin/IconIndex.h"
+
+namespace qvx {
+
+int ResultRemoteCommand = 0;
+int RemoteRequestSequence = 0;
+int ResultRemoteSequence = 0;
+
+namespace {
+
+// Steps 1 to 3 shared by the five parsers. Returns -1 when the fields were
+// split, else the parser's result.
+qint16 classify(const QString &reply, ReplyFields &fields) {
+    const ClassifiedReply c = ClassifyReply(reply);
+    switch (c.Class) {
+    case ReplyClass::TimeOut:
+        return remote::Pending;
+    case ReplyClass::Error:
+        return remote::Failed;
+    case ReplyClass::Fields:
+        break;
+    }
+    fields = c.Fields;
+    return -1;
+}
+
+bool isMakerIdentity(const QString &identity) {
+    const InstallationSettings &inst = Installation();
+    if (identity.isEmpty())
+        return false;
+    return identity == inst.MakerIdentity1 || identity == inst.MakerIdentity2;
+}
+
+// A whole number of the reply (count, serial, port): blanks and the line end
+// around it do not count.
+qint32 wholeNumber(const ReplyFields &f, int i) {
+    qint32 v = 0;
+    if (!ToInt32(f.Text(i), &v))
+        throw ParseFailure("not a whole number");
+    return v;
+}
+
+} // namespace
+
+qint16 ParseServerVersion(QString &reply) {
+    ReplyFields f;
+    if (const qint16 r = classify(reply, f); r >= 0)
+        return r;
+    try {
+        if (!isMakerIdentity(f.Text(0)))
+            return remote::Failed;
+        // Stored only once every field was read: a failure changes nothing.
+        ServerInfo server;
+        server.ServerSerial = f.Text(1);
+        server.ServerVersion = f.Text(2);
+        server.ServerDescription = f.Text(3);
+        Remote.Server = server;
+        return remote::Done;
+    } catch (const ParseFailure &) {
+        return remote::Failed;
+    }
+}
+
+qint16 ParseServerDeviceList(QString &reply) {
+    ReplyFields f;
+    if (const qint16 r = classify(reply, f); r >= 0)
+        return r;
+    try {
+        const qint32 n = wholeNumber(f, 0);
+        if (n < 0 || n > remote::kMaxConcentrators)
+            return remote::Failed; // the list stays as it was
+        QList<ConcentratorInfo> list(n);
+        for (int i = 1; i <= n; ++i)
+            list[i - 1].Serial = wholeNumber(f, i);
+        Remote.ConcentratorList = list;
+        return remote::Done;
+    } catch (const ParseFailure &) {
+        return remote::Failed;
+    }
+}
+
+qint16 ParseConcentratorVersion(QString &reply, int index) {
+    ReplyFields f;
+    if (const qint16 r = classify(reply, f); r >= 0)
+        return r;
+    try {
+        if (!isMakerIdentity(f.Text(0)))
+            return remote::Failed;
+        if (index < 1 || index > Remote.ConcentratorList.size())
+            return remote::Failed;
+        ConcentratorInfo c;
+        c.Serial = wholeNumber(f, 1);
+        c.Version = f.Text(2);
+        c.Description = f.Text(3);
+        Remote.ConcentratorList[index - 1] = c;
+        return remote::Done;
+    } catch (const ParseFailure &) {
+        return remote::Failed;
+    }
+}
+
+qint16 ParseUsbDeviceList(QString &reply) {
+    ReplyFields f;
+    if (const qint16 r = classify(reply, f); r >= 0)
+        return r;
+    try {
+        const qint32 n = wholeNumber(f, 0);
+        decltype(Remote.UsbPortTable) ports{};
+        for (int i = 1; i <= n; ++i) {
+            const qint32 port = wholeNumber(f, i);
+            if (port < 0 || port >= remote::kUsbPortCount)
+                return remote::Failed;
+            ports[size_t(port)].Present = true;
+        }
+        Remote.UsbPortTable = ports;
+        return remote::Done;
+    } catch (const ParseFailure &) {
+        return remote::Failed;
+    }
+}
+
+qint16 ParseRemoteDeviceVersion(QString &reply, int port) {
+    ReplyFields f;
+    if (const qint16 r = classify(reply, f); r >= 0)
+        return r;
+    try {
+        if (!isMakerIdentity(f.Text(0)))
+            return remote::Failed;
+        if (port < 0 || port >= remote::kUsbPortCount)
+            return remote::Failed;
+        UsbPortInfo p = Remote.UsbPortTable[size_t(port)];
+        p.HardwareVersion = f.Text(1);
+        p.SoftwareVersion = f.Text(2);
+        p.Serial = f.Text(3);
+        Remote.UsbPortTable[size_t(port)] = p;
+        return remote::Done;
+    } catch (const ParseFailure &) {
+        return remote::Failed;
+    }
+}
+
+quint8 RemoteOkResult(const QString &reply) {
+    // A refusal whose text happens to hold "OK" ("ERROR NOT OK") is not a
+    // success: ReplyAccepted also rejects time-outs and "ERROR".
+    return ReplyAccepted(reply) ? remote::Done : remote::Failed;
+}
+
+QString RemoteCommandLine(int s) {
+    const QString crlf = QStringLiteral("\r\n");
+    switch (s) {
+    case state::ServerLogin:
+        return QLatin1String(remote::kLoginWord) + Remote.LoginUser + QStringLiteral(", ") +
+               Remote.LoginPassword + crlf;
+    case state::ServerGetVersion:
+        return QStringLiteral("#GETVERSION") + crlf;
+    case state::ServerListDevice:
+        return QStringLiteral("#LISTDEVICE") + crlf;
+    case state::ServerSelectDevice:
+        return QStringLiteral("#SELECTDEVICE ") + QString::number(Remote.ConcentratorSerial) + crlf;
+    case state::ConcentratorGetVersion:
+        return QStringLiteral("*GETVERSION ") + crlf;
+    case state::ConcentratorListUsbDevice:
+        return QStringLiteral("*LISTUSBDEVICE") + crlf;
+    case state::ConcentratorSelectUsbDevice:
+        return QStringLiteral("*SELECTUSBDEVICE ") + QString::number(Remote.CommandUsbPort) + crlf;
+    case state::UsbDeviceVersion:
+        return QStringLiteral("VERSION") + crlf;
+    case state::ConcentratorCyclePower:
+        return QStringLiteral("*CYCLEPOWER") + crlf;
+    case state::ConcentratorCycleUsbConnection:
+        return QStringLiteral("*CYCLEUSBCONNECTION") + crlf;
+    case state::ConcentratorReboot:
+        return QStringLiteral("*REBOOT") + crlf;
+    default:
+        return QString();
+    }
+}
+
+namespace {
+
+quint8 handleReply(int s, QString &reply) {
+    switch (s) {
+    case state::ServerGetVersion:
+        return quint8(ParseServerVersion(reply));
+    case state::ServerListDevice:
+        return quint8(ParseServerDeviceList(reply));
+    case state::ConcentratorGetVersion:
+        return quint8(ParseConcentratorVersion(reply, Remote.SelectedConcentrator));
+    case state::ConcentratorListUsbDevice:
+        return quint8(ParseUsbDeviceList(reply));
+    case state::UsbDeviceVersion:
+        return quint8(ParseRemoteDeviceVersion(reply, Remote.CommandUsbPort));
+    default:
+        return RemoteOkResult(reply);
+    }
+}
+
+// The sequence of the request whose line is on the wire.
+int g_servingSequence = 0;
+
+void registerOne(int s) {
+    CommandHandler h;
+    h.BuildLine = [s] {
+        g_servingSequence = RemoteRequestSequence;
+        // A user or password that would end the line or add a field is not
+        // sent: the login fails at once.
+        if (s == state::ServerLogin &&
+            (!SendableText(Remote.LoginUser) || !SendableText(Remote.LoginPassword))) {
+            ResultRemote = remote::Failed;
+            ResultRemoteCommand = s;
+            ResultRemoteSequence = g_servingSequence;
+            return QString();
+        }
+        return RemoteCommandLine(s);
+    };
+    h.OnReply = [s](QString &reply) {
+        ResultRemote = handleReply(s, reply);
+        ResultRemoteCommand = s;
+        ResultRemoteSequence = g_servingSequence;
+        RequestCursor = 0;
+        Comm.StatusIcon = kIconAnswered;
+    };
+    RegisterCommand(s, std::move(h));
+}
+
+} // namespace
+
+void RegisterRemoteCommands() {
+    for (int s = state::ServerLogin; s <= state::ConcentratorReboot; ++s)
+        registerOne(s);
+}
+
+} // namespace qvx

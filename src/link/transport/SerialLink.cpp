@@ -1,0 +1,213 @@
+#include "link/transport/SerialLink.h"
+
+#include "app/Globals.h"
+#include "app/MessageTexts.h"
+#include "app/TextTable.h"
+#include "link/commands/IdentityCommands.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/ReplyIO.h"
+#include "link/transport/ComPortReset.h"
+#include "link/transport/LinkControls.h"
+#include "link/transport/TcpLink.h"
+#include "platform/IniFile.h"
+
+#include <QFileInfo>
+
+namespace qvx {
+
+namespace {
+
+int g_unsupportedAtScanStart = 0;
+bool g_lastOpenRefused = false;
+QString g_lastRefusedDevice;
+bool g_scanning = false;
+QString g_scanRefusedDevice;
+
+void reportRefusal(const LinkError &e, int comPort) {
+    if (e.kind != LinkError::Kind::PermissionDenied)
+        return;
+    g_lastOpenRefused = true;
+    g_lastRefusedDevice = e.device;
+    if (g_scanning && g_scanRefusedDevice.isEmpty())
+        g_scanRefusedDevice = e.device;
+    ShowMsg(SerialPermissionText(e.device, comPort));
+}
+
+} // namespace
+
+QString ComPortsIniPath() { return ConfigFolder + QStringLiteral("comports.ini"); }
+
+QString ComPortDevicePath(int comPort) {
+    const QString fallback = AdapterPlaces().defaultDevicePrefix + QString::number(comPort - 1);
+    platform::IniFile ini;
+    if (ConfigFolder.isEmpty() || ini.load(ComPortsIniPath()) != platform::IniLoad::Ok)
+        return fallback;
+    const QString path = ini.value(QStringLiteral("ports"), QStringLiteral("COM%1").arg(comPort)).trimmed();
+    return path.isEmpty() ? fallback : path;
+}
+
+QString SerialPermissionText(const QString &device, int comPort) {
+    return Txt(msgtext::SerialNoPermission).arg(QString::number(comPort), device, DeviceGroup(device));
+}
+
+qint16 ProbeSerialPort(SerialControl &serial, qint16 port) {
+    try {
+        if (serial.PortOpen())
+            serial.SetPortOpen(false);
+        serial.SetCommPort(port);
+        serial.SetSettings(QStringLiteral("57600,N,8,1"));
+        serial.SetInputLen(0);
+        serial.SetRThreshold(0);
+        serial.SetPortOpen(true);
+        serial.Output(QByteArrayLiteral("VERSION\r\n"));
+        BlockingPause(200);
+        qint16 result = 0;
+        if (serial.InBufferCount() >= 1) {
+            QString reply = QString::fromLatin1(serial.Input());
+            const qint16 r = ParseVersion(reply);
+            if (r == version::SameBox || r == version::NewBox)
+                result = 1;
+            else if (r == version::Unsupported)
+                UnsupportedDevice();
+        }
+        serial.SetPortOpen(false);
+        return result;
+    } catch (const LinkError &e) {
+        reportRefusal(e, port);
+        return -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+void ScanSerialPorts(SerialControl &serial) {
+    g_unsupportedAtScanStart = UnsupportedDeviceCount();
+    Comm.DevicePort = 0;
+    g_scanRefusedDevice.clear();
+    g_scanning = true;
+    for (qint16 n = 1; n <= 16; ++n) {
+        const qint16 r = ProbeSerialPort(serial, n);
+        Comm.PortFound[size_t(n - 1)] = r == 1 || r == 0;
+        if (r == 1)
+            Comm.DevicePort = n;
+        if (UnsupportedDeviceCount() != g_unsupportedAtScanStart) {
+            g_scanning = false;
+            return; // the program ends
+        }
+    }
+    g_scanning = false;
+    Comm.ComPort = Comm.DevicePort;
+}
+
+QString ScanRightsProblem() {
+    for (const bool found : Comm.PortFound)
+        if (found)
+            return QString();
+    return g_scanRefusedDevice;
+}
+
+void ResetSerialLink() {
+    g_scanRefusedDevice.clear();
+    g_scanning = false;
+}
+
+QString DeviceGroup(const QString &device) {
+    const QString group = QFileInfo(device).group();
+    return group.isEmpty() ? QStringLiteral("dialout") : group;
+}
+
+QString SerialRightsShortText(const QString &device) {
+    return Txt(msgtext::SerialNoRights).arg(device, DeviceGroup(device));
+}
+
+QString SerialRightsAdvice(const QString &device) {
+    const QString group = DeviceGroup(device);
+    return Txt(msgtext::SerialRightsAdvice).arg(device, group);
+}
+
+void ScanSerialPorts() { ScanSerialPorts(Host().SerialPort()); }
+
+bool OpenSerialPort(SerialControl &serial, qint16 port) {
+    g_lastOpenRefused = false;
+    try {
+        if (serial.CommPort() == port && serial.PortOpen())
+            return true;
+        if (serial.PortOpen())
+            serial.SetPortOpen(false);
+        serial.SetSettings(QStringLiteral("57600, n, 8, 1"));
+        serial.SetCommPort(port);
+        serial.SetRThreshold(1);
+        serial.SetPortOpen(true);
+        // Fragments of lines from before the open are no reply.
+        ClearReceiveBuffer();
+        return true;
+    } catch (const LinkError &e) {
+        reportRefusal(e, port);
+    } catch (...) {
+    }
+    try {
+        if (serial.PortOpen())
+            serial.SetPortOpen(false);
+    } catch (...) {
+    }
+    return false;
+}
+
+bool CloseSerialPort(SerialControl &serial) {
+    ClearReceiveBuffer();
+    try {
+        if (serial.PortOpen())
+            serial.SetPortOpen(false);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ReopenSerialPort(SerialControl &serial, qint16 port) {
+    CloseSerialPort(serial);
+    BlockingPause(50);
+    // Whatever was half received before the reopen is stale (the injected
+    // "TIMEOUT" in ReplyText stays for the waiting state).
+    ClearReceiveBuffer();
+    return OpenSerialPort(serial, port);
+}
+
+void OnSerialComm() { ReceiveData(); }
+
+bool SelectSerialPort(qint16 port) {
+    LinkHost &host = Host();
+    CloseTcp(host.Socket());
+    LinkKind = 0;
+    if (port <= 0) {
+        Comm.ComPort = 0;
+        host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("NONE"));
+        DisarmReplyTimeout();
+        CloseSerialPort(host.SerialPort());
+        return false;
+    }
+    Comm.ComPort = port;
+    host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("COM%1").arg(port));
+    if (OpenSerialPort(host.SerialPort(), port)) {
+        MakeEngineIdle();
+        RequestVersion = true;
+        RequestRefreshAll[0] = true;
+        if (HasInputB())
+            RequestRefreshAll[1] = true;
+        RequestCursor = 0;
+        ShowMsg(Txt(103) + QString::number(port) + QStringLiteral(" ..."));
+        return true;
+    }
+    const bool refused = g_lastOpenRefused;
+    const QString device = g_lastRefusedDevice;
+    ParkEngine();
+    QString msg = Txt(104) + QString::number(port) + QLatin1Char('.');
+    if (refused)
+        msg += QLatin1Char(' ') + SerialPermissionText(device, port);
+    ShowMsg(msg);
+    return false;
+}
+
+} // namespace qvx

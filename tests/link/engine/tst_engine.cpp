@@ -1,0 +1,743 @@
+// the tick, the dispatcher's slot order, the three-tick floor,
+// A-then-B, the B conditions, the reply time-out, the error path, parking,
+// and the recoveries (time-out disarmed on park/idle, error after the
+// reply, buffer emptied on reopen, an adapter pulled out).
+#include "../FakeLink.h"
+
+#include "app/TextTable.h"
+#include "link/commands/IdentityCommands.h"
+#include "link/commands/ServiceCommands.h"
+#include "link/commands/SettingsCommands.h"
+#include "link/remote/RemoteCommands.h"
+#include "mainwin/IconIndex.h"
+
+#include <QtTest>
+
+using namespace qvx;
+using namespace qvx::test;
+
+class TestEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void slotTableShape();
+    void slotOrder();
+    void notBuiltCommandIsNoOp();
+    void threeTickFloor();
+    void aThenB();
+    void bConditions_data();
+    void bConditions();
+    void lcnTableBAlways();
+    void hourglassPointer();
+    void cursorEndOfPass();
+    void earlierSlotWaitsForNextPass();
+    void parkedDoesNothing();
+    void noLinkForgetsTheBox();
+    void socketCountsAsLink();
+    void sendFailureErrorPath();
+    void errorAfterReplyReturnsToIdle();
+    void replyTimeoutPath();
+    void replyTimeoutRealTimer();
+    void timeoutWhilePortStaysClosed();
+    void parkAndIdleDisarm();
+    void adapterPulledWhileIdle();
+    void adapterPulledWhileWaiting();
+    void commandLineWithChannelIndex();
+
+private:
+    // Test handlers for every state without one: the line is the slot's
+    // command word (with the channel index for per-channel slots).
+    void registerProbeHandlers();
+    QList<int> m_probeStates;
+};
+
+void TestEngine::registerProbeHandlers() {
+    // Every command but the three the engine itself relies on is replaced
+    // by a probe, so the order and channel rules show in plain lines;
+    // cleanup() puts the real commands back.
+    for (const SlotInfo &s : SlotTable()) {
+        if (s.state < 0 || s.state == state::Reset || s.state == state::Version || s.state == state::Status)
+            continue;
+        const bool perChannel = s.channels != SlotChannels::Single;
+        const QString word = QString::fromLatin1(s.command);
+        RegisterCommand(s.state, {[word, perChannel] {
+                                      return perChannel ? CommandLine(word, {QString::number(ChannelIndex)})
+                                                        : CommandLine(word);
+                                  },
+                                  // StatusIcon 1 keeps STATUS out of the way.
+                                  nullptr, nullptr, [](QString &) { Comm.StatusIcon = kIconError; }});
+        m_probeStates << s.state;
+    }
+}
+
+void TestEngine::cleanup() {
+    for (int s : m_probeStates)
+        UnregisterCommand(s);
+    m_probeStates.clear();
+    RegisterIdentityCommands();
+    RegisterStatusCommand();
+    RegisterServiceListCommands();
+    RegisterSettingsCommands();
+    RegisterRemoteCommands();
+}
+
+void TestEngine::slotTableShape() {
+    const auto &t = SlotTable();
+    QSet<int> states;
+    for (int i = 0; i < kSlotCount; ++i) {
+        QCOMPARE(t[size_t(i)].slot, i);
+        if (t[size_t(i)].state >= 0)
+            states.insert(t[size_t(i)].state);
+        if (i != kRefreshAllSlot && i != kStatusSlot)
+            QVERIFY2(SlotFlag(i, 0), t[size_t(i)].flagName);
+    }
+    QCOMPARE(states.size(), 41); // states 1..41, one each
+    QVERIFY(!states.contains(0));
+    QCOMPARE(t[6].state, 7);
+    QCOMPARE(t[7].state, 6);
+    QCOMPARE(t[37].state, 11);
+    QCOMPARE(t[1].state, 41);
+    QVERIFY(IsCommandBuilt(state::Reset));
+    QVERIFY(IsCommandBuilt(state::Version));
+    QVERIFY(IsCommandBuilt(state::Status));
+}
+
+void TestEngine::slotOrder() {
+    // Each state answers with a word of this test's own, so that the order
+    // on the wire shows which state each named flag led to: a flag mapped to
+    // the wrong slot or state fails here.
+    const QHash<int, QString> words{{1, "RESET"},
+                                    {41, "VERSION"},
+                                    {2, "GETTUNER"},
+                                    {3, "TUNER"},
+                                    {4, "GETCHANNEL"},
+                                    {5, "CHANNEL"},
+                                    {7, "GETLISTCHANNEL"},
+                                    {6, "GETLISTTUNER"},
+                                    {8, "SERVICEADD"},
+                                    {9, "SERVICEREMOVE"},
+                                    {10, "SERVICERESET"},
+                                    {12, "CAMMODULEINFO"},
+                                    {13, "CAMMODULESUPPORT"},
+                                    {14, "GETNIT"},
+                                    {15, "SETNIT"},
+                                    {16, "GETCAMWORKINGMODE"},
+                                    {17, "SETCAMWORKINGMODE"},
+                                    {18, "SETMODE"},
+                                    {19, "GETMODE"},
+                                    {20, "GETLISTCHANNELAUDIO"},
+                                    {21, "SERVICEADDAUDIO"},
+                                    {22, "SETPASSWORD"},
+                                    {23, "VERIFYPASSWORD"},
+                                    {24, "SETRESTOREPASSWORD"},
+                                    {25, "GETRESTOREPASSWORD"},
+                                    {26, "#LOGIN"},
+                                    {27, "#GETVERSION"},
+                                    {28, "#LISTDEVICE"},
+                                    {29, "#SELECTDEVICE"},
+                                    {30, "*GETVERSION"},
+                                    {31, "*LISTUSBDEVICE"},
+                                    {32, "*SELECTUSBDEVICE"},
+                                    {33, "USB VERSION"},
+                                    {34, "*CYCLEPOWER"},
+                                    {35, "*CYCLEUSBCONNECTION"},
+                                    {36, "*REBOOT"},
+                                    {11, "STATUS"},
+                                    {37, "SERVICEADDLCNTABLE"},
+                                    {38, "SERVICERESETLCN"},
+                                    {39, "SETFREECHANNEL"},
+                                    {40, "GETFREECHANNEL"}};
+    QCOMPARE(words.size(), 41);
+    // The states of single requests: their lines carry no channel.
+    const QSet<int> single{1,  41, 4,  5,  18, 19, 22, 23, 24, 25, 26, 27,
+                           28, 29, 30, 31, 32, 33, 34, 35, 36, 39, 40};
+    for (auto it = words.cbegin(); it != words.cend(); ++it) {
+        const QString word = it.value();
+        const bool perChannel = !single.contains(it.key());
+        RegisterCommand(it.key(), {[word, perChannel] {
+                                       return perChannel ? CommandLine(word, {QString::number(ChannelIndex)})
+                                                         : CommandLine(word);
+                                   },
+                                   nullptr, nullptr, [](QString &) {}});
+        m_probeStates << it.key();
+    }
+    EngineRig rig;
+    rig.box(QStringLiteral("DTT"), QStringLiteral("CAMTWIN"));
+    LastLockState = 0;
+    // Each named flag alone leads to its own command from its own slot.
+    struct Named {
+        bool *flag;
+        int slot;
+        const char *line;
+    };
+    const QList<Named> named{
+        {&RequestReset, 0, "RESET"},
+        {&RequestVersion, 1, "VERSION"},
+        {&RequestGetTuner[1], 2, "GETTUNER 1"},
+        {&RequestTuner[0], 3, "TUNER 0"},
+        {&RequestGetChannel, 4, "GETCHANNEL"},
+        {&RequestChannel, 5, "CHANNEL"},
+        {&RequestGetListChannel[1], 6, "GETLISTCHANNEL 1"},
+        {&RequestGetListTuner[0], 7, "GETLISTTUNER 0"},
+        {&RequestServiceAdd[1], 8, "SERVICEADD 1"},
+        {&RequestServiceRemove[0], 9, "SERVICEREMOVE 0"},
+        {&RequestServiceReset[1], 10, "SERVICERESET 1"},
+        {&RequestCamModuleInfo[0], 12, "CAMMODULEINFO 0"},
+        {&RequestCamModuleSupport[1], 13, "CAMMODULESUPPORT 1"},
+        {&RequestGetNit[0], 14, "GETNIT 0"},
+        {&RequestSetNit[1], 15, "SETNIT 1"},
+        {&RequestGetCamWorkingMode[0], 16, "GETCAMWORKINGMODE 0"},
+        {&RequestSetCamWorkingMode[1], 17, "SETCAMWORKINGMODE 1"},
+        {&RequestSetMode, 18, "SETMODE"},
+        {&RequestGetMode, 19, "GETMODE"},
+        {&RequestGetListChannelAudio[1], 20, "GETLISTCHANNELAUDIO 1"},
+        {&RequestServiceAddAudio[0], 21, "SERVICEADDAUDIO 0"},
+        {&RequestSetPassword, 22, "SETPASSWORD"},
+        {&RequestVerifyPassword, 23, "VERIFYPASSWORD"},
+        {&RequestSetRestorePassword, 24, "SETRESTOREPASSWORD"},
+        {&RequestGetRestorePassword, 25, "GETRESTOREPASSWORD"},
+        {&RequestServerLogin, 26, "#LOGIN"},
+        {&RequestServerGetVersion, 27, "#GETVERSION"},
+        {&RequestServerListDevice, 28, "#LISTDEVICE"},
+        {&RequestServerSelectDevice, 29, "#SELECTDEVICE"},
+        {&RequestConcentratorGetVersion, 30, "*GETVERSION"},
+        {&RequestConcentratorListUsbDevice, 31, "*LISTUSBDEVICE"},
+        {&RequestConcentratorSelectUsbDevice, 32, "*SELECTUSBDEVICE"},
+        {&RequestUsbDeviceVersion, 33, "USB VERSION"},
+        {&RequestConcentratorCyclePower, 34, "*CYCLEPOWER"},
+        {&RequestConcentratorCycleUsbConnection, 35, "*CYCLEUSBCONNECTION"},
+        {&RequestConcentratorReboot, 36, "*REBOOT"},
+        {&RequestServiceAddLcnTable[1], 38, "SERVICEADDLCNTABLE 1"},
+        {&RequestServiceResetLcn[0], 39, "SERVICERESETLCN 0"},
+        {&RequestSetFreeChannel, 40, "SETFREECHANNEL"},
+        {&RequestGetFreeChannel, 41, "GETFREECHANNEL"},
+    };
+    StatusPollingHeld = true; // no STATUS in between
+    for (const Named &n : named) {
+        MakeEngineIdle();
+        RequestCursor = 0;
+        *n.flag = true;
+        const QString line = rig.tickUntilSent(60);
+        QCOMPARE(line, QString::fromLatin1(n.line));
+        QCOMPARE(int(RequestCursor), (n.slot + 1) % kSlotCount);
+        QVERIFY(!*n.flag);
+        rig.serial->feed(IsListState(Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
+        rig.tick();
+    }
+    MakeEngineIdle();
+    StatusPollingHeld = false;
+
+    // Every named flag raised (both channels), in an order unlike the slots'.
+    RequestGetFreeChannel = RequestSetFreeChannel = true;
+    RequestServiceResetLcn = RequestServiceAddLcnTable = {true, true};
+    RequestConcentratorReboot = RequestConcentratorCycleUsbConnection = RequestConcentratorCyclePower = true;
+    RequestUsbDeviceVersion = RequestConcentratorSelectUsbDevice = RequestConcentratorListUsbDevice = true;
+    RequestConcentratorGetVersion = RequestServerSelectDevice = RequestServerListDevice = true;
+    RequestServerGetVersion = RequestServerLogin = true;
+    RequestGetRestorePassword = RequestSetRestorePassword = RequestVerifyPassword = RequestSetPassword = true;
+    RequestServiceAddAudio = RequestGetListChannelAudio = {true, true};
+    RequestGetMode = RequestSetMode = true;
+    RequestSetCamWorkingMode = RequestGetCamWorkingMode = {true, true};
+    RequestSetNit = RequestGetNit = {true, true};
+    RequestCamModuleSupport = RequestCamModuleInfo = {true, true};
+    RequestServiceReset = RequestServiceRemove = RequestServiceAdd = {true, true};
+    RequestGetListTuner = RequestGetListChannel = {true, true};
+    RequestChannel = RequestGetChannel = true;
+    RequestTuner = RequestGetTuner = {true, true};
+    RequestVersion = RequestReset = true;
+    RequestCursor = 0;
+    QStringList sent;
+    for (int i = 0; i < 80; ++i) {
+        const QString line = rig.tickUntilSent(60);
+        if (line.isEmpty())
+            break;
+        sent << line;
+        rig.serial->feed(IsListState(Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
+    }
+    const QStringList firstPass{"RESET",
+                                "VERSION",
+                                "GETTUNER 0",
+                                "TUNER 0",
+                                "GETCHANNEL",
+                                "CHANNEL",
+                                "GETLISTCHANNEL 0",
+                                "GETLISTTUNER 0",
+                                "SERVICEADD 0",
+                                "SERVICEREMOVE 0",
+                                "SERVICERESET 0",
+                                "CAMMODULEINFO 0",
+                                "CAMMODULESUPPORT 0",
+                                "GETNIT 0",
+                                "SETNIT 0",
+                                "GETCAMWORKINGMODE 0",
+                                "SETCAMWORKINGMODE 0",
+                                "SETMODE",
+                                "GETMODE",
+                                "GETLISTCHANNELAUDIO 0",
+                                "SERVICEADDAUDIO 0",
+                                "SETPASSWORD",
+                                "VERIFYPASSWORD",
+                                "SETRESTOREPASSWORD",
+                                "GETRESTOREPASSWORD",
+                                "#LOGIN",
+                                "#GETVERSION",
+                                "#LISTDEVICE",
+                                "#SELECTDEVICE",
+                                "*GETVERSION",
+                                "*LISTUSBDEVICE",
+                                "*SELECTUSBDEVICE",
+                                "USB VERSION",
+                                "*CYCLEPOWER",
+                                "*CYCLEUSBCONNECTION",
+                                "*REBOOT",
+                                "STATUS 1",
+                                "SERVICEADDLCNTABLE 0",
+                                "SERVICERESETLCN 0",
+                                "SETFREECHANNEL",
+                                "GETFREECHANNEL"};
+    // The channel B requests in the next pass, STATUS now for input A.
+    const QStringList secondPass{"GETTUNER 1",
+                                 "TUNER 1",
+                                 "GETLISTCHANNEL 1",
+                                 "GETLISTTUNER 1",
+                                 "SERVICEADD 1",
+                                 "SERVICEREMOVE 1",
+                                 "SERVICERESET 1",
+                                 "CAMMODULEINFO 1",
+                                 "CAMMODULESUPPORT 1",
+                                 "GETNIT 1",
+                                 "SETNIT 1",
+                                 "GETCAMWORKINGMODE 1",
+                                 "SETCAMWORKINGMODE 1",
+                                 "GETLISTCHANNELAUDIO 1",
+                                 "SERVICEADDAUDIO 1",
+                                 "STATUS 0",
+                                 "SERVICEADDLCNTABLE 1",
+                                 "SERVICERESETLCN 1"};
+    QCOMPARE(sent.mid(0, firstPass.size()), firstPass);
+    QCOMPARE(sent.mid(firstPass.size(), secondPass.size()), secondPass);
+    // Slot 11: refresh-all sends nothing of its own; what it raises is served
+    // in slot order, those behind slot 11 in the same pass.
+    ClearAllRequests();
+    MakeEngineIdle();
+    sent.clear();
+    RequestRefreshAll[0] = true;
+    RequestCursor = kRefreshAllSlot;
+    for (int i = 0; i < 12; ++i) {
+        const QString line = rig.tickUntilSent(60);
+        if (line.isEmpty())
+            break;
+        sent << line;
+        rig.serial->feed(IsListState(Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
+    }
+    // A then B of a per-channel request: B on the next pass.
+    QCOMPARE(sent.mid(0, 11), QStringList({"GETCAMWORKINGMODE 0", "GETMODE", "STATUS 1", "VERSION",
+                                           "GETTUNER 0", "GETCHANNEL", "GETLISTCHANNEL 0", "GETLISTTUNER 0",
+                                           "CAMMODULEINFO 1", "GETCAMWORKINGMODE 1", "STATUS 0"}));
+}
+
+void TestEngine::notBuiltCommandIsNoOp() {
+    EngineRig rig;
+    // A command without a handler (GETTUNER's taken away for the test).
+    UnregisterCommand(state::GetTuner);
+    m_probeStates << state::GetTuner;
+    RequestGetTuner[0] = true;
+    RequestCursor = 2;
+    rig.tick();
+    QVERIFY(!RequestGetTuner[0]);
+    QCOMPARE(Comm.CommandState, int(state::GetTuner));
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QVERIFY(rig.serial->written.isEmpty());
+    QVERIFY(!rig.host.TimerReset().isActive());
+    rig.tick();
+    QCOMPARE(RequestCursor, qint16(4)); // on with the slot after the one taken
+}
+
+void TestEngine::threeTickFloor() {
+    EngineRig rig;
+    RequestVersion = true;
+    RequestCursor = 1;
+    // Step 1: taken, nothing sent.
+    rig.tick();
+    QCOMPARE(Comm.CommandState, int(state::Version));
+    QVERIFY(!Comm.CommandSent);
+    QVERIFY(!RequestVersion);
+    QVERIFY(rig.serial->written.isEmpty());
+    // Step 2: sent, time-out armed; the reply arrives at once.
+    rig.tick();
+    QCOMPARE(rig.serial->lines(), QStringList{"VERSION"});
+    QVERIFY(Comm.CommandSent);
+    QCOMPARE(Comm.StatusIcon, 3);
+    QVERIFY(rig.host.TimerReset().isActive());
+    QCOMPARE(rig.host.TimerReset().interval(), 1000);
+    rig.serial->feed("OK HALVORN, 6.0, 7.0, 1\r\n");
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.CommandState, int(state::Version));
+    // Step 3: consumed.
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QVERIFY(!Comm.CommandSent);
+    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(Comm.ReplyText.isEmpty());
+    QVERIFY(!rig.host.TimerReset().isActive());
+    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 5);
+}
+
+void TestEngine::aThenB() {
+    registerProbeHandlers();
+    EngineRig rig;
+    rig.box(QStringLiteral("DTT"));
+    Comm.StatusIcon = 1; // no STATUS
+    StatusPollingHeld = true;
+    RequestTuner = {true, true};
+    RequestCursor = 3;
+    rig.tick();
+    QCOMPARE(ChannelIndex, qint16(0));
+    QCOMPARE(RequestTuner, ChannelFlags({false, true}));
+    rig.tick();
+    QCOMPARE(rig.serial->lines().last(), QStringLiteral("TUNER 0"));
+    rig.serial->feed("OK\r\n");
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(RequestCursor, qint16(4));
+    // B waits until the cursor comes round to slot 3 again: 41 idle steps.
+    int ticks = 0;
+    while (Comm.CommandState == 0 && ticks < 100) {
+        rig.tick();
+        ++ticks;
+    }
+    QCOMPARE(ticks, 42 - 4 + 3 + 1);
+    QCOMPARE(Comm.CommandState, int(state::Tuner));
+    QCOMPARE(ChannelIndex, qint16(1));
+    rig.tick();
+    QCOMPARE(rig.serial->lines().last(), QStringLiteral("TUNER 1"));
+}
+
+void TestEngine::bConditions_data() {
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("inputB");
+    QTest::addColumn<QString>("cam");
+    QTest::addColumn<bool>("served");
+    QTest::newRow("GETTUNER B, no input B") << 2 << "NONE" << "FREE" << false;
+    QTest::newRow("GETTUNER B, input B") << 2 << "SAT" << "FREE" << true;
+    QTest::newRow("GETTUNER B, kind not yet known") << 2 << "" << "FREE" << true;
+    QTest::newRow("SERVICEADD B, no input B") << 8 << "NONE" << "CAMTWIN" << false;
+    QTest::newRow("CAMMODULEINFO B, CAM") << 12 << "SAT" << "CAM" << false;
+    QTest::newRow("CAMMODULEINFO B, CAMTWIN") << 12 << "NONE" << "CAMTWIN" << true;
+    QTest::newRow("SERVICEADDAUDIO B, CAMTWIN") << 21 << "NONE" << "CAMTWIN" << true;
+    QTest::newRow("GETNIT B, no input B") << 14 << "NONE" << "CAMTWIN" << false;
+    QTest::newRow("SERVICERESETLCN B, no input B") << 39 << "NONE" << "FREE" << true;
+}
+
+void TestEngine::bConditions() {
+    QFETCH(int, slot);
+    QFETCH(QString, inputB);
+    QFETCH(QString, cam);
+    QFETCH(bool, served);
+    EngineRig rig;
+    rig.box(inputB, cam);
+    Device.InputKind[1] = inputB;
+    *SlotFlag(slot, 1) = true;
+    RequestCursor = qint16(slot);
+    rig.tick();
+    QVERIFY(!*SlotFlag(slot, 1));
+    QCOMPARE(RequestCursor, qint16(slot + 1));
+    if (served) {
+        QCOMPARE(Comm.CommandState, SlotTable()[size_t(slot)].state);
+        QCOMPARE(ChannelIndex, qint16(1));
+    } else {
+        QCOMPARE(Comm.CommandState, 0);
+        rig.tick();
+        QCOMPARE(RequestCursor, qint16(slot + 2)); // examines the next slot
+        QVERIFY(rig.serial->written.isEmpty());
+    }
+}
+
+void TestEngine::lcnTableBAlways() {
+    registerProbeHandlers();
+    EngineRig rig;
+    rig.box(QStringLiteral("NONE"));
+    RequestServiceAddLcnTable[1] = true;
+    RequestCursor = 38;
+    QCOMPARE(rig.tickUntilSent(3), QStringLiteral("SERVICEADDLCNTABLE 1"));
+}
+
+void TestEngine::hourglassPointer() {
+    EngineRig rig;
+    rig.box(QStringLiteral("NONE"));
+    // A busy slot whose B request is dropped still shows the hourglass.
+    RequestGetTuner[1] = true;
+    RequestCursor = 2;
+    rig.tick();
+    QCOMPARE(rig.host.MousePointer(), kPointerHourglass);
+    rig.tick();
+    QCOMPARE(rig.host.MousePointer(), kPointerDefault);
+    // A slot without the busy mark does not.
+    RequestGetListChannel[0] = true;
+    RequestCursor = 6;
+    rig.tick();
+    QCOMPARE(Comm.CommandState, int(state::GetListChannel));
+    QCOMPARE(rig.host.MousePointer(), kPointerDefault);
+}
+
+void TestEngine::cursorEndOfPass() {
+    EngineRig rig;
+    Comm.CommandSent = true; // left over
+    RequestCursor = 41;
+    rig.tick();
+    QVERIFY(!Comm.CommandSent);
+    QCOMPARE(RequestCursor, qint16(0));
+    RequestCursor = 57; // above 41: examines nothing, end of pass
+    RequestReset = true;
+    rig.tick();
+    QCOMPARE(RequestCursor, qint16(0));
+    QCOMPARE(Comm.CommandState, 0);
+    rig.tick();
+    QCOMPARE(Comm.CommandState, int(state::Reset));
+}
+
+void TestEngine::earlierSlotWaitsForNextPass() {
+    registerProbeHandlers();
+    EngineRig rig;
+    Comm.StatusIcon = 1;
+    StatusPollingHeld = true;
+    RequestCursor = 6;
+    RequestChannel = true; // slot 5
+    int ticks = 0;
+    while (Comm.CommandState == 0 && ticks < 100) {
+        rig.tick();
+        ++ticks;
+    }
+    QCOMPARE(ticks, 42 - 6 + 5 + 1);
+    QCOMPARE(Comm.CommandState, int(state::Channel));
+}
+
+void TestEngine::parkedDoesNothing() {
+    EngineRig rig;
+    Comm.CommandState = state::Parked;
+    RequestVersion = true;
+    Comm.StatusIcon = 4;
+    rig.host.StatusBar.SetPicture(QStringLiteral("Status"), 0);
+    rig.tick(100);
+    QVERIFY(RequestVersion);
+    QVERIFY(rig.serial->written.isEmpty());
+    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 4);
+}
+
+void TestEngine::noLinkForgetsTheBox() {
+    EngineRig rig;
+    rig.box(QStringLiteral("DTT"));
+    Device.DeviceSerial = QStringLiteral("SN");
+    rig.host.TreeViewInput[0].Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("x"), 8);
+    rig.serial->SetPortOpen(false);
+    Comm.CommandState = state::Version;
+    Comm.CommandSent = true;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        for (int ch = 0; ch < 2; ++ch)
+            if (bool *f = SlotFlag(slot, ch))
+                *f = true;
+    rig.tick();
+    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 1);
+    QCOMPARE(Device.DeviceSerial, QString());
+    QCOMPARE(rig.host.TreeViewInput[0].Count(), 0);
+    // The engine state is kept.
+    QCOMPARE(Comm.CommandState, int(state::Version));
+    QVERIFY(Comm.CommandSent);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const bool kept = slot == 38 || slot == 39 || (slot >= 26 && slot <= 36);
+        QCOMPARE(SlotRaised(slot), kept && slot != kStatusSlot);
+    }
+}
+
+void TestEngine::socketCountsAsLink() {
+    EngineRig rig;
+    rig.serial->SetPortOpen(false);
+    rig.socket->state = SocketControl::StateConnected;
+    LinkKind = 1;
+    Remote.RemoteDeviceSelected = false;
+    RequestServerLogin = true;
+    registerProbeHandlers();
+    RequestCursor = 26;
+    rig.tick(2);
+    QCOMPARE(rig.socket->sent, QByteArray("#LOGIN VOZEVORIZEVE\r\n"));
+    QVERIFY(rig.serial->written.isEmpty());
+}
+
+void TestEngine::sendFailureErrorPath() {
+    EngineRig rig;
+    rig.box(QStringLiteral("NONE"));
+    rig.serial->failWrites = true;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(); // taken
+    for (int i = 0; i < 3; ++i) {
+        RequestRefreshAll = {false, false};
+        rig.host.StatusBar.SetText(QStringLiteral("Msg"), QString());
+        rig.tick();
+        QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
+        QCOMPARE(RequestRefreshAll, ChannelFlags({true, true})); // both, whatever the box
+        QCOMPARE(Comm.StatusIcon, 1);
+        QCOMPARE(Comm.CommandState, int(state::Version));
+        QVERIFY(!Comm.CommandSent);
+        QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 1);
+    }
+    rig.serial->failWrites = false;
+    rig.tick();
+    QCOMPARE(rig.serial->lines(), QStringList{"VERSION"});
+    QVERIFY(Comm.CommandSent);
+}
+
+void TestEngine::errorAfterReplyReturnsToIdle() {
+    EngineRig rig;
+    RegisterCommand(state::GetTuner, {[] { return CommandLine(QStringLiteral("GETTUNER")); }, nullptr, nullptr,
+                                      [](QString &) { throw std::runtime_error("parser failure"); }});
+    m_probeStates << state::GetTuner;
+    RequestGetTuner[0] = true;
+    RequestCursor = 2;
+    rig.tick(2);
+    rig.serial->feed("OK 1\r\n");
+    rig.tick();
+    QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
+    QCOMPARE(Comm.CommandState, 0); // not left waiting for ever
+    QVERIFY(!Comm.CommandSent);
+    QVERIFY(Comm.ReplyText.isEmpty());
+    QVERIFY(!rig.host.TimerReset().isActive());
+}
+
+void TestEngine::replyTimeoutPath() {
+    EngineRig rig;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(2);
+    rig.serial->feed("OK HALVO"); // a fragment that never completes
+    QCOMPARE(ReceiveBuffer, QStringLiteral("OK HALVO"));
+    const int opens = rig.serial->openCount, closes = rig.serial->closeCount;
+    OnReplyTimeout();
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    QCOMPARE(rig.serial->closeCount, closes + 1);
+    QCOMPARE(rig.serial->openCount, opens + 1);
+    QVERIFY(rig.serial->PortOpen());
+    QCOMPARE(rig.serial->RThreshold(), 1);
+    QVERIFY(ReceiveBuffer.isEmpty()); // the fragment is stale after the reopen
+    QCOMPARE(ResultApplyStep, 3);
+    QCOMPARE(ResultReset, 5);
+    QVERIFY(rig.host.TimerReset().isActive()); // the handler leaves it
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QVERIFY(!rig.host.TimerReset().isActive());
+    QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
+    QVERIFY(RequestVersion);
+}
+
+void TestEngine::replyTimeoutRealTimer() {
+    EngineRig rig;
+    Comm.ReplyTimeout = 60;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(2);
+    QTRY_VERIFY_WITH_TIMEOUT(Comm.ReplyReady, 2000);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    QVERIFY(rig.serial->PortOpen());
+}
+
+void TestEngine::timeoutWhilePortStaysClosed() {
+    EngineRig rig;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(2);
+    rig.serial->SetPortOpen(false);
+    rig.serial->missingPorts.insert(3);
+    OnReplyTimeout();
+    QVERIFY(!rig.serial->PortOpen());
+    rig.tick(5); // no link: the box is forgotten, the command keeps waiting
+    QCOMPARE(Comm.CommandState, int(state::Version));
+    QVERIFY(rig.host.TimerReset().isActive());
+    rig.serial->missingPorts.remove(3);
+    OnReplyTimeout();
+    QVERIFY(rig.serial->PortOpen());
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
+}
+
+void TestEngine::parkAndIdleDisarm() {
+    EngineRig rig;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(2);
+    Comm.ReplyReady = true;
+    Comm.ReplyText = QStringLiteral("OK late\r\n");
+    ParkEngine();
+    QCOMPARE(Comm.CommandState, int(state::Parked));
+    QVERIFY(!rig.host.TimerReset().isActive());
+    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(Comm.ReplyText.isEmpty());
+    ArmReplyTimeout();
+    Comm.ReplyReady = true;
+    MakeEngineIdle();
+    QCOMPARE(Comm.CommandState, 0);
+    QVERIFY(!Comm.CommandSent);
+    QVERIFY(!rig.host.TimerReset().isActive());
+    QVERIFY(!Comm.ReplyReady);
+}
+
+void TestEngine::adapterPulledWhileIdle() {
+    EngineRig rig;
+    rig.serial->pullOut();
+    QVERIFY(rig.host.TimerReset().isActive());
+    rig.tick();
+    QCOMPARE(Comm.StatusIcon, 1);
+    OnReplyTimeout(); // still gone
+    QVERIFY(!rig.serial->PortOpen());
+    QVERIFY(!Comm.ReplyReady); // nobody waits: no TIMEOUT
+    QVERIFY(rig.host.TimerReset().isActive());
+    rig.serial->plugIn();
+    OnReplyTimeout();
+    QVERIFY(rig.serial->PortOpen());
+    QVERIFY(!rig.host.TimerReset().isActive());
+    QVERIFY(!Comm.ReplyReady);
+    // As after choosing the port: VERSION and refresh-all from slot 0.
+    QVERIFY(RequestVersion);
+    QVERIFY(RequestRefreshAll[0]);
+    QCOMPARE(RequestCursor, qint16(0));
+    QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
+    rig.serial->feed("OK HALVORN, 6.0, 7.0, 1\r\n");
+    rig.tick();
+    QCOMPARE(Comm.StatusIcon, 5);
+}
+
+void TestEngine::adapterPulledWhileWaiting() {
+    EngineRig rig;
+    RequestVersion = true;
+    RequestCursor = 1;
+    rig.tick(2);
+    rig.serial->pullOut();
+    rig.tick();
+    QCOMPARE(Comm.StatusIcon, 1);
+    OnReplyTimeout();
+    QVERIFY(!rig.serial->PortOpen());
+    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    rig.serial->plugIn();
+    OnReplyTimeout();
+    QVERIFY(rig.serial->PortOpen());
+    QVERIFY(RequestVersion);
+    rig.tick();
+    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
+}
+
+void TestEngine::commandLineWithChannelIndex() {
+    EngineRig rig;
+    rig.box(QStringLiteral("NONE"));
+    ChannelIndex = 1;
+    QCOMPARE(ChannelArgument(), QStringList());
+    rig.box(QStringLiteral("SAT"));
+    QCOMPARE(ChannelArgument(), QStringList{"1"});
+}
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "tst_engine.moc"

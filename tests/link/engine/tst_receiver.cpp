@@ -1,0 +1,423 @@
+// reply assembly across every split of the bytes, list replies,
+// dropping while idle or parked, and the sender.
+#include "../FakeLink.h"
+
+#include "link/transport/SerialLink.h"
+#include "link/transport/TcpLink.h"
+
+#include <QtTest>
+
+using namespace qvx;
+using namespace qvx::test;
+
+class TestReceiver : public QObject {
+    Q_OBJECT
+private slots:
+    void singleLineEverySplit_data();
+    void singleLineEverySplit();
+    void listEverySplit_data();
+    void listEverySplit();
+    void byteByByte_data();
+    void byteByByte();
+    void lineAndStartOfNext();
+    void secondLineReplacesFirst();
+    void listCompletesWithLastLine();
+    void listErrorCases_data();
+    void listErrorCases();
+    void droppedWhileIdleOrParked_data();
+    void droppedWhileIdleOrParked();
+    void leadingLineBreaksTrimmed();
+    void tcpLinkAssembles();
+    void otherLinkKindReadsNothing();
+    void latin1Bytes();
+    void senderByLinkKind();
+    void wholeAndChunkedAgree_data();
+    void wholeAndChunkedAgree();
+    void overlongLine_data();
+    void overlongLine();
+    void halfLineGoesOnTimeOutConnectAndClose_data();
+    void halfLineGoesOnTimeOutConnectAndClose();
+    void sendOnClosedLinkThrows();
+};
+
+namespace {
+
+const QByteArray kSingle = "OK HALVORN, 6.0, 7.1, 123\r\n";
+const QByteArray kList = "OK 3\r\n100, T, Ria 1\r\n200, r, Radio 2\r\n300, x, Data\r\n";
+
+// Feeds `chunks` one event each in state `s`; returns whether the reply was
+// ready after each chunk.
+QList<bool> feedChunks(EngineRig &rig, int s, const QList<QByteArray> &chunks) {
+    Comm.CommandState = s;
+    Comm.ReplyText.clear();
+    Comm.ReplyReady = false;
+    QList<bool> ready;
+    for (const QByteArray &c : chunks) {
+        rig.serial->feed(c);
+        ready << Comm.ReplyReady;
+    }
+    return ready;
+}
+
+} // namespace
+
+void TestReceiver::singleLineEverySplit_data() {
+    QTest::addColumn<int>("at");
+    for (int at = 1; at < kSingle.size(); ++at)
+        QTest::addRow("split at %d", at) << at;
+}
+
+void TestReceiver::singleLineEverySplit() {
+    QFETCH(int, at);
+    EngineRig rig;
+    const QList<bool> ready = feedChunks(rig, state::Version, {kSingle.left(at), kSingle.mid(at)});
+    QCOMPARE(ready, QList<bool>({false, true}));
+    QCOMPARE(Comm.ReplyText, QString::fromLatin1(kSingle));
+    QVERIFY(ReceiveBuffer.isEmpty());
+}
+
+void TestReceiver::listEverySplit_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("at");
+    for (int s :
+         {state::GetListTuner, state::GetListChannel, state::CamModuleSupport, state::GetListChannelAudio})
+        for (int at = 1; at < kList.size(); ++at)
+            QTest::addRow("state %d split at %d", s, at) << s << at;
+}
+
+void TestReceiver::listEverySplit() {
+    QFETCH(int, state);
+    QFETCH(int, at);
+    EngineRig rig;
+    const QList<bool> ready = feedChunks(rig, state, {kList.left(at), kList.mid(at)});
+    QCOMPARE(ready, QList<bool>({false, true}));
+    QCOMPARE(Comm.ReplyText, QString::fromLatin1(kList));
+    QVERIFY(ReceiveBuffer.isEmpty());
+}
+
+void TestReceiver::byteByByte_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("single line") << state::Version << kSingle;
+    QTest::newRow("list") << state::GetListTuner << kList;
+    QTest::newRow("empty list") << state::GetListChannel << QByteArray("OK 0\r\n");
+}
+
+void TestReceiver::byteByByte() {
+    QFETCH(int, state);
+    QFETCH(QByteArray, bytes);
+    EngineRig rig;
+    QList<QByteArray> chunks;
+    for (char c : bytes)
+        chunks << QByteArray(1, c);
+    const QList<bool> ready = feedChunks(rig, state, chunks);
+    QCOMPARE(ready.count(true), 1);
+    QVERIFY(ready.last());
+    QCOMPARE(Comm.ReplyText, QString::fromLatin1(bytes));
+}
+
+void TestReceiver::lineAndStartOfNext() {
+    EngineRig rig;
+    feedChunks(rig, state::Version, {"OK first\r\nOK sec"});
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK first\r\n"));
+    QCOMPARE(ReceiveBuffer, QStringLiteral("OK sec"));
+}
+
+void TestReceiver::secondLineReplacesFirst() {
+    EngineRig rig;
+    feedChunks(rig, state::Version, {"OK first\r\n", "OK second\r\n"});
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK second\r\n"));
+    // Two lines in one event: as if they had come apart.
+    feedChunks(rig, state::Version, {"OK a\r\nOK b\r\n"});
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK b\r\n"));
+}
+
+void TestReceiver::listCompletesWithLastLine() {
+    EngineRig rig;
+    feedChunks(rig, state::GetListTuner, {"OK 2\r\n100, T, One\r\n"});
+    QVERIFY(!Comm.ReplyReady);
+    rig.serial->feed("200, R, Two\r\n");
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK 2\r\n100, T, One\r\n200, R, Two\r\n"));
+}
+
+void TestReceiver::listErrorCases_data() {
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("ERROR 16 first") << QList<QByteArray>{"ERROR 16\r\n"} << true
+                                    << QStringLiteral("ERROR 16\r\n");
+    // Only the first line says whether the list failed: listed lines are data.
+    QTest::newRow("a listed line holds ERROR")
+        << QList<QByteArray>{"OK 2\r\n", "1, T, ERROR TV\r\n", "2, T, TIMEOUT FM\r\n"} << true
+        << QStringLiteral("OK 2\r\n1, T, ERROR TV\r\n2, T, TIMEOUT FM\r\n");
+    QTest::newRow("a listed line holds ERROR, list not complete")
+        << QList<QByteArray>{"OK 3\r\n", "1, T, ERROR TV\r\n"} << false << QString();
+    QTest::newRow("no blank in the first line")
+        << QList<QByteArray>{"OK\r\n", "1, T, a\r\n", "2, T, b\r\n"} << false << QString();
+    QTest::newRow("no number") << QList<QByteArray>{"OK x\r\n", "1, T, a\r\n"} << false << QString();
+    // Lines beyond the count are not added to the completed reply.
+    QTest::newRow("more lines than counted") << QList<QByteArray>{"OK 1\r\n1, T, a\r\n2, T, b\r\n"} << true
+                                             << QStringLiteral("OK 1\r\n1, T, a\r\n");
+    QTest::newRow("more lines than counted, apart")
+        << QList<QByteArray>{"OK 1\r\n", "1, T, a\r\n", "2, T, b\r\n"} << true
+        << QStringLiteral("OK 1\r\n1, T, a\r\n");
+    QTest::newRow("negative count") << QList<QByteArray>{"OK -1\r\n", "1, T, a\r\n"} << false << QString();
+}
+
+void TestReceiver::listErrorCases() {
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(bool, complete);
+    QFETCH(QString, reply);
+    EngineRig rig;
+    feedChunks(rig, state::GetListTuner, chunks);
+    QCOMPARE(Comm.ReplyReady, complete);
+    if (complete)
+        QCOMPARE(Comm.ReplyText, reply);
+}
+
+void TestReceiver::droppedWhileIdleOrParked_data() {
+    QTest::addColumn<int>("state");
+    QTest::newRow("idle") << int(state::Idle);
+    QTest::newRow("parked") << int(state::Parked);
+}
+
+void TestReceiver::droppedWhileIdleOrParked() {
+    QFETCH(int, state);
+    EngineRig rig;
+    Comm.CommandState = state;
+    Comm.ReplyReady = true;
+    Comm.ReplyText = QStringLiteral("kept");
+    rig.serial->feed("OK something\r\nhalf");
+    QVERIFY(!Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("kept"));
+    QCOMPARE(ReceiveBuffer, QStringLiteral("half"));
+}
+
+void TestReceiver::leadingLineBreaksTrimmed() {
+    EngineRig rig;
+    feedChunks(rig, state::Version, {"\r\n\n\rOK x\r\n"});
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK x\r\n"));
+    // In a list state a blank line before the first is no part of the reply.
+    feedChunks(rig, state::GetListTuner, {"\r\nOK 1\r\n", "a\r\n"});
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK 1\r\na\r\n"));
+    // A blank line alone is an empty reply in a single-line state.
+    feedChunks(rig, state::Version, {"\r\n"});
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QString());
+}
+
+void TestReceiver::tcpLinkAssembles() {
+    EngineRig rig;
+    LinkKind = 1;
+    rig.socket->state = SocketControl::StateConnected;
+    Comm.CommandState = state::Version;
+    rig.socket->feed("OK HAL");
+    QVERIFY(!Comm.ReplyReady);
+    rig.socket->feed("VORN\r\n");
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK HALVORN\r\n"));
+}
+
+void TestReceiver::otherLinkKindReadsNothing() {
+    EngineRig rig;
+    LinkKind = 2;
+    Comm.CommandState = state::Version;
+    rig.serial->feed("OK x\r\n");
+    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(ReceiveBuffer.isEmpty());
+    QCOMPARE(rig.serial->InBufferCount(), 6); // left unread
+}
+
+void TestReceiver::latin1Bytes() {
+    EngineRig rig;
+    feedChunks(rig, state::Version, {QByteArray("OK caf\xe9\r\n")});
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK caf\u00e9\r\n"));
+}
+
+void TestReceiver::senderByLinkKind() {
+    EngineRig rig;
+    rig.socket->state = SocketControl::StateConnected;
+    SendCommand(QStringLiteral("VERSION\r\n"), 0, *rig.serial, *rig.socket);
+    SendCommand(QStringLiteral("STATUS 1\r\n"), 1, *rig.serial, *rig.socket);
+    SendCommand(QStringLiteral("RESET\r\n"), 2, *rig.serial, *rig.socket);
+    QCOMPARE(rig.serial->written, QByteArray("VERSION\r\n"));
+    QCOMPARE(rig.socket->sent, QByteArray("STATUS 1\r\n"));
+    QCOMPARE(CommandLine(QStringLiteral("GETTUNER")), QStringLiteral("GETTUNER\r\n"));
+    QCOMPARE(CommandLine(QStringLiteral("SERVICEADD"), {QStringLiteral("0"), QStringLiteral("123")}),
+             QStringLiteral("SERVICEADD 0, 123\r\n"));
+}
+
+void TestReceiver::sendOnClosedLinkThrows() {
+    EngineRig rig;
+    rig.serial->SetPortOpen(false);
+    QVERIFY_THROWS_EXCEPTION(LinkError,
+                             SendCommand(QStringLiteral("VERSION\r\n"), 0, *rig.serial, *rig.socket));
+    QVERIFY_THROWS_EXCEPTION(LinkError,
+                             SendCommand(QStringLiteral("VERSION\r\n"), 1, *rig.serial, *rig.socket));
+}
+
+namespace {
+struct Assembled {
+    bool ready;
+    QString reply;
+    QString buffer;
+    bool operator==(const Assembled &) const = default;
+};
+
+char *toString(const Assembled &a) {
+    return QTest::toString(QStringLiteral("ready %1, reply \"%2\", buffer \"%3\"")
+                               .arg(a.ready)
+                               .arg(a.reply.toHtmlEscaped(), a.buffer.toHtmlEscaped()));
+}
+
+Assembled assemble(int s, const QList<QByteArray> &chunks) {
+    ClearReceiveBuffer();
+    Comm.CommandState = s;
+    Comm.ReplyText.clear();
+    Comm.ReplyReady = false;
+    for (const QByteArray &c : chunks)
+        ReceiveText(QString::fromLatin1(c));
+    return {Comm.ReplyReady, Comm.ReplyText, ReceiveBuffer};
+}
+
+QByteArray overlong(char fill) {
+    return QByteArray(kMaxReplyLineLength + 1, fill);
+}
+} // namespace
+
+void TestReceiver::wholeAndChunkedAgree_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("bytes");
+    const int list = state::GetListChannel;
+    QTest::newRow("more lines than the count") << list << QByteArray("OK 1\r\na\r\nb\r\n");
+    QTest::newRow("bare CR inside a listed line") << list << QByteArray("OK 2\r\na\rb\r\nc\r\n");
+    QTest::newRow("bare CR inside the first line") << list << QByteArray("OK\r1\r\na\r\n");
+    QTest::newRow("bare CR inside a line") << int(state::Version) << QByteArray("OK a\rb\r\n");
+    QTest::newRow("CR LF then LF") << int(state::Version) << QByteArray("OK a\r\n\nOK b\r\n");
+    QTest::newRow("CR LF then LF in a list") << list << QByteArray("OK 1\r\n\na\r\n");
+    QTest::newRow("CR CR LF") << list << QByteArray("OK 1\r\r\na\r\r\n");
+    QTest::newRow("listed ERROR") << list << QByteArray("OK 2\r\nERROR TV\r\nb\r\n");
+    QTest::newRow("ERROR after a complete list") << list << QByteArray("OK 0\r\nERROR\r\n");
+    // Found by fuzz_receiver: two lines in one event, a bare CR, stray LFs.
+    QTest::newRow("two lines, bare CR, stray LF")
+        << int(state::Version) << QByteArray("\xb8\r\xff\xff\xff\xff\xff\xff\xff@\n\r\n1\r\n\xfe\n\n");
+    QTest::newRow("overlong line") << int(state::Version) << overlong('x') + "\r\nOK\r\n";
+    QTest::newRow("overlong line ending in CR") << int(state::Version) << overlong('x') + "\r\r\n";
+    QTest::newRow("overlong after a complete list") << list << "OK 0\r\n" + overlong('y') + "\r\n";
+    QTest::newRow("line of the longest length")
+        << int(state::Version) << QByteArray(kMaxReplyLineLength, 'z') + "\r\n";
+    QTest::newRow("longest line, unfinished, CR last")
+        << int(state::Version) << QByteArray(kMaxReplyLineLength, 'z') + "\r";
+}
+
+// The receiver's result does not depend on how the bytes are split.
+void TestReceiver::wholeAndChunkedAgree() {
+    QFETCH(int, state);
+    QFETCH(QByteArray, bytes);
+    EngineRig rig;
+    const Assembled whole = assemble(state, {bytes});
+    QList<QByteArray> single;
+    for (char c : bytes)
+        single << QByteArray(1, c);
+    QCOMPARE(assemble(state, single), whole);
+    for (int at = 1; at < bytes.size(); at += std::max<int>(1, bytes.size() / 64))
+        QCOMPARE(assemble(state, {bytes.left(at), bytes.mid(at)}), whole);
+}
+
+void TestReceiver::overlongLine_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<QString>("reply");
+    const QByteArray longLine = "OK " + QByteArray(kMaxReplyLineLength, 'x');
+    QTest::newRow("single line") << int(state::Version) << QList<QByteArray>{longLine + "\r\n"} << true
+                                 << "ERROR\r\n";
+    QTest::newRow("single line, never ended")
+        << int(state::Version) << QList<QByteArray>{longLine, longLine} << true << "ERROR\r\n";
+    QTest::newRow("its rest is no line")
+        << int(state::Version) << QList<QByteArray>{longLine, "tail\r\n", "OK next\r\n"} << true
+        << "OK next\r\n";
+    QTest::newRow("listed line") << int(state::GetListTuner)
+                                 << QList<QByteArray>{"OK 2\r\n", "a\r\n", longLine + "\r\n"} << true
+                                 << "ERROR\r\n";
+    QTest::newRow("while idle") << int(state::Idle) << QList<QByteArray>{longLine + "\r\n"} << false << "";
+}
+
+// A line longer than any reply is discarded and the command gets an error
+// reply; the buffer never holds more than one line's worth.
+void TestReceiver::overlongLine() {
+    QFETCH(int, state);
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(bool, ready);
+    QFETCH(QString, reply);
+    EngineRig rig;
+    feedChunks(rig, state, chunks);
+    QCOMPARE(Comm.ReplyReady, ready);
+    QCOMPARE(Comm.ReplyText, reply);
+    QVERIFY(ReceiveBuffer.size() <= kMaxReplyLineLength + 1);
+    // A flood without line ends stays bounded.
+    for (int i = 0; i < 50; ++i)
+        rig.serial->feed(QByteArray(1000, 'f'));
+    QVERIFY(ReceiveBuffer.size() <= kMaxReplyLineLength + 1);
+}
+
+void TestReceiver::halfLineGoesOnTimeOutConnectAndClose_data() {
+    QTest::addColumn<int>("link");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QByteArray>("fragment");
+    for (int link : {0, 1})
+        for (const char *event : {"time-out", "connect", "close"}) {
+            QTest::addRow("%s %s", link == 0 ? "serial" : "tcp", event)
+                << link << QString::fromLatin1(event) << QByteArray("ERROR 3");
+            // The rest of an overlong line is no longer awaited either.
+            QTest::addRow("%s %s, overlong line", link == 0 ? "serial" : "tcp", event)
+                << link << QString::fromLatin1(event) << QByteArray(kMaxReplyLineLength + 10, 'x');
+        }
+}
+
+// A line half received before a time-out, a connect or a close is never
+// glued to the next reply.
+void TestReceiver::halfLineGoesOnTimeOutConnectAndClose() {
+    QFETCH(int, link);
+    QFETCH(QString, event);
+    QFETCH(QByteArray, fragment);
+    EngineRig rig;
+    LinkKind = link;
+    rig.socket->state = SocketControl::StateConnected;
+    auto feed = [&](const QByteArray &b) { link == 0 ? rig.serial->feed(b) : rig.socket->feed(b); };
+    Comm.CommandState = state::Version;
+    feed(fragment);
+    if (event == "time-out") {
+        Comm.CommandSent = true;
+        OnReplyTimeout();
+    } else if (event == "connect") {
+        if (link == 0) {
+            OpenSerialPort(*rig.serial, 4);
+        } else {
+            rig.socket->Close();
+            ConnectTcp(*rig.socket, QStringLiteral("127.0.0.1"), 1978);
+            rig.socket->state = SocketControl::StateConnected;
+            OnTcpConnect();
+        }
+    } else {
+        if (link == 0) {
+            CloseSerialPort(*rig.serial);
+            rig.serial->SetPortOpen(true);
+        } else {
+            OnTcpClose();
+            rig.socket->state = SocketControl::StateConnected;
+        }
+    }
+    QVERIFY(ReceiveBuffer.isEmpty());
+    Comm.CommandState = state::Version;
+    Comm.ReplyReady = false;
+    feed("OK HALVORN, 6.0, 7.2, 123\r\n");
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK HALVORN, 6.0, 7.2, 123\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestReceiver)
+#include "tst_receiver.moc"

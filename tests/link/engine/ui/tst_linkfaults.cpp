@@ -1,0 +1,465 @@
+// Faults a real installation meets, against the stand-in box on a
+// pseudo-terminal and the stand-in server on loopback, each checked on what
+// the link does next: the lines it sends, the time to the next STATUS, and
+// the receive buffer staying bounded. A box that refuses one read command
+// every time is asked it again at most once per reply time-out. Also the wire order of a new serial
+// connection. Skipped when the stand-ins were not built.
+#include "SerialLinkHome.h"
+#include "StandinProcess.h"
+#include "StandinServerProcess.h"
+#include "TestSupport.h"
+
+#include "app/Globals.h"
+#include "app/MessageTexts.h"
+#include "app/TextTable.h"
+#include "link/commands/ServiceTexts.h"
+#include "link/commands/SettingsCommands.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/engine/ReplyIO.h"
+#include "link/engine/ServiceTree.h"
+#include "link/engine/StatusPolling.h"
+#include "link/remote/RemoteCommands.h"
+#include "link/remote/ui/RemoteAccessDialog.h"
+#include "link/transport/SerialLink.h"
+#include "link/transport/TcpLink.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace qvx;
+using namespace qvx::test;
+
+namespace {
+
+constexpr int kBoxCom = 4;
+constexpr int kReplyTimeout = 400;
+
+// Runs the event loop for `ms`, calling `sample` about every millisecond.
+void runFor(int ms, const std::function<void()> &sample = nullptr) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (sample)
+            sample();
+    }
+}
+
+int countOf(const QStringList &log, const QString &line) {
+    return int(log.count(line));
+}
+
+} // namespace
+
+class TestLinkFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void faults_data();
+    void faults();
+    void serialWireOrder();
+
+private:
+    // Serial rows: the box on COM4, scanned, chosen and polled.
+    bool startSerial(const QStringList &options, bool scan = true);
+    int rx(const QString &line) { return m_box->receivedCount(line); }
+    // TCP rows: the server with a stand-in box on port A of concentrator 101,
+    // reached through the engine's own remote requests; STATUS polled.
+    bool startRemote(const QStringList &extra = {});
+    bool remoteRequest(bool &flag);
+    bool connectAndSelect();
+    int serverRx(const QString &line) { return countOf(m_server->log(), QStringLiteral("RX ") + line); }
+
+    void audioRefused();
+    void statusErrorWithFailedReopen();
+    void wrongIdentity();
+    void serviceNamedError();
+    void anotherBoxAfterReconnect();
+    void noLineEnd();
+    void flood();
+    void dropMidReply();
+    void lateAnswer();
+    void readRefused();
+
+    std::unique_ptr<SerialLinkHome> m_link;
+    std::unique_ptr<StandinProcess> m_box;
+    std::unique_ptr<StandinServerProcess> m_server;
+    quint16 m_port = 0;
+};
+
+void TestLinkFaults::initTestCase() {
+    if (StandinProcess::executable().isEmpty() || StandinServerProcess::executable().isEmpty())
+        QSKIP("the stand-ins are not built");
+}
+
+void TestLinkFaults::init() {
+    m_link = std::make_unique<SerialLinkHome>(kReplyTimeout);
+    m_link->writeComPorts(kBoxCom);
+}
+
+void TestLinkFaults::cleanup() {
+    m_link->host().TimerSerial().stop();
+    m_link->host().Socket().Close();
+    m_box.reset();
+    m_server.reset();
+    LinkKind = 0;
+    m_link.reset();
+}
+
+bool TestLinkFaults::startSerial(const QStringList &options, bool scan) {
+    m_box = std::make_unique<StandinProcess>();
+    if (!m_box->start(ComPortsIniPath(), kBoxCom, options))
+        return false;
+    if (scan)
+        ScanSerialPorts();
+    m_link->runEngine();
+    return SelectSerialPort(kBoxCom);
+}
+
+bool TestLinkFaults::startRemote(const QStringList &extra) {
+    m_server = std::make_unique<StandinServerProcess>();
+    m_port = m_server->start(QStringList{"--user", "u", "--password", "p", "--concentrator", "101:A", "--box",
+                                         StandinServerProcess::boxExecutable()} +
+                             extra);
+    if (m_port == 0)
+        return false;
+    Remote.ServerHost = QStringLiteral("127.0.0.1");
+    Remote.ServerPort = m_port;
+    LinkKind = 1;
+    MakeEngineIdle();
+    m_link->runEngine();
+    return connectAndSelect();
+}
+
+bool TestLinkFaults::remoteRequest(bool &flag) {
+    ResultRemote = 0;
+    flag = true;
+    RequestCursor = 0;
+    return QTest::qWaitFor([] { return ResultRemote != 0; }, 3000) && ResultRemote == 1;
+}
+
+bool TestLinkFaults::connectAndSelect() {
+    Remote.RemoteDeviceSelected = false;
+    MakeEngineIdle();
+    if (!ConnectTcp(m_link->host().Socket(), Remote.ServerHost, Remote.ServerPort) ||
+        !QTest::qWaitFor([] { return Remote.TcpConnected; }, 3000))
+        return false;
+    Remote.LoginUser = QStringLiteral("u");
+    Remote.LoginPassword = QStringLiteral("p");
+    Remote.ConcentratorSerial = 101;
+    Remote.CommandUsbPort = 0;
+    if (!remoteRequest(RequestServerLogin) || !remoteRequest(RequestServerSelectDevice) ||
+        !remoteRequest(RequestConcentratorSelectUsbDevice))
+        return false;
+    Remote.RemoteDeviceSelected = true;
+    RaiseVersionAndRefreshAll();
+    const int before = serverRx(QStringLiteral("STATUS"));
+    return QTest::qWaitFor([this, before] { return serverRx(QStringLiteral("STATUS")) > before; }, 8000);
+}
+
+void TestLinkFaults::faults_data() {
+    QTest::addColumn<QString>("fault");
+    for (const char *f :
+         {"audio refused", "STATUS error with a failed reopen", "wrong identity", "service named ERROR TV",
+          "another box after reconnect", "1 MB without line end", "flood", "mid-reply drop", "late answer",
+          "GETTUNER refused", "GETCHANNEL refused", "GETLISTTUNER refused", "GETLISTCHANNEL refused",
+          "GETNIT refused", "GETMODE refused", "GETCAMWORKINGMODE refused"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+void TestLinkFaults::faults() {
+    QFETCH(QString, fault);
+    const QHash<QString, void (TestLinkFaults::*)()> rows{
+        {"audio refused", &TestLinkFaults::audioRefused},
+        {"STATUS error with a failed reopen", &TestLinkFaults::statusErrorWithFailedReopen},
+        {"wrong identity", &TestLinkFaults::wrongIdentity},
+        {"service named ERROR TV", &TestLinkFaults::serviceNamedError},
+        {"another box after reconnect", &TestLinkFaults::anotherBoxAfterReconnect},
+        {"1 MB without line end", &TestLinkFaults::noLineEnd},
+        {"flood", &TestLinkFaults::flood},
+        {"mid-reply drop", &TestLinkFaults::dropMidReply},
+        {"late answer", &TestLinkFaults::lateAnswer},
+    };
+    if (rows.contains(fault))
+        (this->*rows.value(fault))();
+    else
+        readRefused();
+}
+
+// A refused SERVICEADDAUDIO: STATUS goes on within one dispatcher pass.
+void TestLinkFaults::audioRefused() {
+    QVERIFY(startSerial({"--cam", "CAM"}));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    CamAudioService = QStringLiteral("9999"); // no such service: ERROR 63
+    CamAudioMask = 3;
+    RequestServiceAddAudio[0] = true;
+    RequestCursor = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("SERVICEADDAUDIO 9999, 3")) == 1, 3000);
+    QElapsedTimer clock;
+    clock.start();
+    const int before = rx(QStringLiteral("STATUS"));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) > before, 3000);
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= before + 3, 5000);
+    QCOMPARE(ResultServiceAddAudio, 2);
+}
+
+// STATUS answered with an error while the port cannot be opened again: the
+// reopen is retried until the port is back, then the box is asked again.
+void TestLinkFaults::statusErrorWithFailedReopen() {
+    QVERIFY(startSerial({}));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    const QString device = m_box->devicePath();
+    m_link->writeComPorts(kBoxCom, m_link->path() + QStringLiteral("/busy-adapter"));
+    QVERIFY(m_box->control("error 9"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_link->host().SerialPort().PortOpen(), 3000);
+    QTRY_VERIFY(m_link->host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")));
+    m_box->clearLog();
+    runFor(3 * kReplyTimeout);
+    QVERIFY(m_box->received().isEmpty());
+    m_link->writeComPorts(kBoxCom, device);
+    QTRY_VERIFY_WITH_TIMEOUT(m_link->host().SerialPort().PortOpen(), 3 * kReplyTimeout + 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("VERSION")) >= 1, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
+    QCOMPARE(m_box->received().first(), QStringLiteral("VERSION"));
+}
+
+// Another maker's box: asked VERSION once per reply time-out, nothing else,
+// and the status bar says why; accepted once it names the maker.
+void TestLinkFaults::wrongIdentity() {
+    QVERIFY(startSerial({"--identity", "ACME"}, false));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("VERSION")) >= 1, 3000);
+    QElapsedTimer clock;
+    clock.start();
+    runFor(2000);
+    const QStringList got = m_box->received();
+    QCOMPARE(got.count(QStringLiteral("VERSION")), got.size());
+    QVERIFY2(got.size() <= clock.elapsed() / kReplyTimeout + 2, qPrintable(QString::number(got.size())));
+    QVERIFY(
+        m_link->host().StatusBar.Text(QStringLiteral("Msg")).contains(Txt(msgtext::OtherMaker).arg("ACME")));
+    QVERIFY(m_box->control("set identity HALVORN"));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
+    QCOMPARE(Comm.StatusIcon, 5);
+}
+
+// A listed service called "ERROR TV" is data: the list is read once and shown.
+void TestLinkFaults::serviceNamedError() {
+    m_box = std::make_unique<StandinProcess>();
+    QVERIFY(m_box->start(ComPortsIniPath(), kBoxCom, {}));
+    QVERIFY(m_box->control("set servicename 1202 ERROR TV"));
+    ScanSerialPorts();
+    m_link->runEngine();
+    QVERIFY(SelectSerialPort(kBoxCom));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 3, 8000);
+    runFor(1000);
+    QVERIFY2(rx(QStringLiteral("GETLISTTUNER")) <= 3,
+             qPrintable(QString::number(rx(QStringLiteral("GETLISTTUNER")))));
+    bool shown = false;
+    for (const TreeNode &n : m_link->host().TreeViewInput[0].Nodes())
+        shown = shown || n.Text.contains(QStringLiteral("ERROR TV"));
+    QVERIFY(shown);
+}
+
+// The box on the port is replaced by another while the link is down: the
+// LCN-table requests raised for the first box are not sent to the second.
+void TestLinkFaults::anotherBoxAfterReconnect() {
+    QVERIFY(startSerial({"--serial", "SN1"}));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    QVERIFY(m_box->control("hangup"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_link->host().SerialPort().PortOpen(), 5000);
+    LcnTable[0] = 7;
+    RequestServiceAddLcnTable[0] = true;
+    RequestServiceResetLcn[0] = true;
+    QVERIFY(m_box->control("set serial SN2"));
+    m_box->clearLog();
+    QVERIFY(m_box->control("reopen"));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    QCOMPARE(Device.DeviceSerial, QStringLiteral("SN2"));
+    QCOMPARE(m_box->received().filter(QStringLiteral("LCN")), QStringList());
+    QCOMPARE(RequestServiceAddLcnTable, ChannelFlags({false, false}));
+}
+
+// 1 MB without a line end from the server: the buffer stays bounded, the
+// event loop keeps running, and STATUS is answered again afterwards.
+void TestLinkFaults::noLineEnd() {
+    QVERIFY(startRemote());
+    m_server->send("noeol 1048576");
+    qsizetype largest = 0;
+    qint64 longestGap = 0;
+    QElapsedTimer gap;
+    gap.start();
+    const bool done = QTest::qWaitFor(
+        [&] {
+            largest = qMax(largest, ReceiveBuffer.size());
+            longestGap = qMax(longestGap, gap.restart());
+            return m_server->log().contains(QStringLiteral("NOEOL done"));
+        },
+        10000);
+    QVERIFY(done);
+    runFor(300, [&] { largest = qMax(largest, ReceiveBuffer.size()); });
+    QVERIFY2(largest <= kMaxReplyLineLength + 1, qPrintable(QString::number(largest)));
+    QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+    const int before = serverRx(QStringLiteral("STATUS"));
+    QTRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+}
+
+// A flood of unasked lines: no growth, no stall, and polling resumes.
+void TestLinkFaults::flood() {
+    QVERIFY(startRemote());
+    m_server->send("flood 100000");
+    qsizetype largest = 0;
+    qint64 longestGap = 0;
+    QElapsedTimer gap;
+    gap.start();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            largest = qMax(largest, ReceiveBuffer.size());
+            longestGap = qMax(longestGap, gap.restart());
+            return m_server->log().contains(QStringLiteral("FLOOD done"));
+        },
+        15000));
+    QVERIFY2(largest <= kMaxReplyLineLength + 1, qPrintable(QString::number(largest)));
+    QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+    const int before = serverRx(QStringLiteral("STATUS"));
+    QTRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+}
+
+// The server closes the connection in the middle of a reply: the half line
+// is forgotten with the connection, and the next session starts clean.
+void TestLinkFaults::dropMidReply() {
+    QVERIFY(startRemote());
+    m_server->send("dropmid STATUS");
+    QTRY_VERIFY_WITH_TIMEOUT(!Remote.TcpConnected, 5000);
+    QVERIFY(m_server->log().filter(QStringLiteral("DROP after OK ")).size() == 1);
+    QCOMPARE(ReceiveBuffer, QString());
+    QTRY_COMPARE(Comm.StatusIcon, 1); // no link: the box is forgotten
+    m_link->host().StatusBar.ClearMsgHistory();
+    QVERIFY(connectAndSelect());
+    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QCOMPARE(Device.DeviceSerial, QStringLiteral("20001"));
+    QVERIFY(!m_link->host().StatusBar.MsgHistory().contains(Txt(149) + QStringLiteral(" !!!")));
+}
+
+// The server answers #SELECTDEVICE after the dialog gave up: that answer is
+// not taken for the next concentrator's selection, which the server refuses,
+// so nothing is asked of a concentrator that was never selected.
+void TestLinkFaults::lateAnswer() {
+    m_server = std::make_unique<StandinServerProcess>();
+    m_port = m_server->start({"--user", "u", "--password", "p", "--concentrator", "101:A", "--concentrator",
+                              "202:B", "--unselectable", "202"});
+    QVERIFY(m_port != 0);
+    m_server->send("late 3500 #SELECTDEVICE");
+    QVERIFY(m_server->waitForLog(QStringLiteral("CTL late 3500 #SELECTDEVICE"), 3000));
+    MessageRecorder messages;
+    Remote.ServerHost = QStringLiteral("127.0.0.1");
+    Remote.ServerPort = m_port;
+    Comm.ReplyTimeout = 6000; // longer than the dialog's waits
+    LinkKind = 1;
+    MakeEngineIdle();
+    m_link->runEngine();
+    RemoteAccessDialog dlg;
+    dlg.txtUser->setText(QStringLiteral("u"));
+    dlg.txtPassword->setText(QStringLiteral("p"));
+    dlg.show();
+    dlg.ConnectPressed = true;
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.RemoteState, rstate::Ready, 20000);
+    QCOMPARE(RemoteAccessDialog::cellText(dlg.gridClient, 1, 1), QStringLiteral("Timeout !!!"));
+    QCOMPARE(RemoteAccessDialog::cellText(dlg.gridClient, 2, 1), QStringLiteral("Error !!!"));
+    QCOMPARE(serverRx(QStringLiteral("*GETVERSION")), 0); // the log shows lines trimmed
+    dlg.DisconnectPressed = true;
+    QTRY_COMPARE(dlg.RemoteState, rstate::Idle);
+}
+
+// The box refuses one read command every time (the row's first word) with
+// an error that means nothing more: the failure's follow-ups (VERSION, the
+// refresh-all) and so the refused command are sent at most once per reply
+// time-out, STATUS goes on, and the status bar names the failed request.
+void TestLinkFaults::readRefused() {
+    const QString word = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0);
+    const QHash<QString, int> failedText{
+        {"GETTUNER", servicetext::TunerInfoError},
+        {"GETCHANNEL", servicetext::ChannelInfoError},
+        {"GETNIT", settingstext::NitFailed},
+        {"GETMODE", settingstext::CamModeFailed},
+        {"GETCAMWORKINGMODE", settingstext::CamModeFailed},
+    };
+    QVERIFY(startSerial(word == QLatin1String("GETCAMWORKINGMODE") ? QStringList{"--cam", "CAM"}
+                                                                   : QStringList{}));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    // A reply time-out well above a dispatcher pass (a quarter of a second).
+    Comm.ReplyTimeout = 1500;
+    QVERIFY(m_box->control("refuse " + word.toLatin1() + " 9"));
+    RaiseVersionAndRefreshAll(); // everything read again, as after choosing the port
+    runFor(500);
+    m_box->clearLog();
+    // What the status bar says while each STATUS waits for its answer.
+    const auto msg = [this] { return m_link->host().StatusBar.Text(QStringLiteral("Msg")); };
+    QStringList atStatus;
+    bool polling = false;
+    QElapsedTimer clock;
+    clock.start();
+    runFor(3000, [&] {
+        const bool now = Comm.CommandState == state::Status;
+        if (now && !polling)
+            atStatus << msg();
+        polling = now;
+    });
+    const QStringList got = m_box->received();
+    // The follow-ups' turns: one per reply time-out, each asking the refused
+    // read at most twice (GETTUNER after the accepted VERSION and among the
+    // refresh-all's reads).
+    const qint64 turns = clock.elapsed() / Comm.ReplyTimeout + 1;
+    const auto sentOf = [&](const QString &w) {
+        return int(got.filter(QRegularExpression(QLatin1Char('^') + w + QStringLiteral("( |$)"))).size());
+    };
+    const QString seen = QStringLiteral("%1 lines in %2 ms: ").arg(got.size()).arg(clock.elapsed()) +
+                         got.mid(0, 40).join(QLatin1Char('|'));
+    QVERIFY2(sentOf(word) <= 2 * turns, qPrintable(seen));
+    QVERIFY2(sentOf(QStringLiteral("VERSION")) <= 2 * turns, qPrintable(seen));
+    // STATUS every dispatcher pass (42 ticks of 5 ms and the commands).
+    QVERIFY2(sentOf(QStringLiteral("STATUS")) >= 6, qPrintable(seen));
+    QVERIFY(!StatusPollingHeld);
+    if (failedText.contains(word)) {
+        // The other reads show their own texts in between; the failure's is
+        // shown again before STATUS, and stays while the follow-ups wait.
+        const QString failed = Txt(failedText.value(word)) + QStringLiteral(" !!!");
+        QVERIFY2(atStatus.count(failed) * 2 > atStatus.size(), qPrintable(atStatus.join(QLatin1Char('|'))));
+    }
+    // Answered again, it is read at its next turn, and the link goes quiet:
+    // STATUS only (and the CAM state a CAM box is polled with).
+    QVERIFY(m_box->control("refuse " + word.toLatin1() + " off"));
+    runFor(Comm.ReplyTimeout + 1000);
+    m_box->clearLog();
+    runFor(Comm.ReplyTimeout);
+    const QStringList after = m_box->received();
+    QVERIFY2(after.count(QStringLiteral("STATUS")) >= 3, qPrintable(after.join(QLatin1Char('|'))));
+    QCOMPARE(after.count(QStringLiteral("STATUS")) + after.count(QStringLiteral("CAMMODULEINFO")),
+             after.size());
+}
+
+// A new serial connection: VERSION first, then what the refresh-all asks,
+// in slot order, with STATUS at its slot.
+void TestLinkFaults::serialWireOrder() {
+    QVERIFY(startSerial({"--fw", "7.20"}, false));
+    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 8000);
+    const QStringList got = m_box->received();
+    // VERSION identifies a new box (its lists are read; the window asks its
+    // tuner and password state); the refresh-all then raises VERSION,
+    // GETTUNER, GETCHANNEL, the lists, GETNIT (firmware 7.2) and GETMODE: those
+    // behind its slot come in this pass, before STATUS, the rest in the next.
+    const QStringList expected{"VERSION", "GETTUNER",          "GETLISTCHANNEL",     "GETLISTTUNER",
+                               "GETNIT",  "GETMODE microchip", "GETRESTOREPASSWORD", "STATUS"};
+    QCOMPARE(got.mid(0, expected.size()), expected);
+    QTRY_VERIFY_WITH_TIMEOUT(m_box->received().size() >= expected.size() + 5, 5000);
+    QCOMPARE(m_box->received().mid(expected.size(), 5),
+             QStringList({"VERSION", "GETTUNER", "GETCHANNEL", "GETLISTCHANNEL", "GETLISTTUNER"}));
+}
+
+QTEST_MAIN(TestLinkFaults)
+#include "tst_linkfaults.moc"

@@ -1,0 +1,148 @@
+// The CAM information window: a slot is shown only while its record holds
+// read, present and supported module information; otherwise "None".
+#include "app/Globals.h"
+#include "app/TextTable.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/ProtocolEngine.h"
+#include "settings/ui/CamInfoWindow.h"
+
+#include <QTimer>
+#include <QtTest>
+
+using namespace qvx;
+
+class TestCamInfoWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { ResetLinkGlobals(); }
+    void emptyUntilAllThreeConditions_data();
+    void emptyUntilAllThreeConditions();
+    void unknownModuleShowsValues();
+    void knownModuleByExactKey();
+    void slotBAndRefreshWhileOpen();
+
+private:
+    static void fill(CamModule &cam);
+    static void verifyEmpty(CamInfoWindow &w);
+};
+
+void TestCamInfoWindow::init() {
+    ResetLinkGlobals();
+    LanguageCode = "eng";
+    BrandName = "QVX";
+}
+
+void TestCamInfoWindow::fill(CamModule &cam) {
+    cam.InfoState = 1;
+    cam.ModuleState = 2;
+    cam.ModuleSupported = true;
+    cam.Manufacturer = 2;
+    cam.ManufacturerId = 0x4A20;
+    cam.DeviceId = 0x123456;
+    cam.LinkBufferSize = 0x400;
+    cam.Application = 1;
+    cam.ModuleName = "Test Module";
+    cam.CaSystemIds = {0x100, 0xB00};
+}
+
+void TestCamInfoWindow::verifyEmpty(CamInfoWindow &w) {
+    QCOMPARE(w.lblTrueName->text(), Txt(89));
+    QVERIFY(w.imgModule->isHidden());
+    for (QLabel *l : {w.lblSupport, w.lblManufacter, w.lblManufacterID, w.lblDeviceID, w.lblLinkBufferSize,
+                      w.lblApplication, w.lblName, w.lblCAID}) {
+        QVERIFY(l->isHidden());
+        QVERIFY(l->text().isEmpty());
+    }
+    for (QLabel *l : {w.lblTechnicalInformation, w.lblPCMCIA, w.lblModuleName, w.lblCASystemID})
+        QVERIFY(l->isHidden());
+    QVERIFY(!w.lblTitle->isHidden());
+    QVERIFY(!w.cmdClose->isHidden());
+}
+
+void TestCamInfoWindow::emptyUntilAllThreeConditions_data() {
+    QTest::addColumn<int>("infoState");
+    QTest::addColumn<int>("moduleState");
+    QTest::addColumn<bool>("supported");
+    QTest::newRow("no module information") << 0 << 0 << false;
+    QTest::newRow("module not present") << 1 << 1 << true;
+    QTest::newRow("not supported") << 1 << 2 << false;
+}
+
+void TestCamInfoWindow::emptyUntilAllThreeConditions() {
+    QFETCH(int, infoState);
+    QFETCH(int, moduleState);
+    QFETCH(bool, supported);
+    CamInfoWindow w;
+    verifyEmpty(w);
+    fill(Device.Cams[0]);
+    w.ShowModuleInfo();
+    QVERIFY(!w.lblCAID->isHidden());
+    Device.Cams[0].InfoState = infoState;
+    Device.Cams[0].ModuleState = moduleState;
+    Device.Cams[0].ModuleSupported = supported;
+    w.ShowModuleInfo();
+    verifyEmpty(w);
+}
+
+void TestCamInfoWindow::unknownModuleShowsValues() {
+    fill(Device.Cams[0]);
+    CamInfoWindow w;
+    w.Index = 0;
+    w.ShowModuleInfo();
+    QCOMPARE(w.lblTrueName->text(), Txt(200));
+    QCOMPARE(w.lblSupport->text(), Txt(190) + " QVX.");
+    QCOMPARE(w.ShownEntry(), 0);
+    QVERIFY(!w.imgModule->pixmap().isNull());
+    QCOMPARE(w.lblManufacter->text(), Txt(193) + " : 0002");
+    QCOMPARE(w.lblManufacterID->text(), Txt(194) + " : 4A20");
+    QCOMPARE(w.lblDeviceID->text(), Txt(195) + " : 123456");
+    QCOMPARE(w.lblLinkBufferSize->text(), Txt(196) + " : 0400");
+    QCOMPARE(w.lblApplication->text(), Txt(197) + " : 0001");
+    QCOMPARE(w.lblName->text(), QStringLiteral("Test Module"));
+    QCOMPARE(w.lblCAID->text(), QStringLiteral("0100 0B00 "));
+    QCOMPARE(w.lblTitle->text(), Txt(188) + " : ");
+    for (QLabel *l : {w.lblTechnicalInformation, w.lblPCMCIA, w.lblModuleName, w.lblCASystemID, w.lblSupport})
+        QVERIFY(!l->isHidden());
+}
+
+void TestCamInfoWindow::knownModuleByExactKey() {
+    fill(Device.Cams[0]);
+    CamInfoWindow w;
+    w.ModulePictures << QPixmap(10, 10);
+    w.ModuleList << KnownCamModule{"0002_4A20_123456_test module", "Wrong case", 1}
+                 << KnownCamModule{"0002_4A20_123456_Test Module", "Known Module", 1};
+    w.ShowModuleInfo();
+    QCOMPARE(w.lblTrueName->text(), QStringLiteral("Known Module"));
+    QCOMPARE(w.lblSupport->text(), Txt(189) + " QVX.");
+    QCOMPARE(w.ShownEntry(), 2);
+    // A name that differs by a blank is unknown.
+    Device.Cams[0].ModuleName = "Test  Module";
+    w.ShowModuleInfo();
+    QCOMPARE(w.lblTrueName->text(), Txt(200));
+    QCOMPARE(w.lblSupport->text(), Txt(190) + " QVX.");
+}
+
+void TestCamInfoWindow::slotBAndRefreshWhileOpen() {
+    fill(Device.Cams[0]);
+    CamInfoWindow w;
+    w.Index = 1; // slot B holds nothing yet
+    QStringList seen;
+    QTimer::singleShot(0, &w, [&] {
+        seen << w.lblTrueName->text();
+        QVERIFY(w.TimerRefresh.isActive());
+        fill(Device.Cams[1]);
+        Device.Cams[1].ModuleName = "Slot B";
+    });
+    QTimer::singleShot(450, &w, [&] {
+        seen << w.lblName->text();
+        w.cmdClose->click();
+    });
+    w.exec();
+    QCOMPARE(seen, QStringList({Txt(89), QStringLiteral("Slot B")}));
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.TimerRefresh.isActive());
+}
+
+QTEST_MAIN(TestCamInfoWindow)
+#include "tst_caminfowindow.moc"
