@@ -1,6 +1,7 @@
 // qvx-engine-bench: runs the protocol engine against the stand-in box on a pseudo-terminal and prints how
 // many ticks a command takes, how long the engine takes from a reply to its next line, what an idle
 // dispatcher pass costs and how much processor time STATUS polling uses.
+#include "BenchHost.h"
 #include "EngineBench.h"
 
 #include <QCommandLineParser>
@@ -15,22 +16,6 @@
 using namespace qvx::bench;
 
 namespace {
-
-QString cpuModel() {
-    QFile info(QStringLiteral("/proc/cpuinfo"));
-    if (!info.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    for (const QByteArray &l : info.readAll().split('\n'))
-        if (l.startsWith("model name"))
-            return QString::fromLatin1(l.mid(l.indexOf(':') + 1).trimmed());
-    return QStringLiteral("unknown");
-}
-
-// <build>/bench/engine/qvx-engine-bench -> <build>/tools/standin-box/qvx-standin-box
-QString defaultBoxPath() {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../../tools/standin-box/qvx-standin-box"));
-}
 
 bool readNumber(const QCommandLineParser &parser, const QString &name, double low, double high, double *out) {
     if (!parser.isSet(name))

@@ -1,6 +1,7 @@
 // qvx-lists-bench: long service lists in the main window. Times parsing and showing an input and an output
 // list, a filter change and a language refresh, and, against the stand-in box, the time from a list reply's
 // last byte to the next command line.
+#include "BenchHost.h"
 #include "ListsBench.h"
 
 #include <QApplication>
@@ -15,22 +16,6 @@
 using namespace qvx::bench;
 
 namespace {
-
-QString cpuModel() {
-    QFile info(QStringLiteral("/proc/cpuinfo"));
-    if (!info.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    for (const QByteArray &l : info.readAll().split('\n'))
-        if (l.startsWith("model name"))
-            return QString::fromLatin1(l.mid(l.indexOf(':') + 1).trimmed());
-    return QStringLiteral("unknown");
-}
-
-// <build>/bench/lists/qvx-lists-bench -> <build>/tools/standin-box/qvx-standin-box
-QString defaultBoxPath() {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../../tools/standin-box/qvx-standin-box"));
-}
 
 bool readInt(const QCommandLineParser &parser, const QString &name, int low, int high, int *out) {
     if (!parser.isSet(name))
