@@ -15,7 +15,7 @@ using namespace servicelayout;
 
 namespace {
 constexpr int kFormWidth = 5580;
-constexpr int kFormHeight = 2325;
+constexpr int kFormHeight = 2610; // the buttons and a margin below them
 constexpr int kMaxRemux = 16;
 constexpr int kMaxShared = 8;
 

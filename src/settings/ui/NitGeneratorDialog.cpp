@@ -97,7 +97,8 @@ NitGeneratorDialog::NitGeneratorDialog(QWidget *parent) : ProgramDialog("NitGene
     connect(cmdDefault, &QPushButton::clicked, this, &NitGeneratorDialog::DefaultClick);
     connect(cmdCancel, &QPushButton::clicked, this, &NitGeneratorDialog::CancelClick);
 
-    setFixedSize(Twips(5865), Twips(2955 - 465));
+    // Tall enough for the network name row and a margin below it.
+    setFixedSize(Twips(5865), Twips(2955));
     ApplyNITgeneratorTexts();
 }
 

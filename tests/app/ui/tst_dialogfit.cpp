@@ -138,6 +138,12 @@ void TestDialogFit::textsFit() {
                 cut << c->objectName() + " \"" + p->text() + "\"";
         }
     }
+    // Every control of the window lies inside it, so none is cut off at its edge.
+    for (QObject *o : w->children()) {
+        auto *c = qobject_cast<QWidget *>(o);
+        if (c && c->isVisible() && !c->isWindow() && !w->rect().contains(c->geometry()))
+            cut << c->objectName() + " outside the window";
+    }
     // A push button covers no other control of its window part.
     for (QPushButton *p : w->findChildren<QPushButton *>()) {
         if (!p->isVisible() || !p->parentWidget())
