@@ -119,6 +119,7 @@ bool ConfigApplySequence::Start(int channel) {
     m_raised.clear();
     m_servicesFailed = 0;
     m_audioFailed = 0;
+    m_lockWaiting = false;
     m_cells.clear();
     for (qsizetype i = 0; i < LoadedConfig.Services.size(); ++i) {
         m_cells << Cell::Pending;
@@ -364,6 +365,20 @@ void ConfigApplySequence::outputTest() {
     const OutputChannel &o = Device.Outputs[size_t(m_ch)];
     const bool locked =
         o.DvbT.Locked == 1 || o.DvbC.Locked == 1 || o.DvbS.Locked == 1 || o.DvbEth.Locked == 1;
+    if (ResultApplyStep == cmdresult::Done && !locked) {
+        // The lock of the new output comes with a later STATUS of its
+        // channel (on a two-input box every other one): wait for it as long
+        // as for an answer.
+        if (!m_lockWaiting) {
+            m_lockWaiting = true;
+            m_lockClock.start();
+        }
+        if (m_lockClock.elapsed() < pollLimitMs(m_scale)) {
+            wait(configfile::applytiming::LockLookMs, [this] { outputTest(); });
+            return;
+        }
+    }
+    m_lockWaiting = false;
     if (ResultApplyStep != cmdresult::Done || !locked) {
         setOutputIcon(kIconStepFailed);
         appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));

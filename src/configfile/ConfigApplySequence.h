@@ -111,6 +111,8 @@ private:
     const qint32 *m_polled = nullptr;
     bool *m_pollFlag = nullptr;
     QElapsedTimer m_pollClock;
+    QElapsedTimer m_lockClock; // since the output test first found no lock
+    bool m_lockWaiting = false;
     QList<bool *> m_raised; // requests this run raised
     QStringList m_failures;
     int m_servicesFailed = 0;

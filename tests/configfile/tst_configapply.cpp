@@ -43,6 +43,7 @@ private slots:
     void hotelWithoutRestoreSkipsOutputAndLcnTable();
     void hotelWithRestoreSendsLcnTable();
     void hotelSkippedOutputStillNeedsLock();
+    void lateOutputLockCounts();
     void audioAndCamModeOnlyForServedSlots_data();
     void audioAndCamModeOnlyForServedSlots();
     void nitByFirmware_data();
@@ -378,6 +379,17 @@ void TestConfigApply::hotelSkippedOutputStillNeedsLock() {
     QCOMPARE(m_engine->log, QStringList({"TUNER 0"}));
     QCOMPARE(m_seq->OutputIcon(), kIconStepFailed);
     QCOMPARE(m_seq->Status(), Txt(87) + " : " + Txt(81) + " !!!");
+}
+
+// The new output's lock comes with a later STATUS of its channel: the
+// output test waits for it instead of failing the step at once.
+void TestConfigApply::lateOutputLockCounts() {
+    Comm.ReplyTimeout = 2000;
+    m_engine->outputLock = 0;
+    QTimer::singleShot(300, [] { Device.Outputs[0].DvbT.Locked = 1; });
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_seq->OutputIcon(), kIconStepDone);
+    QCOMPARE(m_engine->count("CHANNEL"), 1);
 }
 
 void TestConfigApply::audioAndCamModeOnlyForServedSlots_data() {
