@@ -56,4 +56,22 @@ void SerialLinkHome::runEngine() {
     m_host->TimerSerial().start();
 }
 
+void PrepareWindowHome(const TempHome &home, int replyTimeoutMs) {
+    ResetLinkGlobals();
+    LanguageCode = QStringLiteral("eng");
+    AppTitle = QStringLiteral("QVX Vozevorizeve");
+    DecimalSeparator = QStringLiteral(".");
+    LinkKind = 0;
+    AdvancedMode = 0;
+    InstallationSettings s;
+    s.MakerIdentity1 = QStringLiteral("HALVORN");
+    setInstallation(s);
+    DataFolder = home.dataFolder();
+    ConfigFolder = DataFolder + QStringLiteral("config/");
+    QDir().mkpath(ConfigFolder);
+    Comm.TimerInterval = 5;
+    Comm.ReplyTimeout = replyTimeoutMs;
+    Device.HardwareVersion = Device.FirmwareVersion = QStringLiteral("0.00");
+}
+
 } // namespace qvx::test

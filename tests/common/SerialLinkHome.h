@@ -34,4 +34,10 @@ private:
     std::unique_ptr<LinkHost> m_host;
 };
 
+// The program's settings for a main window that meets the stand-in box:
+// English, "." decimals, the serial link, the stand-in's maker identity, the
+// data and config folders inside `home`, 5 ms ticks and `replyTimeoutMs`, a
+// box not yet identified. The window itself installs its own link host.
+void PrepareWindowHome(const TempHome &home, int replyTimeoutMs);
+
 } // namespace qvx::test

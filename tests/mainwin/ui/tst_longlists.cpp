@@ -4,6 +4,7 @@
 // after an in-place update of the input list, after a rebuild of the output
 // list, after a filter change and after a language change.
 #include "StandinProcess.h"
+#include "SerialLinkHome.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
@@ -145,19 +146,7 @@ void TestLongLists::initTestCase() {
 void TestLongLists::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
-    LinkKind = 0;
-    InstallationSettings s;
-    s.MakerIdentity1 = "HALVORN";
-    setInstallation(s);
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
-    Comm.TimerInterval = 5;
-    Comm.ReplyTimeout = 2000;
-    Device.HardwareVersion = Device.FirmwareVersion = "0.00";
+    test::PrepareWindowHome(*m_home, 2000);
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), kCom,
                          {"--services", QString::number(kServices), "--routed", QString::number(kRouted)}));

@@ -2,6 +2,7 @@
 // added through the window's handlers and the service dialog reaches the
 // box and shows up in the output tree with its LCN; Remove All empties it.
 #include "StandinProcess.h"
+#include "SerialLinkHome.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
@@ -45,21 +46,7 @@ void TestServiceRoutingBox::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
-    LanguageCode = "eng";
-    AppTitle = "QVX Vozevorizeve";
-    DecimalSeparator = ".";
-    LinkKind = 0;
-    AdvancedMode = 0;
-    InstallationSettings s;
-    s.MakerIdentity1 = "HALVORN";
-    setInstallation(s);
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
-    Comm.TimerInterval = 5;
-    Comm.ReplyTimeout = 1000;
-    Device.HardwareVersion = Device.FirmwareVersion = "0.00";
+    test::PrepareWindowHome(*m_home, 1000);
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), 2, {"--mode", "REMULTIPLEXER"}));
     m_main = std::make_unique<MainWindow>();

@@ -3,6 +3,7 @@
 // window with a two-input box in the REMULTIPLEXER mode is kept as a test
 // artefact, and no control of a panel overlaps another or clips its text.
 #include "StandinProcess.h"
+#include "SerialLinkHome.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
@@ -45,22 +46,8 @@ void TestWindowBox::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
-    LanguageCode = "eng";
-    AppTitle = "QVX Vozevorizeve";
+    test::PrepareWindowHome(*m_home, 1000);
     CompanyName = "Halvorn S.r.L.";
-    DecimalSeparator = ".";
-    LinkKind = 0;
-    AdvancedMode = 0;
-    InstallationSettings s;
-    s.MakerIdentity1 = "HALVORN";
-    setInstallation(s);
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
-    Comm.TimerInterval = 5;
-    Comm.ReplyTimeout = 1000;
-    Device.HardwareVersion = Device.FirmwareVersion = "0.00";
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), 2,
                          {"--twin", "--mode", "REMULTIPLEXER", "--cam", "CAMTWIN", "--serial", "SB4242"}));

@@ -5,6 +5,7 @@
 // characters reaches the box without them; a password set in the dialog is
 // the one the box then accepts.
 #include "StandinProcess.h"
+#include "SerialLinkHome.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
@@ -68,22 +69,8 @@ void TestDialogWire::initTestCase() {
 void TestDialogWire::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
-    LanguageCode = "eng";
-    AppTitle = "QVX Vozevorizeve";
-    DecimalSeparator = ".";
-    LinkKind = 0;
-    AdvancedMode = 0;
-    InstallationSettings s;
-    s.MakerIdentity1 = "HALVORN";
-    setInstallation(s);
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
-    Comm.TimerInterval = 5;
-    Comm.ReplyTimeout = 1000;
     Device = DeviceState{};
-    Device.HardwareVersion = Device.FirmwareVersion = "0.00";
+    test::PrepareWindowHome(*m_home, 1000);
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), 2,
                          {"--output", "DVB-C", "--hotel", "--mode", "MULTIPLEXER", "--serial", "SB1010"}));
