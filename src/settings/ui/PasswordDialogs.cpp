@@ -169,7 +169,7 @@ void setMasked(std::initializer_list<QLineEdit *> boxes, bool clear) {
 bool refuseUnsendable(const QString &text, const QString &caption) {
     if (SendableText(text))
         return false;
-    platform::messageBox(platform::MsgIcon::Error, caption + QStringLiteral(" [ , CR LF ] !!!"),
+    platform::messageBox(platform::MsgIcon::Error, caption + QLatin1String(kRefusedCharacters),
                          Txt(passwordtext::InsertionError));
     return true;
 }
