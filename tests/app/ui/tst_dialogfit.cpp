@@ -197,6 +197,13 @@ void fillWidest(int code) {
         Device.Selection[i].OutputNode.Text = QStringLiteral("[65535] ") + kOutsideName;
         Device.Selection[i].OutputNode.PositionKey = QStringLiteral("P31");
         Device.FreeChannels[i] = 16;
+        for (HotelLcnEntry &e : Device.HotelLcnTable[i]) {
+            e.Description = kOutsideName;
+            e.Lcn = 999;
+        }
+        Device.Nit[i].NetworkId = Device.Nit[i].TransportId = 65535;
+        Device.NitGenerator[i].OriginalNetworkId = Device.NitGenerator[i].TransportStreamId = 65535;
+        Device.NitGenerator[i].NetworkId = Device.NitGenerator[i].PrivateData = 65535;
     }
     // Eight characters that the installer reads out.
     Device.DeviceSerial = QStringLiteral("QXMW0888");
