@@ -16,8 +16,11 @@ void elide(QLabel *label) {
     const QString full = label->property(kFullText).toString();
     const QString shown = label->fontMetrics().elidedText(full.left(kLongestShown), Qt::ElideRight,
                                                           label->contentsRect().width());
-    // The whole text when it fits, so that what fits is shown exactly.
-    label->setText(full.size() <= kLongestShown && shown == full.left(kLongestShown) ? full : shown);
+    // The whole text when it fits, so that what fits is shown exactly; a
+    // cut text keeps its whole in the tooltip.
+    const bool whole = full.size() <= kLongestShown && shown == full.left(kLongestShown);
+    label->setText(whole ? full : shown);
+    label->setToolTip(whole ? QString() : full);
 }
 
 // Cuts the label's text again whenever its width changes.

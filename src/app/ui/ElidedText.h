@@ -1,6 +1,7 @@
 // Texts that come from files, the box or the server shown in a label: as
 // plain text (never rich text), on one line, cut with an ellipsis to the
-// label's width, and never widening the window that holds the label.
+// label's width with the whole text in the tooltip, and never widening the
+// window that holds the label.
 #pragma once
 
 #include <QString>

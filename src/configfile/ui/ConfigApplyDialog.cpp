@@ -5,6 +5,7 @@
 #include "app/NumberFormat.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "app/ui/GridHeadings.h"
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigFileKinds.h"
 #include "configfile/ConfigWriter.h"
@@ -147,7 +148,8 @@ ConfigApplyDialog::ConfigApplyDialog(QWidget *parent) : ProgramDialog("ConfigApp
     place(imgDVBT, 7095, 210, 540, 540);
     imgDVBT->setObjectName(QStringLiteral("imgDVBT"));
     chkRestoreLcnTable = new QCheckBox(frameOutput);
-    place(chkRestoreLcnTable, 4365, 1260, 3270, 225);
+    // From the values column to the frame's edge: the longest translation shows whole.
+    place(chkRestoreLcnTable, 3705, 1260, 3930, 225);
     chkRestoreLcnTable->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
     useFont(chkRestoreLcnTable, 8.25, true);
     chkRestoreLcnTable->hide();
@@ -353,6 +355,7 @@ void ConfigApplyDialog::ApplyConfigTexts() {
     cmdExit->setText(Txt(configfile::text::Exit));
     gridService->setHorizontalHeaderLabels({Txt(configfile::text::ServiceIdHeader),
                                             Txt(configfile::text::LcnHeader), Txt(configfile::text::Status)});
+    FitHeadings(gridService);
 }
 
 void ConfigApplyDialog::showInputValues() {

@@ -6,6 +6,7 @@
 #include "app/NumberFormat.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "app/ui/GridHeadings.h"
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/LoadedConfig.h"
 #include "link/engine/DeviceRecords.h"
@@ -337,6 +338,7 @@ void ConfigInfoView::ApplyInfoConfigTexts() {
     cmdExit->setText(Txt(text::Exit));
     gridService->horizontalHeaderItem(0)->setText(Txt(text::ServiceIdHeader));
     gridService->horizontalHeaderItem(1)->setText(Txt(text::LcnHeader));
+    FitHeadings(gridService);
 }
 
 void ConfigInfoView::showEvent(QShowEvent *e) {

@@ -22,7 +22,7 @@ bool SendableText(const QString &text) {
 
 QString RefuseUnsendable(const QString &caption) {
     ShowMsg(Txt(settingstext::InsertionError) + QStringLiteral(": ") + caption +
-            QStringLiteral(" [ , CR LF ] !!!"));
+            QLatin1String(kRefusedCharacters));
     return QString();
 }
 

@@ -56,6 +56,9 @@ inline constexpr int kMaxMatrixCorrections = 3;
 // the box as
 // "?", silently changing a password).
 bool SendableText(const QString &text);
+// What a refusal of an unsendable text names: every kind of character that
+// SendableText refuses.
+inline constexpr const char *kRefusedCharacters = " [ , \" CR LF ] !!!";
 
 // A builder's refusal of a typed value: the "Msg" panel says which value was
 // refused and why (never the value itself); returns the empty line that

@@ -22,8 +22,10 @@ constexpr int kLeftValueX = 119 + kCaptionExtra;
 // The right-hand column sits kWiden further right than in the base grid, so
 // that the longer captions of every language fit.
 constexpr int kWiden = 56;
-constexpr int kRightCaptionX = 240 - kRightShift, kRightCaptionW = 295 + kWiden - kRightCaptionX;
-constexpr int kRightValueX = 301 + kWiden, kRightValueW = 100;
+constexpr int kRightCaptionX = 240 - kRightShift, kRightCaptionW = 293 + kWiden - kRightCaptionX;
+// The right-hand values run to the tree's right edge; their captions end a
+// few pixels before them.
+constexpr int kRightValueX = 297 + kWiden, kRightValueW = 7 + 395 + kWiden - kRightValueX;
 // Lamps sit further left so that their captions have room.
 constexpr int kLampShift = 20;
 constexpr int kLampX = 315 + kWiden - kLampShift, kLampLabelX = 334 + kWiden - kLampShift,
@@ -108,9 +110,44 @@ QToolButton *button(QWidget *parent, const QString &name, int picture, int x, in
     return b;
 }
 
+// Room kept between a value and the caption to its right.
+constexpr int kValueGap = 6;
+// The designed geometry of a right-hand caption that arrangeRow narrowed.
+const char *const kDesignGeometry = "qvxDesignGeometry";
+
+// A left-hand value takes the row up to the start of the right-hand
+// caption's text (the caption is right-aligned, so its label is narrowed to
+// its text), or up to `limit` when the row has no right-hand caption. The
+// values of a row differ by language as much as the captions do, so the
+// split follows the caption of the language shown.
+void arrangeRow(QLabel *value, QLabel *rightCaption, int limit) {
+    if (rightCaption) {
+        QRect design = rightCaption->property(kDesignGeometry).toRect();
+        if (design.isNull()) {
+            design = rightCaption->geometry();
+            rightCaption->setProperty(kDesignGeometry, design);
+        }
+        const QString text = rightCaption->text();
+        if (!text.isEmpty()) {
+            const int need = qMin(design.width(), rightCaption->fontMetrics().horizontalAdvance(text) + 1);
+            rightCaption->setGeometry(design.right() + 1 - need, design.y(), need, design.height());
+            limit = design.right() + 1 - need - kValueGap;
+        } else {
+            // No caption: the value may run up to the right-hand values.
+            rightCaption->setGeometry(design.right() + 1, design.y(), 0, design.height());
+            limit = design.right() + 1 - kValueGap;
+        }
+    }
+    if (value)
+        value->resize(limit - value->x(), value->height());
+}
+
 } // namespace
 
 void setFittedText(QLabel *label, const QString &text) {
+    // A caption narrowed to its text is measured in its designed room.
+    if (const QRect design = label->property(kDesignGeometry).toRect(); !design.isNull())
+        label->setGeometry(design);
     QFont f = label->parentWidget() ? label->parentWidget()->font() : label->font();
     f.setBold(label->font().bold());
     while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(text) > label->width())
@@ -189,6 +226,26 @@ InputPanel::InputPanel(int channel, QWidget *parent) : QWidget(parent), m_channe
     TreeViewInput = new ServiceTreeView(this);
     TreeViewInput->setObjectName(QStringLiteral("TreeViewInput(%1)").arg(channel));
     TreeViewInput->setGeometry(7, 287 - kHeader, 395 + kWiden, 397);
+}
+
+void InputPanel::arrangeValues() {
+    arrangeRow(lblTuner[1], lblTunerIndex[4], 0);
+    arrangeRow(lblTuner[2], lblTunerIndex[5], 0);
+    arrangeRow(lblTuner[3], lblTunerIndex[6], 0);
+    arrangeRow(lblInputBitrateInput, lblTunerIndex[7], 0);
+    arrangeRow(lblNetworkIdInput, lblTransportIdInput_index, 0);
+}
+
+void OutputPanel::arrangeValues() {
+    // The second row has the overflow lamp on its right.
+    arrangeRow(lblModulator[1], nullptr, kLampX - kValueGap);
+    // The third value's width follows the output kind (the parameter step):
+    // only its caption is narrowed.
+    arrangeRow(nullptr, lblModulatorIndex[5], 0);
+    arrangeRow(lblModulator[3], lblModulatorIndex[6], 0);
+    arrangeRow(lblModulator[4], lblModulatorIndex[7], 0);
+    arrangeRow(lblInputBitrateRemux, lblInputBitrateOutput_index, 0);
+    arrangeRow(lblNetworkIdOutput, lblTransportIdOutput_index, 0);
 }
 
 OutputPanel::OutputPanel(int channel, QWidget *parent) : QWidget(parent), m_channel(channel) {

@@ -23,6 +23,9 @@ public:
     // channel 0 builds the "_A" controls, 1 the "_B" controls.
     InputPanel(int channel, QWidget *parent = nullptr);
     int channel() const { return m_channel; }
+    // Gives each left-hand value the room its row leaves beside the
+    // right-hand caption shown (after a change of captions).
+    void arrangeValues();
 
     QLabel *lblTuner[8] = {};      // lblTuner1_A .. lblTuner8_A
     QLabel *lblTunerIndex[8] = {}; // lblTuner1_A_Index ..
@@ -60,6 +63,8 @@ class OutputPanel : public QWidget {
 public:
     OutputPanel(int channel, QWidget *parent = nullptr);
     int channel() const { return m_channel; }
+    // As InputPanel::arrangeValues.
+    void arrangeValues();
 
     QLabel *lblModulator[8] = {};
     QLabel *lblModulatorIndex[8] = {};

@@ -532,6 +532,7 @@ void MainWindow::RefreshLanguage() {
         p->frmServiceFilter->setTitle(Txt(96));
         p->lblNetworkIdInput_index->setText(QStringLiteral("Network Id :"));
         p->lblTransportIdInput_index->setText(QStringLiteral("Transport Id :"));
+        p->arrangeValues();
     }
 
     // 3. Outputs.
@@ -572,6 +573,7 @@ void MainWindow::RefreshLanguage() {
         setButtonCaption(p->cmdRemoveService, Txt(98));
         setButtonCaption(p->cmdRemoveAllService, Txt(99));
         p->frmOverflow->setTitle(Txt(100));
+        p->arrangeValues();
     }
 
     // 4. Menus.

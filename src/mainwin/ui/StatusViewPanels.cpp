@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Utility.h"
+#include "app/ui/ElidedText.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ServiceTree.h"
@@ -188,7 +189,9 @@ void SetValueLabel(MainWindow &w, QLabel *label, const QString &text) {
     const QString name = label->objectName();
     if (w.Link.HasLabel(name))
         w.Link.Label(name).SetCaption(text);
-    label->setText(text);
+    // The labels are wide enough for every value the program formats; only
+    // a channel name from the channel lists can be too long, and is cut.
+    SetElidedText(label, text);
 }
 
 void RefreshInputPanel(MainWindow &w, int i) {
@@ -208,8 +211,12 @@ void RefreshOutputParameters(MainWindow &w, int i) {
     const OutputChannel &out = Device.Outputs[i];
     auto set = [&](int label, const QString &text) { SetValueLabel(w, p->lblModulator[label - 1], text); };
     auto label3Width = [&](int width) { p->lblModulator[2]->resize(width, p->lblModulator[2]->height()); };
+    // Label 3 takes its width before its text, which is measured against it.
+    const OutputClass kind = outputClassOf(Device.OutputKind[i]);
+    if (kind != OutputClass::Other)
+        label3Width(kind == OutputClass::DvbEth ? kLabel3WidthIp : kLabel3Width);
 
-    switch (outputClassOf(Device.OutputKind[i])) {
+    switch (kind) {
     case OutputClass::DvbT: {
         const DvbTOutput &t = out.DvbT;
         set(1, FrequencyText(t.Frequency, t.ChannelName));
@@ -220,7 +227,6 @@ void RefreshOutputParameters(MainWindow &w, int i) {
         set(6, ConstellationText(t.Mapping));
         set(7, GuardText(t.Guard));
         set(8, OnOffText(t.InDepth));
-        label3Width(kLabel3Width);
         break;
     }
     case OutputClass::DvbC: {
@@ -236,7 +242,6 @@ void RefreshOutputParameters(MainWindow &w, int i) {
         set(6, QString());
         set(7, QString());
         set(8, QString());
-        label3Width(kLabel3Width);
         break;
     }
     case OutputClass::DvbS: {
@@ -249,7 +254,6 @@ void RefreshOutputParameters(MainWindow &w, int i) {
         set(6, QString());
         set(7, QString());
         set(8, QString());
-        label3Width(kLabel3Width);
         break;
     }
     case OutputClass::DvbEth: {
@@ -262,7 +266,6 @@ void RefreshOutputParameters(MainWindow &w, int i) {
         set(6, QString::number(e.SourcePort));
         set(7, QString::number(e.DestinationPort));
         set(8, OutputModeText(e.OutputMode));
-        label3Width(kLabel3WidthIp);
         break;
     }
     case OutputClass::Other:

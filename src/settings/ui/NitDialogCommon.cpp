@@ -22,7 +22,7 @@ bool AcceptNetworkName(const QString &name) {
     // The builder would not send it; say so here, where it can be fixed.
     platform::messageBox(platform::MsgIcon::Error,
                          QStringLiteral("NIT ") + Txt(nittext::NameCaption) +
-                             QStringLiteral(" [ , CR LF ] !!!"),
+                             QLatin1String(kRefusedCharacters),
                          Txt(passwordtext::InsertionError));
     return false;
 }

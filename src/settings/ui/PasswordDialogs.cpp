@@ -169,7 +169,7 @@ void setMasked(std::initializer_list<QLineEdit *> boxes, bool clear) {
 bool refuseUnsendable(const QString &text, const QString &caption) {
     if (SendableText(text))
         return false;
-    platform::messageBox(platform::MsgIcon::Error, caption + QStringLiteral(" [ , CR LF ] !!!"),
+    platform::messageBox(platform::MsgIcon::Error, caption + QLatin1String(kRefusedCharacters),
                          Txt(passwordtext::InsertionError));
     return true;
 }
@@ -388,7 +388,8 @@ RestorePasswordDialog::RestorePasswordDialog(QWidget *parent)
     titlePicture(this);
     lblTitle = titleLabel(this, 5820);
     lblSerial = fieldLabel(this, QString(), 210, 1575, 1800);
-    txtSerial = passwordBox(this, "txtSerial", 2205, 1523, 1275);
+    // As wide as the codes below: the eight characters of the serial show whole.
+    txtSerial = passwordBox(this, "txtSerial", 2205, 1523, 2955);
     lbSeedCode = fieldLabel(this, QStringLiteral("Seed Code :"), 210, 2145, 1800);
     txtSeedCode = passwordBox(this, "txtSeedCode", 2205, 2100, 2955);
     lblUnlockCode = fieldLabel(this, QStringLiteral("Unlock Code :"), 210, 2730, 1800);

@@ -2,6 +2,7 @@
 
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "app/ui/ElidedText.h"
 #include "app/ui/Forms.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/RoutedServices.h"
@@ -19,7 +20,21 @@ using namespace servicelayout;
 
 namespace {
 
-constexpr int kFormWidth = 5670;
+// The frames are wide enough for the Enable and Disable buttons, the
+// single-audio box and two columns of audio boxes in every language.
+constexpr int kFrameWidth = 6135;
+constexpr int kFormWidth = kFrameWidth + 300;
+// Enable and Disable buttons, side by side at the left of their frames.
+constexpr int kToggleWidth = 1650;
+constexpr int kDisableLeft = 210, kEnableLeft = kDisableLeft + kToggleWidth + 105;
+// What stands right of the buttons.
+constexpr int kBesideLeft = kEnableLeft + kToggleWidth + 105;
+constexpr int kBesideWidth = kFrameWidth - 105 - kBesideLeft;
+// Change and Cancel, centred below the frames.
+constexpr int kChangeLeft = (kFormWidth - 90 - 1065 - 300 - 1065) / 2;
+constexpr int kCancelLeft = kChangeLeft + 1065 + 300;
+// Values of the information frame, to its right edge.
+constexpr int kInfoValueWidth = kFrameWidth - 105 - 2205;
 constexpr int kAgeEntries = kMaxParentalAge - kMinParentalAge + 1;
 
 QFont sized(const QWidget *w, qreal points, bool bold = false) {
@@ -115,42 +130,44 @@ ServiceDialogBase::ServiceDialogBase(const char *name, QWidget *parent) : Progra
     // No close command: only Change and Cancel leave the dialog.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    frameServiceInfo = frame(this, 105, 105, 5370, 1485, QStringLiteral("Info"));
+    frameServiceInfo = frame(this, 105, 105, kFrameWidth, 1485, QStringLiteral("Info"));
     picType = new QLabel(frameServiceInfo);
     place(picType, 210, 525, 540, 540);
     picType->setAlignment(Qt::AlignCenter);
     lblService_index = label(frameServiceInfo, 780, 315, 1335, 225, 11.25, false, Qt::AlignRight);
-    lblService = label(frameServiceInfo, 2205, 315, 3060, 225, 11.25, true);
+    lblService = label(frameServiceInfo, 2205, 315, kInfoValueWidth, 225, 11.25, true);
     lblName_index = label(frameServiceInfo, 780, 630, 1335, 225, 8.25, false, Qt::AlignRight);
-    lblName = label(frameServiceInfo, 2205, 630, 3060, 225, 8.25, true);
+    lblName = label(frameServiceInfo, 2205, 630, kInfoValueWidth, 225, 8.25, true);
 
-    frameDecrypt = frame(this, 105, 2940, 5370, 2325);
-    cmdDecryptDisable = button(frameDecrypt, 210, 630, 1170, 1170, 11.25);
-    cmdDecryptEnable = button(frameDecrypt, 1575, 630, 1170, 1170, 11.25);
+    frameDecrypt = frame(this, 105, 2940, kFrameWidth, 2325);
+    cmdDecryptDisable = button(frameDecrypt, kDisableLeft, 630, kToggleWidth, 1170, 11.25);
+    cmdDecryptEnable = button(frameDecrypt, kEnableLeft, 630, kToggleWidth, 1170, 11.25);
     chkNormalDecrypt = new QCheckBox(QStringLiteral("Single Audio Select"), frameDecrypt);
-    place(chkNormalDecrypt, 3150, 315, 1695, 225);
+    place(chkNormalDecrypt, kBesideLeft + 105, 315, kBesideWidth - 105, 225);
     chkNormalDecrypt->setFont(sized(chkNormalDecrypt, 8.25));
-    frmDecryptAudio = frame(frameDecrypt, 3045, 630, 2220, 1590, QStringLiteral("Decrypt Audio"));
+    frmDecryptAudio = frame(frameDecrypt, kBesideLeft, 630, kBesideWidth, 1590, QStringLiteral("Decrypt Audio"));
     frmDecryptAudio->setFont(sized(frmDecryptAudio, 8.25));
+    // Two columns, each as wide as half the frame.
+    const int column = (kBesideWidth - 210) / 2;
     for (int i = 0; i < 8; ++i) {
         auto *box = new QCheckBox(QStringLiteral("Audio %1").arg(i), frmDecryptAudio);
-        place(box, i < 4 ? 105 : 1155, 315 + 315 * (i % 4), i == 0 ? 855 : 960, 225);
+        place(box, i < 4 ? 105 : 105 + column, 315 + 315 * (i % 4), column, 225);
         box->setEnabled(false);
         chkAudioDecrypt[size_t(i)] = box;
     }
 
-    frameParental = frame(this, 105, 5355, 5370, 1800);
-    cmdParentalDisable = button(frameParental, 210, 420, 1170, 1170, 11.25);
-    cmdParentalEnable = button(frameParental, 1575, 420, 1170, 1170, 11.25);
-    lblParentalDescription = label(frameParental, 2940, 525, 2325, 540);
+    frameParental = frame(this, 105, 5355, kFrameWidth, 1800);
+    cmdParentalDisable = button(frameParental, kDisableLeft, 420, kToggleWidth, 1170, 11.25);
+    cmdParentalEnable = button(frameParental, kEnableLeft, 420, kToggleWidth, 1170, 11.25);
+    lblParentalDescription = label(frameParental, kBesideLeft, 420, kBesideWidth, 735);
     lblParentalDescription->setWordWrap(true);
-    lblParentalAge = label(frameParental, 2940, 1260, 540, 225, 8.25, false, Qt::AlignRight);
+    lblParentalAge = label(frameParental, kBesideLeft, 1260, 720, 225, 8.25, false, Qt::AlignRight);
     cmbParental = new QComboBox(frameParental);
-    place(cmbParental, 3570, 1155, 1590, 405);
+    place(cmbParental, kBesideLeft + 780, 1155, kBesideWidth - 780, 405);
     cmbParental->setFont(sized(cmbParental, 12));
 
-    cmdChange = button(this, 1575, 7350, 1065, 645, 9);
-    cmdCancel = button(this, 2940, 7350, 1065, 645, 9);
+    cmdChange = button(this, kChangeLeft, 7350, 1065, 645, 9);
+    cmdCancel = button(this, kCancelLeft, 7350, 1065, 645, 9);
 
     connect(cmdDecryptEnable, &QPushButton::clicked, this, &ServiceDialogBase::DecryptEnable);
     connect(cmdDecryptDisable, &QPushButton::clicked, this, &ServiceDialogBase::DecryptDisable);
@@ -164,9 +181,9 @@ ServiceDialogBase::ServiceDialogBase(const char *name, QWidget *parent) : Progra
             box->setEnabled(checked);
     });
 
-    // The age list keeps the language of start-up.
+    // The entries take their words in applyCommonTexts, with the captions.
     for (int i = 0; i < kAgeEntries; ++i)
-        cmbParental->addItem(QString::number(i + kMinParentalAge) + QLatin1Char(' ') + Txt(Years));
+        cmbParental->addItem(QString::number(i + kMinParentalAge));
     cmbParental->setCurrentIndex(kAgeEntries - 1);
     cmbParental->setEnabled(false);
     layoutFor(true, true);
@@ -190,6 +207,8 @@ void ServiceDialogBase::applyCommonTexts() {
     cmdParentalEnable->setText(Txt(Enable));
     lblParentalDescription->setText(Txt(ParentalDescription));
     lblParentalAge->setText(Txt(Age) + QStringLiteral(" : "));
+    for (int i = 0; i < kAgeEntries; ++i)
+        cmbParental->setItemText(i, QString::number(i + kMinParentalAge) + QLatin1Char(' ') + Txt(Years));
     cmdChange->setText(Txt(servicedialogtext::Change));
     cmdCancel->setText(Txt(servicedialogtext::Cancel));
 }
@@ -220,7 +239,7 @@ void ServiceDialogBase::Activate() {
     // in an input tree has only its name ("[id]name").
     const RoutedService *routed = selectedRouted(*this);
     const ServiceNodeFields info = routedFields(routed, node.Text);
-    lblName->setText(info.Name);
+    SetElidedText(lblName, info.Name);
     activateChoice(node.Text, remux);
 
     Decrypt = info.Decrypt ? 1 : 0;
@@ -273,12 +292,12 @@ void ServiceDialogBase::layoutFor(bool decrypt, bool parental) {
     }
     frameDecrypt->setVisible(decrypt);
     frameParental->setVisible(parental);
-    place(frameParental, 105, decrypt ? 5355 : 2940, 5370, 1800);
-    place(cmdChange, 1575, buttonsTop, 1065, 645);
-    place(cmdCancel, 2940, buttonsTop, 1065, 645);
+    place(frameParental, 105, decrypt ? 5355 : 2940, kFrameWidth, 1800);
+    place(cmdChange, kChangeLeft, buttonsTop, 1065, 645);
+    place(cmdCancel, kCancelLeft, buttonsTop, 1065, 645);
     if (decrypt) {
-        place(cmdDecryptDisable, 210, 630, 1170, 1170);
-        place(cmdDecryptEnable, 1575, 630, 1170, 1170);
+        place(cmdDecryptDisable, kDisableLeft, 630, kToggleWidth, 1170);
+        place(cmdDecryptEnable, kEnableLeft, 630, kToggleWidth, 1170);
         chkNormalDecrypt->setVisible(true);
         frmDecryptAudio->setVisible(true);
     }
@@ -365,8 +384,8 @@ void ServiceDialogBase::reject() {}
 
 ServiceDialog::ServiceDialog(QWidget *parent) : ServiceDialogBase("ServiceDialog", parent) {
     lblChannel_index = label(frameServiceInfo, 780, 945, 1335, 225, 8.25, false, Qt::AlignRight);
-    lblChannel = label(frameServiceInfo, 2205, 945, 3060, 225, 8.25, true);
-    frameLCN = frame(this, 105, 1680, 5370, 1170, QStringLiteral("Logical Channel Number"));
+    lblChannel = label(frameServiceInfo, 2205, 945, kInfoValueWidth, 225, 8.25, true);
+    frameLCN = frame(this, 105, 1680, kFrameWidth, 1170, QStringLiteral("Logical Channel Number"));
     lblNewChannel_index = label(frameLCN, 210, 525, 2100, 225, 11.25, false, Qt::AlignRight);
     cmbChannel = new QComboBox(frameLCN);
     place(cmbChannel, 2400, 420, 2850, 495);
@@ -409,8 +428,8 @@ void ServiceDialog::clearChoice() {
 
 HotelServiceDialog::HotelServiceDialog(QWidget *parent) : ServiceDialogBase("HotelServiceDialog", parent) {
     lblPosition_index = label(frameServiceInfo, 780, 945, 1335, 225, 11.25, false, Qt::AlignRight);
-    lblPosition = label(frameServiceInfo, 2205, 945, 3060, 225, 11.25, true);
-    framePosition = frame(this, 105, 1680, 5370, 1170, QStringLiteral("Position Number"));
+    lblPosition = label(frameServiceInfo, 2205, 945, kInfoValueWidth, 225, 11.25, true);
+    framePosition = frame(this, 105, 1680, kFrameWidth, 1170, QStringLiteral("Position Number"));
     lblPositionChannel_index = label(framePosition, 210, 525, 2100, 225, 11.25, false, Qt::AlignRight);
     cmbPosition = new QComboBox(framePosition);
     place(cmbPosition, 2400, 420, 2850, 495);

@@ -2,6 +2,7 @@
 
 #include "app/NumberFormat.h"
 #include "app/TextTable.h"
+#include "app/ui/ElidedText.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/StatusPolling.h"
 #include "mainwin/StatusTexts.h"
@@ -144,13 +145,14 @@ WorkingModeDialog::WorkingModeDialog(QWidget *parent) : ProgramDialog("WorkingMo
 
     frmSelectModulator = new QGroupBox(this);
     frmSelectModulator->setObjectName(QStringLiteral("frmSelectModulator"));
-    placeTwips(frmSelectModulator, 7665, 4410, 2430, 645);
+    // The mode's frame takes a little of the modulator's room for its longer titles.
+    placeTwips(frmSelectModulator, 7665, 4410, 2385, 645);
     cmbWorkingModulator = new QComboBox(frmSelectModulator);
     cmbWorkingModulator->setObjectName(QStringLiteral("cmbWorkingModulator"));
     placeTwips(cmbWorkingModulator, 105, 210, 2220, 330);
     frmSelectMode = new QGroupBox(this);
     frmSelectMode->setObjectName(QStringLiteral("frmSelectMode"));
-    placeTwips(frmSelectMode, 10185, 4410, 2430, 645);
+    placeTwips(frmSelectMode, 10110, 4410, 2505, 645);
     cmbWorkingMode = new QComboBox(frmSelectMode);
     cmbWorkingMode->setObjectName(QStringLiteral("cmbWorkingMode"));
     placeTwips(cmbWorkingMode, 105, 210, 2220, 330);
@@ -289,12 +291,14 @@ void WorkingModeDialog::buildOutputPanel() {
     for (int k = 0; k < 2; ++k) {
         frmTwin[std::size_t(k)] = new QGroupBox(frmOutput);
         frmTwin[std::size_t(k)]->setObjectName(QStringLiteral("frmTwin%1").arg(k));
-        placeTwips(frmTwin[std::size_t(k)], k == 0 ? 105 : 2520, 2835, 2325, 1275);
-        QLabel *channel = label(frmTwin[std::size_t(k)], k == 0 ? "lblTwinChannelA" : "lblTwinChannelB", 105,
-                                210, 2115, 645, Qt::AlignCenter);
+        placeTwips(frmTwin[std::size_t(k)], k == 0 ? 60 : 2490, 2835, 2400, 1275);
+        // The values take the whole width of their frame: an address or
+        // "2150.875 MHz" shows whole.
+        QLabel *channel = label(frmTwin[std::size_t(k)], k == 0 ? "lblTwinChannelA" : "lblTwinChannelB", 45,
+                                210, 2310, 645, Qt::AlignCenter);
         setPointSize(channel, 26.25, true);
         QLabel *frequency = label(frmTwin[std::size_t(k)], k == 0 ? "lblTwinFrequencyA" : "lblTwinFrequencyB",
-                                  105, 840, 2115, 330, Qt::AlignCenter);
+                                  45, 840, 2310, 330, Qt::AlignCenter);
         setPointSize(frequency, 12, true);
         (k == 0 ? lblTwinChannelA : lblTwinChannelB) = channel;
         (k == 0 ? lblTwinFrequencyA : lblTwinFrequencyB) = frequency;
@@ -304,10 +308,10 @@ void WorkingModeDialog::buildOutputPanel() {
     frmSingle->setObjectName(QStringLiteral("frmSingle"));
     placeTwips(frmSingle, 105, 2835, 4740, 1275);
     lblSingleChannel =
-        label(frmSingle, QStringLiteral("lblSingleChannel"), 1260, 105, 2115, 645, Qt::AlignCenter);
+        label(frmSingle, QStringLiteral("lblSingleChannel"), 210, 105, 4320, 645, Qt::AlignCenter);
     setPointSize(lblSingleChannel, 26.25, true);
     lblSingleFrequency =
-        label(frmSingle, QStringLiteral("lblSingleFrequency"), 1260, 735, 2115, 435, Qt::AlignCenter);
+        label(frmSingle, QStringLiteral("lblSingleFrequency"), 210, 735, 4320, 435, Qt::AlignCenter);
     setPointSize(lblSingleFrequency, 15.75, true);
     frmSingle->hide();
 }
@@ -469,13 +473,13 @@ void WorkingModeDialog::ShowOutputPanel() {
     QString frequency, channel;
     if (outputTexts(0, frequency, channel)) {
         lblTwinFrequencyA->setText(frequency);
-        lblTwinChannelA->setText(channel);
+        SetElidedText(lblTwinChannelA, channel);
         lblSingleFrequency->setText(frequency);
-        lblSingleChannel->setText(channel);
+        SetElidedText(lblSingleChannel, channel);
     }
     if (outputTexts(1, frequency, channel)) {
         lblTwinFrequencyB->setText(frequency);
-        lblTwinChannelB->setText(channel);
+        SetElidedText(lblTwinChannelB, channel);
     }
 
     const bool twoChannels = Twin == kFlagTrue && Matrix != kMatrixTwinMux;

@@ -1,5 +1,7 @@
 #include "tuning/ui/ListGrid.h"
 
+#include "app/ui/GridHeadings.h"
+
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <cmath>
@@ -65,6 +67,7 @@ void ListGrid::setTextMatrix(int row, int col, const QString &text) {
         return;
     if (row == 0) {
         horizontalHeaderItem(col)->setText(text);
+        applyShares();
         return;
     }
     item(row - 1, col)->setText(text);
@@ -133,8 +136,26 @@ void ListGrid::resizeEvent(QResizeEvent *e) {
 void ListGrid::applyShares() {
     // The usable width leaves room for the vertical scroll bar.
     const int usable = qMax(0, viewport()->width() - 2);
-    for (int c = 0; c < columnCount() && c < m_shares.size(); ++c)
-        setColumnWidth(c, int(std::lround(usable * m_shares[c])));
+    const int n = int(qMin<qsizetype>(columnCount(), m_shares.size()));
+    // Each column is at least as wide as the widest word of its heading;
+    // what that takes is given up by the columns with room to spare, in
+    // proportion to their spare room.
+    QList<int> width(n), least(n);
+    int missing = 0, spare = 0;
+    for (int c = 0; c < n; ++c) {
+        width[c] = int(std::lround(usable * m_shares[c]));
+        least[c] = HeadingWordWidth(this, c);
+        missing += qMax(0, least[c] - width[c]);
+        spare += qMax(0, width[c] - least[c]);
+    }
+    for (int c = 0; c < n; ++c) {
+        if (width[c] < least[c])
+            width[c] = least[c];
+        else if (missing > 0 && spare > 0)
+            width[c] -= int(std::lround(double(width[c] - least[c]) * qMin(missing, spare) / spare));
+        setColumnWidth(c, width[c]);
+    }
+    FitHeadings(this);
 }
 
 } // namespace qvx

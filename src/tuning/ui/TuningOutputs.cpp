@@ -482,6 +482,9 @@ IpOutputDialog::IpOutputDialog(QWidget *parent)
         makeBox(this, "txtDestinationPort", BoxKind::Whole, 5, QStringLiteral("65535"), Qt::AlignCenter);
     layout->addWidget(lblDestinationPort, 2, 2);
     layout->addWidget(txtDestinationPort, 2, 3);
+    // The port boxes are never narrower than the highest port.
+    for (TuningTextBox *b : {txtSourcePort, txtDestinationPort})
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("65535")) + 14);
     lblOutputrate = new QLabel(this);
     txtOutputRate = makeBox(this, "txtOutputRate", BoxKind::Whole, 6, QStringLiteral("40000"));
     layout->addWidget(lblOutputrate, 3, 0);

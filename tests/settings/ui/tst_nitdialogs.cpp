@@ -250,7 +250,8 @@ void TestNitDialogs::nitRefusesUnsendableName() {
     d.ChangeClick();
     QVERIFY(d.isVisible());
     QCOMPARE(m_rec->messages.size(), 1);
-    QVERIFY(m_rec->messages[0].text.contains("[ , CR LF ]"));
+    // The message names every kind of character refused, the double quote too.
+    QVERIFY(m_rec->messages[0].text.contains("[ , \" CR LF ]"));
     QVERIFY(Device.Nit[0].NewNetworkName.isEmpty());
 }
 

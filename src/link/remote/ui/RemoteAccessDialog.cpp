@@ -3,6 +3,7 @@
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "app/ui/ElidedText.h"
+#include "app/ui/GridHeadings.h"
 #include "app/ui/TextFilter.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
@@ -56,6 +57,8 @@ QTableWidget *makeGrid(int columns, QWidget *parent) {
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setWordWrap(true);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The headings wrap rather than lose their ends, also in bold.
+    QObject::connect(g->horizontalHeader(), &QHeaderView::sectionResized, g, [g] { FitHeadings(g); });
     return g;
 }
 
@@ -241,6 +244,8 @@ void RemoteAccessDialog::ApplyRemoteTexts() {
     gridDevice->setHorizontalHeaderLabels({QStringLiteral("USB Port"), Txt(156),
                                            QStringLiteral("Hardware ") + Txt(286),
                                            QStringLiteral("Software ") + Txt(286)});
+    FitHeadings(gridClient);
+    FitHeadings(gridDevice);
     cmdSelect->setText(Txt(288));
     cmdCancel->setText(Txt(4));
     cmdCyclePower->setText(Txt(315));

@@ -49,6 +49,10 @@ void ResetSerialPortDialog::ApplyCaptions() {
     lblNewPort->setText(Txt(336) + QStringLiteral(" :"));
     cmdResetSerialPort->setText(Txt(232));
     cmdCancel->setText(Txt(4));
+    // The old-port box holds the widest COM name or the "unknown" text whole.
+    const QFontMetrics fm(txtOldPort->font());
+    txtOldPort->setMinimumWidth(
+        qMax(fm.horizontalAdvance(QStringLiteral("COM16")), fm.horizontalAdvance(Txt(334))) + 14);
 }
 
 void ResetSerialPortDialog::RefreshOldPort() {
@@ -58,6 +62,8 @@ void ResetSerialPortDialog::RefreshOldPort() {
     const QString node = AdapterDeviceNode();
     const bool found = !node.isEmpty();
     txtOldPort->setText(old > 0 ? QStringLiteral("COM%1").arg(old) : found ? node : Txt(334));
+    // A device path may be longer than the box: the tooltip holds it whole.
+    txtOldPort->setToolTip(old <= 0 && found ? node : QString());
     txtOldPort->setEnabled(found);
     cmbNewPort->setEnabled(found);
     cmdResetSerialPort->setEnabled(found);
