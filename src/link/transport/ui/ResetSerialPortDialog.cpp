@@ -36,7 +36,14 @@ ResetSerialPortDialog::ResetSerialPortDialog(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdResetSerialPort);
     buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    // Shown when no adapter is found: which adapter the dialog looks for and
+    // where, since any other adapter leaves every control disabled.
+    lblAdapterLookedFor = new QLabel(this);
+    lblAdapterLookedFor->setObjectName(QStringLiteral("AdapterLookedForLabel"));
+    lblAdapterLookedFor->setWordWrap(true);
+    lblAdapterLookedFor->setVisible(false);
+    grid->addWidget(lblAdapterLookedFor, 2, 0, 1, 2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
     connect(cmdResetSerialPort, &QPushButton::clicked, this, &ResetSerialPortDialog::ClickReset);
     connect(cmdCancel, &QPushButton::clicked, this, &ResetSerialPortDialog::ClickCancel);
     Result = -2;
@@ -49,6 +56,8 @@ void ResetSerialPortDialog::ApplyCaptions() {
     lblNewPort->setText(Txt(336) + QStringLiteral(" :"));
     cmdResetSerialPort->setText(Txt(232));
     cmdCancel->setText(Txt(4));
+    lblAdapterLookedFor->setText(
+        Txt(msgtext::AdapterLookedFor).arg(AdapterPlaces().adapterSerial, AdapterPlaces().byIdFolder));
 }
 
 void ResetSerialPortDialog::RefreshOldPort() {
@@ -61,6 +70,7 @@ void ResetSerialPortDialog::RefreshOldPort() {
     txtOldPort->setEnabled(found);
     cmbNewPort->setEnabled(found);
     cmdResetSerialPort->setEnabled(found);
+    lblAdapterLookedFor->setVisible(!found);
     ApplyCaptions();
 }
 
