@@ -72,6 +72,11 @@ void ResetSerialPortDialog::RefreshOldPort() {
     cmdResetSerialPort->setEnabled(found);
     lblAdapterLookedFor->setVisible(!found);
     ApplyCaptions();
+    // The explanation wraps at a readable width; the dialog grows to show it
+    // whole and shrinks back when it goes away.
+    lblAdapterLookedFor->setMinimumWidth(lblAdapterLookedFor->fontMetrics().averageCharWidth() * 48);
+    layout()->activate();
+    adjustSize();
 }
 
 void ResetSerialPortDialog::showEvent(QShowEvent *e) {

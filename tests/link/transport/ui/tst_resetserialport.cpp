@@ -104,6 +104,11 @@ private slots:
         QVERIFY(why->isVisibleTo(&dlg));
         QVERIFY2(why->text().contains(QStringLiteral("M090378A")), qPrintable(why->text()));
         QVERIFY2(why->text().contains(AdapterPlaces().byIdFolder), qPrintable(why->text()));
+        // Shown whole: the dialog is tall enough for the wrapped text.
+        QCoreApplication::processEvents();
+        QVERIFY2(why->height() >= why->heightForWidth(why->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(why->height()).arg(why->heightForWidth(why->width()))));
+        QVERIFY(dlg.rect().contains(why->geometry()));
         // Plugged in again: the words go away.
         QVERIFY(QFile::link(m_node, m_adapter));
         dlg.RefreshOldPort();
