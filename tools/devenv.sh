@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the program needs on Debian, builds it, and either starts it
-# ("run") or runs every test ("test"): the suite, the suite again built with
+# ("run": the program, the stand-in box and the guides only) or builds
+# everything and runs every test ("test"): the suite, the suite again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on; any
 # report fails), and each fuzz target of fuzz/ for a short time
 # (QVX_FUZZ_SECONDS, default 8).
@@ -10,7 +11,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QVX_BUILD_DIR:-$here/build}"
 jobs="${QVX_JOBS:-$(nproc)}"
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libsodium-dev
-          python3 desktop-file-utils clang libclang-rt-14-dev)
+          python3 desktop-file-utils clang libclang-rt-14-dev xdg-utils)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -27,9 +28,19 @@ install_packages() {
     fi
 }
 
+# Arguments go to the build (the run command names its target).
 build_all() {
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$build" -j "$jobs"
+    cmake --build "$build" -j "$jobs" "$@"
+}
+
+# ? > Help hands the guide to xdg-open; a desktop without any program for
+# PDF documents gets a small viewer.
+install_pdf_viewer() {
+    if [ -z "$(xdg-mime query default application/pdf 2>/dev/null)" ]; then
+        dpkg-query -W -f='${Status}' mupdf 2>/dev/null | grep -q "install ok installed" ||
+            as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y mupdf
+    fi
 }
 
 # The suite built with the sanitizers in a folder of its own. Every report
@@ -58,7 +69,8 @@ sanitizer_tests() {
 case "${1:-}" in
 run)
     install_packages
-    build_all
+    install_pdf_viewer
+    build_all --target qvx-run
     exec "$here/tools/start.sh" "$build"
     ;;
 test)

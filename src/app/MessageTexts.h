@@ -45,6 +45,13 @@ inline constexpr int SerialNoRights = 400;
 inline constexpr int SerialRightsAdvice = 401;
 // "COM%1 leads to %2 now. Give COM%1 to the adapter instead?"
 inline constexpr int ComPortTaken = 417;
+// "No adapter found: this dialog looks for the box's own USB-serial adapter,
+// FTDI 0403:6001 with serial %1, in %2."
+inline constexpr int AdapterLookedFor = 418;
+
+// A document the desktop was given but could not open.
+// "The desktop could not open %1"
+inline constexpr int DesktopCouldNotOpen = 419;
 
 // Configuration and report files: the subject, the path on its own line,
 // then what happened.

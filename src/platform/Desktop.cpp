@@ -18,7 +18,21 @@ DesktopHandlers &handlers() {
     };
     return h;
 }
+
+std::function<void(const QString &)> &openFailedListener() {
+    static std::function<void(const QString &)> l;
+    return l;
+}
 } // namespace
+
+void setOpenFailedListener(std::function<void(const QString &target)> listener) {
+    openFailedListener() = std::move(listener);
+}
+
+void reportOpenFailed(const QString &target) {
+    if (openFailedListener())
+        openFailedListener()(target);
+}
 
 void installDesktopHandlers(const DesktopHandlers &h) {
     if (h.message)

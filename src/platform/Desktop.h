@@ -53,6 +53,12 @@ QString fileDialog(const FileRequest &req);
 // desktop. Anything else, and an empty text, opens nothing.
 bool shellOpen(const QString &target);
 
+// A target that `open` accepted but that the desktop could not open after
+// all (its launcher ended with an error): the listener (one, installed by
+// the main window) tells the user. Without a listener nothing happens.
+void setOpenFailedListener(std::function<void(const QString &target)> listener);
+void reportOpenFailed(const QString &target);
+
 // True when `target` is something shellOpen will hand on.
 bool isOpenableTarget(const QString &target);
 

@@ -15,7 +15,7 @@ MessageRecorder::MessageRecorder() : m_previous(platform::currentDesktopHandlers
                                       },
                                       [this](const QString &t) {
                                           opened.append(t);
-                                          return true;
+                                          return openAccepted;
                                       }});
 }
 

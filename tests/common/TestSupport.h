@@ -19,6 +19,7 @@ public:
     QList<platform::MessageRequest> messages;
     QList<platform::MsgAnswer> answers;
     QStringList opened;        // targets handed to the desktop
+    bool openAccepted = true;  // what the desktop answers to them
     QStringList fileAnswers;   // queued answers of file dialogs
 
 private:

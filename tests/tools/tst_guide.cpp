@@ -24,6 +24,8 @@ private slots:
     void malformedSourcesAreReported_data();
     void malformedSourcesAreReported();
     void programTextsReachThePageExactly();
+    void handTypedNamesAreFound_data();
+    void handTypedNamesAreFound();
 };
 
 static QString sourcePath(const char *name) {
@@ -85,6 +87,8 @@ void TestGuide::sourcesMatchTheEnglishOne() {
         QStringList textErrors;
         renderMarkdown(text, QLatin1String(l.code), &textErrors);
         QVERIFY2(textErrors.isEmpty(), qPrintable(textErrors.join('\n')));
+        const QStringList typed = handTypedNames(text, QLatin1String(l.code));
+        QVERIFY2(typed.isEmpty(), qPrintable(QLatin1String(l.name) + QStringLiteral(": ") + typed.join('\n')));
     }
 }
 
@@ -180,6 +184,46 @@ void TestGuide::programTextsReachThePageExactly() {
     QCOMPARE(errors.size(), 2);
     // Heading ids never reach the page.
     QCOMPARE(renderMarkdown("## A title {#an-id}\n", "eng", nullptr), QStringLiteral("## A title\n"));
+}
+
+// A name of a control or message that the text table holds must come from
+// the table, so that the guide reads as the program in every language; the
+// captions the program shows in English everywhere are written as they are.
+void TestGuide::handTypedNamesAreFound_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // empty: nothing to report
+    QTest::newRow("bold button") << "eng" << "# T\n\nPress **Apply** now.\n"
+                                 << "line 3: \"Apply\" is text 75 of the text table: write {{T:75}}";
+    QTest::newRow("from the table") << "eng" << "# T\n\nPress **{{T:75}}** now.\n"
+                                    << "";
+    QTest::newRow("menu path") << "eng" << "# T\n\nChoose **?** > **Reset Serial Port**.\n"
+                               << "\"Reset Serial Port\" is text 319";
+    QTest::newRow("button caption with colon") << "eng" << "# T\n\n- **Old Port:** the adapter's number.\n"
+                                               << "\"Old Port\" is text 335";
+    QTest::newRow("quoted message") << "eng" << "# T\n\nThe status bar says \"Help\".\n"
+                                    << "\"Help\" is text 162";
+    QTest::newRow("table cell") << "eng" << "# T\n\n| a | b |\n| --- | --- |\n| Switch Power | x |\n"
+                                << "line 5: \"Switch Power\" is text 315";
+    QTest::newRow("german button") << "deu" << "# T\n\nDann **Übernehmen**.\n"
+                                   << "\"Übernehmen\" is text 75";
+    QTest::newRow("english word in german") << "deu" << "# T\n\nDann **Apply**.\n"
+                                            << "";
+    QTest::newRow("fixed captions") << "fra" << "# T\n\n**Tune In**, **Tune**, **Working Mode**, **NIT**.\n"
+                                    << "";
+    QTest::newRow("plain words") << "eng" << "# T\n\nApply the settings and press OK.\n"
+                                 << "";
+}
+
+void TestGuide::handTypedNamesAreFound() {
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QString found = handTypedNames(text, language).join('\n');
+    if (expected.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(expected), qPrintable(found));
 }
 
 QTEST_MAIN(TestGuide)

@@ -170,7 +170,8 @@ const QStringList &ShotSession::names() {
         QStringLiteral("tune-dvbt"), QStringLiteral("tune-dvbc"), QStringLiteral("tune-dvbs"),
         QStringLiteral("tune-ip"),   QStringLiteral("service"),   QStringLiteral("apply"),
         QStringLiteral("mode"),      QStringLiteral("cam"),       QStringLiteral("nit"),
-        QStringLiteral("remote")};
+        QStringLiteral("remote"),    QStringLiteral("lcn-table"), QStringLiteral("service-hotel"),
+        QStringLiteral("password-login"), QStringLiteral("password-config")};
     return n;
 }
 
@@ -282,6 +283,63 @@ bool ShotSession::start(const QString &standinBox, const QString &listsFolder, Q
     return true;
 }
 
+int ShotSession::settingCount() {
+    return 6;
+}
+
+int ShotSession::settingOf(const QString &name) {
+    if (name == QLatin1String("tune-dvbc"))
+        return 1;
+    if (name == QLatin1String("tune-dvbs"))
+        return 2;
+    if (name == QLatin1String("tune-ip"))
+        return 3;
+    if (name == QLatin1String("lcn-table") || name == QLatin1String("service-hotel"))
+        return 4;
+    if (name.startsWith(QLatin1String("password-")))
+        return 5;
+    return 0;
+}
+
+bool ShotSession::setBox(const BoxSetting &want, QString *error) {
+    if (want == m_box_setting)
+        return true;
+    QByteArray lines;
+    if (want.output != m_box_setting.output)
+        lines += "set output " + want.output.toLatin1() + '\n';
+    if (want.hotel != m_box_setting.hotel)
+        lines += want.hotel ? "set hotel 1\n" : "set hotel 0\n";
+    if (want.password != m_box_setting.password)
+        lines += want.password ? "set password guide-2468\n" : "set password none\n";
+    // The first three services of each input routed again (a change of the
+    // table mode empties the output lists), with LCNs or positions 1 to 3.
+    lines += "set routed 3\n";
+    m_box.write(lines);
+    m_box_setting = want;
+    RaiseVersionAndRefreshAll();
+    MainWindow *w = mainWindow();
+    const bool read = waitFor(
+        [&] {
+            return Device.OutputKind[0] == want.output && Device.HotelMode == want.hotel &&
+                   (Device.Access.PasswordInfo == QLatin1String("PASSWORD")) == want.password && listsSettled() &&
+                   w->Link.TreeViewOutput[0].Count() > 1;
+        },
+        15000);
+    settle(150);
+    if (!read)
+        *error = QStringLiteral("the stand-in box did not take output %1, hotel %2, password %3 (the program "
+                                "read %4, %5, %6, requests %7, %8 output rows)")
+                     .arg(want.output)
+                     .arg(want.hotel)
+                     .arg(want.password)
+                     .arg(Device.OutputKind[0])
+                     .arg(Device.HotelMode)
+                     .arg(Device.Access.PasswordInfo)
+                     .arg(listsSettled() ? QStringLiteral("answered") : QStringLiteral("pending"))
+                     .arg(w->Link.TreeViewOutput[0].Count());
+    return read;
+}
+
 void ShotSession::setLanguage(const QString &code) {
     MainWindow *w = mainWindow();
     LanguageCode = code;
@@ -292,7 +350,7 @@ void ShotSession::setLanguage(const QString &code) {
     waitFor(
         [&] {
             return listsSettled() && !serviceKeys(w->Link.TreeViewInput[0], 0).isEmpty() &&
-                   w->Link.TreeViewOutput[0].Contains(m_routed.value(0));
+                   w->Link.TreeViewOutput[0].Count() > 1;
         },
         10000);
     settle(100);
@@ -301,6 +359,31 @@ void ShotSession::setLanguage(const QString &code) {
 QImage ShotSession::take(const QString &name, QString *error) {
     MainWindow *w = mainWindow();
     QImage shot;
+    // The box as each picture needs it: the output dialogs of the other
+    // kinds against a box of that kind, the hotel dialogs in the hotel table
+    // mode, the password dialogs with an access password.
+    BoxSetting want;
+    switch (settingOf(name)) {
+    case 1:
+        want.output = QStringLiteral("DVB-C");
+        break;
+    case 2:
+        want.output = QStringLiteral("DVB-S");
+        break;
+    case 3:
+        want.output = QStringLiteral("DVB-ETH");
+        break;
+    case 4:
+        want.hotel = true;
+        break;
+    case 5:
+        want.password = true;
+        break;
+    default:
+        break;
+    }
+    if (!setBox(want, error))
+        return {};
     if (name == QLatin1String("main")) {
         w->TableInput->setCurrentIndex(0);
         w->TableOutput->setCurrentIndex(0);
@@ -317,13 +400,19 @@ QImage ShotSession::take(const QString &name, QString *error) {
         shot = throughModal([w] { TuneOut(*w, 0); });
     } else if (name == QLatin1String("tune-dvbc") || name == QLatin1String("tune-dvbs") ||
                name == QLatin1String("tune-ip")) {
-        const char *form = name == QLatin1String("tune-dvbc")   ? "DvbcOutputDialog"
-                           : name == QLatin1String("tune-dvbs") ? "DvbsOutputDialog"
-                                                                : "IpOutputDialog";
-        auto *d = Forms::get<TuningDialog>(form);
-        if (d)
-            d->ChannelSelect = 0;
-        shot = shown(d);
+        shot = throughModal([w] { TuneOut(*w, 0); });
+    } else if (name == QLatin1String("lcn-table")) {
+        shot = throughModal([w] { EditLcnTable(*w); });
+    } else if (name == QLatin1String("service-hotel")) {
+        const QStringList keys = serviceKeys(w->Link.TreeViewInput[0], 0);
+        if (!keys.isEmpty()) {
+            SelectInputService(*w, 0, keys.value(3, keys.first()));
+            shot = throughModal([w] { AddService(*w, 0); });
+        }
+    } else if (name == QLatin1String("password-login")) {
+        shot = throughModal([w] { LaunchLoginPassword(*w); });
+    } else if (name == QLatin1String("password-config")) {
+        shot = throughModal([w] { LaunchConfigPassword(*w); });
     } else if (name == QLatin1String("service")) {
         if (!m_routed.isEmpty()) {
             SelectInputService(*w, 0, m_routed.first());

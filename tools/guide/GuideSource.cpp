@@ -2,6 +2,7 @@
 
 #include "app/TextTable.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace qvx::guide {
 namespace {
 
 const QRegularExpression &textRef() {
-    static const QRegularExpression re(QStringLiteral("\\{\\{T:(\\d+)\\}\\}"));
+    static const QRegularExpression re(QStringLiteral("\\{\\{T:(\\d+)((?:\\|[^|}]*)*)\\}\\}"));
     return re;
 }
 
@@ -230,6 +231,68 @@ QStringList compareStructure(const Source &reference, const Source &other, const
     return out;
 }
 
+const QStringList &fixedCaptions() {
+    static const QStringList c = {
+        QStringLiteral("?"),          QStringLiteral("Tune In"),         QStringLiteral("Tune Out"),
+        QStringLiteral("Tune"),       QStringLiteral("Working Mode"),    QStringLiteral("Table Mode"),
+        QStringLiteral("Parental Rating"), QStringLiteral("Splash"),     QStringLiteral("Reset"),
+        QStringLiteral("NIT"),        QStringLiteral("CI"),              QStringLiteral("None")};
+    return c;
+}
+
+namespace {
+
+QString comparable(QString name) {
+    name.remove(QLatin1Char('&'));
+    name = name.trimmed();
+    for (const char *tail : {"...", ":", " !!!", "."})
+        if (name.endsWith(QLatin1String(tail)))
+            name.chop(qsizetype(qstrlen(tail)));
+    return name.trimmed();
+}
+
+} // namespace
+
+QStringList handTypedNames(const QString &text, const QString &languageCode) {
+    // The table's texts that can name something on the screen: short ones
+    // (captions, menu items, buttons, short messages); longer texts are
+    // sentences that a guide would not retype.
+    QHash<QString, int> names;
+    for (int n = kTextCount; n >= 1; --n) {
+        const QString t = comparable(GetLangText(languageCode, n));
+        if (t.size() >= 2 && t.size() <= 60 && !t.contains(QLatin1Char('%')))
+            names.insert(t, n);
+    }
+    static const QRegularExpression bold(QStringLiteral("\\*\\*(.+?)\\*\\*"));
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    QStringList out;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int k = 0; k < lines.size(); ++k) {
+        const QString &line = lines[k];
+        QStringList spans;
+        for (auto it = bold.globalMatch(line); it.hasNext();)
+            spans << it.next().captured(1);
+        for (auto it = quoted.globalMatch(line); it.hasNext();)
+            spans << it.next().captured(1);
+        if (line.startsWith(QLatin1Char('|')))
+            spans << line.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        for (const QString &span : spans) {
+            if (span.contains(QLatin1String("{{T:")))
+                continue;
+            const QString name = comparable(span);
+            if (fixedCaptions().contains(name))
+                continue;
+            const auto hit = names.constFind(name);
+            if (hit != names.constEnd())
+                out << QStringLiteral("line %1: \"%2\" is text %3 of the text table: write {{T:%3}}")
+                           .arg(k + 1)
+                           .arg(name)
+                           .arg(hit.value());
+        }
+    }
+    return out;
+}
+
 QString renderMarkdown(const QString &text, const QString &languageCode, QStringList *errors) {
     QString out;
     qsizetype last = 0;
@@ -237,7 +300,12 @@ QString renderMarkdown(const QString &text, const QString &languageCode, QString
         const auto m = it.next();
         out += text.mid(last, m.capturedStart() - last);
         const int n = m.captured(1).toInt();
-        const QString t = GetLangText(languageCode, n);
+        QString t = GetLangText(languageCode, n);
+        // {{T:n|a|b}}: the text with its %1, %2 filled in, as the program
+        // shows it with those values.
+        if (!m.captured(2).isEmpty())
+            for (const QString &a : m.captured(2).mid(1).split(QLatin1Char('|')))
+                t = t.arg(a);
         if (t.isEmpty() && errors)
             *errors << QStringLiteral("{{T:%1}}: no such text in %2").arg(n).arg(languageCode);
         out += escapeMarkdown(t.trimmed());

@@ -53,6 +53,18 @@ Source parseSource(const QString &text);
 // the program texts each section uses. Empty when they match.
 QStringList compareStructure(const Source &reference, const Source &other, const QString &name);
 
+// Captions the program shows in English in every language (they are not in
+// the text table), so a guide writes them as they are: "Tune In", "Working
+// Mode", "Reset" of the Config menu and the like.
+const QStringList &fixedCaptions();
+
+// Names written by hand that the text table holds in `languageCode`: every
+// bold span, quoted span and table cell that reads as a text of the table
+// (ignoring "&", a trailing ":" or "..." and surrounding blanks) and is not a
+// fixed caption. Each is "line N: "name" is text n of the text table: write
+// {{T:n}}". Empty when the guide takes every such name from the table.
+QStringList handTypedNames(const QString &text, const QString &languageCode);
+
 // The Markdown to typeset: {{T:n}} replaced by text n of `languageCode`
 // (escaped so that Markdown shows it as it is), "{#id}" markers removed.
 // A number outside the table, or a text the language lacks, is reported in

@@ -88,6 +88,8 @@ int main(int argc, char **argv) {
         renderMarkdown(texts.last(), QLatin1String(l.code), &textErrors);
         for (const QString &e : textErrors)
             errors << path + QStringLiteral(": ") + e;
+        for (const QString &e : handTypedNames(texts.last(), QLatin1String(l.code)))
+            errors << path + QStringLiteral(": ") + e;
     }
     for (int k = 1; k < languages().size(); ++k)
         if (!texts[k].isEmpty() && !texts[0].isEmpty())
@@ -117,23 +119,37 @@ int main(int argc, char **argv) {
         say(error);
         return 1;
     }
+    // Pictures that need the same setting of the box are taken together in
+    // every language, so that the box is set once per setting rather than
+    // once per picture and language.
+    QList<QHash<QString, QImage>> images(languages().size());
+    for (int group = 0; group < ShotSession::settingCount(); ++group) {
+        QStringList inGroup;
+        for (const QString &p : pictures)
+            if (ShotSession::settingOf(p) == group)
+                inGroup << p;
+        if (inGroup.isEmpty())
+            continue;
+        for (int k = 0; k < languages().size(); ++k) {
+            const Language &l = languages()[k];
+            session.setLanguage(QLatin1String(l.code));
+            for (const QString &p : inGroup) {
+                const QImage image = session.take(p, &error);
+                if (image.isNull()) {
+                    say(QLatin1String(l.name) + QStringLiteral(": ") + error);
+                    return 1;
+                }
+                images[k].insert(p, image);
+            }
+        }
+    }
     for (int k = 0; k < languages().size(); ++k) {
         const Language &l = languages()[k];
-        session.setLanguage(QLatin1String(l.code));
-        QHash<QString, QImage> images;
-        for (const QString &p : pictures) {
-            const QImage image = session.take(p, &error);
-            if (image.isNull()) {
-                say(QLatin1String(l.name) + QStringLiteral(": ") + error);
-                return 1;
-            }
-            images.insert(p, image);
-        }
         const QString markdown = renderMarkdown(texts[k], QLatin1String(l.code), nullptr);
         const QString pdf = out + QLatin1Char('/') + QLatin1String(l.name) + QStringLiteral(".pdf");
         QString title = renderMarkdown(sources[k].title, QLatin1String(l.code), nullptr);
         title.remove(QLatin1Char('\\'));
-        if (!writeGuidePdf(markdown, title, images, pdf, &error)) {
+        if (!writeGuidePdf(markdown, title, images[k], pdf, &error)) {
             say(pdf + QStringLiteral(": ") + error);
             return 1;
         }

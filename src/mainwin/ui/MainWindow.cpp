@@ -3,6 +3,7 @@
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/HelpFiles.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "app/ui/AboutBox.h"
@@ -210,6 +211,7 @@ void MainWindow::fitToScreen(const QMargins &frame) {
 }
 
 MainWindow::~MainWindow() {
+    platform::setOpenFailedListener(nullptr);
     TimerRefresh.stop();
     TimerCam.stop();
 }
@@ -315,13 +317,21 @@ void MainWindow::buildMenus() {
         // status bar so that the user knows what to put where.
         QString file = HelpFileOf(LanguageCode);
         if (FileExists(file)) {
-            ShellExecuteWait(file, QString(), 3, false, true);
-            ShowMsg(Txt(162));
+            // Without a launcher the desktop refuses the document at once; a
+            // launcher that fails later reports through the listener below.
+            const QString path = file;
+            if (ShellExecuteWait(file, QString(), 3, false, true))
+                ShowMsg(Txt(162));
+            else
+                ShowMsg(Txt(msgtext::DesktopCouldNotOpen).arg(path) + QStringLiteral(" !!!"));
         } else {
             const QString name = HelpFileName(LanguageCode);
             ShowMsg(Txt(385) + (name.isEmpty() ? QString() : QStringLiteral(" (help/") + name + QLatin1Char(')')) +
                     QStringLiteral(" !!!"));
         }
+    });
+    platform::setOpenFailedListener([](const QString &target) {
+        ShowMsg(Txt(msgtext::DesktopCouldNotOpen).arg(target) + QStringLiteral(" !!!"));
     });
     cmdAbout = menuHelp->addAction(QStringLiteral("About"));
     connect(cmdAbout, &QAction::triggered, this, [this] {

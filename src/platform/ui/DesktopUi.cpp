@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace qvx::platform {
@@ -100,9 +102,45 @@ QString showFileDialog(const FileRequest &r) {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), r.title, start, r.filter);
 }
 
+// Launchers still running. They are never ended by this program: xdg-open
+// outside a desktop environment runs the viewer in the foreground, and the
+// viewer must stay open when the program ends.
+QList<QProcess *> &runningLaunchers() {
+    static QList<QProcess *> l;
+    return l;
+}
+
+// A local document goes to xdg-open, watched until it ends: a launcher that
+// finds no program for the file, or whose program fails, ends with an error,
+// which is reported to the user. Without xdg-open, Qt's own choice of
+// launcher is tried, which refuses at once when it finds none.
 bool openTarget(const QString &t) {
-    const QUrl url = t.contains(QLatin1String("://")) ? QUrl(t) : QUrl::fromLocalFile(t);
-    return QDesktopServices::openUrl(url);
+    const bool local = !t.contains(QLatin1String("://"));
+    const QUrl url = local ? QUrl::fromLocalFile(t) : QUrl(t);
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!local || launcher.isEmpty())
+        return QDesktopServices::openUrl(url);
+    auto *process = new QProcess;
+    runningLaunchers().append(process);
+    process->setProgram(launcher);
+    process->setArguments({t});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    const auto done = [process, t](bool failed) {
+        if (!runningLaunchers().removeOne(process))
+            return;
+        process->deleteLater();
+        if (failed)
+            reportOpenFailed(t);
+    };
+    QObject::connect(process, &QProcess::finished, process, [done](int code, QProcess::ExitStatus status) {
+        done(status != QProcess::NormalExit || code != 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [done](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            done(true);
+    });
+    process->start();
+    return true;
 }
 
 } // namespace

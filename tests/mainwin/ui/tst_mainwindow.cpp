@@ -42,6 +42,8 @@ private slots:
     void menuCommands();
     void helpOpensTheDocumentOfTheLanguage_data();
     void helpOpensTheDocumentOfTheLanguage();
+    void helpSaysWhenTheDesktopCannotOpenIt_data();
+    void helpSaysWhenTheDesktopCannotOpenIt();
     void tabCoupling();
 
 private:
@@ -413,6 +415,39 @@ void TestMainWindow::helpOpensTheDocumentOfTheLanguage() {
     m_main->cmdHelp->trigger();
     QVERIFY(m_rec->opened.isEmpty());
     QCOMPARE(m_main->Link.StatusBar.Text("Msg"), missing);
+}
+
+// When the desktop refuses the document (no launcher) or its launcher ends
+// with an error later, the status bar says so and names the file's path.
+void TestMainWindow::helpSaysWhenTheDesktopCannotOpenIt_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("launcherFails");
+    QTest::newRow("opened") << "eng" << true << false;
+    QTest::newRow("no launcher") << "eng" << false << false;
+    QTest::newRow("no launcher, german") << "deu" << false << false;
+    QTest::newRow("launcher fails") << "ita" << true << true;
+}
+
+void TestMainWindow::helpSaysWhenTheDesktopCannotOpenIt() {
+    QFETCH(QString, language);
+    QFETCH(bool, accepted);
+    QFETCH(bool, launcherFails);
+    const QString help = DataFolder + "help";
+    QDir().mkpath(help);
+    for (const char *name : {"english.pdf", "italiano.pdf", "german.pdf"})
+        test::writeFile(help + "/" + name, "%PDF-1.4\n");
+    FindHelpFiles(help, QString());
+    LanguageCode = language;
+    m_rec->openAccepted = accepted;
+    m_main->cmdHelp->trigger();
+    const QString file = HelpFileOf(language);
+    QCOMPARE(m_rec->opened, QStringList({file}));
+    if (launcherFails)
+        platform::reportOpenFailed(file);
+    const QString failed = GetLangText(language, 419).arg(file) + " !!!";
+    QCOMPARE(m_main->Link.StatusBar.Text("Msg"),
+             accepted && !launcherFails ? GetLangText(language, 162) : failed);
 }
 
 void TestMainWindow::tabCoupling() {

@@ -36,7 +36,14 @@ ResetSerialPortDialog::ResetSerialPortDialog(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdResetSerialPort);
     buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    // Shown when no adapter is found: which adapter the dialog looks for and
+    // where, since any other adapter leaves every control disabled.
+    lblAdapterLookedFor = new QLabel(this);
+    lblAdapterLookedFor->setObjectName(QStringLiteral("AdapterLookedForLabel"));
+    lblAdapterLookedFor->setWordWrap(true);
+    lblAdapterLookedFor->setVisible(false);
+    grid->addWidget(lblAdapterLookedFor, 2, 0, 1, 2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
     connect(cmdResetSerialPort, &QPushButton::clicked, this, &ResetSerialPortDialog::ClickReset);
     connect(cmdCancel, &QPushButton::clicked, this, &ResetSerialPortDialog::ClickCancel);
     Result = -2;
@@ -53,6 +60,8 @@ void ResetSerialPortDialog::ApplyCaptions() {
     const QFontMetrics fm(txtOldPort->font());
     txtOldPort->setMinimumWidth(
         qMax(fm.horizontalAdvance(QStringLiteral("COM16")), fm.horizontalAdvance(Txt(334))) + 14);
+    lblAdapterLookedFor->setText(
+        Txt(msgtext::AdapterLookedFor).arg(AdapterPlaces().adapterSerial, AdapterPlaces().byIdFolder));
 }
 
 void ResetSerialPortDialog::RefreshOldPort() {
@@ -67,7 +76,13 @@ void ResetSerialPortDialog::RefreshOldPort() {
     txtOldPort->setEnabled(found);
     cmbNewPort->setEnabled(found);
     cmdResetSerialPort->setEnabled(found);
+    lblAdapterLookedFor->setVisible(!found);
     ApplyCaptions();
+    // The explanation wraps at a readable width; the dialog grows to show it
+    // whole and shrinks back when it goes away.
+    lblAdapterLookedFor->setMinimumWidth(lblAdapterLookedFor->fontMetrics().averageCharWidth() * 48);
+    layout()->activate();
+    adjustSize();
 }
 
 void ResetSerialPortDialog::showEvent(QShowEvent *e) {

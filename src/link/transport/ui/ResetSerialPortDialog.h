@@ -22,6 +22,7 @@ public:
     QComboBox *cmbNewPort = nullptr;
     QPushButton *cmdResetSerialPort = nullptr;
     QPushButton *cmdCancel = nullptr;
+    QLabel *lblAdapterLookedFor = nullptr;
 
     // -2 cancelled, 0 moved to NewSerialPort, -1 failed.
     qint16 Result = -2;

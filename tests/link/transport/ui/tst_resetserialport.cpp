@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QtTest>
 
 using namespace qvx;
@@ -96,6 +97,22 @@ private slots:
         dlg.show();
         QCOMPARE(dlg.txtOldPort->text(), Txt(334));
         QVERIFY(!dlg.cmdResetSerialPort->isEnabled());
+        // The dialog says which adapter it looked for and where, so that a
+        // user with another adapter knows why nothing can be chosen.
+        const auto *why = dlg.findChild<QLabel *>(QStringLiteral("AdapterLookedForLabel"));
+        QVERIFY(why);
+        QVERIFY(why->isVisibleTo(&dlg));
+        QVERIFY2(why->text().contains(QStringLiteral("M090378A")), qPrintable(why->text()));
+        QVERIFY2(why->text().contains(AdapterPlaces().byIdFolder), qPrintable(why->text()));
+        // Shown whole: the dialog is tall enough for the wrapped text.
+        QCoreApplication::processEvents();
+        QVERIFY2(why->height() >= why->heightForWidth(why->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(why->height()).arg(why->heightForWidth(why->width()))));
+        QVERIFY(dlg.rect().contains(why->geometry()));
+        // Plugged in again: the words go away.
+        QVERIFY(QFile::link(m_node, m_adapter));
+        dlg.RefreshOldPort();
+        QVERIFY(!why->isVisibleTo(&dlg));
     }
 };
 
