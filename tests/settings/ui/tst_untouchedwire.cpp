@@ -182,10 +182,13 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         QVERIFY(!key.isEmpty());
         SelectOrEditOutputService(w, 0, Qt::RightButton, key);
     };
-    // The service dialogs show a name from the box as plain text, cut, whole in the tooltip.
-    auto changeService = [](QWidget *w) {
+    // The service dialogs show a name from the box as plain text, cut, whole
+    // in the tooltip; the window's message panel names it as plain text too.
+    auto changeService = [this](QWidget *w) {
         auto *d = qobject_cast<ServiceDialogBase *>(w);
         QVERIFY(d);
+        QVERIFY(m_main->StatusPanels.value(QStringLiteral("Msg")));
+        QCOMPARE(m_main->StatusPanels.value(QStringLiteral("Msg"))->textFormat(), Qt::PlainText);
         QCOMPARE(d->lblName->textFormat(), Qt::PlainText);
         QCOMPARE(d->lblName->toolTip(), kMarkupService);
         QVERIFY(d->lblName->text() == kMarkupService || d->lblName->text().endsWith(QChar(0x2026)));
