@@ -958,7 +958,8 @@ bool StandinBox::setValue(const QString &key, const QString &value, QString *why
         }
         lcnTables[size_t(w[0].toInt())] = table;
     } else if (k == "camtimers") {
-        // "set camtimers SLOT TIMEOUT POLLING PMT CAPMT": the CAM timings GETCAMWORKINGMODE reports, unchecked.
+        // "set camtimers SLOT TIMEOUT POLLING PMT CAPMT": the CAM timings GETCAMWORKINGMODE reports,
+        // unchecked.
         const QStringList w = value.split(' ', Qt::SkipEmptyParts);
         bool ok = w.size() == 5 && (w[0] == "0" || w[0] == "1");
         qint64 t[4] = {};

@@ -128,8 +128,7 @@ void LcnTableDialog::Apply() {
     const size_t list = size_t(ChannelSelectList & 1);
     for (int r = 0; r < kRows; ++r) {
         const int picked = cmbLcnService[size_t(r)]->currentIndex();
-        LcnTable[size_t(r)] =
-            picked >= 0 ? qint16(picked) : Device.HotelLcnTable[list][size_t(r)].Lcn;
+        LcnTable[size_t(r)] = picked >= 0 ? qint16(picked) : Device.HotelLcnTable[list][size_t(r)].Lcn;
     }
     hide();
     PressCancel = false;

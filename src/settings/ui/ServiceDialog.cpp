@@ -335,8 +335,8 @@ void ServiceDialogBase::Change() {
     PressCancel = false;
     takeChoice();
     if (Parental != 0)
-        Parental = cmbParental->currentIndex() < 0 ? m_unlistedParental
-                                                   : quint8(cmbParental->currentIndex() + 1);
+        Parental =
+            cmbParental->currentIndex() < 0 ? m_unlistedParental : quint8(cmbParental->currentIndex() + 1);
     if (!DecryptOffered()) {
         Service.clear();
         Mask = 0;

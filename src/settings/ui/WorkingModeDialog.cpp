@@ -458,7 +458,8 @@ void WorkingModeDialog::ShowInputPanel(int i) {
             value->fontMetrics().elidedText(full, Qt::ElideRight, value->contentsRect().width());
         if (shown != full)
             value->setText(shown);
-        const bool named = value == values[0] && kind == InputClass::Terrestrial && !in.Dtt.ChannelName.isEmpty();
+        const bool named =
+            value == values[0] && kind == InputClass::Terrestrial && !in.Dtt.ChannelName.isEmpty();
         value->setToolTip(shown != full || named ? full : QString());
     }
 }

@@ -208,8 +208,8 @@ void DvbtOutputDialog::deactivate() {
         t.InDepth = chkInDepth->isChecked() ? 1 : 0;
         t.CellIdEnabled = chkCellID->isChecked() ? 1 : 0;
         if (!txtCellID->untouched())
-            t.CellId = qint32(
-                qBound(qint64(0), BoxWhole(txtCellID->text(), DecimalSeparator), qint64(kCellIdMax)));
+            t.CellId =
+                qint32(qBound(qint64(0), BoxWhole(txtCellID->text(), DecimalSeparator), qint64(kCellIdMax)));
     }
     Lists->keep(PressCancel, t.Frequency);
 }

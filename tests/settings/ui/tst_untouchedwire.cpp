@@ -4,12 +4,11 @@
 // characters the name box refuses, names over its length, numbers outside
 // the dialogs' ranges, codes no list offers, modes lost by a reset), opens
 // one dialog from the main window, confirms it and checks the line sent.
-#include "StandinProcess.h"
 #include "SerialLinkHome.h"
+#include "StandinProcess.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
-#include "app/ui/ElidedText.h"
 #include "app/ui/Forms.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
@@ -108,14 +107,14 @@ private slots:
 
 private:
     struct Row {
-        QStringList options;                  // the stand-in's options
-        QList<QByteArray> setup;              // its control lines before the program connects
+        QStringList options;                     // the stand-in's options
+        QList<QByteArray> setup;                 // its control lines before the program connects
         std::function<bool(MainWindow &)> ready; // what the program must have read first
-        std::function<void(MainWindow &)> open; // opens the dialog
-        Drive confirm;                        // leaves it with its confirming button, no edit
-        QString word;                         // the command the dialog leads to
-        QString expected;                     // the line sent; empty: nothing, and a message
-        bool advanced = false;                // the program in its advanced mode
+        std::function<void(MainWindow &)> open;  // opens the dialog
+        Drive confirm;                           // leaves it with its confirming button, no edit
+        QString word;                            // the command the dialog leads to
+        QString expected;                        // the line sent; empty: nothing, and a message
+        bool advanced = false;                   // the program in its advanced mode
     };
     QList<Row> rows();
     // Plays the loss of the link under an open mode dialog: the box goes,
@@ -172,7 +171,9 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
     auto tuneIn = [](MainWindow &w) { w.Inputs[0]->cmdTuneIn->click(); };
     // The mode items follow the box's modes.
     auto modesRead = [](QAction *MainWindow::*item) {
-        return [item](MainWindow &w) { return Device.ModesRead && (w.*item)->isEnabled() && (w.*item)->isVisible(); };
+        return [item](MainWindow &w) {
+            return Device.ModesRead && (w.*item)->isEnabled() && (w.*item)->isVisible();
+        };
     };
     auto tableRead = modesRead(&MainWindow::cmdTableMode);
     auto parentalRead = modesRead(&MainWindow::cmdParentalMode);
@@ -319,7 +320,9 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         // CAM timings outside the boxes' limits, shown in the advanced mode.
         {{"--cam", "CAM"},
          {"set camtimers 0 5 3 20000 0"},
-         [](MainWindow &) { return Device.Cams[0].TimeoutTimer == 5 && Device.Cams[0].PmtToCaPmtDelay == 20000; },
+         [](MainWindow &) {
+             return Device.Cams[0].TimeoutTimer == 5 && Device.Cams[0].PmtToCaPmtDelay == 20000;
+         },
          [](MainWindow &w) { w.cmdCamConfig->trigger(); },
          press(&CamSettingsDialog::cmdChange),
          "SETCAMWORKINGMODE ",
@@ -344,7 +347,9 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         // The hotel LCN table with LCNs above the list.
         {{"--hotel", "--routed", "1"},
          {"set lcntable 0 1000 5 1001"},
-         [](MainWindow &) { return Device.HotelLcnTable[0][0].Lcn == 1000 && Device.HotelLcnTable[0][2].Lcn == 1001; },
+         [](MainWindow &) {
+             return Device.HotelLcnTable[0][0].Lcn == 1000 && Device.HotelLcnTable[0][2].Lcn == 1001;
+         },
          [](MainWindow &w) { w.menuLcnTable->trigger(); },
          press(&LcnTableDialog::cmdApply),
          "SERVICEADDLCNTABLE ",
