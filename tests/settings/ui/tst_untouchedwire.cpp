@@ -107,6 +107,7 @@ private slots:
 
 private:
     struct Row {
+        const char *name;
         QStringList options;                     // the stand-in's options
         QList<QByteArray> setup;                 // its control lines before the program connects
         std::function<bool(MainWindow &)> ready; // what the program must have read first
@@ -206,14 +207,16 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
 
     return {
         // NIT generator (firmware 7.2 on): the name as reported, not as the name box shows it.
-        {{"--twin"},
+        {"NIT generator: name with markup and refused characters",
+         {"--twin"},
          {"set nitname 0 " + kOddName.toLatin1()},
          [](MainWindow &) { return Device.NitGenerator[0].NetworkName == kOddName; },
          nit,
          press(&NitGeneratorDialog::cmdChange),
          "SETNIT ",
          "SETNIT 0, 8572, 1, 8572, 0, " + kOddName},
-        {{"--twin"},
+        {"NIT generator on B: name over the length",
+         {"--twin"},
          {"set nitname 1 " + kLongName.toLatin1()},
          [](MainWindow &) { return Device.NitGenerator[1].NetworkName == kLongName; },
          nitB,
@@ -221,7 +224,8 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          "SETNIT ",
          "SETNIT 1, 8572, 1, 8572, 0, " + kLongName},
         // NIT below firmware 7.2, with the name.
-        {{"--fw", "7.10"},
+        {"NIT: name with markup and refused characters",
+         {"--fw", "7.10"},
          {"set nitname 0 " + kOddName.toLatin1()},
          [](MainWindow &) { return Device.Nit[0].NetworkName == kOddName; },
          nit,
@@ -230,21 +234,24 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          "SETNIT 1, 8572, 0, 1, " + kOddName,
          true},
         // Mode dialogs: Apply gives back the box's modes.
-        {{"--hotel", "--parental"},
+        {"table mode: hotel, parental on",
+         {"--hotel", "--parental"},
          {},
          tableRead,
          [](MainWindow &w) { w.cmdTableMode->trigger(); },
          press(&ModeChoiceDialog::cmdApply),
          "SETMODE ",
          "SETMODE microchip, 0, 0, 1, 1"},
-        {{"--parental"},
+        {"parental mode: on",
+         {"--parental"},
          {},
          parentalRead,
          [](MainWindow &w) { w.cmdParentalMode->trigger(); },
          press(&ModeChoiceDialog::cmdApply),
          "SETMODE ",
          "SETMODE microchip, 0, 0, 0, 1"},
-        {{"--twin", "--hotel", "--parental"},
+        {"working mode: twin, hotel, parental",
+         {"--twin", "--hotel", "--parental"},
          {},
          workingRead,
          [](MainWindow &w) { w.cmdWorkingMode->trigger(); },
@@ -252,21 +259,24 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          "SETMODE ",
          "SETMODE microchip, 0, 0, 1, 1"},
         // ... and nothing once the box's modes are lost under the open dialog.
-        {{"--hotel", "--parental"},
+        {"table mode: link lost, back with GETMODE refused",
+         {"--hotel", "--parental"},
          {},
          tableRead,
          [](MainWindow &w) { w.cmdTableMode->trigger(); },
          loseThenApply(true, modeApply),
          "SETMODE ",
          {}},
-        {{"--parental"},
+        {"parental mode: link lost",
+         {"--parental"},
          {},
          parentalRead,
          [](MainWindow &w) { w.cmdParentalMode->trigger(); },
          loseThenApply(false, modeApply),
          "SETMODE ",
          {}},
-        {{"--twin", "--hotel"},
+        {"working mode: link lost",
+         {"--twin", "--hotel"},
          {},
          workingRead,
          [](MainWindow &w) { w.cmdWorkingMode->trigger(); },
@@ -274,28 +284,32 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          "SETMODE ",
          {}},
         // Output tuning: numbers outside the dialogs' ranges go back as reported.
-        {{"--output", "DVB-T"},
+        {"DVB-T: cell id 70000",
+         {"--output", "DVB-T"},
          {"set channel 498000, 2, 2, 0, 1, 0, 0, 1, 70000"},
          [](MainWindow &) { return Device.Outputs[0].DvbT.CellId == 70000; },
          tuneOut,
          press(&DvbtOutputDialog::cmdTuneTV),
          "CHANNEL ",
          "CHANNEL 498000, 2, 2, 0, 0, 1, 70000"},
-        {{"--output", "DVB-ETH"},
+        {"IP: output rate 500",
+         {"--output", "DVB-ETH"},
          {"set channel 500, 10.0.0.10, 239.1.1.1, 00:0A:35:01:02:0F, 1234, 5000, 0"},
          [](MainWindow &) { return Device.Outputs[0].DvbEth.OutputRate == 500; },
          tuneOut,
          press(&IpOutputDialog::cmdTuneTV),
          "CHANNEL ",
          "CHANNEL 500, 10.0.0.10, 239.1.1.1, 00:0A:35:01:02:0F, 1234, 5000, 0"},
-        {{"--output", "DVB-C"},
+        {"DVB-C: codes outside the lists, symbol rate 900",
+         {"--output", "DVB-C"},
          {"set channel 346000, 7, 9, 900"},
          [](MainWindow &) { return Device.Outputs[0].DvbC.SymbolRate == 900; },
          tuneOut,
          press(&DvbcOutputDialog::cmdTuneTV),
          "CHANNEL ",
          "CHANNEL 346000, 7, 9, 900"},
-        {{"--output", "DVB-S"},
+        {"DVB-S: codes outside the lists, symbol rate 1000",
+         {"--output", "DVB-S"},
          {"set channel 1550000, 9, 8, 1000"},
          [](MainWindow &) { return Device.Outputs[0].DvbS.SymbolRate == 1000; },
          tuneOut,
@@ -303,14 +317,16 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          "CHANNEL ",
          "CHANNEL 1550000, 9, 8, 1000"},
         // Input tuning: the box's own tuning.
-        {{"--input", "SAT"},
+        {"satellite input",
+         {"--input", "SAT"},
          {},
          [](MainWindow &) { return Device.Inputs[0].Sat.SymbolRate > 0; },
          tuneIn,
          press(&SatelliteInputDialog::cmdTuneSAT),
          "TUNER ",
          "TUNER 1166000, 27500, 999, 1, 1, 1"},
-        {{"--input", "DTT"},
+        {"terrestrial input",
+         {"--input", "DTT"},
          {},
          [](MainWindow &) { return Device.Inputs[0].Dtt.Frequency > 0; },
          tuneIn,
@@ -318,7 +334,8 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          "TUNER ",
          "TUNER 474000, 0"},
         // CAM timings outside the boxes' limits, shown in the advanced mode.
-        {{"--cam", "CAM"},
+        {"CAM timings outside the limits",
+         {"--cam", "CAM"},
          {"set camtimers 0 5 3 20000 0"},
          [](MainWindow &) {
              return Device.Cams[0].TimeoutTimer == 5 && Device.Cams[0].PmtToCaPmtDelay == 20000;
@@ -329,7 +346,8 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          "SETCAMWORKINGMODE 0, 1, 5, 3, 20000, 0",
          true},
         // A routed service with an LCN and a parental code outside the lists.
-        {{"--parental", "--routed", "1"},
+        {"service: LCN 1000, parental code 16, name with markup",
+         {"--parental", "--routed", "1"},
          {"set route 0 0 1000 16", "set servicename 1201 " + kMarkupService.toLatin1()},
          [](MainWindow &) { return routedHas(0, 1000, 19); },
          editService,
@@ -337,7 +355,8 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          "SERVICEADD ",
          "SERVICEADD 1201, 1000, 0, 16"},
         // Hotel: the position and the name as listed.
-        {{"--hotel", "--routed", "1"},
+        {"hotel service: name with markup",
+         {"--hotel", "--routed", "1"},
          {"set servicename 1201 " + kMarkupService.toLatin1()},
          [](MainWindow &) { return !Host().RoutedOutput[0].IsEmpty(); },
          editService,
@@ -345,7 +364,8 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          "SERVICEADD ",
          "SERVICEADD 0, 1201"},
         // The hotel LCN table with LCNs above the list.
-        {{"--hotel", "--routed", "1"},
+        {"hotel LCN table: LCNs 1000 and 1001",
+         {"--hotel", "--routed", "1"},
          {"set lcntable 0 1000 5 1001"},
          [](MainWindow &) {
              return Device.HotelLcnTable[0][0].Lcn == 1000 && Device.HotelLcnTable[0][2].Lcn == 1001;
@@ -355,7 +375,8 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          "SERVICEADDLCNTABLE ",
          "SERVICEADDLCNTABLE 1000, 5, 1001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"},
         // Free channels: a count above the list.
-        {{"--hotel"},
+        {"free channels: 20, above the list",
+         {"--hotel"},
          {"set freechannels 20 7"},
          [](MainWindow &) { return Device.FreeChannels[0] == 20; },
          [](MainWindow &w) { w.menuFreeChannel->trigger(); },
@@ -367,34 +388,14 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
 
 void TestUntouchedWire::confirmWithoutEdit_data() {
     QTest::addColumn<int>("row");
-    const char *names[] = {"NIT generator: name with markup and refused characters",
-                           "NIT generator on B: name over the length",
-                           "NIT: name with markup and refused characters",
-                           "table mode: hotel, parental on",
-                           "parental mode: on",
-                           "working mode: twin, hotel, parental",
-                           "table mode: link lost, back with GETMODE refused",
-                           "parental mode: link lost",
-                           "working mode: link lost",
-                           "DVB-T: cell id 70000",
-                           "IP: output rate 500",
-                           "DVB-C: codes outside the lists, symbol rate 900",
-                           "DVB-S: codes outside the lists, symbol rate 1000",
-                           "satellite input",
-                           "terrestrial input",
-                           "CAM timings outside the limits",
-                           "service: LCN 1000, parental code 16, name with markup",
-                           "hotel service: name with markup",
-                           "hotel LCN table: LCNs 1000 and 1001",
-                           "free channels: 20, above the list"};
-    for (int i = 0; i < int(std::size(names)); ++i)
-        QTest::newRow(names[i]) << i;
+    const QList<Row> table = rows();
+    for (int i = 0; i < table.size(); ++i)
+        QTest::newRow(table[i].name) << i;
 }
 
 void TestUntouchedWire::confirmWithoutEdit() {
     QFETCH(int, row);
     const QList<Row> table = rows();
-    QCOMPARE(table.size(), 20);
     const Row &r = table[row];
 
     AdvancedMode = r.advanced ? 1 : 0;
