@@ -22,6 +22,7 @@ inline constexpr int kTextClose = 95;
 inline constexpr int kTextTerrestrialInput = 176;
 inline constexpr int kTextDvbCOutput = 182;
 inline constexpr int kTextCommonInterfaceInfo = 187;
+inline constexpr int kTextModesNotSent = 420; // "Nothing was sent: the box's modes changed ..."
 inline constexpr int kTextCamModuleTitle = 188;
 inline constexpr int kTextCamSupported = 189;
 inline constexpr int kTextCamNotTested = 190;

@@ -910,6 +910,82 @@ bool StandinBox::setValue(const QString &key, const QString &value, QString *why
             }
         *why = "servicename needs the id of a service of input A and a name";
         return false;
+    } else if (k == "nitname") {
+        // "set nitname CHANNEL NAME": the network name GETNIT reports, as it is (markup, any length).
+        const QString channel = value.section(' ', 0, 0);
+        if ((channel != "0" && channel != "1") || value.section(' ', 1).isEmpty()) {
+            *why = "nitname needs a channel 0 or 1 and a name";
+            return false;
+        }
+        nits[channel.toInt()].networkName = value.section(' ', 1);
+    } else if (k == "channel") {
+        // "set channel F1, F2, ...": what GETCHANNEL reports for the current output kind, unchecked
+        // (DVB-T takes the long layout of nine fields).
+        const QStringList fields = value.split(", ");
+        QStringList *target = outputKind == "DVB-C"     ? &dvbC
+                              : outputKind == "DVB-S"   ? &dvbS
+                              : outputKind == "DVB-ETH" ? &dvbEth
+                                                        : &dvbT;
+        if (fields.size() != target->size()) {
+            *why = QString("channel needs %1 fields for %2").arg(target->size()).arg(outputKind);
+            return false;
+        }
+        *target = fields;
+    } else if (k == "route") {
+        // "set route LIST INDEX LCN PARENTAL": the LCN and parental code the box lists for a routed
+        // service, unchecked.
+        const QStringList w = value.split(' ', Qt::SkipEmptyParts);
+        bool ok = w.size() == 4;
+        int n[4] = {};
+        for (int i = 0; ok && i < 4; ++i)
+            n[i] = w[i].toInt(&ok);
+        if (!ok || n[0] < 0 || n[0] > 1 || n[1] < 0 || n[1] >= outputs[n[0]].size()) {
+            *why = "route needs a list, the index of a routed service, an LCN and a parental code";
+            return false;
+        }
+        outputs[n[0]][n[1]].lcn = n[2];
+        outputs[n[0]][n[1]].parental = n[3];
+    } else if (k == "lcntable") {
+        // "set lcntable LIST V1 V2 ...": the hotel LCN table of a list, unchecked; positions not given are 0.
+        const QStringList w = value.split(' ', Qt::SkipEmptyParts);
+        bool ok = !w.isEmpty() && w.size() <= LcnTableSize + 1 && (w[0] == "0" || w[0] == "1");
+        std::array<int, LcnTableSize> table{};
+        for (int i = 1; ok && i < w.size(); ++i)
+            table[size_t(i - 1)] = w[i].toInt(&ok);
+        if (!ok) {
+            *why = "lcntable needs a list 0 or 1 and up to 16 numbers";
+            return false;
+        }
+        lcnTables[size_t(w[0].toInt())] = table;
+    } else if (k == "camtimers") {
+        // "set camtimers SLOT TIMEOUT POLLING PMT CAPMT": the CAM timings GETCAMWORKINGMODE reports,
+        // unchecked.
+        const QStringList w = value.split(' ', Qt::SkipEmptyParts);
+        bool ok = w.size() == 5 && (w[0] == "0" || w[0] == "1");
+        qint64 t[4] = {};
+        for (int i = 0; ok && i < 4; ++i)
+            t[i] = w[i + 1].toLongLong(&ok);
+        if (!ok) {
+            *why = "camtimers needs a slot 0 or 1 and four numbers";
+            return false;
+        }
+        CamSlot &c = cams[size_t(w[0].toInt())];
+        c.timeoutTimer = t[0];
+        c.pollingTimer = t[1];
+        c.pmtDelay = t[2];
+        c.caPmtDelay = t[3];
+    } else if (k == "freechannels") {
+        // "set freechannels A B": the counts GETFREECHANNEL reports, unchecked.
+        const QStringList w = value.split(' ', Qt::SkipEmptyParts);
+        bool ok = w.size() == 2;
+        int n[2] = {};
+        for (int i = 0; ok && i < 2; ++i)
+            n[i] = w[i].toInt(&ok);
+        if (!ok) {
+            *why = "freechannels needs two numbers";
+            return false;
+        }
+        freeChannels = {n[0], n[1]};
     } else if (k == "devicecode") {
         if (value.compare("none", Qt::CaseInsensitive) == 0)
             deviceCode.reset();

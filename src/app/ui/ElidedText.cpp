@@ -56,6 +56,11 @@ void SetElidedText(QLabel *label, const QString &text) {
     elide(label);
 }
 
+void SetElidedName(QLabel *label, const QString &text) {
+    SetElidedText(label, text);
+    label->setToolTip(FullText(label));
+}
+
 QString FullText(const QLabel *label) {
     return label->property(kFullText).toString();
 }

@@ -13,6 +13,9 @@ namespace qvx {
 // Shows `text` in `label` as described above; the cut follows later
 // resizes of the label.
 void SetElidedText(QLabel *label, const QString &text);
+// As SetElidedText, with the whole text (on one line) as the label's tooltip:
+// for names from the box or from files, which the label may cut.
+void SetElidedName(QLabel *label, const QString &text);
 // The whole text last given to SetElidedText.
 QString FullText(const QLabel *label);
 

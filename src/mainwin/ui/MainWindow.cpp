@@ -355,6 +355,8 @@ void MainWindow::buildStatusBar() {
             panel->setFixedWidth(kPanelWidths[i]);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
+        // Messages carry names from the box: never read as markup.
+        panel->setTextFormat(Qt::PlainText);
         if (i >= 3)
             panel->setAlignment(Qt::AlignCenter);
         bar->addWidget(panel, i == 1 ? 1 : 0);

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/TextTable.h"
+#include "app/ui/ElidedText.h"
 #include "link/engine/DeviceRecords.h"
 #include "mainwin/ValueTexts.h"
 #include "settings/ui/DialogLayout.h"
@@ -94,6 +95,7 @@ void CamInfoWindow::showEmpty() {
         l->clear();
         l->hide();
     }
+    SetElidedName(lblName, QString());
     for (QLabel *l : {lblTechnicalInformation, lblPCMCIA, lblModuleName, lblCASystemID})
         l->hide();
     m_shownEntry = -1;
@@ -129,7 +131,8 @@ void CamInfoWindow::ShowModuleInfo() {
     lblDeviceID->setText(Txt(kTextDeviceId) + sep + CamHex(cam.DeviceId));
     lblLinkBufferSize->setText(Txt(kTextBufferSize) + sep + CamHex(cam.LinkBufferSize));
     lblApplication->setText(Txt(kTextApplication) + sep + CamHex(cam.Application));
-    lblName->setText(cam.ModuleName);
+    // The module's own name, as the box read it from the CAM.
+    SetElidedName(lblName, cam.ModuleName);
     lblCAID->setText(CaSystemIdsText(cam));
     for (QLabel *l :
          {imgModule, lblSupport, lblManufacter, lblManufacterID, lblDeviceID, lblLinkBufferSize,

@@ -15,6 +15,11 @@
 namespace qvx {
 
 namespace {
+// The property holding the text a timing box was last filled with.
+constexpr char kShownText[] = "shownText";
+} // namespace
+
+namespace {
 
 const char *const kModeNames[3] = {" ONLY - ADD", " FIRST - MORE - LAST", " UPDATE"};
 const QColor kMonitorOnColour(0, 255, 0);
@@ -171,10 +176,16 @@ void CamSettingsDialog::SetMonitor(quint8 value) {
 }
 
 void CamSettingsDialog::showTimings() {
-    txtTimeoutTimer->setText(QString::number(TimeoutTimer));
-    txtPollingTimer->setText(QString::number(PollingTimer));
-    txtPmtToCaPmtDelay->setText(QString::number(PmtToCaPmtDelay));
-    txtCaPmtToCaPmtDelay->setText(QString::number(CaPmtToCaPmtDelay));
+    for (QLineEdit *box : timingBoxes()) {
+        box->setText(QString::number(heldValue(box)));
+        // What the box shows after its length limit: while it shows just
+        // that, it stands for the held value.
+        box->setProperty(kShownText, box->text());
+    }
+}
+
+bool CamSettingsDialog::untouched(const QLineEdit *box) const {
+    return box->text() == box->property(kShownText).toString();
 }
 
 void CamSettingsDialog::Activate() {
@@ -218,6 +229,10 @@ qint32 CamSettingsDialog::minimumOf(const QLineEdit *box) const {
 }
 
 void CamSettingsDialog::CheckTimingBox(QLineEdit *box) {
+    // A box still showing the value it was given holds the box's value (or
+    // the default): the limits apply to what the user typed.
+    if (untouched(box))
+        return;
     const QString checked = ClampTimingText(box->text(), minimumOf(box), heldValue(box));
     if (checked != box->text())
         box->setText(checked);
@@ -229,12 +244,17 @@ void CamSettingsDialog::Change() {
     if (!frmCamConfigTimer->isHidden()) {
         // A box still holding the focus has not been checked yet: check
         // all, so that nothing outside the limits reaches the box.
+        // A box left as it was shown keeps the held value.
         for (QLineEdit *box : timingBoxes())
             CheckTimingBox(box);
-        TimeoutTimer = txtTimeoutTimer->text().toInt();
-        PollingTimer = txtPollingTimer->text().toInt();
-        PmtToCaPmtDelay = txtPmtToCaPmtDelay->text().toInt();
-        CaPmtToCaPmtDelay = txtCaPmtToCaPmtDelay->text().toInt();
+        if (!untouched(txtTimeoutTimer))
+            TimeoutTimer = txtTimeoutTimer->text().toInt();
+        if (!untouched(txtPollingTimer))
+            PollingTimer = txtPollingTimer->text().toInt();
+        if (!untouched(txtPmtToCaPmtDelay))
+            PmtToCaPmtDelay = txtPmtToCaPmtDelay->text().toInt();
+        if (!untouched(txtCaPmtToCaPmtDelay))
+            CaPmtToCaPmtDelay = txtCaPmtToCaPmtDelay->text().toInt();
     }
     hide();
     PressCancel = false;

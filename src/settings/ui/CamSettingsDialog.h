@@ -70,6 +70,8 @@ private:
     void selectMode();
     void showTimings();
     qint32 heldValue(const QLineEdit *box) const;
+    // True while the box shows the text it was last filled with.
+    bool untouched(const QLineEdit *box) const;
     qint32 minimumOf(const QLineEdit *box) const;
     std::array<QLineEdit *, 4> timingBoxes() const {
         return {txtTimeoutTimer, txtPollingTimer, txtPmtToCaPmtDelay, txtCaPmtToCaPmtDelay};

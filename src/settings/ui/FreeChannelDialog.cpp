@@ -87,16 +87,19 @@ void FreeChannelDialog::Activate() {
             cmbFreeChannel->addItem(QString::number(remux ? i + 1 : 2 * (i + 1)));
         cmbFreeChannel->setCurrentIndex(-1);
     }
-    FreeChannel = quint8(qMin<int>(wanted, max));
-    if (FreeChannel > 0)
+    // A count the list has no entry for shows no entry and goes back as
+    // the box reported it unless the user picks one.
+    FreeChannel = wanted;
+    if (FreeChannel > 0 && FreeChannel <= max)
         cmbFreeChannel->setCurrentIndex(FreeChannel - 1);
     PressExit = false;
     ApplyFreeChannelTexts();
 }
 
 void FreeChannelDialog::Apply() {
-    // With no count chosen there is nothing to send: Apply leaves as Exit.
-    if (cmbFreeChannel->currentIndex() < 0) {
+    // With no count chosen nor reported there is nothing to send: Apply
+    // leaves as Exit.
+    if (cmbFreeChannel->currentIndex() < 0 && FreeChannel == 0) {
         Exit();
         return;
     }

@@ -104,9 +104,10 @@ void LcnTableDialog::Activate() {
     const size_t list = size_t(ChannelSelectList & 1);
     for (int r = 0; r < kRows; ++r) {
         const HotelLcnEntry &e = Device.HotelLcnTable[list][size_t(r)];
-        SetElidedText(lblLcnService[size_t(r)], e.Description);
-        // An LCN outside the list's range shows as none.
-        cmbLcnService[size_t(r)]->setCurrentIndex(e.Lcn >= 0 && e.Lcn <= kMaxLcn ? e.Lcn : 0);
+        SetElidedName(lblLcnService[size_t(r)], e.Description);
+        // An LCN outside the list's range shows no entry and goes back as
+        // the box listed it unless the user picks one.
+        cmbLcnService[size_t(r)]->setCurrentIndex(e.Lcn >= 0 && e.Lcn <= kMaxLcn ? e.Lcn : -1);
         const bool shown = r < rows;
         lblLcnService[size_t(r)]->setVisible(shown);
         lblIndex[size_t(r)]->setVisible(shown);
@@ -124,8 +125,11 @@ void LcnTableDialog::Activate() {
 }
 
 void LcnTableDialog::Apply() {
-    for (int r = 0; r < kRows; ++r)
-        LcnTable[size_t(r)] = qint16(cmbLcnService[size_t(r)]->currentIndex());
+    const size_t list = size_t(ChannelSelectList & 1);
+    for (int r = 0; r < kRows; ++r) {
+        const int picked = cmbLcnService[size_t(r)]->currentIndex();
+        LcnTable[size_t(r)] = picked >= 0 ? qint16(picked) : Device.HotelLcnTable[list][size_t(r)].Lcn;
+    }
     hide();
     PressCancel = false;
 }

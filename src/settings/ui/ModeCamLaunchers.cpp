@@ -7,6 +7,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "mainwin/ui/MainWindow.h"
+#include "platform/Desktop.h"
 #include "settings/ModeCamValues.h"
 #include "settings/ui/CamInfoWindow.h"
 #include "settings/ui/CamSettingsDialog.h"
@@ -25,16 +26,27 @@ bool validSlot(int slot) {
     return slot == kCamSlotA || slot == kCamSlotB;
 }
 
+// A mode dialog's result goes out with the box's other modes; while it was
+// open the link may have been reset (the modes zeroed and not read again) or
+// another box may have answered. Then nothing is sent, and the user is told.
+bool modesStillTheBoxs(const QString &serialAtOpen, const QWidget *dialog) {
+    if (Device.ModesRead && Device.DeviceSerial == serialAtOpen)
+        return true;
+    platform::messageBox(platform::MsgIcon::Warning, Txt(kTextModesNotSent), dialog->windowTitle());
+    return false;
+}
+
 } // namespace
 
 void EditWorkingMode(MainWindow &w, WorkingModeDialog *dialog) {
     if (!dialog || !Device.ModesRead)
         return;
+    const QString serial = Device.DeviceSerial;
     dialog->Modulator = Device.ModeModulator;
     dialog->Matrix = Device.ModeMatrix;
     dialog->Twin = Device.TwinInput ? kFlagTrue : 0;
     w.showModal(dialog);
-    if (dialog->PressCancel)
+    if (dialog->PressCancel || !modesStillTheBoxs(serial, dialog))
         return;
     Device.ModeModulator = dialog->Modulator;
     Device.ModeMatrix = dialog->Matrix;
@@ -44,9 +56,10 @@ void EditWorkingMode(MainWindow &w, WorkingModeDialog *dialog) {
 void EditTableMode(MainWindow &w, TableModeDialog *dialog) {
     if (!dialog || !Device.ModesRead)
         return;
+    const QString serial = Device.DeviceSerial;
     dialog->Table = Device.ModeTable;
     w.showModal(dialog);
-    if (dialog->PressCancel)
+    if (dialog->PressCancel || !modesStillTheBoxs(serial, dialog))
         return;
     Device.ModeTable = dialog->Table;
     RaiseSetMode();
@@ -55,9 +68,10 @@ void EditTableMode(MainWindow &w, TableModeDialog *dialog) {
 void EditParentalMode(MainWindow &w, ParentalModeDialog *dialog) {
     if (!dialog || !Device.ModesRead)
         return;
+    const QString serial = Device.DeviceSerial;
     dialog->Parental = Device.ModeParental;
     w.showModal(dialog);
-    if (dialog->PressCancel)
+    if (dialog->PressCancel || !modesStillTheBoxs(serial, dialog))
         return;
     Device.ModeParental = dialog->Parental;
     RaiseSetMode();

@@ -28,7 +28,7 @@ NitSettings &recordOf(qint16 channel) {
 void showEnabledId(QLineEdit *box, qint32 id) {
     box->setEnabled(true);
     PaintBox(box, BoxWhite());
-    box->setText(QString::number(id));
+    ShowHeld(box, id);
 }
 
 void showBypassed(QLineEdit *box) {
@@ -171,7 +171,7 @@ void NitDialog::Activate() {
             }
         }
     }
-    txtNetworkName->setText(m_networkName);
+    ShowHeldName(txtNetworkName, m_networkName);
 
     m_nameShown = FirmwareNumber() > fwgate::NitName;
     // Below the name the box takes no name: the frame is out of the window
@@ -188,7 +188,7 @@ void NitDialog::TransportIdLostFocus() {
     SettleIdBox(txtTransportId, m_transportId);
 }
 void NitDialog::NetworkNameLostFocus() {
-    m_networkName = txtNetworkName->text().trimmed();
+    m_networkName = TakeName(txtNetworkName);
 }
 
 void NitDialog::ChangeClick() {

@@ -138,10 +138,10 @@ void NitGeneratorDialog::PresetChosen(int row) {
     m_networkId = p.NetworkId;
     m_privateData = p.PrivateData;
     transportIdFromSerial();
-    txtOriginalNetworkId->setText(QString::number(m_originalNetworkId));
-    txtTransportId->setText(QString::number(m_transportId));
-    txtNetworkId->setText(QString::number(m_networkId));
-    txtPrivateData->setText(QString::number(m_privateData));
+    ShowHeld(txtOriginalNetworkId, m_originalNetworkId);
+    ShowHeld(txtTransportId, m_transportId);
+    ShowHeld(txtNetworkId, m_networkId);
+    ShowHeld(txtPrivateData, m_privateData);
     setPresetBoxes(false);
 }
 
@@ -165,11 +165,11 @@ void NitGeneratorDialog::Activate() {
     // The reported transport stream id wins over the one the preset derived.
     m_transportId = g.TransportStreamId;
     m_networkName = g.NetworkName;
-    txtOriginalNetworkId->setText(QString::number(m_originalNetworkId));
-    txtTransportId->setText(QString::number(m_transportId));
-    txtNetworkId->setText(QString::number(m_networkId));
-    txtPrivateData->setText(QString::number(m_privateData));
-    txtNetworkName->setText(m_networkName);
+    ShowHeld(txtOriginalNetworkId, m_originalNetworkId);
+    ShowHeld(txtTransportId, m_transportId);
+    ShowHeld(txtNetworkId, m_networkId);
+    ShowHeld(txtPrivateData, m_privateData);
+    ShowHeldName(txtNetworkName, m_networkName);
     ApplyNITgeneratorTexts();
 }
 
@@ -181,8 +181,8 @@ void NitGeneratorDialog::DefaultClick() {
     m_privateData = p.PrivateData;
     m_networkName = DefaultNetworkName(ChannelSelect);
     transportIdFromSerial();
-    txtTransportId->setText(QString::number(m_transportId));
-    txtNetworkName->setText(m_networkName);
+    ShowHeld(txtTransportId, m_transportId);
+    ShowHeldName(txtNetworkName, m_networkName);
 }
 
 void NitGeneratorDialog::OriginalNetworkIdLostFocus() {
@@ -198,7 +198,7 @@ void NitGeneratorDialog::PrivateDataLostFocus() {
     SettleIdBox(txtPrivateData, m_privateData);
 }
 void NitGeneratorDialog::NetworkNameLostFocus() {
-    m_networkName = txtNetworkName->text().trimmed();
+    m_networkName = TakeName(txtNetworkName);
 }
 
 void NitGeneratorDialog::ChangeClick() {

@@ -239,15 +239,23 @@ void ServiceDialogBase::Activate() {
     // in an input tree has only its name ("[id]name").
     const RoutedService *routed = selectedRouted(*this);
     const ServiceNodeFields info = routedFields(routed, node.Text);
-    SetElidedText(lblName, info.Name);
+    // A name from the box: plain text, cut to the label with the whole name in its tooltip.
+    SetElidedName(lblName, info.Name);
     activateChoice(node.Text, remux);
 
     Decrypt = info.Decrypt ? 1 : 0;
     setToggleColor(cmdDecryptEnable, Decrypt ? servicelayout::Green : servicelayout::ButtonFace);
     setToggleColor(cmdDecryptDisable, Decrypt ? servicelayout::ButtonFace : servicelayout::Red);
 
+    m_unlistedParental = 0;
     if (info.HasAge) {
         cmbParental->setCurrentIndex(info.Age - kMinParentalAge);
+        ParentalEnable();
+    } else if (routed && routed->Age > 0) {
+        // A parental code the age list has no entry for: shown as no entry
+        // and given back as the box listed it unless an age is picked.
+        m_unlistedParental = quint8(qBound(0, routed->Age - (kMinParentalAge - 1), 255));
+        cmbParental->setCurrentIndex(-1);
         ParentalEnable();
     } else {
         cmbParental->setCurrentIndex(kAgeEntries - 1);
@@ -344,7 +352,9 @@ void ServiceDialogBase::Change() {
     hide();
     PressCancel = false;
     takeChoice();
-    Parental = Parental != 0 ? quint8(cmbParental->currentIndex() + 1) : 0;
+    if (Parental != 0)
+        Parental =
+            cmbParental->currentIndex() < 0 ? m_unlistedParental : quint8(cmbParental->currentIndex() + 1);
     if (!DecryptOffered()) {
         Service.clear();
         Mask = 0;
@@ -404,11 +414,20 @@ void ServiceDialog::ApplyChannelTexts() {
 }
 
 void ServiceDialog::activateChoice(const QString &text, bool) {
-    const ServiceNodeFields info = routedFields(selectedRouted(*this), text);
+    const RoutedService *routed = selectedRouted(*this);
+    const ServiceNodeFields info = routedFields(routed, text);
+    m_unlistedLcn = 0;
     if (info.HasLcn) {
         lblChannel->setText(QString::number(info.Lcn));
         cmbChannel->setCurrentIndex(info.Lcn);
         Channel = qint16(info.Lcn);
+    } else if (routed && routed->Lcn > kMaxLcn) {
+        // An LCN the list has no entry for: shown, and given back as the
+        // box listed it unless the user picks an entry.
+        m_unlistedLcn = qint16(qMin(routed->Lcn, qint32(32767)));
+        lblChannel->setText(QString::number(routed->Lcn));
+        cmbChannel->setCurrentIndex(-1);
+        Channel = m_unlistedLcn;
     } else {
         lblChannel->setText(QStringLiteral("N.D."));
         cmbChannel->setCurrentIndex(0);
@@ -417,7 +436,7 @@ void ServiceDialog::activateChoice(const QString &text, bool) {
 }
 
 void ServiceDialog::takeChoice() {
-    Channel = qint16(cmbChannel->currentIndex());
+    Channel = cmbChannel->currentIndex() < 0 ? m_unlistedLcn : qint16(cmbChannel->currentIndex());
 }
 
 void ServiceDialog::clearChoice() {
@@ -486,13 +505,19 @@ void HotelServiceDialog::activateChoice(const QString &, bool) {
     if (index >= 0 && index < count) {
         cmbPosition->setCurrentIndex(index);
         Position = QString::number(index);
+    } else if (index >= 0) {
+        // A position the list does not offer: no entry is selected and the
+        // position goes back as the box listed it unless one is picked.
+        cmbPosition->setCurrentIndex(-1);
+        Position = QString::number(index);
     } else {
         Position = QStringLiteral("0");
     }
 }
 
 void HotelServiceDialog::takeChoice() {
-    Position = QString::number(qMax(0, cmbPosition->currentIndex()));
+    if (cmbPosition->currentIndex() >= 0)
+        Position = QString::number(cmbPosition->currentIndex());
 }
 
 void HotelServiceDialog::clearChoice() {

@@ -85,6 +85,9 @@ private:
     void setAudioBoxesFromMask();
     void layoutFor(bool decrypt, bool parental);
     int m_formHeight = 0;
+    // The parental code the box listed when its age has no entry in the
+    // age list (0: none): given back unless the user picks an age.
+    quint8 m_unlistedParental = 0;
 };
 
 // The service dialog of a list in normal mode: the LCN.
@@ -108,6 +111,10 @@ protected:
     void takeChoice() override;
     void clearChoice() override;
     void applyVariantTexts() override { ApplyChannelTexts(); }
+
+private:
+    // The LCN the box listed when the LCN list has no entry for it.
+    qint16 m_unlistedLcn = 0;
 };
 
 // The service dialog of a list in hotel mode: the position in the line-up.

@@ -237,6 +237,8 @@ void WorkingModeDialog::buildInputPanel(int i) {
             label(frame, "lblTuner" + n + s + "_Index", 1290, tops[k], 1875, 225,
                   Qt::AlignRight | Qt::AlignVCenter);
         QLabel *value = label(frame, "lblTuner" + n + s, 3180, tops[k], 2055, 225);
+        // Channel names come from terrestrial.ini: never read as markup.
+        value->setTextFormat(Qt::PlainText);
         value->setText(QStringLiteral("-"));
         setPointSize(value, 9, true);
         lblTuner[std::size_t(i)][std::size_t(k)] = value;
@@ -453,6 +455,15 @@ void WorkingModeDialog::ShowInputPanel(int i) {
                                                         value->contentsRect().width();
              points -= 0.25)
             setPointSize(value, points, true);
+        // What still does not fit is cut with an ellipsis, whole in the tooltip.
+        const QString full = value->text();
+        const QString shown =
+            value->fontMetrics().elidedText(full, Qt::ElideRight, value->contentsRect().width());
+        if (shown != full)
+            value->setText(shown);
+        const bool named =
+            value == values[0] && kind == InputClass::Terrestrial && !in.Dtt.ChannelName.isEmpty();
+        value->setToolTip(shown != full || named ? full : QString());
     }
 }
 
@@ -473,13 +484,13 @@ void WorkingModeDialog::ShowOutputPanel() {
     QString frequency, channel;
     if (outputTexts(0, frequency, channel)) {
         lblTwinFrequencyA->setText(frequency);
-        SetElidedText(lblTwinChannelA, channel);
+        SetElidedName(lblTwinChannelA, channel);
         lblSingleFrequency->setText(frequency);
-        SetElidedText(lblSingleChannel, channel);
+        SetElidedName(lblSingleChannel, channel);
     }
     if (outputTexts(1, frequency, channel)) {
         lblTwinFrequencyB->setText(frequency);
-        SetElidedText(lblTwinChannelB, channel);
+        SetElidedName(lblTwinChannelB, channel);
     }
 
     const bool twoChannels = Twin == kFlagTrue && Matrix != kMatrixTwinMux;

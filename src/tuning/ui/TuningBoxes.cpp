@@ -16,6 +16,8 @@ QString frequencyText(float mhz) {
 }
 
 void leaveFrequency(TuningTextBox *box, int low, int high) {
+    if (box->untouched())
+        return;
     const qint64 whole = BoxWhole(box->text(), DecimalSeparator);
     if (whole < low)
         box->setText(QString::number(low));

@@ -119,7 +119,7 @@ void BandTuningDialog::placeFrequencyAndBand(QGridLayout *layout) {
 
 void BandTuningDialog::showFrequencyAndBand(float frequency, int band) {
     Lists->chooseRows(frequency);
-    txtFrequencyTV->setText(frequencyText(frequency));
+    txtFrequencyTV->showReported(frequencyText(frequency));
     selectCode(cmbBand, band);
 }
 

@@ -139,8 +139,14 @@ SatelliteInputDialog::SatelliteInputDialog(QWidget *parent)
 
     TimerBlink.setInterval(kBlinkIntervalMs);
     connect(&TimerBlink, &QTimer::timeout, this, &SatelliteInputDialog::blink);
-    connect(txtFrequecySat, &TuningTextBox::left, this, &SatelliteInputDialog::clampFrequency);
+    // Leaving a box the user did not change keeps the value the box reported.
+    connect(txtFrequecySat, &TuningTextBox::left, this, [this] {
+        if (!txtFrequecySat->untouched())
+            clampFrequency();
+    });
     connect(txtSymbolRate, &TuningTextBox::left, this, [this] {
+        if (txtSymbolRate->untouched())
+            return;
         const qint64 v = BoxWhole(txtSymbolRate->text(), DecimalSeparator);
         if (v < kSatSymbolRateMin)
             txtSymbolRate->setText(QString::number(kSatSymbolRateMin));
@@ -335,8 +341,6 @@ void SatelliteInputDialog::activate() {
     }
     if (m >= 1 && m < gridMuxes->Rows())
         gridMuxes->selectRow(m);
-    txtFrequecySat->setText(QString::number(s.Frequency));
-    txtSymbolRate->setText(QString::number(s.SymbolRate));
     if (s.LnbPower <= kLnbOff)
         optLNBPower[s.LnbPower]->setChecked(true);
     switch (s.Oscillator) {
@@ -352,6 +356,10 @@ void SatelliteInputDialog::activate() {
     default:
         break;
     }
+    // After the oscillator, whose band would otherwise clamp the frequency
+    // the box reported.
+    txtFrequecySat->showReported(QString::number(s.Frequency));
+    txtSymbolRate->showReported(QString::number(s.SymbolRate));
     chk22KHzTone->setChecked((s.ToneDiseqc & kToneBit) != 0);
     auto *group = optDiseqc[0]->group();
     if (VersionNumber(Device.FirmwareVersion) > kDiseqcFirmware) {

@@ -137,6 +137,8 @@ DvbtOutputDialog::DvbtOutputDialog(QWidget *parent)
 
     connect(chkCellID, &QCheckBox::toggled, this, &DvbtOutputDialog::cellIdClicked);
     connect(txtCellID, &TuningTextBox::left, this, [this] {
+        if (txtCellID->untouched())
+            return;
         const qint64 v = BoxWhole(txtCellID->text(), DecimalSeparator);
         if (v < 0)
             txtCellID->setText(QStringLiteral("0"));
@@ -180,7 +182,7 @@ void DvbtOutputDialog::activate() {
     selectCode(cmbGuard, t.Guard);
     chkInDepth->setChecked(t.InDepth != 0);
     chkCellID->setChecked(t.CellIdEnabled != 0);
-    txtCellID->setText(QString::number(t.CellId));
+    txtCellID->showReported(QString::number(t.CellId));
     const bool advanced = AdvancedMode != 0;
     const bool oldHardware = VersionNumber(Device.HardwareVersion) < kInDepthHardware;
     cmbFEC->setEnabled(advanced);
@@ -196,7 +198,8 @@ void DvbtOutputDialog::activate() {
 void DvbtOutputDialog::deactivate() {
     DvbTOutput &t = Device.Outputs[cs()].DvbT;
     if (!PressCancel) {
-        t.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
+        if (!txtFrequencyTV->untouched())
+            t.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
         t.Fec = pickedCode(cmbFEC, t.Fec);
         t.Mapping = pickedCode(cmbMapping, t.Mapping);
         t.Band = pickedCode(cmbBand, t.Band);
@@ -204,8 +207,9 @@ void DvbtOutputDialog::deactivate() {
         t.Guard = pickedCode(cmbGuard, t.Guard);
         t.InDepth = chkInDepth->isChecked() ? 1 : 0;
         t.CellIdEnabled = chkCellID->isChecked() ? 1 : 0;
-        t.CellId =
-            qint32(qBound(qint64(0), BoxWhole(txtCellID->text(), DecimalSeparator), qint64(kCellIdMax)));
+        if (!txtCellID->untouched())
+            t.CellId =
+                qint32(qBound(qint64(0), BoxWhole(txtCellID->text(), DecimalSeparator), qint64(kCellIdMax)));
     }
     Lists->keep(PressCancel, t.Frequency);
 }
@@ -266,6 +270,8 @@ void RateTuningDialog::rolloffClicked() {
 }
 
 void RateTuningDialog::symbolRateLeft() {
+    if (txtSymbolRate->untouched())
+        return;
     Coupled{txtBand, txtSymbolRate, CurrentBand, CurrentSymbolRate, m_rules.rateMin, m_rules.rateMax}
         .fromRateText(rollOff());
     rememberBand();
@@ -288,7 +294,7 @@ void RateTuningDialog::setBand(float band) {
 }
 
 void RateTuningDialog::showBandAndRate() {
-    txtSymbolRate->setText(rateText(CurrentSymbolRate));
+    txtSymbolRate->showReported(rateText(CurrentSymbolRate));
     CurrentBand = BandFromSymbolRate(CurrentSymbolRate, rollOff());
     txtBand->setText(bandText(CurrentBand));
     rememberBand();
@@ -356,7 +362,7 @@ void DvbcOutputDialog::ApplyDvbcOutputTexts() {
 void DvbcOutputDialog::activate() {
     const DvbCOutput &c = Device.Outputs[cs()].DvbC;
     Lists->chooseRows(c.Frequency);
-    txtFrequencyTV->setText(frequencyText(c.Frequency));
+    txtFrequencyTV->showReported(frequencyText(c.Frequency));
     selectCode(cmbMapping, c.Constellation);
     selectCode(cmbRolloff, c.RollOff);
     CurrentSymbolRate = c.SymbolRate;
@@ -371,10 +377,12 @@ void DvbcOutputDialog::activate() {
 void DvbcOutputDialog::deactivate() {
     DvbCOutput &c = Device.Outputs[cs()].DvbC;
     if (!PressCancel) {
-        c.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
+        if (!txtFrequencyTV->untouched())
+            c.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
         c.Constellation = pickedCode(cmbMapping, c.Constellation);
         c.RollOff = pickedCode(cmbRolloff, c.RollOff);
-        c.SymbolRate = typedSymbolRate();
+        if (!txtSymbolRate->untouched())
+            c.SymbolRate = typedSymbolRate();
     }
     Lists->keep(PressCancel, c.Frequency);
 }
@@ -417,7 +425,7 @@ void DvbsOutputDialog::ApplyDvbsOutputTexts() {
 
 void DvbsOutputDialog::activate() {
     const DvbSOutput &s = Device.Outputs[cs()].DvbS;
-    txtFrequencyTV->setText(frequencyText(s.Frequency));
+    txtFrequencyTV->showReported(frequencyText(s.Frequency));
     selectCode(cmbFEC, s.Fec);
     selectCode(cmbRolloff, s.RollOff);
     CurrentSymbolRate = s.SymbolRate;
@@ -432,10 +440,12 @@ void DvbsOutputDialog::activate() {
 void DvbsOutputDialog::deactivate() {
     DvbSOutput &s = Device.Outputs[cs()].DvbS;
     if (!PressCancel) {
-        s.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
+        if (!txtFrequencyTV->untouched())
+            s.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
         s.Fec = pickedCode(cmbFEC, s.Fec);
         s.RollOff = pickedCode(cmbRolloff, s.RollOff);
-        s.SymbolRate = typedSymbolRate();
+        if (!txtSymbolRate->untouched())
+            s.SymbolRate = typedSymbolRate();
     }
     s.ChannelName.clear();
 }
@@ -510,11 +520,15 @@ IpOutputDialog::IpOutputDialog(QWidget *parent)
 
     // Each box brought into its range when left.
     auto clampWhole = [](TuningTextBox *b, qint64 low, qint64 high) {
+        if (b->untouched())
+            return;
         const qint64 v = BoxWhole(b->text(), DecimalSeparator);
         b->setText(QString::number(qBound(low, v, high)));
     };
     for (TuningTextBox *b : txtMACAddress)
         connect(b, &TuningTextBox::left, this, [b] {
+            if (b->untouched())
+                return;
             bool ok = false;
             const int v = b->text().toInt(&ok, 16);
             b->setText(PadLeftZeros(QString::number(ok ? qBound(0, v, 255) : 0, 16).toUpper(), 2));
@@ -545,14 +559,14 @@ void IpOutputDialog::ApplyIpOutputTexts() {
 void IpOutputDialog::activate() {
     const DvbEthOutput &e = Device.Outputs[cs()].DvbEth;
     for (int i = 0; i < kMacBytes; ++i)
-        txtMACAddress[i]->setText(PadLeftZeros(QString::number(quint8(e.Mac[i]), 16).toUpper(), 2));
+        txtMACAddress[i]->showReported(PadLeftZeros(QString::number(quint8(e.Mac[i]), 16).toUpper(), 2));
     for (int i = 0; i < kIpOctets; ++i) {
-        txtSourceIpAddress[i]->setText(QString::number(e.SourceIp[i]));
-        txtDestinationIpAddress[i]->setText(QString::number(e.DestinationIp[i]));
+        txtSourceIpAddress[i]->showReported(QString::number(e.SourceIp[i]));
+        txtDestinationIpAddress[i]->showReported(QString::number(e.DestinationIp[i]));
     }
-    txtSourcePort->setText(QString::number(e.SourcePort));
-    txtDestinationPort->setText(QString::number(e.DestinationPort));
-    txtOutputRate->setText(QString::number(e.OutputRate));
+    txtSourcePort->showReported(QString::number(e.SourcePort));
+    txtDestinationPort->showReported(QString::number(e.DestinationPort));
+    txtOutputRate->showReported(QString::number(e.OutputRate));
     optOutputMode[e.OutputMode == 0 ? 0 : 1]->setChecked(true);
     ApplyIpOutputTexts();
 }
@@ -562,20 +576,26 @@ void IpOutputDialog::deactivate() {
         return;
     DvbEthOutput &e = Device.Outputs[cs()].DvbEth;
     for (int i = 0; i < kMacBytes; ++i) {
+        if (txtMACAddress[i]->untouched())
+            continue;
         bool ok = false;
         const int v = txtMACAddress[i]->text().toInt(&ok, 16);
         e.Mac[i] = qint16(ok ? qBound(0, v, 255) : 0);
     }
-    auto whole = [](const TuningTextBox *b, qint64 low, qint64 high) {
-        return qBound(low, BoxWhole(b->text(), DecimalSeparator), high);
+    // A box left as it was shown gives back the value the box reported;
+    // the ranges apply to what the user changed.
+    auto take = [](auto &field, const TuningTextBox *b, qint64 low, qint64 high) {
+        if (!b->untouched())
+            field = std::remove_reference_t<decltype(field)>(
+                qBound(low, BoxWhole(b->text(), DecimalSeparator), high));
     };
     for (int i = 0; i < kIpOctets; ++i) {
-        e.SourceIp[i] = qint16(whole(txtSourceIpAddress[i], 0, 255));
-        e.DestinationIp[i] = qint16(whole(txtDestinationIpAddress[i], 0, 255));
+        take(e.SourceIp[i], txtSourceIpAddress[i], 0, 255);
+        take(e.DestinationIp[i], txtDestinationIpAddress[i], 0, 255);
     }
-    e.SourcePort = qint32(whole(txtSourcePort, 0, kPortMax));
-    e.DestinationPort = qint32(whole(txtDestinationPort, 0, kPortMax));
-    e.OutputRate = qint32(whole(txtOutputRate, kOutputRateMin, kOutputRateMax));
+    take(e.SourcePort, txtSourcePort, 0, kPortMax);
+    take(e.DestinationPort, txtDestinationPort, 0, kPortMax);
+    take(e.OutputRate, txtOutputRate, kOutputRateMin, kOutputRateMax);
     e.OutputMode = optOutputMode[0]->isChecked() ? 0 : 1;
 }
 

@@ -26,6 +26,12 @@ TuningTextBox::TuningTextBox(BoxKind kind, int maxLength, QWidget *parent)
         this));
 }
 
+void TuningTextBox::showReported(const QString &text) {
+    setText(text);
+    // What the box holds after its filter and length: that is what stays untouched.
+    m_reported = this->text();
+}
+
 void TuningTextBox::typeText(const QString &text) {
     for (const QChar c : text)
         typeChar(c);

@@ -9,6 +9,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace qvx {
 
 class TuningTextBox : public QLineEdit {
@@ -22,6 +24,11 @@ public:
     void typeChar(QChar ch);
     // Types each character of `text` through the key filter (paste, input method).
     void typeText(const QString &text);
+    // Shows the text of a value the box reported. While the box still shows
+    // exactly that text it is untouched: the dialog gives the reported value
+    // back as it came and applies its ranges only to what the user changed.
+    void showReported(const QString &text);
+    bool untouched() const { return m_reported && text() == *m_reported; }
 
 signals:
     void left();
@@ -37,6 +44,7 @@ protected:
 private:
     BoxKind m_kind;
     int m_maxLength; // of typed text; the program may write longer texts
+    std::optional<QString> m_reported;
 };
 
 } // namespace qvx

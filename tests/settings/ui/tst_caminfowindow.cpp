@@ -21,6 +21,7 @@ private slots:
     void unknownModuleShowsValues();
     void knownModuleByExactKey();
     void slotBAndRefreshWhileOpen();
+    void moduleNameIsPlainAndCut();
 
 private:
     static void fill(CamModule &cam);
@@ -142,6 +143,21 @@ void TestCamInfoWindow::slotBAndRefreshWhileOpen() {
     QCOMPARE(seen, QStringList({Txt(89), QStringLiteral("Slot B")}));
     QVERIFY(!w.isVisible());
     QVERIFY(!w.TimerRefresh.isActive());
+}
+
+// The module's name comes from the CAM: shown as text, never as markup, cut
+// with an ellipsis, the whole name in the tooltip.
+void TestCamInfoWindow::moduleNameIsPlainAndCut() {
+    fill(Device.Cams[0]);
+    const QString name = QStringLiteral("<img src=x><h1>") + QString(300, QLatin1Char('M'));
+    Device.Cams[0].ModuleName = name;
+    CamInfoWindow w;
+    w.Index = 0;
+    w.ShowModuleInfo();
+    QCOMPARE(w.lblName->textFormat(), Qt::PlainText);
+    QCOMPARE(w.lblName->toolTip(), name);
+    QVERIFY2(w.lblName->text().endsWith(QChar(0x2026)), qPrintable(w.lblName->text()));
+    QVERIFY(w.lblName->text().startsWith(QStringLiteral("<img src=x><h1>")));
 }
 
 QTEST_MAIN(TestCamInfoWindow)

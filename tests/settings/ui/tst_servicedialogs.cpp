@@ -309,14 +309,16 @@ void TestServiceDialogs::hotelRoutedPosition_data() {
     QTest::addColumn<QString>("positionKey");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("returned"); // Position after Change without an edit
     QTest::newRow("remux position 3") << "REMULTIPLEXER" << 0 << "P3"
-                                      << "4" << 3;
+                                      << "4" << 3 << "3";
     QTest::newRow("shared input B position 10") << "MULTIPLEXER" << 1 << "P10"
-                                                << "11" << 2;
+                                                << "11" << 2 << "2";
+    // No entry for it: none selected, and the position goes back as listed.
     QTest::newRow("outside the list") << "REMULTIPLEXER" << 0 << "P40"
-                                      << "41" << 0;
+                                      << "41" << -1 << "40";
     QTest::newRow("input B position in A's half") << "MULTIPLEXER" << 1 << "P2"
-                                                  << "3" << 0;
+                                                  << "3" << 0 << "0";
 }
 
 void TestServiceDialogs::hotelRoutedPosition() {
@@ -333,8 +335,7 @@ void TestServiceDialogs::hotelRoutedPosition() {
     QTEST(d.lblPosition->text(), "shown");
     QTEST(d.cmbPosition->currentIndex(), "index");
     d.Change();
-    QFETCH(int, index);
-    QCOMPARE(d.Position, QString::number(index));
+    QTEST(d.Position, "returned");
     d.Activate();
     d.Cancel();
     QCOMPARE(d.Position, QStringLiteral("0"));
@@ -411,11 +412,11 @@ void TestServiceDialogs::lcnTableRows() {
 }
 
 void TestServiceDialogs::lcnTableApplyResetCancel() {
-    Device.HotelLcnTable[1][0] = {"News", 5000}; // outside the list: shown as none
+    Device.HotelLcnTable[1][0] = {"News", 5000}; // outside the list: no entry selected
     LcnTableDialog d;
     d.ChannelSelectList = 1;
     d.Activate();
-    QCOMPARE(d.cmbLcnService[0]->currentIndex(), 0);
+    QCOMPARE(d.cmbLcnService[0]->currentIndex(), -1);
     d.show();
     d.cmbLcnService[0]->setCurrentIndex(9);
 
@@ -460,8 +461,9 @@ void TestServiceDialogs::freeChannel_data() {
                              << "6" << -1 << 6 << true;
     QTest::newRow("shared 3, choose 10") << "MULTIPLEXER" << 3 << 8 << "16"
                                          << "6" << 4 << 5 << true;
-    QTest::newRow("shared 12 clamped") << "MULTIPLEXER" << 12 << 8 << "16"
-                                       << "16" << -1 << 8 << true;
+    // A count the list has no entry for: none selected, and it goes back as it came.
+    QTest::newRow("shared 12 above the list") << "MULTIPLEXER" << 12 << 8 << "16"
+                                              << "" << -1 << 12 << true;
     // Apply with no entry chosen sends nothing (no count 0).
     QTest::newRow("no count yet") << "REMULTIPLEXER" << 0 << 16 << "16"
                                   << "" << -1 << 0 << false;

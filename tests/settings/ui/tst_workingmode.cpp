@@ -39,6 +39,7 @@ private slots:
     void layoutByTwinAndMatrix();
     void outputTextsAndModulator();
     void timerFollowsRecords();
+    void namesFromOutsideArePlainAndCut();
 
 private:
     // Shows the dialog modally and presses `button` once it is up.
@@ -457,6 +458,37 @@ void TestWorkingMode::timerFollowsRecords() {
     dlg->exec();
     QCOMPARE(seenAfterTick, QStringLiteral("12345 MHz"));
     QCOMPARE(int(dlg->Matrix), 1);
+}
+
+// Channel names come from terrestrial.ini and the box: shown as text, never
+// as markup, cut with an ellipsis, the whole name in the tooltip.
+void TestWorkingMode::namesFromOutsideArePlainAndCut() {
+    const QString markup = QStringLiteral("<b>Bold</b><img src=x>");
+    const QString longName = QStringLiteral("<h1>") + QString(200, QLatin1Char('W'));
+    Device.InputKind[0] = "DTT";
+    Device.Inputs[0].Dtt.Frequency = 474.0f;
+    Device.Inputs[0].Dtt.ChannelName = markup;
+    m_dlg->ShowInputPanelA();
+    QLabel *value = m_dlg->lblTuner[0][0];
+    QCOMPARE(value->textFormat(), Qt::PlainText);
+    QVERIFY(value->text() == "[" + markup + "] 474.000 MHz" || value->text().endsWith(QChar(0x2026)));
+    QCOMPARE(value->toolTip(), "[" + markup + "] 474.000 MHz");
+    Device.Inputs[0].Dtt.ChannelName = longName;
+    m_dlg->ShowInputPanelA();
+    QVERIFY2(value->text().endsWith(QChar(0x2026)), qPrintable(value->text()));
+    QCOMPARE(value->toolTip(), "[" + longName + "] 474.000 MHz");
+
+    Device.OutputKind = {"DVB-T", "DVB-T"};
+    Device.Outputs[0].DvbT.ChannelName = longName;
+    Device.Outputs[1].DvbT.ChannelName = markup;
+    m_dlg->Twin = kFlagTrue;
+    m_dlg->ShowOutputPanel();
+    for (QLabel *l : {m_dlg->lblSingleChannel, m_dlg->lblTwinChannelA})
+        QCOMPARE(l->toolTip(), longName);
+    QCOMPARE(m_dlg->lblTwinChannelB->textFormat(), Qt::PlainText);
+    QCOMPARE(m_dlg->lblTwinChannelB->toolTip(), markup);
+    QVERIFY(m_dlg->lblSingleChannel->text().endsWith(QChar(0x2026)));
+    QCOMPARE(m_dlg->lblSingleChannel->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(TestWorkingMode)
