@@ -560,7 +560,8 @@ void ConfigApplySequence::stepLcnTable() {
             return false;
         };
         for (int k = 0; k < configfile::applylimit::LcnPositions; ++k)
-            LcnTable[size_t(k)] = ownPosition(k) ? 0 : qint16(Device.HotelLcnTable[size_t(list)][size_t(k)].Lcn);
+            LcnTable[size_t(k)] =
+                ownPosition(k) ? 0 : qint16(Device.HotelLcnTable[size_t(list)][size_t(k)].Lcn);
         if (!listEmpty(LoadedConfig.Services)) {
             for (const ConfigService &e : LoadedConfig.Services) {
                 // A position outside the table's sixteen places has no LCN to restore.

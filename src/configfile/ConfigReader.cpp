@@ -190,7 +190,8 @@ void readEthOutput(Reader &r, const DvbEthOutput &def, LoadedConfigRecord &rec) 
     r.whole(kOut, "sourceport", def.SourcePort, &rec.SourcePort, 0, kMaxPort);
     r.ip(kOut, "destinationip", def.DestinationIp, &rec.DestinationIp);
     r.whole(kOut, "destinationport", def.DestinationPort, &rec.DestinationPort, 0, kMaxPort);
-    r.whole(kOut, "outputrate", def.OutputRate, &rec.OutputRate, tuning::kOutputRateMin, tuning::kOutputRateMax);
+    r.whole(kOut, "outputrate", def.OutputRate, &rec.OutputRate, tuning::kOutputRateMin,
+            tuning::kOutputRateMax);
     r.whole(kOut, "outputmode", def.OutputMode, &rec.OutputMode, 0, 1);
 }
 
@@ -307,8 +308,8 @@ bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error)
             text.truncate(start);
             cutSection = QStringLiteral("?");
             // The section the line stood in.
-            const QStringList before = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(
-                QLatin1Char('\n'));
+            const QStringList before =
+                QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
             for (qsizetype k = before.size() - 1; k >= 0; --k) {
                 const QString l = before[k].trimmed();
                 if (l.startsWith(QLatin1Char('[')) && l.contains(QLatin1Char(']'))) {
@@ -591,8 +592,10 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
     const QString cam = QStringLiteral("camconfig");
     r.whole(cam, "mode", quint8(kDefaultCamMode), &rec.CamMode, 0, kMaxCamMode);
     r.whole(cam, "monitor", quint8(kDefaultCamMonitor), &rec.CamMonitor, 0, 1);
-    r.whole(cam, "timeouttimer", qint32(kDefaultCamTimeout), &rec.CamTimeoutTimer, kMinCamTimer, kMaxCamTimer);
-    r.whole(cam, "pollingtimer", qint32(kDefaultCamPolling), &rec.CamPollingTimer, kMinCamTimer, kMaxCamTimer);
+    r.whole(cam, "timeouttimer", qint32(kDefaultCamTimeout), &rec.CamTimeoutTimer, kMinCamTimer,
+            kMaxCamTimer);
+    r.whole(cam, "pollingtimer", qint32(kDefaultCamPolling), &rec.CamPollingTimer, kMinCamTimer,
+            kMaxCamTimer);
     r.whole(cam, "pmttocapmtdelay", qint32(kDefaultCamDelay), &rec.CamPmtToCaPmtDelay, 0, kMaxCamTimer);
     r.whole(cam, "capmttocapmtdelay", qint32(kDefaultCamDelay), &rec.CamCaPmtToCaPmtDelay, 0, kMaxCamTimer);
 

@@ -508,7 +508,6 @@ void TestConfigApply::exitStopsTheRun() {
     QCOMPARE(m_engine->log.mid(atExit.size()).first(), QStringLiteral("TUNER 0"));
 }
 
-
 // A hotel box whose two inputs share one line-up: the LCN table a file sends
 // takes the file's LCNs in the part of its input and keeps the box's LCNs
 // in the other input's part. In the "REMULTIPLEXER" mode each input has a
@@ -519,14 +518,18 @@ void TestConfigApply::hotelLcnTableKeepsOtherInputsPositions_data() {
     QTest::addColumn<int>("channel");
     QTest::addColumn<QList<int>>("expected"); // sixteen LCNs
     // Box: A at positions 1-2 (LCN 31/32), B at 9-10 (LCN 41/42).
-    QTest::newRow("A's file, 7.2")
-        << "MULTIPLEXER" << "7.2" << 0 << QList<int>{0, 51, 0, 53, 0, 0, 0, 0, 0, 41, 42, 0, 0, 0, 0, 0};
+    QTest::newRow("A's file, 7.2") << "MULTIPLEXER"
+                                   << "7.2" << 0
+                                   << QList<int>{0, 51, 0, 53, 0, 0, 0, 0, 0, 41, 42, 0, 0, 0, 0, 0};
     QTest::newRow("A's file, 7.0 (8 fixed positions each)")
-        << "MULTIPLEXER" << "7.0" << 0 << QList<int>{0, 51, 0, 53, 0, 0, 0, 0, 0, 41, 42, 0, 0, 0, 0, 0};
-    QTest::newRow("B's file, 7.2")
-        << "MULTIPLEXER" << "7.2" << 1 << QList<int>{0, 31, 32, 0, 0, 0, 0, 0, 0, 0, 0, 61, 0, 63, 0, 0};
+        << "MULTIPLEXER"
+        << "7.0" << 0 << QList<int>{0, 51, 0, 53, 0, 0, 0, 0, 0, 41, 42, 0, 0, 0, 0, 0};
+    QTest::newRow("B's file, 7.2") << "MULTIPLEXER"
+                                   << "7.2" << 1
+                                   << QList<int>{0, 31, 32, 0, 0, 0, 0, 0, 0, 0, 0, 61, 0, 63, 0, 0};
     QTest::newRow("REMULTIPLEXER, A's file")
-        << "REMULTIPLEXER" << "7.2" << 0 << QList<int>{0, 51, 0, 53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        << "REMULTIPLEXER"
+        << "7.2" << 0 << QList<int>{0, 51, 0, 53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 }
 
 void TestConfigApply::hotelLcnTableKeepsOtherInputsPositions() {

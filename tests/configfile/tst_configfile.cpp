@@ -707,7 +707,8 @@ private slots:
         QCOMPARE(rec.AudioDecrypt[0].ServiceId, 301);
         // A file cut before its NIT that does not name it is still refused.
         if (!nitRead) {
-            test::writeFile(file, test::readFile(file).remove(QRegularExpression("notreported=[^\r]*\r\n")).toUtf8());
+            test::writeFile(
+                file, test::readFile(file).remove(QRegularExpression("notreported=[^\r]*\r\n")).toUtf8());
             QVERIFY(!OpenConfigSource(file, &src, &error));
         }
     }
@@ -725,68 +726,83 @@ private slots:
         QTest::addColumn<int>("replaced");
         const QByteArray dtt = "[input]\r\nfrequency=506.000\r\nband=0\r\n";
         QTest::newRow("t2t file on a satellite input")
-            << "DVB-SAT" << "DVB-T" << dtt << "inputFrequency" << qint64(-1) << 1;
-        QTest::newRow("satellite 9000 MHz at 10600") << "DVB-SAT" << "DVB-T"
-                                                     << QByteArray("[input]\r\nfrequency=9000\r\n")
-                                                     << "inputFrequency" << qint64(-1) << 1;
+            << "DVB-SAT"
+            << "DVB-T" << dtt << "inputFrequency" << qint64(-1) << 1;
+        QTest::newRow("satellite 9000 MHz at 10600")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\nfrequency=9000\r\n") << "inputFrequency" << qint64(-1) << 1;
         QTest::newRow("satellite 3800 MHz at 5150")
-            << "DVB-SAT" << "DVB-T" << QByteArray("[input]\r\nfrequency=3800\r\noscillator=2\r\n")
-            << "inputFrequency" << qint64(3800) << 0;
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\nfrequency=3800\r\noscillator=2\r\n") << "inputFrequency"
+            << qint64(3800) << 0;
         QTest::newRow("satellite 11766 MHz at 5150")
-            << "DVB-SAT" << "DVB-T" << QByteArray("[input]\r\nfrequency=11766\r\noscillator=2\r\n")
-            << "inputFrequency" << qint64(-1) << 1;
-        QTest::newRow("symbol rate 1000") << "DVB-SAT" << "DVB-T"
-                                          << QByteArray("[input]\r\nsymbolrate=1000\r\n") << "symbolRate"
-                                          << qint64(-1) << 1;
-        QTest::newRow("tone with bit 3") << "DVB-SAT" << "DVB-T" << QByteArray("[input]\r\ntone=8\r\n")
-                                         << "tone" << qint64(-1) << 1;
-        QTest::newRow("DiSEqC port 5") << "DVB-SAT" << "DVB-T" << QByteArray("[input]\r\ntone=81\r\n")
-                                       << "tone" << qint64(-1) << 1;
-        QTest::newRow("DiSEqC port 4 with tone") << "DVB-SAT" << "DVB-T"
-                                                 << QByteArray("[input]\r\ntone=65\r\n") << "tone"
-                                                 << qint64(65) << 0;
-        QTest::newRow("oscillator 3") << "DVB-SAT" << "DVB-T" << QByteArray("[input]\r\noscillator=3\r\n")
-                                      << "oscillator" << qint64(-1) << 1;
-        QTest::newRow("terrestrial 47.5 MHz passes")
-            << "DVB-DTT" << "DVB-T" << QByteArray("[input]\r\nfrequency=47.500\r\n") << "inputFrequency"
-            << qint64(47) << 0;
-        QTest::newRow("terrestrial 11766 MHz")
-            << "DVB-DTT" << "DVB-T" << QByteArray("[input]\r\nfrequency=11766\r\n") << "inputFrequency"
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\nfrequency=11766\r\noscillator=2\r\n") << "inputFrequency"
             << qint64(-1) << 1;
-        QTest::newRow("terrestrial band 4") << "DVB-DTT" << "DVB-T" << QByteArray("[input]\r\nband=4\r\n")
-                                            << "inputBand" << qint64(-1) << 1;
-        QTest::newRow("DVB-T FEC 9") << "DVB-SAT" << "DVB-T" << QByteArray("[output]\r\nfec=9\r\n") << "fec"
-                                     << qint64(-1) << 1;
-        QTest::newRow("DVB-T 1200 MHz") << "DVB-SAT" << "DVB-T"
-                                        << QByteArray("[output]\r\nfrequency=1200.000\r\n")
+        QTest::newRow("symbol rate 1000")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\nsymbolrate=1000\r\n") << "symbolRate" << qint64(-1) << 1;
+        QTest::newRow("tone with bit 3")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\ntone=8\r\n") << "tone" << qint64(-1) << 1;
+        QTest::newRow("DiSEqC port 5")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\ntone=81\r\n") << "tone" << qint64(-1) << 1;
+        QTest::newRow("DiSEqC port 4 with tone")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\ntone=65\r\n") << "tone" << qint64(65) << 0;
+        QTest::newRow("oscillator 3")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\noscillator=3\r\n") << "oscillator" << qint64(-1) << 1;
+        QTest::newRow("terrestrial 47.5 MHz passes")
+            << "DVB-DTT"
+            << "DVB-T" << QByteArray("[input]\r\nfrequency=47.500\r\n") << "inputFrequency" << qint64(47)
+            << 0;
+        QTest::newRow("terrestrial 11766 MHz")
+            << "DVB-DTT"
+            << "DVB-T" << QByteArray("[input]\r\nfrequency=11766\r\n") << "inputFrequency" << qint64(-1) << 1;
+        QTest::newRow("terrestrial band 4")
+            << "DVB-DTT"
+            << "DVB-T" << QByteArray("[input]\r\nband=4\r\n") << "inputBand" << qint64(-1) << 1;
+        QTest::newRow("DVB-T FEC 9") << "DVB-SAT"
+                                     << "DVB-T" << QByteArray("[output]\r\nfec=9\r\n") << "fec" << qint64(-1)
+                                     << 1;
+        QTest::newRow("DVB-T 1200 MHz") << "DVB-SAT"
+                                        << "DVB-T" << QByteArray("[output]\r\nfrequency=1200.000\r\n")
                                         << "outputFrequency" << qint64(-1) << 1;
-        QTest::newRow("DVB-T cell id 70000") << "DVB-SAT" << "DVB-T"
-                                             << QByteArray("[output]\r\ncellidvalue=70000\r\n") << "cellId"
-                                             << qint64(-1) << 1;
-        QTest::newRow("DVB-S 474 MHz") << "DVB-SAT" << "DVB-S"
-                                       << QByteArray("[output]\r\nfrequency=474.000\r\n")
+        QTest::newRow("DVB-T cell id 70000")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[output]\r\ncellidvalue=70000\r\n") << "cellId" << qint64(-1) << 1;
+        QTest::newRow("DVB-S 474 MHz") << "DVB-SAT"
+                                       << "DVB-S" << QByteArray("[output]\r\nfrequency=474.000\r\n")
                                        << "outputFrequency" << qint64(-1) << 1;
-        QTest::newRow("DVB-S symbol rate 22000") << "DVB-SAT" << "DVB-S"
-                                                 << QByteArray("[output]\r\nsymbolrate=22000\r\n")
+        QTest::newRow("DVB-S symbol rate 22000") << "DVB-SAT"
+                                                 << "DVB-S" << QByteArray("[output]\r\nsymbolrate=22000\r\n")
                                                  << "outputSymbolRate" << qint64(-1) << 1;
-        QTest::newRow("DVB-C symbol rate 8000") << "DVB-SAT" << "DVB-C"
-                                                << QByteArray("[output]\r\nsymbolrate=8000\r\n")
+        QTest::newRow("DVB-C symbol rate 8000") << "DVB-SAT"
+                                                << "DVB-C" << QByteArray("[output]\r\nsymbolrate=8000\r\n")
                                                 << "outputSymbolRate" << qint64(-1) << 1;
-        QTest::newRow("DVB-C roll-off 3") << "DVB-SAT" << "DVB-C" << QByteArray("[output]\r\nrolloff=3\r\n")
-                                          << "rolloff" << qint64(-1) << 1;
-        QTest::newRow("IP output rate 500") << "DVB-SAT" << "DVB-ETH"
-                                            << QByteArray("[output]\r\noutputrate=500\r\n") << "outputRate"
-                                            << qint64(-1) << 1;
-        QTest::newRow("LCN 1000") << "DVB-SAT" << "DVB-T" << QByteArray("[service]\r\nSID1=301, 1000, 0, A\r\n")
-                                  << "lcn" << qint64(0) << 1;
-        QTest::newRow("decrypt 2") << "DVB-SAT" << "DVB-T" << QByteArray("[service]\r\nSID1=301, 5, 2, A\r\n")
-                                   << "decrypt" << qint64(0) << 1;
-        QTest::newRow("CAM time-out 5 ms") << "DVB-SAT" << "DVB-T"
-                                           << QByteArray("[camconfig]\r\nmode=0\r\nmonitor=1\r\ntimeouttimer=5\r\n"
-                                                         "pollingtimer=100\r\npmttocapmtdelay=0\r\n"
-                                                         "capmttocapmtdelay=0\r\n")
-                                           << "camTimeout" << qint64(2000) << 1;
-        QTest::newRow("CAM mode 3") << "DVB-SAT" << "DVB-T"
+        QTest::newRow("DVB-C roll-off 3")
+            << "DVB-SAT"
+            << "DVB-C" << QByteArray("[output]\r\nrolloff=3\r\n") << "rolloff" << qint64(-1) << 1;
+        QTest::newRow("IP output rate 500")
+            << "DVB-SAT"
+            << "DVB-ETH" << QByteArray("[output]\r\noutputrate=500\r\n") << "outputRate" << qint64(-1) << 1;
+        QTest::newRow("LCN 1000") << "DVB-SAT"
+                                  << "DVB-T" << QByteArray("[service]\r\nSID1=301, 1000, 0, A\r\n") << "lcn"
+                                  << qint64(0) << 1;
+        QTest::newRow("decrypt 2") << "DVB-SAT"
+                                   << "DVB-T" << QByteArray("[service]\r\nSID1=301, 5, 2, A\r\n") << "decrypt"
+                                   << qint64(0) << 1;
+        QTest::newRow("CAM time-out 5 ms")
+            << "DVB-SAT"
+            << "DVB-T"
+            << QByteArray("[camconfig]\r\nmode=0\r\nmonitor=1\r\ntimeouttimer=5\r\n"
+                          "pollingtimer=100\r\npmttocapmtdelay=0\r\n"
+                          "capmttocapmtdelay=0\r\n")
+            << "camTimeout" << qint64(2000) << 1;
+        QTest::newRow("CAM mode 3") << "DVB-SAT"
+                                    << "DVB-T"
                                     << QByteArray("[camconfig]\r\nmode=3\r\nmonitor=1\r\ntimeouttimer=50\r\n"
                                                   "pollingtimer=100\r\npmttocapmtdelay=0\r\n"
                                                   "capmttocapmtdelay=0\r\n")
@@ -848,8 +864,10 @@ private slots:
         const QByteArray n31(31, 'N');
         QTest::newRow("7.2, 31 characters") << "7.2" << n31 << QByteArray("12") << true;
         QTest::newRow("7.2, 32 characters") << "7.2" << n31 + "N" << QByteArray("12") << false;
-        QTest::newRow("7.2, 300000 characters") << "7.2" << QByteArray(300000, 'N') << QByteArray("12") << false;
-        QTest::newRow("6.50, 300000 characters") << "6.50" << QByteArray(300000, 'N') << QByteArray("12") << false;
+        QTest::newRow("7.2, 300000 characters")
+            << "7.2" << QByteArray(300000, 'N') << QByteArray("12") << false;
+        QTest::newRow("6.50, 300000 characters")
+            << "6.50" << QByteArray(300000, 'N') << QByteArray("12") << false;
         QTest::newRow("6.50, network id 65536") << "6.50" << n31 << QByteArray("65536") << false;
         QTest::newRow("7.2, network id 65535") << "7.2" << n31 << QByteArray("65535") << true;
     }
@@ -888,20 +906,20 @@ private slots:
     // whole. The table mode is matched as names are.
     void lastLineAndTableMode_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("audioId");   // first audio entry's service id
-        QTest::addColumn<QString>("name");  // network name read
+        QTest::addColumn<int>("audioId");  // first audio entry's service id
+        QTest::addColumn<QString>("name"); // network name read
         QTest::addColumn<int>("skipped");
         QTest::addColumn<int>("replaced");
         const QByteArray nit = "[networkname]\r\nvalue=Hall A";
         QTest::newRow("audio entry cut inside its mask")
             << kHead + kTail + "[camaudiodecrypt]\r\nSID0=1502, 3\r\nSID1=1501, 1" << 1502
             << "Devizorevoride - Ch. A" << 1 << 0;
-        QTest::newRow("only audio entry cut") << kHead + kTail + "[camaudiodecrypt]\r\nSID1=1501, 1" << 0
-                                              << "Devizorevoride - Ch. A" << 1 << 0;
+        QTest::newRow("only audio entry cut")
+            << kHead + kTail + "[camaudiodecrypt]\r\nSID1=1501, 1" << 0 << "Devizorevoride - Ch. A" << 1 << 0;
         QTest::newRow("network name without line end")
             << kHead + kTail + nit << 0 << "Devizorevoride - Ch. A" << 0 << 1;
-        QTest::newRow("network name with line end")
-            << kHead + kTail + nit + "\r\n" << 0 << "Hall A" << 0 << 0;
+        QTest::newRow("network name with line end") << kHead + kTail + nit + "\r\n"
+                                                    << 0 << "Hall A" << 0 << 0;
         QTest::newRow("section line without line end")
             << kHead + kTail + nit + "\r\n[camaudiodecrypt]" << 0 << "Hall A" << 0 << 0;
     }
@@ -928,7 +946,8 @@ private slots:
         for (const char *mode : {"normal", "Normal", "NORMAL", " normal "}) {
             test::writeFile(file, QByteArray("[table]\r\nmode=") + mode +
                                       "\r\n[parentalcontrol]\r\nvalue=0\r\n[service]\r\n"
-                                      "SID1=301, 5, 0, A, 14\r\nSID2=302, 6, 0, B\r\n" + kTail);
+                                      "SID1=301, 5, 0, A, 14\r\nSID2=302, 6, 0, B\r\n" +
+                                      kTail);
             QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
             ReadConfigForBox(src, 0, 0, rec);
             QVERIFY2(!HotelLayout(src), mode);
@@ -961,7 +980,8 @@ private slots:
         QVERIFY2(lines[1].startsWith(QStringLiteral("\t2\tService: 301\t         \tLCN: 11\t\tName: Svc 1")),
                  qPrintable(lines[1]));
         QVERIFY2(lines[4].startsWith(QStringLiteral("\t5\tService: 304\t")), qPrintable(lines[4]));
-        QVERIFY2(lines[0].startsWith(QStringLiteral("\t1\tService: 0\t         \t    \t")), qPrintable(lines[0]));
+        QVERIFY2(lines[0].startsWith(QStringLiteral("\t1\tService: 0\t         \t    \t")),
+                 qPrintable(lines[0]));
         QVERIFY2(lines[15].startsWith(QStringLiteral("\t16\tService: 0\t         \tLCN: 40\t")),
                  qPrintable(lines[15]));
         // The file still holds the routed services only.

@@ -7,8 +7,8 @@
 #include "StandinProcess.h"
 #include "app/Globals.h"
 #include "app/Utility.h"
-#include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigApplySequence.h"
+#include "configfile/ConfigFileConstants.h"
 #include "configfile/ConfigReader.h"
 #include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
@@ -40,7 +40,8 @@ QStringList argumentsOf(const QStringList &received, const QString &command) {
 QString lastReplyTo(const QStringList &log, const QString &command) {
     QString reply;
     for (qsizetype k = 0; k + 1 < log.size(); ++k)
-        if (log[k].startsWith(QStringLiteral("RX ") + command) && log[k + 1].startsWith(QStringLiteral("TX OK ")))
+        if (log[k].startsWith(QStringLiteral("RX ") + command) &&
+            log[k + 1].startsWith(QStringLiteral("TX OK ")))
             reply = log[k + 1].mid(6).remove(QStringLiteral("\\r\\n"));
     return reply;
 }
@@ -76,14 +77,15 @@ void TestConfigUntouched::applySendsWhatTheBoxReported_data() {
     QTest::newRow("hotel 6.50, NIT never asked")
         << QStringList{"--fw", "6.50", "--hotel", "--cam", "CAM"} << QStringList{} << false << false << true;
     QTest::newRow("GETNIT and GETCAMWORKINGMODE refused")
-        << QStringList{"--cam", "CAM"} << QStringList{"GETNIT", "GETCAMWORKINGMODE"} << true << false << false;
-    QTest::newRow("all reported, 7.20") << QStringList{"--cam", "CAM"} << QStringList{} << true << true << true;
-    QTest::newRow("all reported, 6.50") << QStringList{"--fw", "6.50", "--cam", "CAM"} << QStringList{} << true
-                                        << true << true;
+        << QStringList{"--cam", "CAM"} << QStringList{"GETNIT", "GETCAMWORKINGMODE"} << true << false
+        << false;
+    QTest::newRow("all reported, 7.20")
+        << QStringList{"--cam", "CAM"} << QStringList{} << true << true << true;
+    QTest::newRow("all reported, 6.50")
+        << QStringList{"--fw", "6.50", "--cam", "CAM"} << QStringList{} << true << true << true;
     QTest::newRow("hotel, two inputs share the line-up")
         << QStringList{"--fw", "7.00", "--twin", "--hotel", "--mode", "MULTIPLEXER", "--routed", "2"}
-        << QStringList{} << true
-        << true << false;
+        << QStringList{} << true << true << false;
 }
 
 void TestConfigUntouched::applySendsWhatTheBoxReported() {
