@@ -291,6 +291,12 @@ void TestConfigApplyDialog::loadNotesAndOtherKind() {
     QCOMPARE(rec.messages.size(), 2);
     QVERIFY(d.Sequence.Running());
     d.Exit();
+    // Settings the file leaves out are named before Apply.
+    LoadedConfig.SkippedEntries = LoadedConfig.ReplacedValues = 0;
+    LoadedConfig.NitUnreported = LoadedConfig.CamSettingsUnreported = true;
+    show(d);
+    QCOMPARE(d.lblStatus->text(), Txt(223) + " : " + Txt(418) + " - " + Txt(235) + " : " + Txt(418));
+    d.Exit();
 }
 
 void TestConfigApplyDialog::applyThenExitAndShowAgain() {
