@@ -186,9 +186,7 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
         ++n;
     }
 
-    if (!nitReported) {
-        // nothing of the NIT
-    } else if (!generator) {
+    if (nitReported && !generator) {
         const NitSettings &nit = Device.Nit[size_t(p)];
         f.section("networkid");
         f.key("state", hotel ? 1 : int(nit.NetworkIdReplace));
@@ -200,7 +198,7 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
             f.section("networkname");
             f.key("value", nit.NetworkName);
         }
-    } else {
+    } else if (nitReported) {
         const NitGeneratorSettings &g = Device.NitGenerator[size_t(p)];
         f.section("originalnetworkid");
         f.key("value", g.OriginalNetworkId);
