@@ -541,11 +541,31 @@ void ConfigApplySequence::stepLcnTable() {
     wait(configfile::applytiming::EntryPauseMs, [this] {
         setStatus(Txt(configfile::text::SendLcnTable) + kDots);
         ResultApplyStep = 0;
-        LcnTable.fill(0);
+        // The table covers the whole output list: the positions of the
+        // other input (a two-input box outside the "REMULTIPLEXER" mode
+        // shares one line-up) keep the LCNs the box last listed, and this
+        // input's part takes the file's.
+        const int list = configfile::outputOfChannel(m_ch);
+        const HotelPart part = HotelPartOf(m_ch, list);
+        const bool shared = Device.TwinInput && Device.DeviceMode != QLatin1String("REMULTIPLEXER");
+        const auto ownPosition = [&](int k) {
+            if (!shared)
+                return true;
+            if (part.count > 0)
+                return k >= part.first && k < part.first + part.count;
+            // The part is not known yet: only the positions the file names.
+            for (const ConfigService &e : LoadedConfig.Services)
+                if (e.ServiceId != 0 && e.Order == k)
+                    return true;
+            return false;
+        };
+        for (int k = 0; k < configfile::applylimit::LcnPositions; ++k)
+            LcnTable[size_t(k)] =
+                ownPosition(k) ? 0 : qint16(Device.HotelLcnTable[size_t(list)][size_t(k)].Lcn);
         if (!listEmpty(LoadedConfig.Services)) {
             for (const ConfigService &e : LoadedConfig.Services) {
                 // A position outside the table's sixteen places has no LCN to restore.
-                if (e.Order >= 0 && e.Order < configfile::applylimit::LcnPositions)
+                if (e.Order >= 0 && e.Order < configfile::applylimit::LcnPositions && ownPosition(e.Order))
                     LcnTable[size_t(e.Order)] = e.Channel;
             }
         }
@@ -614,6 +634,14 @@ void ConfigApplySequence::stepNit() {
         return;
     }
     const LoadedConfigRecord &c = LoadedConfig;
+    if (c.NitUnreported) {
+        // The box had not reported its NIT when the file was saved: the file
+        // holds no value to send.
+        setStatus(Txt(configfile::text::SendNit) + kDots + Txt(configfile::text::NothingToRestore) +
+                  QLatin1Char('.'));
+        stepCamMode();
+        return;
+    }
     const size_t ch = size_t(m_ch);
     if (generator) {
         NitGeneratorSettings &g = Device.NitGenerator[ch];
@@ -648,6 +676,12 @@ void ConfigApplySequence::stepCamMode() {
     }
     wait(configfile::applytiming::SettlePauseMs, [this] {
         const LoadedConfigRecord &c = LoadedConfig;
+        if (c.CamSettingsUnreported) {
+            setStatus(Txt(configfile::text::SendCamMode) + kDots + Txt(configfile::text::NothingToRestore) +
+                      QLatin1Char('.'));
+            end();
+            return;
+        }
         CamModule &cam = Device.Cams[size_t(m_ch)];
         cam.Mode = c.CamMode;
         cam.Monitor = c.CamMonitor;

@@ -68,6 +68,8 @@ inline constexpr int WindowCaption = 90;
 inline constexpr int SendNit = 223;
 inline constexpr int SendCamMode = 235;
 inline constexpr int SendLcnTable = 349;
+inline constexpr int NothingToRestore = 421; // "nothing to restore: the box had not reported it"
+
 inline constexpr int RestoreLcn = 352;
 inline constexpr int NoBoxIdentified = 374;  // "No box is identified: nothing was saved"
 inline constexpr int ListIncomplete = 375;   // "The output list is not read completely: nothing was saved"
@@ -119,6 +121,21 @@ inline constexpr int kDefaultCamMonitor = 1;
 inline constexpr int kDefaultCamTimeout = 2000;
 inline constexpr int kDefaultCamPolling = 100;
 inline constexpr int kDefaultCamDelay = 1000;
+
+// [table] key that names the settings a file leaves out because the box
+// had not reported them when it was saved ("nit", "camconfig", joined by
+// ", "). Readers that do not know the key ignore it.
+inline constexpr const char *kUnreportedKey = "notreported";
+inline constexpr const char *kUnreportedNit = "nit";
+inline constexpr const char *kUnreportedCam = "camconfig";
+
+// Bounds of the values a file gives, those of the dialogs that set them.
+inline constexpr int kMaxLcn = 999;
+inline constexpr int kMaxNitId = 65535;
+inline constexpr int kMaxNetworkNameLength = 31;
+inline constexpr int kMaxCamMode = 2;
+inline constexpr int kMinCamTimer = 10;
+inline constexpr int kMaxCamTimer = 10000;
 
 // Parental rating = age minus this.
 inline constexpr int kParentalAgeOffset = 3;

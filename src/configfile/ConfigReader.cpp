@@ -11,6 +11,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/RoutedServices.h"
 #include "platform/Locale.h"
+#include "tuning/TuningCodes.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,22 @@ public:
         else
             bad();
     }
+    // A frequency in MHz whose nearest whole number (halves to even) lies
+    // in [lo, hi], the range of the dialog that sets it.
+    void mhz(const QString &sec, const char *key, float def, float *field, int lo, int hi) {
+        *field = def;
+        if (!m_s.hasKey(sec, QLatin1String(key)))
+            return;
+        float v;
+        if (toSingle(m_s.value(sec, QLatin1String(key), QString()), true, &v) && inWholeRange(v, lo, hi))
+            *field = v;
+        else
+            bad();
+    }
+    static bool inWholeRange(float v, int lo, int hi) {
+        const double w = std::nearbyint(double(v));
+        return w >= lo && w <= hi;
+    }
     // A MAC address: six hexadecimal parts of 0..255, else the default whole.
     void mac(const QString &sec, const std::array<qint16, 6> &def, std::array<qint16, 6> *field) {
         *field = def;
@@ -116,11 +133,17 @@ public:
             bad();
     }
     // A text the box receives in its 8-bit code (Latin-1): one with a
-    // character outside it would reach the box as "?", so the default stands.
-    QString wireText(const QString &sec, const char *key, const QString &def) {
+    // character outside it would reach the box as "?", and one longer than
+    // the dialog that sets it allows would not be taken whole, so the
+    // default stands.
+    QString wireText(const QString &sec, const char *key, const QString &def, int maxLength) {
         if (!m_s.hasKey(sec, QLatin1String(key)))
             return def;
         const QString v = m_s.value(sec, QLatin1String(key), QString()).trimmed();
+        if (v.size() > maxLength) {
+            bad();
+            return def;
+        }
         for (const QChar c : v)
             if (c.unicode() > 0xFF) {
                 bad();
@@ -140,7 +163,6 @@ private:
 
 // Ranges of the output fields the box keeps in 16 bits or as ports.
 constexpr qint64 kMaxPort = 65535;
-constexpr qint64 kMax16 = std::numeric_limits<qint16>::max();
 
 QList<ConfigAudioEntry> readAudioEntries(const ConfigSource &s, LoadedConfigRecord &rec) {
     const QString sec = QStringLiteral("camaudiodecrypt");
@@ -168,31 +190,54 @@ void readEthOutput(Reader &r, const DvbEthOutput &def, LoadedConfigRecord &rec) 
     r.whole(kOut, "sourceport", def.SourcePort, &rec.SourcePort, 0, kMaxPort);
     r.ip(kOut, "destinationip", def.DestinationIp, &rec.DestinationIp);
     r.whole(kOut, "destinationport", def.DestinationPort, &rec.DestinationPort, 0, kMaxPort);
-    r.whole(kOut, "outputrate", def.OutputRate, &rec.OutputRate, 0);
-    r.whole(kOut, "outputmode", def.OutputMode, &rec.OutputMode);
+    r.whole(kOut, "outputrate", def.OutputRate, &rec.OutputRate, tuning::kOutputRateMin,
+            tuning::kOutputRateMax);
+    r.whole(kOut, "outputmode", def.OutputMode, &rec.OutputMode, 0, 1);
 }
 
+// The output readers take the codes and ranges of the output dialogs: a
+// value that no dialog could set keeps the box's value and is counted.
 void readDvbTOutput(Reader &r, const DvbTOutput &def, LoadedConfigRecord &rec) {
-    r.whole(kOut, "fec", def.Fec, &rec.Fec);
-    r.whole(kOut, "mapping", def.Mapping, &rec.Mapping);
-    r.whole(kOut, "mode", def.Mode, &rec.Mode);
-    r.whole(kOut, "guard", def.Guard, &rec.Guard);
-    r.whole(kOut, "band", def.Band, &rec.Band);
-    r.whole(kOut, "indepth", def.InDepth, &rec.InDepth);
-    r.whole(kOut, "cellidstatus", def.CellIdEnabled, &rec.CellIdStatus);
-    r.whole(kOut, "cellidvalue", def.CellId, &rec.CellIdValue, 0, 65535);
+    r.whole(kOut, "fec", def.Fec, &rec.Fec, 0, 8);
+    r.whole(kOut, "mapping", def.Mapping, &rec.Mapping, 0, 3);
+    r.whole(kOut, "mode", def.Mode, &rec.Mode, 0, 5);
+    r.whole(kOut, "guard", def.Guard, &rec.Guard, 0, 6);
+    r.whole(kOut, "band", def.Band, &rec.Band, tuning::kBand8MHz, tuning::kBand5MHz);
+    r.whole(kOut, "indepth", def.InDepth, &rec.InDepth, 0, 1);
+    r.whole(kOut, "cellidstatus", def.CellIdEnabled, &rec.CellIdStatus, 0, 1);
+    r.whole(kOut, "cellidvalue", def.CellId, &rec.CellIdValue, 0, tuning::kCellIdMax);
 }
 
 void readDvbCOutput(Reader &r, const DvbCOutput &def, LoadedConfigRecord &rec) {
-    r.whole(kOut, "mapping", def.Constellation, &rec.Mapping);
-    r.whole(kOut, "rolloff", def.RollOff, &rec.Rolloff);
-    r.whole(kOut, "symbolrate", qint32(def.SymbolRate), &rec.SymbolRate, 0, kMax16);
+    r.whole(kOut, "mapping", def.Constellation, &rec.Mapping, 0, 4);
+    r.whole(kOut, "rolloff", def.RollOff, &rec.Rolloff, 0, 2);
+    r.whole(kOut, "symbolrate", qint32(def.SymbolRate), &rec.SymbolRate, tuning::kCableSymbolRateMin,
+            tuning::kCableSymbolRateMax);
 }
 
 void readDvbSOutput(Reader &r, const DvbSOutput &def, LoadedConfigRecord &rec) {
-    r.whole(kOut, "fec", def.Fec, &rec.Fec);
-    r.whole(kOut, "rolloff", def.RollOff, &rec.Rolloff);
-    r.whole(kOut, "symbolrate", qint32(def.SymbolRate), &rec.SymbolRate, 0, kMax16);
+    r.whole(kOut, "fec", def.Fec, &rec.Fec, 0, 4);
+    r.whole(kOut, "rolloff", def.RollOff, &rec.Rolloff, 0, 2);
+    r.whole(kOut, "symbolrate", qint32(def.SymbolRate), &rec.SymbolRate, tuning::kSatOutSymbolRateMin,
+            tuning::kSatOutSymbolRateMax);
+}
+
+// The tone and DiSEqC byte the satellite dialog makes: bit 0 the tone,
+// bits 4 to 6 a port from 0 (off) to 4, every other bit clear.
+bool toneByteValid(quint8 tone) {
+    return (tone & ~0x71) == 0 && ((tone >> tuning::kDiseqcShift) & 7) < tuning::kDiseqcPorts;
+}
+
+// A key line cut from the file's end counts as a skipped entry in the two
+// list sections and as a value taken from the box elsewhere.
+void countCutLine(const ConfigSource &s, LoadedConfigRecord &rec) {
+    if (s.cutSection.isEmpty())
+        return;
+    if (s.cutSection.compare(QLatin1String("service"), Qt::CaseInsensitive) == 0 ||
+        s.cutSection.compare(QLatin1String("camaudiodecrypt"), Qt::CaseInsensitive) == 0)
+        ++rec.SkippedEntries;
+    else
+        ++rec.ReplacedValues;
 }
 
 // The first service entry's id, when the file has entries: a file whose
@@ -216,6 +261,15 @@ QString ConfigSource::value(const QString &section, const QString &key, const QS
 
 QStringList ConfigSource::keys(const QString &section) const {
     return m_ini.keys(section);
+}
+
+bool ConfigSource::unreported(const char *what) const {
+    const QStringList named =
+        value(QStringLiteral("table"), QLatin1String(kUnreportedKey), QString()).split(QLatin1Char(','));
+    for (const QString &n : named)
+        if (n.trimmed().compare(QLatin1String(what), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error) {
@@ -242,7 +296,29 @@ bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error)
             return false;
         }
     }
-    const QString text = platform::decodeIniBytes(bytes);
+    QString text = platform::decodeIniBytes(bytes);
+    // The writer ends every line: a last key line without its line end may
+    // have been cut anywhere (inside a number, inside a list entry), so it is
+    // not taken. A section line or a blank one is whole as it stands.
+    QString cutSection;
+    if (!text.endsWith(QLatin1Char('\n'))) {
+        const qsizetype start = text.lastIndexOf(QLatin1Char('\n')) + 1;
+        const QString last = text.mid(start).trimmed();
+        if (!last.isEmpty() && !last.startsWith(QLatin1Char('[')) && !last.startsWith(QLatin1Char(';'))) {
+            text.truncate(start);
+            cutSection = QStringLiteral("?");
+            // The section the line stood in.
+            const QStringList before =
+                QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+            for (qsizetype k = before.size() - 1; k >= 0; --k) {
+                const QString l = before[k].trimmed();
+                if (l.startsWith(QLatin1Char('[')) && l.contains(QLatin1Char(']'))) {
+                    cutSection = l.mid(1, l.indexOf(QLatin1Char(']')) - 1).trimmed();
+                    break;
+                }
+            }
+        }
+    }
     const QStringList lines =
         QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
     for (const QString &raw : lines) {
@@ -255,6 +331,7 @@ bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error)
     ConfigSource read;
     read.path = path;
     read.setText(text);
+    read.cutSection = cutSection;
     // A configuration file always opens with the table mode, and its first
     // service entry starts with a service id.
     if (!read.hasKey(QStringLiteral("table"), QStringLiteral("mode")) || !firstEntryReadable(read)) {
@@ -263,9 +340,11 @@ bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error)
     }
     // Every file ends with the network identifiers (and the CAM settings
     // when it has them): a file cut after a whole line lacks some of them.
+    // A file that names the NIT as not reported by the box has none.
     bool whole = read.hasKey(QStringLiteral("parentalcontrol"), QStringLiteral("value")) &&
-                 read.hasKey(QStringLiteral("networkid"), QStringLiteral("value")) &&
-                 read.hasKey(QStringLiteral("transportid"), QStringLiteral("value"));
+                 (read.unreported(kUnreportedNit) ||
+                  (read.hasKey(QStringLiteral("networkid"), QStringLiteral("value")) &&
+                   read.hasKey(QStringLiteral("transportid"), QStringLiteral("value"))));
     if (!read.keys(QStringLiteral("camconfig")).isEmpty())
         for (const char *key :
              {"mode", "monitor", "timeouttimer", "pollingtimer", "pmttocapmtdelay", "capmttocapmtdelay"})
@@ -294,8 +373,9 @@ QString LookUpChannelName(float frequency, const QStringList &lines) {
 }
 
 bool HotelLayout(const ConfigSource &s) {
-    return s.value(QStringLiteral("table"), QStringLiteral("mode"), QStringLiteral("normal")) !=
-           QLatin1String("normal");
+    return s.value(QStringLiteral("table"), QStringLiteral("mode"), QStringLiteral("normal"))
+               .trimmed()
+               .compare(QLatin1String("normal"), Qt::CaseInsensitive) != 0;
 }
 
 bool DecryptAllowed(int o) {
@@ -322,8 +402,11 @@ QList<ConfigService> ReadServiceEntries(const ConfigSource &s, bool hotelLayout,
             ++rec.SkippedEntries;
             continue;
         }
-        if (v.size() > 1 && !toWhole(v[1], &e.Channel))
+        // An LCN the service dialog could not set is no LCN.
+        if (v.size() > 1 && (!toWhole(v[1], &e.Channel) || e.Channel < 0 || e.Channel > kMaxLcn)) {
+            e.Channel = 0;
             rec.ReplacedValues++;
+        }
         const qint16 place = qint16(list.size());
         qint16 age = 0;
         bool ageGiven = false;
@@ -331,8 +414,10 @@ QList<ConfigService> ReadServiceEntries(const ConfigSource &s, bool hotelLayout,
             e.Name = v.value(2);
             e.Order = place;
         } else {
-            if (decryptAllowed && !toWhole(v[2], &e.Decrypt))
+            if (decryptAllowed && (!toWhole(v[2], &e.Decrypt) || e.Decrypt < 0 || e.Decrypt > 1)) {
+                e.Decrypt = 0;
                 rec.ReplacedValues++;
+            }
             e.Name = v[3];
             if (!hotelLayout) {
                 e.Order = place;
@@ -374,33 +459,46 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
     // file's value or the box's.
     rec = LoadedConfigRecord{};
     rec.FileKind = QFileInfo(s.path).suffix().toLower();
+    countCutLine(s, rec);
     Reader r(s, rec);
     const bool hotel = HotelLayout(s);
     const InputTuner &in = Device.Inputs[size_t(i)];
     switch (inputLetter(Device.InputKind[size_t(i)])) {
-    case 's':
+    case 's': {
         // The satellite frequency is whole MHz: no "." to translate.
         r.single(kIn, "frequency", float(in.Sat.Frequency), &rec.InputFrequency, false);
-        r.whole(kIn, "symbolrate", in.Sat.SymbolRate, &rec.InputSymbolRate);
-        r.whole(kIn, "polarization", in.Sat.LnbPower, &rec.InputPolarization);
+        r.whole(kIn, "symbolrate", in.Sat.SymbolRate, &rec.InputSymbolRate, tuning::kSatSymbolRateMin,
+                tuning::kSatSymbolRateMax);
+        r.whole(kIn, "polarization", in.Sat.LnbPower, &rec.InputPolarization, tuning::kLnbVertical,
+                tuning::kLnbOff);
         r.whole(kIn, "tone", in.Sat.ToneDiseqc, &rec.InputTone);
-        r.whole(kIn, "oscillator", in.Sat.Oscillator, &rec.InputOscillator);
+        if (!toneByteValid(rec.InputTone)) {
+            r.bad();
+            rec.InputTone = in.Sat.ToneDiseqc;
+        }
+        r.whole(kIn, "oscillator", in.Sat.Oscillator, &rec.InputOscillator, tuning::kOscillator9750,
+                tuning::kOscillator5150);
+        // Whole MHz within the band of the oscillator, as the satellite
+        // dialog takes it: a terrestrial file's 506.000 is no satellite
+        // frequency.
+        const bool cBand = rec.InputOscillator == tuning::kOscillator5150;
+        const float f = rec.InputFrequency;
+        if (s.hasKey(kIn, QStringLiteral("frequency")) &&
+            (f != std::floor(f) || f < float(cBand ? tuning::kCBandLow : tuning::kKuBandLow) ||
+             f > float(cBand ? tuning::kCBandTop : tuning::kKuBandHigh))) {
+            r.bad();
+            rec.InputFrequency = float(in.Sat.Frequency);
+        }
         break;
+    }
     case 't':
-        r.single(kIn, "frequency", in.Dtt.Frequency, &rec.InputFrequency);
-        r.whole(kIn, "band", in.Dtt.Band, &rec.InputBand);
+        r.mhz(kIn, "frequency", in.Dtt.Frequency, &rec.InputFrequency, tuning::kTerrestrialMin,
+              tuning::kTerrestrialMax);
+        r.whole(kIn, "band", in.Dtt.Band, &rec.InputBand, tuning::kBand8MHz, tuning::kBand5MHz);
         rec.InputChannelName = LookUpChannelName(rec.InputFrequency, in.Dtt.ChannelLines);
         break;
     default:
         break;
-    }
-    if (inputLetter(Device.InputKind[size_t(i)]) == 's') {
-        // A satellite frequency is whole MHz.
-        const float f = rec.InputFrequency;
-        if (f != std::floor(f) || f > float(std::numeric_limits<qint32>::max())) {
-            r.bad();
-            rec.InputFrequency = float(in.Sat.Frequency);
-        }
     }
 
     const OutputChannel &out = Device.Outputs[size_t(o)];
@@ -431,17 +529,20 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
     } else {
         switch (kind) {
         case 't':
-            r.single(kOut, "frequency", out.DvbT.Frequency, &rec.OutputFrequency[0]);
+            r.mhz(kOut, "frequency", out.DvbT.Frequency, &rec.OutputFrequency[0], tuning::kTerrestrialMin,
+                  tuning::kTerrestrialMax);
             rec.OutputChannelName[0] = LookUpChannelName(rec.OutputFrequency[0], outA.DvbT.ChannelLines);
             readDvbTOutput(r, out.DvbT, rec);
             break;
         case 'c':
-            r.single(kOut, "frequency", out.DvbC.Frequency, &rec.OutputFrequency[0]);
+            r.mhz(kOut, "frequency", out.DvbC.Frequency, &rec.OutputFrequency[0], tuning::kTerrestrialMin,
+                  tuning::kTerrestrialMax);
             rec.OutputChannelName[0] = LookUpChannelName(rec.OutputFrequency[0], outA.DvbC.ChannelLines);
             readDvbCOutput(r, out.DvbC, rec);
             break;
         case 's':
-            r.single(kOut, "frequency", out.DvbS.Frequency, &rec.OutputFrequency[0]);
+            r.mhz(kOut, "frequency", out.DvbS.Frequency, &rec.OutputFrequency[0], tuning::kSatOutFrequencyMin,
+                  tuning::kSatOutFrequencyMax);
             rec.OutputChannelName[0].clear();
             readDvbSOutput(r, out.DvbS, rec);
             break;
@@ -457,35 +558,46 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
     rec.Services = ReadServiceEntries(s, hotel, DecryptAllowed(o), rec,
                                       Device.HotelMode ? HotelPartOf(i, outputOfChannel(i)) : HotelPart{});
 
+    // The NIT values take the bounds of the NIT dialogs.
+    rec.NitUnreported = s.unreported(kUnreportedNit);
+    rec.CamSettingsUnreported = s.unreported(kUnreportedCam);
+    const QString netId = QStringLiteral("networkid");
+    const QString tsId = QStringLiteral("transportid");
     if (!VersionAtLeast(Device.FirmwareVersion, kNitGeneratorFirmware)) {
         const NitSettings &nit = Device.Nit[size_t(i)];
-        r.whole(QStringLiteral("networkid"), "state", nit.NetworkIdReplace, &rec.NetworkIdReplace);
-        r.whole(QStringLiteral("networkid"), "value", nit.NetworkId, &rec.NetworkId);
-        r.whole(QStringLiteral("transportid"), "state", nit.TransportIdReplace, &rec.TransportIdReplace);
-        r.whole(QStringLiteral("transportid"), "value", nit.TransportId, &rec.TransportId);
+        r.whole(netId, "state", nit.NetworkIdReplace, &rec.NetworkIdReplace, 0, 1);
+        r.whole(netId, "value", nit.NetworkId, &rec.NetworkId, 0, kMaxNitId);
+        r.whole(tsId, "state", nit.TransportIdReplace, &rec.TransportIdReplace, 0, 1);
+        r.whole(tsId, "value", nit.TransportId, &rec.TransportId, 0, kMaxNitId);
         if (VersionNumber(Device.FirmwareVersion) > kNetworkNameFirmware)
-            rec.NetworkName = r.wireText(QStringLiteral("networkname"), "value", nit.NetworkName);
+            rec.NetworkName =
+                r.wireText(QStringLiteral("networkname"), "value", nit.NetworkName, kMaxNetworkNameLength);
     } else {
         const NitGeneratorSettings &g = Device.NitGenerator[size_t(i)];
-        r.whole(QStringLiteral("originalnetworkid"), "value", g.OriginalNetworkId, &rec.OriginalNetworkId);
-        r.whole(QStringLiteral("transportid"), "value", g.TransportStreamId, &rec.TransportId);
-        r.whole(QStringLiteral("networkid"), "value", g.NetworkId, &rec.NetworkId);
+        r.whole(QStringLiteral("originalnetworkid"), "value", g.OriginalNetworkId, &rec.OriginalNetworkId, 0,
+                kMaxNitId);
+        r.whole(tsId, "value", g.TransportStreamId, &rec.TransportId, 0, kMaxNitId);
+        r.whole(netId, "value", g.NetworkId, &rec.NetworkId, 0, kMaxNitId);
         // A zero identifier would switch the generator off: keep the box's.
         if (rec.TransportId == 0)
             rec.TransportId = g.TransportStreamId;
         if (rec.NetworkId == 0)
             rec.NetworkId = g.NetworkId;
-        r.whole(QStringLiteral("privatedata"), "value", g.PrivateData, &rec.PrivateData);
-        rec.NetworkName = r.wireText(QStringLiteral("networkname"), "value", g.NetworkName);
+        r.whole(QStringLiteral("privatedata"), "value", g.PrivateData, &rec.PrivateData, 0, kMaxNitId);
+        rec.NetworkName =
+            r.wireText(QStringLiteral("networkname"), "value", g.NetworkName, kMaxNetworkNameLength);
     }
 
+    // The CAM settings take the bounds of the CAM settings dialog.
     const QString cam = QStringLiteral("camconfig");
-    r.whole(cam, "mode", quint8(kDefaultCamMode), &rec.CamMode);
-    r.whole(cam, "monitor", quint8(kDefaultCamMonitor), &rec.CamMonitor);
-    r.whole(cam, "timeouttimer", qint32(kDefaultCamTimeout), &rec.CamTimeoutTimer);
-    r.whole(cam, "pollingtimer", qint32(kDefaultCamPolling), &rec.CamPollingTimer);
-    r.whole(cam, "pmttocapmtdelay", qint32(kDefaultCamDelay), &rec.CamPmtToCaPmtDelay);
-    r.whole(cam, "capmttocapmtdelay", qint32(kDefaultCamDelay), &rec.CamCaPmtToCaPmtDelay);
+    r.whole(cam, "mode", quint8(kDefaultCamMode), &rec.CamMode, 0, kMaxCamMode);
+    r.whole(cam, "monitor", quint8(kDefaultCamMonitor), &rec.CamMonitor, 0, 1);
+    r.whole(cam, "timeouttimer", qint32(kDefaultCamTimeout), &rec.CamTimeoutTimer, kMinCamTimer,
+            kMaxCamTimer);
+    r.whole(cam, "pollingtimer", qint32(kDefaultCamPolling), &rec.CamPollingTimer, kMinCamTimer,
+            kMaxCamTimer);
+    r.whole(cam, "pmttocapmtdelay", qint32(kDefaultCamDelay), &rec.CamPmtToCaPmtDelay, 0, kMaxCamTimer);
+    r.whole(cam, "capmttocapmtdelay", qint32(kDefaultCamDelay), &rec.CamCaPmtToCaPmtDelay, 0, kMaxCamTimer);
 
     rec.AudioDecrypt = readAudioEntries(s, rec);
 }
@@ -493,6 +605,7 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
 InfoKinds ReadConfigForInfo(const ConfigSource &s, int o, LoadedConfigRecord &rec) {
     rec = LoadedConfigRecord{};
     rec.FileKind = QFileInfo(s.path).suffix().toLower();
+    countCutLine(s, rec);
     Reader r(s, rec);
     InfoKinds kinds;
     const bool hotel = HotelLayout(s);

@@ -23,6 +23,13 @@ public:
     QStringList keys(const QString &section) const;
     bool hasKey(const QString &section, const QString &key) const { return m_ini.contains(section, key); }
     void setText(const QString &text) { m_ini.setText(text); }
+    // The section of a last key line that had no line end and was not
+    // taken (it may have been cut anywhere, even inside a number); empty
+    // when there was none.
+    QString cutSection;
+    // True when [table] names `what` among the settings the box had not
+    // reported when the file was saved.
+    bool unreported(const char *what) const;
 
 private:
     platform::IniFile m_ini;
@@ -32,7 +39,8 @@ private:
 // when it cannot be read, is empty, holds what no configuration file holds
 // (binary data, a broken section line), is no configuration file (no table
 // mode, a first service entry without a service id) or was cut short (its
-// closing sections are missing). A last line without a line end is fine.
+// closing sections are missing). A last key line without a line end is
+// not taken: it cannot be told from one cut short.
 bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error);
 
 // Load Config: reads by the box's kinds of input i and output o (the tabs
@@ -57,7 +65,8 @@ InfoKinds ReadConfigForInfo(const ConfigSource &source, int o, LoadedConfigRecor
 // Skipped entries and replaced values are counted in `rec`.
 QList<ConfigService> ReadServiceEntries(const ConfigSource &source, bool hotelLayout, bool decryptAllowed,
                                         LoadedConfigRecord &rec, HotelPart lineUp);
-// True when the table mode selects the hotel layout (anything but "normal").
+// True when the table mode selects the hotel layout: anything but "normal",
+// which is matched as names are (any case, blanks around it ignored).
 bool HotelLayout(const ConfigSource &source);
 // Whether Decrypt is taken from the file, for output tab o.
 bool DecryptAllowed(int o);

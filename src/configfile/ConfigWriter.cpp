@@ -83,8 +83,25 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
     const bool hotel = Device.HotelMode;
     IniText f;
 
+    // Settings the box has not reported since it was identified are left
+    // out: the records hold no value of the box there, and a file must not
+    // make Apply send what the box never had. The table says which ones, so
+    // that a reader tells them from a file that was cut short.
+    const bool generator = VersionAtLeast(Device.FirmwareVersion, kNitGeneratorFirmware);
+    const bool nitReported =
+        generator ? Device.NitGenerator[size_t(p)].Reported : Device.Nit[size_t(p)].Reported;
+    const bool camSettings = camCondition(p);
+    const bool camReported = Device.Cams[size_t(p)].WorkingModeReported;
+    QStringList unreported;
+    if (!nitReported)
+        unreported << QLatin1String(kUnreportedNit);
+    if (camSettings && !camReported)
+        unreported << QLatin1String(kUnreportedCam);
+
     f.section("table");
     f.key("mode", hotel ? QStringLiteral("hotel") : QStringLiteral("normal"));
+    if (!unreported.isEmpty())
+        f.key(kUnreportedKey, unreported.join(QStringLiteral(", ")));
     f.section("parentalcontrol");
     f.key("value", Device.ParentalControl ? QStringLiteral("1") : QStringLiteral("0"));
 
@@ -169,7 +186,7 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
         ++n;
     }
 
-    if (!VersionAtLeast(Device.FirmwareVersion, kNitGeneratorFirmware)) {
+    if (nitReported && !generator) {
         const NitSettings &nit = Device.Nit[size_t(p)];
         f.section("networkid");
         f.key("state", hotel ? 1 : int(nit.NetworkIdReplace));
@@ -181,7 +198,7 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
             f.section("networkname");
             f.key("value", nit.NetworkName);
         }
-    } else {
+    } else if (nitReported) {
         const NitGeneratorSettings &g = Device.NitGenerator[size_t(p)];
         f.section("originalnetworkid");
         f.key("value", g.OriginalNetworkId);
@@ -195,15 +212,17 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
         f.key("value", g.NetworkName);
     }
 
-    if (camCondition(p)) {
+    if (camSettings) {
         const CamModule &cam = Device.Cams[size_t(p)];
-        f.section("camconfig");
-        f.key("mode", cam.Mode);
-        f.key("monitor", cam.Monitor);
-        f.key("timeouttimer", cam.TimeoutTimer);
-        f.key("pollingtimer", cam.PollingTimer);
-        f.key("pmttocapmtdelay", cam.PmtToCaPmtDelay);
-        f.key("capmttocapmtdelay", cam.CaPmtToCaPmtDelay);
+        if (camReported) {
+            f.section("camconfig");
+            f.key("mode", cam.Mode);
+            f.key("monitor", cam.Monitor);
+            f.key("timeouttimer", cam.TimeoutTimer);
+            f.key("pollingtimer", cam.PollingTimer);
+            f.key("pmttocapmtdelay", cam.PmtToCaPmtDelay);
+            f.key("capmttocapmtdelay", cam.CaPmtToCaPmtDelay);
+        }
         bool first = true;
         for (int i = 0; i < kAudioEntries; ++i) {
             const CamAudioEntry &a = cam.AudioDecrypt[size_t(i)];

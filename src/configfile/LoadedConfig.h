@@ -66,6 +66,10 @@ struct LoadedConfigRecord {
     QString NetworkName;
     QList<ConfigService> Services;
     QList<ConfigAudioEntry> AudioDecrypt;
+    // Settings the file leaves out because the box had not reported them
+    // when it was saved: Apply has nothing to send for them.
+    bool NitUnreported = false;
+    bool CamSettingsUnreported = false;
     // What the last read made of the file: its extension (lower case),
     // entries it skipped and values it replaced by the box's.
     QString FileKind;

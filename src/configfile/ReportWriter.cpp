@@ -227,7 +227,11 @@ void serviceLines(Report &r, int o, const RoutedServiceList *routed) {
         return;
     const bool freeCam = Device.CamKind == QLatin1String("FREE");
     int ordinal = 0;
-    for (const RoutedService &s : routed->All()) {
+    // In hotel mode one line for each position of the list, a free one with
+    // the service id 0.
+    const QList<RoutedService> &lines =
+        Device.HotelMode && !routed->LineUp().isEmpty() ? routed->LineUp() : routed->All();
+    for (const RoutedService &s : lines) {
         if (o == 1 && s.Input != 1)
             continue;
         QStringList fields;

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "configfile/ConfigApplySequence.h"
+#include "configfile/ConfigFileConstants.h"
 #include "configfile/LoadedConfig.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
@@ -50,6 +51,10 @@ private slots:
     void nitByFirmware();
     void emptyServiceListStillResetsAndReads();
     void exitStopsTheRun();
+    void hotelLcnTableKeepsOtherInputsPositions_data();
+    void hotelLcnTableKeepsOtherInputsPositions();
+    void unreportedSettingsAreNotSent_data();
+    void unreportedSettingsAreNotSent();
 
 private:
     // Runs to the end (or fails the test after `ms`).
@@ -329,10 +334,16 @@ void TestConfigApply::hotelInputBSendsIndexWithinItsPart() {
     Device.FirmwareVersion = QStringLiteral("7.2");
     Device.FreeChannels = {8, 8};
     m_restore = true;
+    // Input A's positions 1 and 2 carry LCNs 31 and 32; they stay.
+    Device.HotelLcnTable[0][1].Lcn = 31;
+    Device.HotelLcnTable[0][2].Lcn = 32;
+    Device.HotelLcnTable[0][10].Lcn = 42;
     LoadedConfig.Services = {service(201, 5, 9), service(202, 6, 12)};
     QVERIFY(runToEnd(1));
     QCOMPARE(m_engine->serviceArgs, QStringList({"201,5,0,1,0,1", "202,6,0,4,0,1"}));
     std::array<qint16, 16> expected{};
+    expected[1] = 31;
+    expected[2] = 32;
     expected[9] = 5;
     expected[12] = 6;
     QVERIFY(m_engine->lcnTables.first() == expected);
@@ -495,6 +506,90 @@ void TestConfigApply::exitStopsTheRun() {
     // A new run starts from the beginning.
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log.mid(atExit.size()).first(), QStringLiteral("TUNER 0"));
+}
+
+// A hotel box whose two inputs share one line-up: the LCN table a file sends
+// takes the file's LCNs in the part of its input and keeps the box's LCNs
+// in the other input's part. In the "REMULTIPLEXER" mode each input has a
+// list of its own and the file gives the whole table.
+void TestConfigApply::hotelLcnTableKeepsOtherInputsPositions_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QList<int>>("expected"); // sixteen LCNs
+    // Box: A at positions 1-2 (LCN 31/32), B at 9-10 (LCN 41/42).
+    QTest::newRow("A's file, 7.2") << "MULTIPLEXER"
+                                   << "7.2" << 0
+                                   << QList<int>{0, 51, 0, 53, 0, 0, 0, 0, 0, 41, 42, 0, 0, 0, 0, 0};
+    QTest::newRow("A's file, 7.0 (8 fixed positions each)")
+        << "MULTIPLEXER"
+        << "7.0" << 0 << QList<int>{0, 51, 0, 53, 0, 0, 0, 0, 0, 41, 42, 0, 0, 0, 0, 0};
+    QTest::newRow("B's file, 7.2") << "MULTIPLEXER"
+                                   << "7.2" << 1
+                                   << QList<int>{0, 31, 32, 0, 0, 0, 0, 0, 0, 0, 0, 61, 0, 63, 0, 0};
+    QTest::newRow("REMULTIPLEXER, A's file")
+        << "REMULTIPLEXER"
+        << "7.2" << 0 << QList<int>{0, 51, 0, 53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+}
+
+void TestConfigApply::hotelLcnTableKeepsOtherInputsPositions() {
+    QFETCH(QString, mode);
+    QFETCH(QString, firmware);
+    QFETCH(int, channel);
+    QFETCH(QList<int>, expected);
+    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("SAT")};
+    Device.TwinInput = true;
+    Device.DeviceMode = mode;
+    Device.HotelMode = true;
+    Device.FirmwareVersion = firmware;
+    Device.FreeChannels = {8, 8};
+    const std::array<std::pair<int, int>, 4> box = {{{1, 31}, {2, 32}, {9, 41}, {10, 42}}};
+    for (const auto &[pos, lcn] : box)
+        Device.HotelLcnTable[0][size_t(pos)].Lcn = qint16(lcn);
+    m_restore = true;
+    if (channel == 0)
+        LoadedConfig.Services = {service(101, 51, 1), service(102, 53, 3)};
+    else
+        LoadedConfig.Services = {service(201, 61, 11), service(202, 63, 13)};
+    QVERIFY(runToEnd(channel));
+    QCOMPARE(m_engine->lcnTables.size(), 1);
+    QList<int> sent;
+    for (qint16 v : m_engine->lcnTables.first())
+        sent << v;
+    QCOMPARE(sent, expected);
+}
+
+// A file that says the box had not reported its NIT or CAM settings when it
+// was saved makes Apply send neither; the step says it has nothing to
+// restore and the run still succeeds.
+void TestConfigApply::unreportedSettingsAreNotSent_data() {
+    QTest::addColumn<bool>("nitUnreported");
+    QTest::addColumn<bool>("camUnreported");
+    QTest::newRow("neither reported") << true << true;
+    QTest::newRow("NIT not reported") << true << false;
+    QTest::newRow("CAM settings not reported") << false << true;
+    QTest::newRow("both reported") << false << false;
+}
+
+void TestConfigApply::unreportedSettingsAreNotSent() {
+    QFETCH(bool, nitUnreported);
+    QFETCH(bool, camUnreported);
+    Device.FirmwareVersion = QStringLiteral("7.2");
+    Device.CamKind = QStringLiteral("CAM");
+    LoadedConfig.NitUnreported = nitUnreported;
+    LoadedConfig.CamSettingsUnreported = camUnreported;
+    QStringList statuses;
+    connect(m_seq.get(), &ConfigApplySequence::statusChanged, this,
+            [&statuses](const QString &t) { statuses << t; });
+    QVERIFY(runToEnd(0));
+    QCOMPARE(m_engine->count(QStringLiteral("SETNIT 0")), nitUnreported ? 0 : 1);
+    QCOMPARE(m_engine->count(QStringLiteral("SETCAM 0")), camUnreported ? 0 : 1);
+    QCOMPARE(m_seq->State(), ConfigApplySequence::Outcome::Succeeded);
+    const QString nothing = Txt(configfile::text::NothingToRestore);
+    QCOMPARE(statuses.contains(Txt(configfile::text::SendNit) + QStringLiteral(" ... ") + nothing + "."),
+             nitUnreported);
+    QCOMPARE(statuses.contains(Txt(configfile::text::SendCamMode) + QStringLiteral(" ... ") + nothing + "."),
+             camUnreported);
 }
 
 QTEST_GUILESS_MAIN(TestConfigApply)

@@ -75,7 +75,7 @@ void fillDevice() {
     out.DvbS.Frequency = 1234.5f;
     out.DvbS.Fec = 3;
     out.DvbS.RollOff = 1;
-    out.DvbS.SymbolRate = 22000;
+    out.DvbS.SymbolRate = 15000;
     out.DvbEth.Mac = {0, 0x0A, 0x1B, 0x2C, 0x3D, 0x4E};
     out.DvbEth.SourceIp = {192, 168, 1, 20};
     out.DvbEth.SourcePort = 1234;
@@ -98,6 +98,11 @@ void fillDevice() {
     cam.CaPmtToCaPmtDelay = 700;
     cam.AudioDecrypt[0] = {QStringLiteral("301"), 3};
     cam.AudioDecrypt[3] = {QStringLiteral("305"), 255};
+    // The box has answered GETNIT and GETCAMWORKINGMODE.
+    for (size_t i = 0; i < 2; ++i) {
+        Device.Nit[i].Reported = Device.NitGenerator[i].Reported = true;
+        Device.Cams[i].WorkingModeReported = true;
+    }
 }
 
 // Changes every value the file carries, so that a key the reader missed
@@ -421,7 +426,7 @@ private slots:
 
         const QString file = path(QStringLiteral("bad.s2e"));
         test::writeFile(
-            file, "[table]\r\nmode=Normal\r\n[parentalcontrol]\r\nvalue=0\r\n"
+            file, "[table]\r\nmode=hotel\r\n[parentalcontrol]\r\nvalue=0\r\n"
                   "[input]\r\nfrequency=11766.5\r\nsymbolrate=99999999999\r\npolarization=300\r\ntone=-1\r\n"
                   "[output]\r\nmacaddress=00:1A:2B\r\nsourceip=10.0.0.256\r\nsourceport=65536\r\n"
                   "destinationip=10.x.0.1\r\ndestinationport=-1\r\noutputmode=7\r\n"
@@ -448,7 +453,7 @@ private slots:
             {"IP part not a number", rec.DestinationIp[0], eth.DestinationIp[0]},
             {"port 65536", rec.SourcePort, eth.SourcePort},
             {"port -1", rec.DestinationPort, eth.DestinationPort},
-            {"output mode in range", rec.OutputMode, 7},
+            {"output mode 7, no mode of the dialog", rec.OutputMode, eth.OutputMode},
             {"transport id 0 keeps the box's", rec.TransportId, Device.NitGenerator[0].TransportStreamId},
             {"network id", rec.NetworkId, 12},
             {"camconfig absent: mode", rec.CamMode, 0},
@@ -461,8 +466,8 @@ private slots:
         QCOMPARE(rec.Mac, eth.Mac);
         // A name the box's 8-bit code cannot carry is not sent as "?".
         QCOMPARE(rec.NetworkName, Device.NitGenerator[0].NetworkName);
-        // "Normal" is not "normal": hotel layout. Ids 0 and "abc" and the
-        // position -3 are skipped; the age 19 is no limit.
+        // Hotel layout: ids 0 and "abc" and the position -3 are skipped; the
+        // age 19 is no limit.
         QCOMPARE(rec.Services.size(), 3);
         QCOMPARE(rec.Services[0].Order, qint16(3));
         QCOMPARE(rec.Services[0].Rating, qint16(13));
@@ -475,7 +480,7 @@ private slots:
         QCOMPARE(rec.AudioDecrypt.size(), 1);
         QCOMPARE(rec.AudioDecrypt[0].ServiceId, 301);
         QCOMPARE(rec.SkippedEntries, 4);  // SID2, SID3, SID5, audio SID3
-        QCOMPARE(rec.ReplacedValues, 11); // input 3 + frequency, MAC, 2 IPs, 2 ports, age, name
+        QCOMPARE(rec.ReplacedValues, 12); // input 3 + frequency, MAC, 2 IPs, 2 ports, mode, age, name
     }
 
     // In hotel mode a position outside the channel's part of the line-up
@@ -616,13 +621,13 @@ private slots:
                             QDir::toNativeSeparators(file) + "\n" + reason);
     }
 
-    // What editors and old tools leave: no line end after the last line,
-    // Windows-1252 names (0x80 the euro sign, 0x96 the en dash), and a big
-    // file read whole.
+    // What editors and old tools leave: no line end after the last line
+    // (that line is not taken: it may be cut), Windows-1252 names (0x80 the
+    // euro sign, 0x96 the en dash), and a big file read whole.
     void toleratedFiles() {
         const QString file = path(QStringLiteral("ok.s2t"));
-        test::writeFile(file,
-                        kHead + "[service]\r\nSID1=301, 1, 0, Caf\xE9 \x80 \x96 One\r\n" + kTail.chopped(2));
+        test::writeFile(file, kHead + "[service]\r\nSID1=301, 1, 0, Caf\xE9 \x80 \x96 One\r\n" + kTail +
+                                  "[privatedata]\r\nvalue=41");
         ConfigSource src;
         QString error;
         QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
@@ -630,6 +635,8 @@ private slots:
         ReadConfigForBox(src, 0, 0, rec);
         QCOMPARE(rec.Services[0].Name, QStringLiteral(" Caf\u00E9 \u20AC \u2013 One"));
         QCOMPARE(rec.NetworkId, 12289);
+        QCOMPARE(rec.PrivateData, Device.NitGenerator[0].PrivateData);
+        QCOMPARE(rec.ReplacedValues, 1);
 
         // A first entry with id 0 stands for an empty list; what follows is skipped.
         test::writeFile(file, kHead + "[service]\r\nSID1=0, 0, 0, N.D.\r\nSID2=301, 1, 0, A\r\n" + kTail);
@@ -647,6 +654,341 @@ private slots:
         ReadConfigForBox(src, 0, 0, rec);
         QCOMPARE(rec.Services.size(), 40888);
         QCOMPARE(rec.Services.last().ServiceId, 40888);
+    }
+
+    // Settings the box never reported are left out of the file, which says
+    // so; the reader takes that file as whole and marks what Apply has
+    // nothing to send for. Audio entries the box listed stay.
+    void unreportedSettingsLeftOut_data() {
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<bool>("hotel");
+        QTest::addColumn<bool>("nitRead");
+        QTest::addColumn<bool>("camRead");
+        QTest::addColumn<QString>("marker"); // value of [table] notreported, empty: no key
+        QTest::newRow("hotel 6.50, NIT never read") << "6.50" << true << false << true << "nit";
+        QTest::newRow("7.2, GETNIT and GETCAMWORKINGMODE refused")
+            << "7.2" << false << false << false << "nit, camconfig";
+        QTest::newRow("6.12, CAM settings refused") << "6.12" << false << true << false << "camconfig";
+        QTest::newRow("both read") << "7.2" << false << true << true << "";
+    }
+    void unreportedSettingsLeftOut() {
+        QFETCH(QString, firmware);
+        QFETCH(bool, hotel);
+        QFETCH(bool, nitRead);
+        QFETCH(bool, camRead);
+        QFETCH(QString, marker);
+        Device.FirmwareVersion = firmware;
+        Device.HotelMode = hotel;
+        Device.Nit[0].Reported = Device.NitGenerator[0].Reported = nitRead;
+        Device.Cams[0].WorkingModeReported = camRead;
+        RoutedServiceList routed;
+        fillRouted(routed, hotel);
+        QString error;
+        const QString file = path(QStringLiteral("unreported.s2t"));
+        QVERIFY2(WriteConfigFile(file, 0, routed, &error), qPrintable(error));
+        const QString text = test::readFile(file);
+        QCOMPARE(text.contains(QStringLiteral("notreported=") + marker + "\r\n"), !marker.isEmpty());
+        QCOMPARE(text.contains(QStringLiteral("notreported")), !marker.isEmpty());
+        for (const char *section : {"[networkid]", "[transportid]", "[networkname]", "[originalnetworkid]"})
+            if (!nitRead)
+                QVERIFY2(!text.contains(QLatin1String(section)), section);
+        QCOMPARE(text.contains(QStringLiteral("[networkid]")), nitRead);
+        QCOMPARE(text.contains(QStringLiteral("[camconfig]")), camRead);
+        QVERIFY(text.contains(QStringLiteral("[camaudiodecrypt]\r\nSID0=301, 3\r\n")));
+
+        ConfigSource src;
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        LoadedConfigRecord rec;
+        ReadConfigForBox(src, 0, 0, rec);
+        QCOMPARE(rec.NitUnreported, !nitRead);
+        QCOMPARE(rec.CamSettingsUnreported, !camRead);
+        QCOMPARE(rec.ReplacedValues, 0);
+        QCOMPARE(rec.SkippedEntries, 0);
+        QCOMPARE(rec.AudioDecrypt[0].ServiceId, 301);
+        // A file cut before its NIT that does not name it is still refused.
+        if (!nitRead) {
+            test::writeFile(
+                file, test::readFile(file).remove(QRegularExpression("notreported=[^\r]*\r\n")).toUtf8());
+            QVERIFY(!OpenConfigSource(file, &src, &error));
+        }
+    }
+
+    // Every value a file gives meets the range of the dialog that would set
+    // it for the box's input or output; one outside keeps the box's value
+    // and is counted. A file of another kind (a terrestrial file on a
+    // satellite input) thus changes nothing it cannot mean.
+    void fileValuesWithinDialogBounds_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QByteArray>("body"); // between the table and the closing sections
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<qint64>("want"); // -1: the box's value
+        QTest::addColumn<int>("replaced");
+        const QByteArray dtt = "[input]\r\nfrequency=506.000\r\nband=0\r\n";
+        QTest::newRow("t2t file on a satellite input")
+            << "DVB-SAT"
+            << "DVB-T" << dtt << "inputFrequency" << qint64(-1) << 1;
+        QTest::newRow("satellite 9000 MHz at 10600")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\nfrequency=9000\r\n") << "inputFrequency" << qint64(-1) << 1;
+        QTest::newRow("satellite 3800 MHz at 5150")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\nfrequency=3800\r\noscillator=2\r\n") << "inputFrequency"
+            << qint64(3800) << 0;
+        QTest::newRow("satellite 11766 MHz at 5150")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\nfrequency=11766\r\noscillator=2\r\n") << "inputFrequency"
+            << qint64(-1) << 1;
+        QTest::newRow("symbol rate 1000")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\nsymbolrate=1000\r\n") << "symbolRate" << qint64(-1) << 1;
+        QTest::newRow("tone with bit 3")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\ntone=8\r\n") << "tone" << qint64(-1) << 1;
+        QTest::newRow("DiSEqC port 5")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\ntone=81\r\n") << "tone" << qint64(-1) << 1;
+        QTest::newRow("DiSEqC port 4 with tone")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\ntone=65\r\n") << "tone" << qint64(65) << 0;
+        QTest::newRow("oscillator 3")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[input]\r\noscillator=3\r\n") << "oscillator" << qint64(-1) << 1;
+        QTest::newRow("terrestrial 47.5 MHz passes")
+            << "DVB-DTT"
+            << "DVB-T" << QByteArray("[input]\r\nfrequency=47.500\r\n") << "inputFrequency" << qint64(47)
+            << 0;
+        QTest::newRow("terrestrial 11766 MHz")
+            << "DVB-DTT"
+            << "DVB-T" << QByteArray("[input]\r\nfrequency=11766\r\n") << "inputFrequency" << qint64(-1) << 1;
+        QTest::newRow("terrestrial band 4")
+            << "DVB-DTT"
+            << "DVB-T" << QByteArray("[input]\r\nband=4\r\n") << "inputBand" << qint64(-1) << 1;
+        QTest::newRow("DVB-T FEC 9") << "DVB-SAT"
+                                     << "DVB-T" << QByteArray("[output]\r\nfec=9\r\n") << "fec" << qint64(-1)
+                                     << 1;
+        QTest::newRow("DVB-T 1200 MHz") << "DVB-SAT"
+                                        << "DVB-T" << QByteArray("[output]\r\nfrequency=1200.000\r\n")
+                                        << "outputFrequency" << qint64(-1) << 1;
+        QTest::newRow("DVB-T cell id 70000")
+            << "DVB-SAT"
+            << "DVB-T" << QByteArray("[output]\r\ncellidvalue=70000\r\n") << "cellId" << qint64(-1) << 1;
+        QTest::newRow("DVB-S 474 MHz") << "DVB-SAT"
+                                       << "DVB-S" << QByteArray("[output]\r\nfrequency=474.000\r\n")
+                                       << "outputFrequency" << qint64(-1) << 1;
+        QTest::newRow("DVB-S symbol rate 22000") << "DVB-SAT"
+                                                 << "DVB-S" << QByteArray("[output]\r\nsymbolrate=22000\r\n")
+                                                 << "outputSymbolRate" << qint64(-1) << 1;
+        QTest::newRow("DVB-C symbol rate 8000") << "DVB-SAT"
+                                                << "DVB-C" << QByteArray("[output]\r\nsymbolrate=8000\r\n")
+                                                << "outputSymbolRate" << qint64(-1) << 1;
+        QTest::newRow("DVB-C roll-off 3")
+            << "DVB-SAT"
+            << "DVB-C" << QByteArray("[output]\r\nrolloff=3\r\n") << "rolloff" << qint64(-1) << 1;
+        QTest::newRow("IP output rate 500")
+            << "DVB-SAT"
+            << "DVB-ETH" << QByteArray("[output]\r\noutputrate=500\r\n") << "outputRate" << qint64(-1) << 1;
+        QTest::newRow("LCN 1000") << "DVB-SAT"
+                                  << "DVB-T" << QByteArray("[service]\r\nSID1=301, 1000, 0, A\r\n") << "lcn"
+                                  << qint64(0) << 1;
+        QTest::newRow("decrypt 2") << "DVB-SAT"
+                                   << "DVB-T" << QByteArray("[service]\r\nSID1=301, 5, 2, A\r\n") << "decrypt"
+                                   << qint64(0) << 1;
+        QTest::newRow("CAM time-out 5 ms")
+            << "DVB-SAT"
+            << "DVB-T"
+            << QByteArray("[camconfig]\r\nmode=0\r\nmonitor=1\r\ntimeouttimer=5\r\n"
+                          "pollingtimer=100\r\npmttocapmtdelay=0\r\n"
+                          "capmttocapmtdelay=0\r\n")
+            << "camTimeout" << qint64(2000) << 1;
+        QTest::newRow("CAM mode 3") << "DVB-SAT"
+                                    << "DVB-T"
+                                    << QByteArray("[camconfig]\r\nmode=3\r\nmonitor=1\r\ntimeouttimer=50\r\n"
+                                                  "pollingtimer=100\r\npmttocapmtdelay=0\r\n"
+                                                  "capmttocapmtdelay=0\r\n")
+                                    << "camMode" << qint64(0) << 1;
+    }
+    void fileValuesWithinDialogBounds() {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, field);
+        QFETCH(qint64, want);
+        QFETCH(int, replaced);
+        Device.InputKind[0] = input;
+        Device.OutputKind = {output, output};
+        const InputTuner &in = Device.Inputs[0];
+        const OutputChannel &out = Device.Outputs[0];
+        const QString file = path(QStringLiteral("bounds.s2t"));
+        test::writeFile(file, kHead + body + kTail);
+        ConfigSource src;
+        QString error;
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        LoadedConfigRecord rec;
+        ReadConfigForBox(src, 0, 0, rec);
+        const bool sat = input == QLatin1String("DVB-SAT");
+        const QHash<QString, std::pair<qint64, qint64>> got = {
+            {"inputFrequency",
+             {qint64(rec.InputFrequency), sat ? qint64(in.Sat.Frequency) : qint64(in.Dtt.Frequency)}},
+            {"symbolRate", {rec.InputSymbolRate, in.Sat.SymbolRate}},
+            {"tone", {rec.InputTone, in.Sat.ToneDiseqc}},
+            {"oscillator", {rec.InputOscillator, in.Sat.Oscillator}},
+            {"inputBand", {rec.InputBand, in.Dtt.Band}},
+            {"fec", {rec.Fec, out.DvbT.Fec}},
+            {"outputFrequency",
+             {qint64(rec.OutputFrequency[0]),
+              qint64(output == QLatin1String("DVB-S") ? out.DvbS.Frequency : out.DvbT.Frequency)}},
+            {"cellId", {rec.CellIdValue, out.DvbT.CellId}},
+            {"outputSymbolRate",
+             {rec.SymbolRate, output == QLatin1String("DVB-S") ? out.DvbS.SymbolRate : out.DvbC.SymbolRate}},
+            {"rolloff", {rec.Rolloff, out.DvbC.RollOff}},
+            {"outputRate", {rec.OutputRate, out.DvbEth.OutputRate}},
+            {"lcn", {rec.Services[0].Channel, 0}},
+            {"decrypt", {rec.Services[0].Decrypt, 0}},
+            {"camTimeout", {rec.CamTimeoutTimer, 0}},
+            {"camMode", {rec.CamMode, 0}},
+        };
+        QVERIFY2(got.contains(field), qPrintable(field));
+        const auto [value, box] = got.value(field);
+        QCOMPARE(value, want < 0 ? box : want);
+        QCOMPARE(rec.ReplacedValues, replaced);
+    }
+
+    // The NIT values meet the NIT dialogs' bounds: a network name of more
+    // than 31 characters, or an id above 65535, keeps the box's.
+    void nitValuesWithinDialogBounds_data() {
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("networkId");
+        QTest::addColumn<bool>("taken");
+        const QByteArray n31(31, 'N');
+        QTest::newRow("7.2, 31 characters") << "7.2" << n31 << QByteArray("12") << true;
+        QTest::newRow("7.2, 32 characters") << "7.2" << n31 + "N" << QByteArray("12") << false;
+        QTest::newRow("7.2, 300000 characters")
+            << "7.2" << QByteArray(300000, 'N') << QByteArray("12") << false;
+        QTest::newRow("6.50, 300000 characters")
+            << "6.50" << QByteArray(300000, 'N') << QByteArray("12") << false;
+        QTest::newRow("6.50, network id 65536") << "6.50" << n31 << QByteArray("65536") << false;
+        QTest::newRow("7.2, network id 65535") << "7.2" << n31 << QByteArray("65535") << true;
+    }
+    void nitValuesWithinDialogBounds() {
+        QFETCH(QString, firmware);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, networkId);
+        QFETCH(bool, taken);
+        Device.FirmwareVersion = firmware;
+        Device.Nit[0].NetworkName = QStringLiteral("QVX Network");
+        Device.Nit[0].NetworkId = 8572;
+        const bool generator = firmware == QLatin1String("7.2");
+        const QString file = path(QStringLiteral("nit.s2t"));
+        test::writeFile(file, kHead + "[transportid]\r\nvalue=1001\r\n[networkid]\r\nvalue=" + networkId +
+                                  "\r\n[networkname]\r\nvalue=" + name + "\r\n");
+        ConfigSource src;
+        QString error;
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        LoadedConfigRecord rec;
+        ReadConfigForBox(src, 0, 0, rec);
+        const QString boxName = generator ? Device.NitGenerator[0].NetworkName : Device.Nit[0].NetworkName;
+        const qint32 boxId = generator ? Device.NitGenerator[0].NetworkId : Device.Nit[0].NetworkId;
+        if (taken) {
+            QCOMPARE(rec.NetworkName, QString::fromLatin1(name));
+            QCOMPARE(rec.NetworkId, networkId.toInt());
+            QCOMPARE(rec.ReplacedValues, 0);
+        } else {
+            QVERIFY(rec.NetworkName == boxName || rec.NetworkId == boxId);
+            QVERIFY(rec.NetworkName.size() <= 31);
+            QCOMPARE(rec.ReplacedValues, 1);
+        }
+    }
+
+    // A last line without its line end may have been cut anywhere, also
+    // inside a number: it is not taken (and counted); a last section line is
+    // whole. The table mode is matched as names are.
+    void lastLineAndTableMode_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("audioId");  // first audio entry's service id
+        QTest::addColumn<QString>("name"); // network name read
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<int>("replaced");
+        const QByteArray nit = "[networkname]\r\nvalue=Hall A";
+        QTest::newRow("audio entry cut inside its mask")
+            << kHead + kTail + "[camaudiodecrypt]\r\nSID0=1502, 3\r\nSID1=1501, 1" << 1502
+            << "Devizorevoride - Ch. A" << 1 << 0;
+        QTest::newRow("only audio entry cut")
+            << kHead + kTail + "[camaudiodecrypt]\r\nSID1=1501, 1" << 0 << "Devizorevoride - Ch. A" << 1 << 0;
+        QTest::newRow("network name without line end")
+            << kHead + kTail + nit << 0 << "Devizorevoride - Ch. A" << 0 << 1;
+        QTest::newRow("network name with line end") << kHead + kTail + nit + "\r\n"
+                                                    << 0 << "Hall A" << 0 << 0;
+        QTest::newRow("section line without line end")
+            << kHead + kTail + nit + "\r\n[camaudiodecrypt]" << 0 << "Hall A" << 0 << 0;
+    }
+    void lastLineAndTableMode() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, audioId);
+        QFETCH(QString, name);
+        QFETCH(int, skipped);
+        QFETCH(int, replaced);
+        const QString file = path(QStringLiteral("last.s2t"));
+        test::writeFile(file, bytes);
+        ConfigSource src;
+        QString error;
+        QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+        LoadedConfigRecord rec;
+        ReadConfigForBox(src, 0, 0, rec);
+        QCOMPARE(rec.AudioDecrypt.first().ServiceId, audioId);
+        QCOMPARE(rec.NetworkName, name);
+        QCOMPARE(rec.SkippedEntries, skipped);
+        QCOMPARE(rec.ReplacedValues, replaced);
+
+        // "Normal" in any case and with blanks is the normal layout: the
+        // fifth value is an age, not a position.
+        for (const char *mode : {"normal", "Normal", "NORMAL", " normal "}) {
+            test::writeFile(file, QByteArray("[table]\r\nmode=") + mode +
+                                      "\r\n[parentalcontrol]\r\nvalue=0\r\n[service]\r\n"
+                                      "SID1=301, 5, 0, A, 14\r\nSID2=302, 6, 0, B\r\n" +
+                                      kTail);
+            QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
+            ReadConfigForBox(src, 0, 0, rec);
+            QVERIFY2(!HotelLayout(src), mode);
+            QCOMPARE(rec.Services.size(), 2);
+            QCOMPARE(rec.Services[0].Order, qint16(0));
+            QCOMPARE(rec.Services[0].Rating, qint16(11));
+            QCOMPARE(rec.Services[1].Order, qint16(1));
+            QCOMPARE(rec.SkippedEntries, 0);
+        }
+    }
+
+    // In hotel mode the report has one line for each position of the list,
+    // free ones with the service id 0 and their LCN.
+    void hotelReportListsEveryPosition() {
+        Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+        Device.HotelMode = true;
+        Device.CamKind = QStringLiteral("FREE");
+        Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("NONE")};
+        QString reply = QStringLiteral("OK 16\r\n");
+        for (int pos = 0; pos < 16; ++pos) {
+            if (pos == 1 || pos == 2 || pos == 4)
+                reply += QStringLiteral("30%1, T, Svc %1, %2, 0, %3\r\n").arg(pos).arg(10 + pos).arg(pos);
+            else
+                reply += QStringLiteral("0, x, , %1, 0, %2\r\n").arg(pos == 15 ? 40 : 0).arg(pos);
+        }
+        QCOMPARE(ParseChannelServiceList(reply, 0), qint16(0));
+        const QStringList lines =
+            BuildReportLines({&Host().RoutedOutput[0], &Host().RoutedOutput[1]}, {}).filter("\tService: ");
+        QCOMPARE(lines.size(), 16);
+        QVERIFY2(lines[1].startsWith(QStringLiteral("\t2\tService: 301\t         \tLCN: 11\t\tName: Svc 1")),
+                 qPrintable(lines[1]));
+        QVERIFY2(lines[4].startsWith(QStringLiteral("\t5\tService: 304\t")), qPrintable(lines[4]));
+        QVERIFY2(lines[0].startsWith(QStringLiteral("\t1\tService: 0\t         \t    \t")),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[15].startsWith(QStringLiteral("\t16\tService: 0\t         \tLCN: 40\t")),
+                 qPrintable(lines[15]));
+        // The file still holds the routed services only.
+        QString error;
+        const QString text = BuildConfigFileText(0, Host().RoutedOutput[0], &error);
+        QVERIFY(text.contains(QStringLiteral("SID3=304, 14, 0, Svc 4, 4\r\n")));
+        QVERIFY(!text.contains(QStringLiteral("SID4=")));
     }
 
     void channelNameLookUp() {

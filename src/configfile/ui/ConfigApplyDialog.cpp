@@ -516,6 +516,13 @@ QString ConfigApplyDialog::loadNotes() const {
     if (LoadedConfig.ReplacedValues > 0)
         notes << Txt(configfile::text::ValuesFromBox) + QStringLiteral(" : ") +
                      QString::number(LoadedConfig.ReplacedValues);
+    // Settings the file leaves out: Apply will send nothing for them.
+    if (LoadedConfig.NitUnreported)
+        notes << Txt(configfile::text::SendNit) + QStringLiteral(" : ") +
+                     Txt(configfile::text::NothingToRestore);
+    if (LoadedConfig.CamSettingsUnreported)
+        notes << Txt(configfile::text::SendCamMode) + QStringLiteral(" : ") +
+                     Txt(configfile::text::NothingToRestore);
     return notes.join(QStringLiteral(" - "));
 }
 

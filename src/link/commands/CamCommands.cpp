@@ -119,6 +119,7 @@ qint16 ParseCamWorkingMode(const QString &reply, int slot) {
         m.PollingTimer = f.Int32(3);
         m.PmtToCaPmtDelay = f.Int32(4);
         m.CaPmtToCaPmtDelay = f.Int32(5);
+        m.WorkingModeReported = true;
     });
 }
 

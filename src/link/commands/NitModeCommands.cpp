@@ -98,6 +98,7 @@ qint16 ParseNit(const QString &reply, int channel) {
             // Transport id before network id here, unlike the older layout.
             g.InputTransportId = f.Int32(5);
             g.InputNetworkId = f.Int32(6);
+            g.Reported = true;
         } else {
             NitSettings &n = Device.Nit[size_t(channel)];
             n.NetworkIdReplace = f.UInt8(0);
@@ -109,6 +110,8 @@ qint16 ParseNit(const QString &reply, int channel) {
             // A name with a comma of its own makes more fields: kept as it was.
             if (fw > fwgate::NitName && f.Count() == 7)
                 n.NetworkName = f.Text(6);
+            // Without its name the record is not what the box holds.
+            n.Reported = fw <= fwgate::NitName || f.Count() == 7;
         }
     });
 }

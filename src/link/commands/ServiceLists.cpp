@@ -327,6 +327,14 @@ void outputServiceLine(ServiceTree &tree, RoutedServiceList &routed, const QStri
     if (hotel) {
         const QString key = serviceKey + QLatin1Char('P') + field(layout.position);
         if (FindNodeByKey(tree, key) == 0) {
+            RoutedService position = record;
+            position.Key = key;
+            position.Position = numberOf(raw[layout.position]);
+            if (!routedService) {
+                position.ServiceId = QStringLiteral("0");
+                position.Name = QLatin1Char(' ') + Txt(servicetext::OutputChannelAvailable);
+            }
+            routed.AppendPosition(position);
             if (routedService) {
                 record.Key = key;
                 record.Position = numberOf(raw[layout.position]);

@@ -210,6 +210,8 @@ struct CamModule {
     qint32 PollingTimer = 0;
     qint32 PmtToCaPmtDelay = 0;
     qint32 CaPmtToCaPmtDelay = 0;
+    // A GETCAMWORKINGMODE answer was read since the box was identified.
+    bool WorkingModeReported = false;
     // The settings SETCAMWORKINGMODE sends, copied when the request is
     // raised: a GETCAMWORKINGMODE reply before the send does not change them.
     quint8 NewMode = 0;
@@ -236,6 +238,9 @@ struct NitSettings {
     quint8 NewTransportIdReplace = 0;
     qint32 NewTransportId = 0;
     QString NewNetworkName;
+    // A GETNIT answer of this layout was read whole since the box was
+    // identified: only then do the fields above hold the box's values.
+    bool Reported = false;
 };
 
 struct NitGeneratorSettings {
@@ -251,6 +256,7 @@ struct NitGeneratorSettings {
     qint32 NewNetworkId = 0;
     qint32 NewPrivateData = 0;
     QString NewNetworkName;
+    bool Reported = false; // as NitSettings::Reported
 };
 
 // ---------------------------------------------------------------- passwords, hotel table

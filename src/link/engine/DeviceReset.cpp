@@ -83,6 +83,12 @@ void ResetDeviceState() {
     Device.DeviceMode.clear();
     Device.ModeMatrix = Device.ModeModulator = Device.ModeTable = Device.ModeParental = 0;
     Device.ModesRead = false;
+    // What the next box reports is not known yet.
+    for (size_t i = 0; i < 2; ++i) {
+        Device.Nit[i].Reported = false;
+        Device.NitGenerator[i].Reported = false;
+        Device.Cams[i].WorkingModeReported = false;
+    }
 
     LinkHost &host = Host();
     // 2. Value labels.

@@ -21,8 +21,13 @@ constexpr float kFreeChannelFirmware = 7.2f;
 
 void RoutedServiceList::Clear() {
     m_list.clear();
+    m_lineUp.clear();
     m_byKey.clear();
     m_byService.clear();
+}
+
+void RoutedServiceList::AppendPosition(const RoutedService &position) {
+    m_lineUp.append(position);
 }
 
 void RoutedServiceList::Append(const RoutedService &service) {

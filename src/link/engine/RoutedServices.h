@@ -30,6 +30,10 @@ public:
     void Clear();
     void Append(const RoutedService &service);
     const QList<RoutedService> &All() const { return m_list; }
+    // Hotel mode: every position of the list in the box's order, free ones
+    // included (service id "0", its LCN kept), beside the routed records.
+    void AppendPosition(const RoutedService &position);
+    const QList<RoutedService> &LineUp() const { return m_lineUp; }
     bool IsEmpty() const { return m_list.isEmpty(); }
     // The record of a node key (any case); nullptr when none.
     const RoutedService *ByKey(const QString &key) const;
@@ -43,6 +47,7 @@ public:
 
 private:
     QList<RoutedService> m_list;
+    QList<RoutedService> m_lineUp;
     QHash<QString, qsizetype> m_byKey;     // lower-case key
     QHash<QString, qsizetype> m_byService; // input digit + "|" + id
 };

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
+#include "configfile/ConfigFileConstants.h"
 #include "configfile/LoadedConfig.h"
 #include "configfile/ui/ConfigApplyDialog.h"
 #include "link/engine/DeviceRecords.h"
@@ -290,6 +291,12 @@ void TestConfigApplyDialog::loadNotesAndOtherKind() {
     QTest::mouseClick(d.cmdApply, Qt::LeftButton);
     QCOMPARE(rec.messages.size(), 2);
     QVERIFY(d.Sequence.Running());
+    d.Exit();
+    // Settings the file leaves out are named before Apply.
+    LoadedConfig.SkippedEntries = LoadedConfig.ReplacedValues = 0;
+    LoadedConfig.NitUnreported = LoadedConfig.CamSettingsUnreported = true;
+    show(d);
+    QCOMPARE(d.lblStatus->text(), Txt(223) + " : " + Txt(configfile::text::NothingToRestore) + " - " + Txt(235) + " : " + Txt(configfile::text::NothingToRestore));
     d.Exit();
 }
 

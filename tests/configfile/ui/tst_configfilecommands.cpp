@@ -88,6 +88,7 @@ private slots:
         Device.OutputKind = {"DVB-C", "DVB-C"};
         Device.FirmwareVersion = "7.15";
         Device.Nit[1].NetworkName = "Net B";
+        Device.Nit[1].Reported = true; // the box answered GETNIT
         addNode(0, "S0301", "A - [301] One - on Channel [4]");
         addNode(0, "S1302", "B - [302] Two - Decrypt");
         m_main->TimerCam.start();
