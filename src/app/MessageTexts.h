@@ -45,6 +45,10 @@ inline constexpr int SerialNoRights = 400;
 inline constexpr int SerialRightsAdvice = 401;
 // "COM%1 leads to %2 now. Give COM%1 to the adapter instead?"
 inline constexpr int ComPortTaken = 417;
+// "No serial port could be opened: your user has no rights to %1, and its
+// group %2 may not read and write it, so joining that group does not help. A
+// udev rule that gives the device to the group dialout does: ..."
+inline constexpr int SerialRightsUdev = 420;
 
 // Configuration and report files: the subject, the path on its own line,
 // then what happened.
@@ -79,7 +83,13 @@ inline constexpr int FirmwareOutside = 414;
 // "VERSION reply unreadable"
 inline constexpr int VersionUnreadable = 415;
 
+// The remote access dialog.
 // "Remote server port %1 is outside 1-65535 (config.ini [concentrator] port)."
 inline constexpr int ServerPortOutside = 416;
+// "No remote server is set: write its address as host= in section
+// [concentrator] of %1, then press Connect."
+inline constexpr int ServerHostMissing = 418;
+// "The box on port %1 cannot be selected: its serial "%2" is not a number."
+inline constexpr int BoxSerialNotNumber = 419;
 
 } // namespace qvx::msgtext

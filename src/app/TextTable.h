@@ -1,14 +1,14 @@
-// The numbered texts (1 to 417) of the program in its five languages.
+// The numbered texts (1 to 420) of the program in its five languages.
 #pragma once
 
 #include <QString>
 
 namespace qvx {
 
-inline constexpr int kTextCount = 417;
+inline constexpr int kTextCount = 420;
 
 // Text n of the language "eng", "ita", "fra", "deu" or "esp" (compared
-// exactly); any other code gives the English text. A number outside 1..417
+// exactly); any other code gives the English text. A number outside 1..420
 // gives an empty text.
 QString GetLangText(const QString &language, int n);
 
