@@ -53,6 +53,11 @@ inline constexpr int AdapterLookedFor = 418;
 // "The desktop could not open %1"
 inline constexpr int DesktopCouldNotOpen = 419;
 
+// "No serial port could be opened: your user has no rights to %1, and its
+// group %2 may not read and write it, so joining that group does not help. A
+// udev rule that gives the device to the group dialout does: ..."
+inline constexpr int SerialRightsUdev = 424;
+
 // Configuration and report files: the subject, the path on its own line,
 // then what happened.
 // "The configuration file"
@@ -86,7 +91,13 @@ inline constexpr int FirmwareOutside = 414;
 // "VERSION reply unreadable"
 inline constexpr int VersionUnreadable = 415;
 
+// The remote access dialog.
 // "Remote server port %1 is outside 1-65535 (config.ini [concentrator] port)."
 inline constexpr int ServerPortOutside = 416;
+// "No remote server is set: write its address as host= in section
+// [concentrator] of %1, then press Connect."
+inline constexpr int ServerHostMissing = 422;
+// "The box on port %1 cannot be selected: its serial "%2" is not a number."
+inline constexpr int BoxSerialNotNumber = 423;
 
 } // namespace qvx::msgtext

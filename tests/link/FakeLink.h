@@ -190,6 +190,9 @@ public:
         ResetLinkGlobals();
         Comm.TimerInterval = 5;
         Comm.ReplyTimeout = 1000;
+        // Ticks run back to back here: the rest of a timed-out reply is not
+        // awaited unless a test asks for it.
+        LateReplyWait = 0;
         LinkKind = 0;
         Comm.ComPort = 3;
         this->serial->SetCommPort(3);
@@ -201,6 +204,7 @@ public:
     }
     ~EngineRig() {
         host.TimerReset().stop();
+        LateReplyWait = -1;
         InstallLinkHost(nullptr);
         ResetLinkGlobals();
     }

@@ -38,7 +38,7 @@ private slots:
         QCOMPARE(exchange("#LOGIN VOZEVORIZEVE, tester, wrong"), QByteArray("ERROR 1"));
         QCOMPARE(exchange("#LOGIN VOZEVORIZEVE, tester, " + password), QByteArray("OK"));
         QVERIFY(exchange("#GETVERSION").startsWith("OK HALVORN,"));
-        QCOMPARE(exchange("#LISTDEVICE"), QByteArray("OK 2,101,202"));
+        QCOMPARE(exchange("#LISTDEVICE"), QByteArray("OK 2, 101, 202"));
         QCOMPARE(exchange("*GETVERSION "), QByteArray("ERROR 4")); // no concentrator addressed
         QCOMPARE(exchange("#SELECTDEVICE 999"), QByteArray("ERROR 3"));
         QCOMPARE(exchange("#SELECTDEVICE 101"), QByteArray("OK"));
@@ -69,13 +69,13 @@ private slots:
         QVERIFY(m_socket.waitForConnected(3000));
         QCOMPARE(exchange("#LOGIN VOZEVORIZEVE, u, p"), QByteArray("OK"));
         // Listed, but it cannot be addressed.
-        QCOMPARE(exchange("#LISTDEVICE"), QByteArray("OK 2,101,202"));
+        QCOMPARE(exchange("#LISTDEVICE"), QByteArray("OK 2, 101, 202"));
         QCOMPARE(exchange("#SELECTDEVICE 202"), QByteArray("ERROR 3"));
 
         // A reply after the wait: only the named command's next reply is late.
         server.send("late 400 #SELECTDEVICE");
         QVERIFY(server.waitForLog(QStringLiteral("CTL late 400 #SELECTDEVICE"), 2000));
-        QCOMPARE(exchange("#LISTDEVICE"), QByteArray("OK 2,101,202"));
+        QCOMPARE(exchange("#LISTDEVICE"), QByteArray("OK 2, 101, 202"));
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(exchange("#SELECTDEVICE 101"), QByteArray("OK"));
@@ -104,13 +104,18 @@ private slots:
         QCOMPARE(flood.count("\r\n"), 5000);
         QVERIFY(flood.startsWith("FLOOD "));
 
+        // More concentrators, serials counting up from the first.
+        server.send("concentrators 2 10000");
+        QVERIFY(server.waitForLog(QStringLiteral("CTL concentrators 2 10000"), 2000));
+        QCOMPARE(exchange("#LISTDEVICE"), QByteArray("OK 4, 101, 202, 10000, 10001"));
+
         // A reply that stops in its middle, and the connection is gone.
         server.send("dropmid #LISTDEVICE");
         QVERIFY(server.waitForLog(QStringLiteral("CTL dropmid #LISTDEVICE"), 2000));
         m_socket.write("#LISTDEVICE\r\n");
         QVERIFY(m_socket.waitForDisconnected(3000) || m_socket.state() == QAbstractSocket::UnconnectedState);
         const QByteArray half = m_socket.readAll();
-        QCOMPARE(half, QByteArray("OK 2,10"));
+        QCOMPARE(half, QByteArray("OK 4, 101, 202,"));
         server.send("late soon");
         QVERIFY(server.waitForLog(QStringLiteral("CTL ERROR late soon"), 2000));
     }

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 
 #include <cerrno>
@@ -76,6 +77,36 @@ bool StandinServer::control(const QString &line) {
     if (command == QLatin1String("flood") && isNumber && number > 0 && words.size() == 2) {
         // Complete lines, unasked, as fast as the socket takes them.
         stream(QByteArrayLiteral("FLOOD 0123456789\r\n"), number * 18, QStringLiteral("FLOOD done"));
+        return true;
+    }
+    if (command == QLatin1String("concentrators") && isNumber && number > 0 && number <= 100000 &&
+        words.size() == 3) {
+        // That many more concentrators, without boxes, serials counting up
+        // from the first.
+        bool ok = false;
+        const qint64 first = words[2].toLongLong(&ok);
+        if (!ok || first < std::numeric_limits<qint32>::min() ||
+            first + number - 1 > std::numeric_limits<qint32>::max())
+            return false;
+        for (qint64 i = 0; i < number; ++i) {
+            ConcentratorProfile c;
+            c.serial = qint32(first + i);
+            c.description = QStringLiteral("Concentrator %1").arg(c.serial);
+            m_profile.concentrators << c;
+        }
+        return true;
+    }
+    if (command == QLatin1String("hugelist") && isNumber && number >= 0 && number <= 32767 &&
+        (words.size() == 4 || words.size() == 5)) {
+        bool okLength = false, okLines = false;
+        const int length = words[2].toInt(&okLength);
+        const qint64 lines = words[3].toLongLong(&okLines);
+        if (!okLength || !okLines || length < 0 || length > 1 << 20 || lines < 0)
+            return false;
+        m_faults.hugeCount = int(number);
+        m_faults.hugeLength = length;
+        m_faults.hugeLines = lines;
+        m_faults.hugeWord = words.value(4).toLatin1();
         return true;
     }
     if (line.startsWith(QLatin1String("silent-port "))) {
@@ -216,7 +247,7 @@ void StandinServer::handleLine(Client &client, const QByteArray &line) {
         } else if (word == "#LISTDEVICE") {
             QByteArray r = "OK " + QByteArray::number(m_profile.concentrators.size());
             for (const ConcentratorProfile &c : std::as_const(m_profile.concentrators))
-                r += ',' + QByteArray::number(c.serial);
+                r += ", " + QByteArray::number(c.serial);
             reply(client, r);
         } else if (word == "#SELECTDEVICE") {
             const qint32 serial = line.mid(13).trimmed().toInt();
@@ -275,6 +306,18 @@ void StandinServer::handleLine(Client &client, const QByteArray &line) {
     }
     if (m_profile.silentPorts.contains(client.port))
         return;
+    if (m_faults.hugeLines > 0 || m_faults.hugeCount > 0) {
+        if (m_faults.hugeWord.isEmpty() || m_faults.hugeWord == word) {
+            const QByteArray head = "OK " + QByteArray::number(m_faults.hugeCount);
+            emit logLine(QStringLiteral("TX ") + QString::fromLatin1(head) + QStringLiteral(" (huge list)"));
+            client.socket->write(head + kCrLf);
+            stream(QByteArray(m_faults.hugeLength, 'L') + kCrLf, m_faults.hugeLines * (m_faults.hugeLength + 2),
+                   QStringLiteral("HUGELIST done"));
+            m_faults.hugeCount = 0;
+            m_faults.hugeLines = 0;
+            return;
+        }
+    }
     toBox(client, line);
 }
 

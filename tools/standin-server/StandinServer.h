@@ -48,6 +48,13 @@ struct ServerFaults {
     QByteArray lateWord;
     bool dropArmed = false; // the next reply (to dropWord) is cut in the middle and the connection closed
     QByteArray dropWord;
+    // The next device line (to hugeWord, any when empty) is answered by the
+    // server itself: "OK hugeCount" and then hugeLines lines of hugeLength
+    // characters each, as fast as the socket takes them.
+    int hugeCount = 0;
+    int hugeLength = 0;
+    qint64 hugeLines = 0;
+    QByteArray hugeWord;
 };
 
 class StandinServer : public QObject {

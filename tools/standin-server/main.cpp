@@ -29,7 +29,9 @@ int main(int argc, char **argv) {
         "silent-port LETTER, late MS [WORD] (the next reply, to WORD, MS ms late), dropmid [WORD] (the next "
         "reply cut in its middle and the connection closed), noeol BYTES (that much text without a line "
         "end), "
-        "flood LINES (that many complete lines, unasked), quit."));
+        "flood LINES (that many complete lines, unasked), concentrators N FIRST (N more concentrators "
+        "without boxes, serials from FIRST), hugelist COUNT LENGTH LINES [WORD] (the next device line, to "
+        "WORD, answered \"OK COUNT\" and LINES lines of LENGTH characters), quit."));
     p.addHelpOption();
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("accepted user name"),
                                   QStringLiteral("name"));

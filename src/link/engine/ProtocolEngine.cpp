@@ -15,9 +15,11 @@
 #include "mainwin/IconIndex.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QTimer>
+#include <algorithm>
 
 namespace qvx {
 
@@ -108,6 +110,8 @@ ChannelFlags g_deferredRefresh{};
 int g_failures = 0;    // failures so far
 int g_failedState = 0; // the state of the last failed command
 int g_failedText = 0;  // and its failure text (0: none)
+// When the waiting command's line went out.
+QElapsedTimer g_sentAt;
 
 // The port came back after it was lost: ask the box who it is and read
 // everything again, as choosing the port in the COM menu does (the tick has
@@ -285,6 +289,10 @@ void runCommandState(int s, bool &consumed) {
     }
     const CommandHandler cmd = it.value(); // a copy: a handler may register others
     if (!Comm.CommandSent) {
+        // The rest of a reply that came too late is still on its way: the
+        // line waits, so that it cannot be taken for this command's reply.
+        if (LateReplyAwaited())
+            return;
         const QString line = cmd.BuildLine ? cmd.BuildLine() : QString();
         if (line.isEmpty()) {
             // The builder refused its values: the request is dropped unsent.
@@ -477,9 +485,12 @@ void RunCommandStateMachine() {
 void OnReplyTimeout() {
     if (EngineFrozen())
         return;
+    const bool waiting = Comm.CommandState >= 1 && Comm.CommandState <= 41 && Comm.CommandSent;
+    // What has not yet come of the reply will come late, if at all: it is
+    // discarded, not taken for the next command's reply.
+    const LateReply rest = waiting ? ReplyRest(Comm.CommandState) : LateReply{};
     // A line begun before the time-out is no part of any later reply.
     ClearReceiveBuffer();
-    const bool waiting = Comm.CommandState >= 1 && Comm.CommandState <= 41 && Comm.CommandSent;
     if (g_portLost && !waiting) {
         // The serial port was lost while no command waited: the time-out
         // only retries the reopen and stops once the port is back.
@@ -499,6 +510,8 @@ void OnReplyTimeout() {
     }
     ResultReset = 5;
     ResultApplyStep = 3;
+    if (rest.Expected)
+        ExpectLateReply(rest);
 }
 
 void HoldIdentityRequests(int ms) {
@@ -545,6 +558,25 @@ void ArmReplyTimeout() {
     QTimer &t = Host().TimerReset();
     t.setInterval(Comm.ReplyTimeout);
     t.start();
+    g_sentAt.start();
+}
+
+qint64 SerialLineMs(qint64 bytes) {
+    // Ten bits a byte (start, eight data bits, stop) at 57600 baud.
+    return (bytes * 10 * 1000 + 57599) / 57600;
+}
+
+qint64 ReplyTimeoutBound() { return qint64(Comm.ReplyTimeout) + SerialLineMs(LegalReplyBytes()); }
+
+void ReplyBytesArrived() {
+    const int s = Comm.CommandState;
+    if (s < 1 || s > 41 || !Comm.CommandSent || Comm.ReplyReady || !g_sentAt.isValid())
+        return;
+    QTimer &t = Host().TimerReset();
+    if (!t.isActive())
+        return;
+    const qint64 left = ReplyTimeoutBound() - g_sentAt.elapsed();
+    t.start(int(std::clamp<qint64>(left, 0, Comm.ReplyTimeout)));
 }
 
 void DisarmReplyTimeout() { Host().TimerReset().stop(); }

@@ -234,6 +234,17 @@ void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText);
 void ArmReplyTimeout();
 void DisarmReplyTimeout();
 
+// Bytes of the waiting command's reply arrived (the receiver calls it). A
+// reply whose bytes keep coming is not timed out: the time-out then counts
+// from the last byte, but never runs past the send by more than ReplyTimeout
+// and the time the most text the reply can legally hold (LegalReplyBytes:
+// for a list, by the count it announced) takes on the serial line.
+void ReplyBytesArrived();
+// The time `bytes` take on the serial line at 57600 baud, 8N1, in ms.
+qint64 SerialLineMs(qint64 bytes);
+// The latest a reply to the command sent last may end, in ms after its send.
+qint64 ReplyTimeoutBound();
+
 // Writes the "Msg" panel: text n of the current language followed by ".",
 // " !!!" or " ...".
 void ShowMsg(const QString &text);

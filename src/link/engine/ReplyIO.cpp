@@ -8,6 +8,7 @@
 #include "link/transport/LinkControls.h"
 #include "platform/Locale.h"
 
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 namespace qvx {
 
 QString ReceiveBuffer;
+int LateReplyWait = -1;
 
 namespace {
 bool g_receivePending = false;
@@ -26,6 +28,19 @@ bool g_discarding = false;
 // line carries none) and the listed lines appended so far.
 int g_listCount = -1;
 int g_listLines = 0;
+
+// The rest of a reply no command waits for any more, and until when it is
+// awaited.
+LateReply g_late;
+QDeadlineTimer g_lateUntil;
+
+int lateWait() { return LateReplyWait >= 0 ? LateReplyWait : Comm.ReplyTimeout; }
+
+bool lateAwaited() {
+    if (g_late.Expected && g_lateUntil.hasExpired())
+        g_late = LateReply{};
+    return g_late.Expected;
+}
 
 bool lineBreak(QChar c) {
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
@@ -45,8 +60,45 @@ void errorReply() {
     Comm.ReplyReady = true;
 }
 
+// A line of the rest of a reply no command waits for: discarded. Returns
+// false when no such rest is awaited.
+bool takeLateLine(QStringView line, bool overlong) {
+    if (!lateAwaited())
+        return false;
+    if (!overlong) {
+        qsizetype n = 0;
+        while (n < line.size() && lineBreak(line[n]))
+            ++n;
+        line = line.mid(n);
+        if (line.isEmpty())
+            return true; // a blank line is no part of it
+    }
+    if (!g_late.List) {
+        g_late = LateReply{};
+        return true;
+    }
+    if (g_late.Remaining < 0) {
+        // Its first line: an error ends it, else its count says what follows.
+        const int count = overlong || line.contains(QLatin1String("ERROR")) ? -1 : listCount(line);
+        if (count <= 0) {
+            g_late = LateReply{};
+            return true;
+        }
+        g_late.Remaining = count;
+    } else if (--g_late.Remaining <= 0) {
+        g_late = LateReply{};
+        return true;
+    }
+    g_lateUntil.setRemainingTime(lateWait());
+    return true;
+}
+
+int lineLimit() { return IsListState(Comm.CommandState) ? kMaxListLineLength : kMaxReplyLineLength; }
+
 // One line as it came (CR LF cut off), or an overlong one (`line` unused).
 void takeLine(QStringView line, bool overlong) {
+    if (takeLateLine(line, overlong))
+        return;
     const int s = Comm.CommandState;
     if (s == state::Idle || s == state::Parked) {
         Comm.ReplyReady = false;
@@ -92,7 +144,14 @@ void takeLine(QStringView line, bool overlong) {
     if (Comm.ReplyReady || g_listCount < 0 || g_listLines >= g_listCount)
         return;
     if (overlong) {
+        // The list is refused; the lines it announced after this one are
+        // not taken for the next command's reply.
         errorReply();
+        LateReply rest;
+        rest.Expected = g_listCount - g_listLines - 1 > 0;
+        rest.List = true;
+        rest.Remaining = g_listCount - g_listLines - 1;
+        ExpectLateReply(rest);
         return;
     }
     Comm.ReplyText += line;
@@ -101,9 +160,9 @@ void takeLine(QStringView line, bool overlong) {
         Comm.ReplyReady = true;
 }
 
-// The start of a line that can no longer end within kMaxReplyLineLength.
+// The start of a line that can no longer end within the longest length.
 bool overlongStart(const QString &pending) {
-    const qsizetype max = kMaxReplyLineLength;
+    const qsizetype max = lineLimit();
     return pending.size() > max + 1 || (pending.size() == max + 1 && !pending.endsWith(QLatin1Char('\r')));
 }
 
@@ -119,7 +178,45 @@ void keepOnlyTrailingCr() {
 void ClearReceiveBuffer() {
     ReceiveBuffer.clear();
     g_discarding = false;
+    g_late = LateReply{};
 }
+
+qint64 MaxListReplyLength(int count) {
+    return (qint64(std::max(count, 0)) + 1) * (kMaxListLineLength + 2);
+}
+
+qint64 LegalReplyBytes() {
+    if (!IsListState(Comm.CommandState))
+        return kMaxReplyLineLength + 2;
+    if (Comm.ReplyText.isEmpty() || g_listCount < 0)
+        return kMaxListLineLength + 2;
+    return MaxListReplyLength(g_listCount);
+}
+
+LateReply ReplyRest(int commandState) {
+    LateReply rest;
+    if (commandState < 1 || commandState > 41 || Comm.ReplyReady)
+        return rest; // no command waits, or its reply is complete
+    rest.Expected = true;
+    if (!IsListState(commandState))
+        return rest;
+    rest.List = true;
+    if (Comm.ReplyText.isEmpty())
+        return rest; // its first line is still to come
+    if (g_listCount < 0)
+        return LateReply{}; // its count is unknown: nothing to count on
+    rest.Remaining = g_listCount - g_listLines;
+    rest.Expected = rest.Remaining > 0;
+    return rest;
+}
+
+void ExpectLateReply(const LateReply &rest) {
+    g_late = rest;
+    g_lateUntil.setRemainingTime(lateWait());
+    lateAwaited();
+}
+
+bool LateReplyAwaited() { return lateAwaited(); }
 
 bool IsListState(int s) {
     return s == state::GetListTuner || s == state::GetListChannel || s == state::CamModuleSupport ||
@@ -158,6 +255,8 @@ void ReceiveData(int linkKind, SerialControl &serial, SocketControl &socket) {
         return;
     }
     ReceiveText(text);
+    if (!text.isEmpty())
+        ReplyBytesArrived();
 }
 
 void ReceiveData() {
@@ -176,8 +275,7 @@ void ReceiveText(const QString &text) {
         if (g_discarding)
             g_discarding = false; // the overlong line ends here
         else
-            takeLine(QStringView(ReceiveBuffer).sliced(start, end - start),
-                     end - start > kMaxReplyLineLength);
+            takeLine(QStringView(ReceiveBuffer).sliced(start, end - start), end - start > lineLimit());
         start = end + 2;
     }
     ReceiveBuffer.remove(0, start);

@@ -19,16 +19,57 @@ class SocketControl;
 // line (never more than kMaxReplyLineLength + 1 characters).
 extern QString ReceiveBuffer;
 
-// The longest line a reply can hold, CR LF not counted. The longest replies
-// of the box and the remote server (a settings line, a list of
-// concentrators) stay far below it; a longer line is no reply: it is
-// discarded whole and the waiting command gets an error reply ("ERROR").
-constexpr int kMaxReplyLineLength = 4096;
+// The longest line a single-line reply can hold, CR LF not counted. The
+// longest legal one is the remote server's list of its concentrators: "OK",
+// the count and up to 1000 serials of up to eleven characters after ", "
+// (13,007 characters); the box's longest lines are far shorter. A longer
+// line is no reply: it is discarded whole and the waiting command gets an
+// error reply ("ERROR").
+constexpr int kMaxReplyLineLength = 32768;
 
-// Empties ReceiveBuffer and forgets a line being discarded. Every reply
-// time-out and every connect and close of either link calls it, so that no
-// fragment of a line from before is glued to the next reply.
+// The longest line of a list reply (its first line and every listed line),
+// CR LF not counted: a listed service holds its id, a type letter, a name of
+// at most 255 characters and a few short fields. A longer line makes the
+// list an error reply, so that a list can never hold more than its count of
+// such lines (MaxListReplyLength).
+constexpr int kMaxListLineLength = 1024;
+
+// The most text a list reply that announced `count` lines can hold: its
+// first line and `count` listed lines of the longest length, CR LF included.
+qint64 MaxListReplyLength(int count);
+
+// The most bytes the reply of the waiting command can still legally hold:
+// a line of the longest length in a single-line state; in a list state the
+// first line and, once the count is known, that many listed lines.
+qint64 LegalReplyBytes();
+
+// Empties ReceiveBuffer and forgets a line being discarded and the rest of a
+// reply still awaited (below). Every connect and close of either link calls
+// it, so that no fragment of a line from before is glued to the next reply.
 void ClearReceiveBuffer();
+
+// The rest of a reply whose command no longer waits for it: the reply of a
+// command that timed out (the whole reply, or what had not yet come of it),
+// or the remaining lines of a list that was refused as an error. Its lines
+// are discarded as they come, whatever the engine's state, so that they are
+// never taken for the reply of the next command; the engine sends nothing
+// while it is awaited (LateReplyAwaited). It is awaited until it is complete
+// (one line; a list's first line and its count of lines; or an "ERROR"
+// line), or until LateReplyWait ms passed without a line of it.
+struct LateReply {
+    bool Expected = false;
+    bool List = false;
+    int Remaining = -1; // listed lines still to come; -1 the first line
+};
+// The rest of the reply of the command waiting in `commandState`, from what
+// the receiver has assembled of it so far (before a time-out replaces it).
+LateReply ReplyRest(int commandState);
+// Starts to await `rest` (a reply time-out, a refused list).
+void ExpectLateReply(const LateReply &rest);
+bool LateReplyAwaited();
+// How long, in ms, the rest of a reply is awaited after its last line (or
+// after the time-out); negative: the reply time-out (ReplyTimeout).
+extern int LateReplyWait;
 
 // The list states whose replies span several lines (6, 7, 13, 20).
 bool IsListState(int commandState);

@@ -13,6 +13,7 @@
 #include "link/transport/TcpLink.h"
 #include "platform/IniFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace qvx {
@@ -122,8 +123,19 @@ QString SerialRightsShortText(const QString &device) {
     return Txt(msgtext::SerialNoRights).arg(device, DeviceGroup(device));
 }
 
+bool GroupMayUse(const QString &device) {
+    const QFileInfo info(device);
+    if (!info.exists())
+        return true; // nothing to look at: the usual group of serial adapters
+    const QFile::Permissions p = info.permissions();
+    // Joining root's group is no advice to give, even where it would work.
+    return p.testFlag(QFile::ReadGroup) && p.testFlag(QFile::WriteGroup) && info.group() != QLatin1String("root");
+}
+
 QString SerialRightsAdvice(const QString &device) {
     const QString group = DeviceGroup(device);
+    if (!GroupMayUse(device))
+        return Txt(msgtext::SerialRightsUdev).arg(device, group);
     return Txt(msgtext::SerialRightsAdvice).arg(device, group);
 }
 

@@ -60,7 +60,12 @@ QString ScanRightsProblem();
 QString DeviceGroup(const QString &device);
 // A short text for the status bar: the device and the group.
 QString SerialRightsShortText(const QString &device);
-// The whole advice: what is missing and how to get it.
+// True when the device's group may read and write it (joining that group
+// gives the rights), or when the device cannot be looked at.
+bool GroupMayUse(const QString &device);
+// The whole advice: what is missing and how to get it: joining the device's
+// group when that group may use it, else a udev rule that gives the device
+// to the group dialout.
 QString SerialRightsAdvice(const QString &device);
 // Forgets what the last scan met (tests, ResetLinkGlobals).
 void ResetSerialLink();

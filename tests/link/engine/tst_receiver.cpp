@@ -2,6 +2,7 @@
 // dropping while idle or parked, and the sender.
 #include "../FakeLink.h"
 
+#include "link/remote/RemoteCommands.h"
 #include "link/transport/SerialLink.h"
 #include "link/transport/TcpLink.h"
 
@@ -38,6 +39,12 @@ private slots:
     void halfLineGoesOnTimeOutConnectAndClose_data();
     void halfLineGoesOnTimeOutConnectAndClose();
     void sendOnClosedLinkThrows();
+    void longestLegalLines_data();
+    void longestLegalLines();
+    void listBoundedByItsCount_data();
+    void listBoundedByItsCount();
+    void lateReplyDiscarded_data();
+    void lateReplyDiscarded();
 };
 
 namespace {
@@ -417,6 +424,150 @@ void TestReceiver::halfLineGoesOnTimeOutConnectAndClose() {
     feed("OK HALVORN, 6.0, 7.2, 123\r\n");
     QVERIFY(Comm.ReplyReady);
     QCOMPARE(Comm.ReplyText, QStringLiteral("OK HALVORN, 6.0, 7.2, 123\r\n"));
+}
+
+namespace {
+// A "#LISTDEVICE" reply line for `n` concentrators with serials of `digits`
+// digits (a minus sign counts as one), CR LF not included.
+QByteArray concentratorLine(int n, int digits) {
+    QByteArray line = "OK " + QByteArray::number(n);
+    for (int i = 0; i < n; ++i)
+        line += ", " + (digits == 11   ? QByteArray("-2147483648")
+                        : digits == 10 ? QByteArray::number(2000000000 + i)
+                                       : QByteArray(digits, char('1' + i % 9)));
+    return line;
+}
+} // namespace
+
+void TestReceiver::longestLegalLines_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("length");
+    const int listDevice = state::ServerListDevice;
+    QTest::newRow("600 concentrators, five digits") << listDevice << concentratorLine(600, 5) << 4206;
+    QTest::newRow("1000 concentrators, ten digits") << listDevice << concentratorLine(1000, 10) << 12007;
+    QTest::newRow("1000 concentrators, the lowest serial")
+        << listDevice << concentratorLine(1000, 11) << 13007;
+    // A listed service with a name of 255 characters and further fields.
+    QTest::newRow("listed service, longest name")
+        << int(state::GetListChannel) << "OK 1\r\n65535, t, " + QByteArray(255, 'N') + ", 999, 1, 18, 15"
+        << -1;
+}
+
+// The longest lines the server and the box may legally send are read whole.
+void TestReceiver::longestLegalLines() {
+    QFETCH(int, state);
+    QFETCH(QByteArray, line);
+    QFETCH(int, length);
+    if (length >= 0)
+        QCOMPARE(line.size(), length);
+    EngineRig rig;
+    const QByteArray bytes = line + "\r\n";
+    QList<QByteArray> chunks;
+    for (int at = 0; at < bytes.size(); at += 1000)
+        chunks << bytes.mid(at, 1000);
+    const QList<bool> ready = feedChunks(rig, state, chunks);
+    QVERIFY(ready.last());
+    QCOMPARE(Comm.ReplyText, QString::fromLatin1(bytes));
+    if (state == state::ServerListDevice) {
+        QString reply = Comm.ReplyText;
+        QCOMPARE(ParseServerDeviceList(reply), qint16(remote::Done));
+        QCOMPARE(Remote.ConcentratorList.size(), line.count(','));
+    }
+}
+
+void TestReceiver::listBoundedByItsCount_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("lineLength");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("4 KB lines under OK 32766") << 32766 << 4096 << false;
+    QTest::newRow("lines one over the longest") << 50 << kMaxListLineLength + 1 << false;
+    QTest::newRow("lines of the longest length") << 50 << kMaxListLineLength << true;
+}
+
+// A list reply never holds more than its count of lines of the longest
+// legal length: a longer listed line makes it an error reply at once, and
+// what follows of it is not kept.
+void TestReceiver::listBoundedByItsCount() {
+    QFETCH(int, count);
+    QFETCH(int, lineLength);
+    QFETCH(bool, accepted);
+    EngineRig rig;
+    Comm.CommandState = state::GetListTuner;
+    Comm.ReplyText.clear();
+    Comm.ReplyReady = false;
+    rig.serial->feed("OK " + QByteArray::number(count) + "\r\n");
+    const QByteArray line = QByteArray(lineLength, 'x') + "\r\n";
+    qsizetype largest = 0;
+    for (int i = 0; i < std::min(count, 200); ++i) {
+        rig.serial->feed(line);
+        largest = std::max({largest, Comm.ReplyText.size(), ReceiveBuffer.size()});
+        QVERIFY(Comm.ReplyText.size() <= MaxListReplyLength(count));
+        QVERIFY(ReceiveBuffer.size() <= kMaxListLineLength + 1);
+    }
+    QVERIFY(Comm.ReplyReady);
+    if (accepted) {
+        QCOMPARE(Comm.ReplyText.size(), 7 + count * (kMaxListLineLength + 2)); // "OK 50" and the lines
+        QVERIFY(Comm.ReplyText.size() <= MaxListReplyLength(count));
+    } else {
+        QCOMPARE(Comm.ReplyText, QStringLiteral("ERROR\r\n"));
+        QVERIFY(largest <= kMaxListLineLength + 1);
+    }
+}
+
+void TestReceiver::lateReplyDiscarded_data() {
+    QTest::addColumn<int>("link");
+    QTest::addColumn<int>("timedOut");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("late");
+    const QByteArray list = "OK 2\r\n1, T, a\r\n2, R, b\r\n";
+    for (int link : {0, 1}) {
+        const char *l = link == 0 ? "serial" : "tcp";
+        QTest::addRow("%s, single line", l) << link << int(state::Version) << QByteArray()
+                                            << QByteArray("OK HALVORN, 6.0, 7.1, 9\r\n");
+        QTest::addRow("%s, rest of a half line", l)
+            << link << int(state::Version) << QByteArray("OK HAL") << QByteArray("VORN, 6.0, 7.1, 9\r\n");
+        QTest::addRow("%s, whole list", l) << link << int(state::GetListTuner) << QByteArray() << list;
+        QTest::addRow("%s, rest of a list", l)
+            << link << int(state::GetListTuner) << list.left(12) << list.mid(12);
+        QTest::addRow("%s, list error", l) << link << int(state::GetListChannel) << QByteArray()
+                                           << QByteArray("ERROR 16\r\n");
+    }
+}
+
+// After a reply time-out, what comes of the timed-out reply is discarded:
+// the next command gets its own reply, on either link.
+void TestReceiver::lateReplyDiscarded() {
+    QFETCH(int, link);
+    QFETCH(int, timedOut);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, late);
+    EngineRig rig;
+    LateReplyWait = 60000;
+    LinkKind = link;
+    rig.socket->state = SocketControl::StateConnected;
+    auto feed = [&](const QByteArray &b) { link == 0 ? rig.serial->feed(b) : rig.socket->feed(b); };
+    Comm.CommandState = timedOut;
+    Comm.CommandSent = true;
+    Comm.ReplyText.clear();
+    Comm.ReplyReady = false;
+    feed(before);
+    OnReplyTimeout();
+    QVERIFY(LateReplyAwaited());
+    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    // Its rest comes before the engine took the time-out, in pieces.
+    feed(late.left(5));
+    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    Comm.ReplyReady = false;
+    Comm.CommandState = state::Idle;
+    feed(late.mid(5));
+    QVERIFY(!LateReplyAwaited());
+    // The next command's reply is its own.
+    Comm.CommandState = state::GetTuner;
+    Comm.ReplyText.clear();
+    feed("OK 11766000, 27500\r\n");
+    QVERIFY(Comm.ReplyReady);
+    QCOMPARE(Comm.ReplyText, QStringLiteral("OK 11766000, 27500\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestReceiver)

@@ -6,8 +6,14 @@
 #include "app/TextTable.h"
 #include "link/commands/IdentityCommands.h"
 #include "link/transport/SerialLink.h"
+#include "app/MessageTexts.h"
 
 #include <QDir>
+#include <QTemporaryDir>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -33,6 +39,8 @@ private slots:
     void selectPort_data();
     void selectPort();
     void selectNone();
+    void rightsAdviceFollowsTheGroup_data();
+    void rightsAdviceFollowsTheGroup();
 };
 
 void TestSerialLink::comPortMapping_data() {
@@ -310,6 +318,49 @@ void TestSerialLink::selectNone() {
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Serial")), QStringLiteral("NONE"));
     QVERIFY(!rig.host.TimerReset().isActive());
     QVERIFY(!rig.serial->PortOpen());
+}
+
+void TestSerialLink::rightsAdviceFollowsTheGroup_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("joinHelps");
+    QTest::newRow("root:root 0600") << "root" << 0600 << false;
+    QTest::newRow("root:root 0660") << "root" << 0660 << false;
+    QTest::newRow("dialout 0660") << "dialout" << 0660 << true;
+    QTest::newRow("dialout 0640") << "dialout" << 0640 << false;
+    QTest::newRow("dialout 0600") << "dialout" << 0600 << false;
+}
+
+// Joining the device's group is advised only when that group may read and
+// write the device; otherwise the advice is a udev rule for dialout.
+void TestSerialLink::rightsAdviceFollowsTheGroup() {
+    QFETCH(QString, group);
+    QFETCH(int, mode);
+    QFETCH(bool, joinHelps);
+    LanguageCode = QStringLiteral("eng");
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyUSB0"));
+    QFile f(device);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const struct group *g = getgrnam(group.toLatin1().constData());
+    if (!g || chown(device.toLocal8Bit().constData(), uid_t(-1), g->gr_gid) != 0)
+        QSKIP("the device's group cannot be set here");
+    QVERIFY(::chmod(device.toLocal8Bit().constData(), mode_t(mode)) == 0);
+    QCOMPARE(DeviceGroup(device), group);
+    QCOMPARE(GroupMayUse(device), joinHelps);
+    const QString advice = SerialRightsAdvice(device);
+    if (joinHelps) {
+        QCOMPARE(advice, Txt(msgtext::SerialRightsAdvice).arg(device, group));
+    } else {
+        QCOMPARE(advice, Txt(msgtext::SerialRightsUdev).arg(device, group));
+        QVERIFY(!advice.contains(QStringLiteral("adduser $USER ") + group + QLatin1Char(')')) ||
+                group == QLatin1String("dialout"));
+        QVERIFY(advice.contains(QStringLiteral("GROUP=\"dialout\"")));
+    }
+    // Every language gives the udev advice with the rule itself.
+    for (const char *lang : {"eng", "ita", "fra", "deu", "esp"})
+        QVERIFY(GetLangText(QLatin1String(lang), msgtext::SerialRightsUdev).contains(QStringLiteral("GROUP=\"dialout\"")));
 }
 
 QTEST_GUILESS_MAIN(TestSerialLink)

@@ -94,6 +94,7 @@ private slots:
     void selectedBoxIsReachedThroughTheServer();
     void closedWithoutBoxParksTheEngine_data();
     void closedWithoutBoxParksTheEngine();
+    void reopenedAfterServerDrop();
 
 private:
     // Starts the server with concentrator 101 (a stand-in box on port A, a
@@ -294,6 +295,59 @@ void TestRemoteWindow::closedWithoutBoxParksTheEngine() {
     QCOMPARE(Comm.CommandState, state::Parked);
     QVERIFY(Device.DeviceSerial.isEmpty());
     QCOMPARE(serialPanel(), QStringLiteral("NONE"));
+}
+
+// The server goes away while the dialog is closed: opened again, the dialog
+// shows no connection (Connect enabled, Disconnect not, no concentrators),
+// and Connect reaches a server again.
+void TestRemoteWindow::reopenedAfterServerDrop() {
+    QVERIFY(startServer());
+    DialogDriver driver(m_dialog);
+    addConnectSteps(driver);
+    RemoteAccessDialog *d = m_dialog;
+    driver.add(
+        "port A picked", [] { return true; }, [d] { d->PickDeviceRow(1); });
+    driver.add(
+        "port A selected", [d] { return d->RemoteState == rstate::Ready && d->cmdSelect->isEnabled(); },
+        [d] { d->cmdSelect->click(); });
+    driver.start(30000);
+    m_main->menuRemote->trigger();
+    QVERIFY2(driver.finished(), qPrintable("the dialog stopped at: " + driver.failedAt()));
+    QVERIFY(Remote.TcpConnected);
+
+    m_server.reset(); // the server ends and closes the connection
+    QTRY_VERIFY_WITH_TIMEOUT(!Remote.TcpConnected, 5000);
+    QVERIFY(startServer());
+    bool shownDisconnected = false;
+    QString shownAs;
+    DialogDriver again(m_dialog);
+    again.add(
+        "dialog shown", [d] { return d->isVisible(); },
+        [&, d] {
+            shownDisconnected = d->RemoteState == rstate::Idle && d->cmdConnect->isEnabled() &&
+                                !d->cmdDisconnect->isEnabled() && d->txtUser->isEnabled() &&
+                                !d->gridClient->isEnabled() &&
+                                RemoteAccessDialog::cellText(d->gridClient, 1, 0) == QLatin1String("-") &&
+                                RemoteAccessDialog::cellText(d->gridDevice, 1, 1) == QLatin1String("-");
+            shownAs = QStringLiteral("state %1, Connect %2, Disconnect %3, row 1 %4")
+                          .arg(d->RemoteState)
+                          .arg(d->cmdConnect->isEnabled())
+                          .arg(d->cmdDisconnect->isEnabled())
+                          .arg(RemoteAccessDialog::cellText(d->gridClient, 1, 0));
+            d->cmdConnect->click();
+        });
+    again.add(
+        "connected again",
+        [d] {
+            return d->RemoteState == rstate::Ready &&
+                   RemoteAccessDialog::cellText(d->gridClient, 1, 0) == "00101";
+        },
+        [d] { d->cmdCancel->click(); });
+    again.start(30000);
+    m_main->menuRemote->trigger();
+    QVERIFY2(shownDisconnected, qPrintable(shownAs));
+    QVERIFY2(again.finished(), qPrintable("the dialog stopped at: " + again.failedAt()));
+    QVERIFY(Remote.TcpConnected);
 }
 
 QTEST_MAIN(TestRemoteWindow)

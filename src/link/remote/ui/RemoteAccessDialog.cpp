@@ -1,5 +1,7 @@
 #include "link/remote/ui/RemoteAccessDialog.h"
 
+#include "app/Globals.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "app/ui/ElidedText.h"
@@ -164,6 +166,9 @@ RemoteAccessDialog::RemoteAccessDialog(QWidget *parent) : ProgramDialog("RemoteA
     status.setBold(true);
     lblStatus->setFont(status);
     lblStatus->setAlignment(Qt::AlignCenter);
+    // A long hint wraps within the line instead of widening the dialog.
+    lblStatus->setWordWrap(true);
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bottom->addWidget(cmdSelect);
     bottom->addWidget(lblStatus, 1);
     bottom->addWidget(cmdCancel);
@@ -399,7 +404,30 @@ void RemoteAccessDialog::showEvent(QShowEvent *e) {
     ProgramDialog::showEvent(e);
     ApplyRemoteTexts();
     cmdSelect->setEnabled(false);
+    // Every opening starts with the password masked.
+    chkViewPassword->setChecked(false);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    // The connection may have ended while the dialog was hidden: the
+    // dialog opens on what is there now, not on what it last showed.
+    if (ConnectionLost())
+        RunStateMachine();
+    if (RemoteState == rstate::Idle)
+        showMissingHost();
     TimerStateMachine.start();
+}
+
+bool RemoteAccessDialog::ConnectionLost() const {
+    // Between the connect and the reboot's wait the machine relies on a
+    // connected socket; a reboot drops it on purpose and connects again.
+    const bool needsLink = RemoteState >= rstate::Login && RemoteState <= rstate::Ready &&
+                           RemoteState != rstate::Reboot && RemoteState != rstate::AwaitReboot;
+    return needsLink && !Remote.TcpConnected;
+}
+
+void RemoteAccessDialog::showMissingHost() {
+    if (Remote.ServerHost.trimmed().isEmpty())
+        lblStatus->setText(Txt(msgtext::ServerHostMissing)
+                               .arg(ConfigIniPath.isEmpty() ? QStringLiteral("config.ini") : ConfigIniPath));
 }
 
 void RemoteAccessDialog::hideEvent(QHideEvent *e) {
@@ -479,14 +507,19 @@ void RemoteAccessDialog::PickConcentratorRow(int row) {
 
 void RemoteAccessDialog::PickDeviceRow(int row) {
     bool number = false;
-    if (row > 0 && row <= 8)
-        cellText(gridDevice, row, 1).trimmed().toLongLong(&number);
+    const QString serial = row > 0 && row <= 8 ? cellText(gridDevice, row, 1).trimmed() : QString();
+    serial.toLongLong(&number);
     if (number) {
         Remote.SelectedUsbPort = qint16(row - 1);
         DevicePicked = true;
     } else {
         cmdSelect->setEnabled(false);
         Remote.RemoteDeviceSelected = false;
+        // A box that answered but whose serial is not a number cannot be
+        // picked: say so, rather than leave the click without an effect.
+        if (row > 0 && row <= 8 && RemoteState == rstate::Ready && !serial.isEmpty() && serial != kNothing &&
+            serial != waitingMark() && serial != errorMark() && serial != timeoutMark())
+            lblStatus->setText(Txt(msgtext::BoxSerialNotNumber).arg(PortLetters.value(row - 1), serial));
     }
 }
 
@@ -530,10 +563,17 @@ void RemoteAccessDialog::RunStateMachine() {
         DisconnectPressed = false;
         RemoteState = rstate::ResetAll;
     }
+    // The server closed the connection or it broke: back to Connect.
+    if (ConnectionLost())
+        RemoteState = rstate::ResetAll;
     const int concentrators = int(Remote.ConcentratorList.size());
     switch (RemoteState) {
     case rstate::Idle:
-        if (ConnectPressed) {
+        if (ConnectPressed && Remote.ServerHost.trimmed().isEmpty()) {
+            // Nothing to connect to: say which setting is missing.
+            ConnectPressed = false;
+            showMissingHost();
+        } else if (ConnectPressed) {
             ConnectPressed = false;
             setEnabledLoginPart(true);
             for (QPushButton *b : {cmdCyclePower, cmdCycleUSB, cmdReboot, cmdRefresh})
@@ -908,6 +948,10 @@ void RemoteAccessDialog::RunStateMachine() {
         resetGrid(gridDevice);
         clearDeviceRows();
         StopTimeout();
+        // A request not yet served belongs to the connection that ended: it
+        // must not go out on the next one.
+        for (int slot = state::ServerLogin; slot <= state::ConcentratorReboot; ++slot)
+            *SlotFlag(slot, 0) = false;
         CloseTcp(Host().Socket());
         Remote.TcpConnected = false;
         RemoteState = rstate::Idle;

@@ -127,6 +127,11 @@ public:
     void PickConcentratorRow(int row);
     void PickDeviceRow(int row);
 
+    // True when the machine stands in a state that needs the connection to
+    // the server but the connection has ended (the server closed it or it
+    // broke): the next step resets the dialog to Connect.
+    bool ConnectionLost() const;
+
     // Cell text; row 0 is the header.
     static QString cellText(const QTableWidget *grid, int row, int column);
     // The server's web page: "http://" + ServerHost + "/"; empty when the
@@ -153,6 +158,9 @@ private:
     void shakeStep();
     void onLoggerTick();
     void setEnabledLoginPart(bool connected);
+    // The status line names the setting to make when no server address is
+    // configured.
+    void showMissingHost();
 
     int m_askedCommand = 0;
     int m_askedSequence = 0;

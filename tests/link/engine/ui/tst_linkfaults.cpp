@@ -84,6 +84,8 @@ private:
     void dropMidReply();
     void lateAnswer();
     void readRefused();
+    void manyConcentrators();
+    void hostileList();
 
     std::unique_ptr<SerialLinkHome> m_link;
     std::unique_ptr<StandinProcess> m_box;
@@ -167,7 +169,8 @@ void TestLinkFaults::faults_data() {
          {"audio refused", "STATUS error with a failed reopen", "wrong identity", "service named ERROR TV",
           "another box after reconnect", "1 MB without line end", "flood", "mid-reply drop", "late answer",
           "GETTUNER refused", "GETCHANNEL refused", "GETLISTTUNER refused", "GETLISTCHANNEL refused",
-          "GETNIT refused", "GETMODE refused", "GETCAMWORKINGMODE refused"})
+          "GETNIT refused", "GETMODE refused", "GETCAMWORKINGMODE refused", "600 concentrators",
+          "list of 4 KB lines"})
         QTest::newRow(f) << QString::fromLatin1(f);
 }
 
@@ -183,6 +186,8 @@ void TestLinkFaults::faults() {
         {"flood", &TestLinkFaults::flood},
         {"mid-reply drop", &TestLinkFaults::dropMidReply},
         {"late answer", &TestLinkFaults::lateAnswer},
+        {"600 concentrators", &TestLinkFaults::manyConcentrators},
+        {"list of 4 KB lines", &TestLinkFaults::hostileList},
     };
     if (rows.contains(fault))
         (this->*rows.value(fault))();
@@ -459,6 +464,57 @@ void TestLinkFaults::serialWireOrder() {
     QTRY_VERIFY_WITH_TIMEOUT(m_box->received().size() >= expected.size() + 5, 5000);
     QCOMPARE(m_box->received().mid(expected.size(), 5),
              QStringList({"VERSION", "GETTUNER", "GETCHANNEL", "GETLISTCHANNEL", "GETLISTTUNER"}));
+}
+
+// A server with 600 concentrators more, serials of five digits: its list
+// (a line of over 4,200 characters) is read whole, and the box behind it
+// still answers.
+void TestLinkFaults::manyConcentrators() {
+    QVERIFY(startRemote());
+    m_server->send("concentrators 600 10000");
+    QVERIFY(m_server->waitForLog(QStringLiteral("CTL concentrators 600 10000"), 3000));
+    QVERIFY(remoteRequest(RequestServerListDevice));
+    QCOMPARE(Remote.ConcentratorList.size(), 601);
+    QCOMPARE(Remote.ConcentratorList.last().Serial, 10599);
+    const QString listed = m_server->log().filter(QStringLiteral("TX OK 601")).value(0);
+    QVERIFY2(listed.size() > 4200, qPrintable(QString::number(listed.size())));
+    QVERIFY(Remote.TcpConnected);
+    const int before = serverRx(QStringLiteral("STATUS"));
+    QTRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
+}
+
+// A hostile server answers the service list with "OK 32766" and lines of
+// 4 KB: the reply is refused at its first line that no service can fill, no
+// more of it is kept, what follows of it is not taken for the next replies,
+// and polling goes on.
+void TestLinkFaults::hostileList() {
+    QVERIFY(startRemote());
+    m_server->send("hugelist 32766 4096 3000 GETLISTTUNER");
+    QVERIFY(m_server->waitForLog(QStringLiteral("CTL hugelist 32766 4096 3000 GETLISTTUNER"), 3000));
+    m_link->host().StatusBar.ClearMsgHistory();
+    RequestGetListTuner[0] = true;
+    RequestCursor = 0;
+    qsizetype largest = 0, largestBuffer = 0;
+    const auto sample = [&] {
+        largest = std::max(largest, Comm.ReplyText.size());
+        largestBuffer = std::max(largestBuffer, ReceiveBuffer.size());
+    };
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            sample();
+            return m_server->log().contains(QStringLiteral("HUGELIST done"));
+        },
+        15000));
+    runFor(300, sample);
+    QVERIFY2(largest <= kMaxListLineLength + 2, qPrintable(QString::number(largest)));
+    QVERIFY2(largestBuffer <= kMaxReplyLineLength + 1, qPrintable(QString::number(largestBuffer)));
+    const int before = serverRx(QStringLiteral("STATUS"));
+    QTRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    // No line of the refused list was read as a reply to STATUS or VERSION.
+    for (const QString &msg : m_link->host().StatusBar.MsgHistory())
+        QVERIFY2(msg != Txt(148) + QStringLiteral(" !!!") && msg != Txt(149) + QStringLiteral(" !!!"),
+                 qPrintable(msg));
 }
 
 QTEST_MAIN(TestLinkFaults)

@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 
 #include "app/Globals.h"
+#include "app/MessageTexts.h"
+#include "app/TextTable.h"
 #include "app/Installation.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
@@ -218,6 +220,69 @@ private slots:
         m_rec->answers = {platform::MsgAnswer::Yes};
         dlg.ClickReboot();
         QVERIFY(dlg.RebootPressed);
+    }
+
+    // "View password" shows the password only until the dialog closes.
+    void passwordMaskedOnEveryOpening() {
+        RemoteAccessDialog dlg;
+        dlg.txtPassword->setText(m_password);
+        dlg.show();
+        QCOMPARE(dlg.txtPassword->echoMode(), QLineEdit::Password);
+        dlg.chkViewPassword->setChecked(true);
+        QCOMPARE(dlg.txtPassword->echoMode(), QLineEdit::Normal);
+        dlg.ClickCancel();
+        QVERIFY(dlg.isHidden());
+        dlg.show();
+        QVERIFY(!dlg.chkViewPassword->isChecked());
+        QCOMPARE(dlg.txtPassword->echoMode(), QLineEdit::Password);
+    }
+
+    // Without a server address the dialog names the setting to make, and
+    // Connect tries nothing.
+    void missingHostIsNamed() {
+        Remote.ServerHost.clear();
+        ConfigIniPath = QStringLiteral("/home/fieldtech/.local/share/QVX Vozevorizeve/config/config.ini");
+        RemoteAccessDialog dlg;
+        dlg.show();
+        const QString hint = dlg.lblStatus->text();
+        QCOMPARE(hint, Txt(msgtext::ServerHostMissing).arg(ConfigIniPath));
+        for (const char *part : {"host=", "[concentrator]", "config.ini"})
+            QVERIFY2(hint.contains(QLatin1String(part)), part);
+        dlg.ConnectPressed = true;
+        QTRY_VERIFY(!dlg.ConnectPressed);
+        QCOMPARE(dlg.RemoteState, rstate::Idle);
+        QCOMPARE(dlg.lblStatus->text(), hint);
+        QCOMPARE(m_host->Socket().State(), int(SocketControl::StateClosed));
+        QVERIFY(dlg.cmdConnect->isEnabled());
+        // With an address the hint is gone at the next opening.
+        dlg.ClickCancel();
+        Remote.ServerHost = QStringLiteral("relay.example.com");
+        dlg.lblStatus->clear();
+        dlg.show();
+        QCOMPARE(dlg.lblStatus->text(), QString());
+    }
+
+    void unpickableBoxSaysWhy_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("explained");
+        QTest::newRow("letters in the serial") << "SB0001" << true;
+        QTest::newRow("nothing known") << "-" << false;
+        QTest::newRow("time-out mark") << "Timeout !!!" << false;
+        QTest::newRow("a number") << "10110" << false;
+    }
+    // A box whose serial is not a number cannot be picked, and the dialog
+    // says why; the marks of boxes that did not answer need no words.
+    void unpickableBoxSaysWhy() {
+        QFETCH(QString, serial);
+        QFETCH(bool, explained);
+        RemoteAccessDialog dlg;
+        dlg.RemoteState = rstate::Ready;
+        dlg.gridDevice->item(2, 1)->setText(serial);
+        dlg.lblStatus->clear();
+        dlg.PickDeviceRow(3);
+        QCOMPARE(dlg.lblStatus->text(),
+                 explained ? Txt(msgtext::BoxSerialNotNumber).arg(QStringLiteral("C"), serial) : QString());
+        QCOMPARE(dlg.DevicePicked, serial == QLatin1String("10110"));
     }
 };
 
