@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
