@@ -33,10 +33,23 @@ function(qvx_add_test source)
   else()
     target_link_libraries(${name} PRIVATE qvx_core qvx_testsupport Qt6::Test)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QVX_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;QVX_BIN_DIR=${PROJECT_BINARY_DIR}/src;QVX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QVX_ARTEFACT_DIR=${PROJECT_BINARY_DIR}/test-artefacts"
-    TIMEOUT 300)
+  set(environment "QT_QPA_PLATFORM=offscreen;QVX_TOOLS_DIR=${PROJECT_BINARY_DIR}/tools;QVX_BIN_DIR=${PROJECT_BINARY_DIR}/src;QVX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QVX_ARTEFACT_DIR=${PROJECT_BINARY_DIR}/test-artefacts")
   qvx_test_labels("${source}" labels)
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  # A program whose table rows take long runs as QVX_TEST_SHARDS_<name>
+  # entries side by side (name/0, name/1, ...; see InShard in tests/common).
+  set(shards 1)
+  if(DEFINED QVX_TEST_SHARDS_${name})
+    set(shards ${QVX_TEST_SHARDS_${name}})
+  endif()
+  if(shards GREATER 1)
+    math(EXPR last "${shards} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${name}/${i} COMMAND ${name})
+      set_tests_properties(${name}/${i} PROPERTIES
+        ENVIRONMENT "${environment};QVX_TEST_SHARD=${i}/${shards}" TIMEOUT 300 LABELS "${labels}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300 LABELS "${labels}")
+  endif()
 endfunction()

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <tuple>
 
 using namespace qvx;
 using namespace qvx::configfile;
@@ -157,10 +158,13 @@ QByteArray TestConfigRoundTrip::save(int channel, const QString &name) {
 void TestConfigRoundTrip::restoresTheBox_data() {
     QTest::addColumn<bool>("twin");
     QTest::addColumn<bool>("hotel");
-    QTest::newRow("one input, normal") << false << false;
-    QTest::newRow("one input, hotel") << false << true;
-    QTest::newRow("two inputs, normal") << true << false;
-    QTest::newRow("two inputs, hotel") << true << true;
+    int row = 0;
+    for (const auto &[name, twin, hotel] : {std::tuple{"one input, normal", false, false},
+                                            std::tuple{"one input, hotel", false, true},
+                                            std::tuple{"two inputs, normal", true, false},
+                                            std::tuple{"two inputs, hotel", true, true}})
+        if (InShard(row++))
+            QTest::newRow(name) << twin << hotel;
 }
 
 void TestConfigRoundTrip::restoresTheBox() {
@@ -170,7 +174,7 @@ void TestConfigRoundTrip::restoresTheBox() {
         QSKIP("qvx-standin-box is not built");
     constexpr int kCom = 6;
     SerialLinkHome link(1000);
-    Comm.TimerInterval = 1; // the engine's test tick
+    Comm.TimerInterval = kTestTickMs;
     m_dir = link.path();
     link.writeComPorts(kCom);
     StandinProcess box;

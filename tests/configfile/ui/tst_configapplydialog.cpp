@@ -349,7 +349,7 @@ void TestConfigApplyDialog::applyAgainstStandinBox() {
         QSKIP("qvx-standin-box is not built");
     constexpr int kCom = 5;
     SerialLinkHome link(1000);
-    Comm.TimerInterval = 1; // the engine's test tick
+    Comm.TimerInterval = kTestTickMs;
     link.writeComPorts(kCom);
     StandinProcess box;
     QVERIFY(box.start(ComPortsIniPath(), kCom, {"--input", "SAT", "--output", "DVB-T"}));

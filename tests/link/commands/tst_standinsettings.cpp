@@ -49,6 +49,7 @@ void TestStandinSettings::initTestCase() {
 
 void TestStandinSettings::init() {
     m_link = std::make_unique<SerialLinkHome>(400);
+    Comm.TimerInterval = kTestTickMs;
     m_link->writeComPorts(kBoxCom);
 }
 

@@ -158,12 +158,14 @@ bool TestLinkFaults::connectAndSelect() {
 
 void TestLinkFaults::faults_data() {
     QTest::addColumn<QString>("fault");
+    int row = 0;
     for (const char *f :
          {"audio refused", "STATUS error with a failed reopen", "wrong identity", "service named ERROR TV",
           "another box after reconnect", "1 MB without line end", "flood", "mid-reply drop", "late answer",
           "GETTUNER refused", "GETCHANNEL refused", "GETLISTTUNER refused", "GETLISTCHANNEL refused",
           "GETNIT refused", "GETMODE refused", "GETCAMWORKINGMODE refused"})
-        QTest::newRow(f) << QString::fromLatin1(f);
+        if (InShard(row++))
+            QTest::newRow(f) << QString::fromLatin1(f);
 }
 
 void TestLinkFaults::faults() {
@@ -387,7 +389,7 @@ void TestLinkFaults::readRefused() {
     // A 1 ms tick: a dispatcher pass (42 ticks and the commands) takes about
     // a tenth of the reply time-out, as a pass of 5 ms ticks does against the
     // program's 2000 ms.
-    Comm.TimerInterval = 1;
+    Comm.TimerInterval = kTestTickMs;
     QVERIFY(startSerial(word == QLatin1String("GETCAMWORKINGMODE") ? QStringList{"--cam", "CAM"}
                                                                    : QStringList{}));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
@@ -444,6 +446,8 @@ void TestLinkFaults::readRefused() {
 // A new serial connection: VERSION first, then what the refresh-all asks,
 // in slot order, with STATUS at its slot.
 void TestLinkFaults::serialWireOrder() {
+    if (!InShard(0))
+        QSKIP("runs with the first part of the rows");
     QVERIFY(startSerial({"--fw", "7.20"}, false));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 8000);
     const QStringList got = m_box->received();
