@@ -43,14 +43,19 @@ install_pdf_viewer() {
     fi
 }
 
-# The suite built with the sanitizers in a folder of its own. Every report
-# of any process (tests, the stand-ins and the program they start) is written
-# to a file; one file is enough to fail.
-sanitizer_tests() {
-    local asan="${QVX_ASAN_BUILD_DIR:-$build-asan}"
-    local reports="$asan/sanitizer-reports"
+asan="${QVX_ASAN_BUILD_DIR:-$build-asan}"
+
+# The suite built with the sanitizers in a folder of its own.
+sanitizer_build() {
     cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQVX_SANITIZE=ON
     cmake --build "$asan" -j "$jobs"
+}
+
+# Runs the sanitizer build's suite. Every report of any process (tests, the
+# stand-ins and the program they start) is written to a file; one file is
+# enough to fail.
+sanitizer_tests() {
+    local reports="$asan/sanitizer-reports"
     rm -rf "$reports"
     mkdir -p "$reports"
     local status=0
@@ -76,11 +81,35 @@ run)
 test)
     install_packages
     build_all
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$jobs"
-    sanitizer_tests
+    # The suite mostly waits on the stand-ins and its own bounds, so the next
+    # build runs beside it: the sanitizer build beside the plain suite, the
+    # fuzz targets' build beside the sanitizer suite. Its output is shown
+    # when it fails.
+    sanitizer_build >"$build/sanitizer-build.log" 2>&1 &
+    asan_build=$!
+    status=0
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=1
+    if ! wait "$asan_build"; then
+        cat "$build/sanitizer-build.log"
+        exit 1
+    fi
+    [ "$status" -eq 0 ] || exit 1
+    fuzz=""
     if command -v clang++ >/dev/null; then
+        QVX_JOBS="$jobs" QVX_FUZZ_BUILD_DIR="$build-fuzz" bash "$here/tools/run-fuzzers.sh" --build-only \
+            >"$build/fuzz-build.log" 2>&1 &
+        fuzz=$!
+    fi
+    sanitizer_tests || status=1
+    if [ -n "$fuzz" ]; then
+        if ! wait "$fuzz"; then
+            cat "$build/fuzz-build.log"
+            exit 1
+        fi
+        [ "$status" -eq 0 ] || exit 1
         QVX_JOBS="$jobs" QVX_FUZZ_BUILD_DIR="$build-fuzz" bash "$here/tools/run-fuzzers.sh" "${QVX_FUZZ_SECONDS:-8}"
     fi
+    exit "$status"
     ;;
 *)
     echo "usage: $0 run|test" >&2

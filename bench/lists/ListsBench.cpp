@@ -8,6 +8,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
+#include "link/engine/StatusPolling.h"
 #include "link/transport/SerialLink.h"
 #include "mainwin/IconIndex.h"
 #include "mainwin/ui/MainPanels.h"
@@ -142,7 +143,10 @@ bool ListsBench::MeasureInWindow() {
     Device.FirmwareVersion = QStringLiteral("7.20");
     Device.Inputs[0].Sat.SatelliteName = QStringLiteral("Heron 13E");
     Device.Outputs[0].DvbT.Frequency = 498.0f;
-    Comm.StatusIcon = kIconAnswered; // a usable link for the filters
+    // A usable link for the filters: a box answers and is polled (the window
+    // holds polling until a port is chosen).
+    Comm.StatusIcon = kIconAnswered;
+    StatusPollingHeld = false;
     m_main->RefreshLanguage();
     ClearAllRequests();
 

@@ -89,7 +89,7 @@ ConfigApplySequence::ConfigApplySequence(QObject *parent) : QObject(parent) {
             return;
         }
         if (*m_polled == 0) {
-            if (m_pollClock.elapsed() < pollLimitMs(m_scale))
+            if (m_pollClock.elapsed() < pollLimitMs(m_cycleScale))
                 return;
             // No answer in time: a failed try, and the request is not left
             // waiting to be sent later.
@@ -187,7 +187,27 @@ void ConfigApplySequence::linkLost() {
 
 void ConfigApplySequence::wait(int ms, Next next) {
     m_afterDelay = std::move(next);
-    m_delay.start(qMax(1, int(std::lround(ms * m_scale))));
+    m_delay.start(qMax(1, int(std::lround(ms * m_pauseScale))));
+}
+
+void ConfigApplySequence::waitCycle(int ms, Next next) {
+    m_afterDelay = std::move(next);
+    m_delay.start(qMax(1, int(std::lround(ms * m_cycleScale))));
+}
+
+bool ConfigApplySequence::awaitLock(bool locked, Next again) {
+    if (ResultApplyStep == cmdresult::Done && !locked) {
+        if (!m_lockWaiting) {
+            m_lockWaiting = true;
+            m_lockClock.start();
+        }
+        if (m_lockClock.elapsed() < pollLimitMs(m_cycleScale)) {
+            wait(configfile::applytiming::LockLookMs, std::move(again));
+            return true;
+        }
+    }
+    m_lockWaiting = false;
+    return false;
 }
 
 void ConfigApplySequence::poll(const qint32 *result, bool *flag, Next next) {
@@ -210,10 +230,10 @@ void ConfigApplySequence::commandCycle(int periodMs, bool &flag, int engineState
 }
 
 void ConfigApplySequence::cyclePass(int periodMs, bool &flag, int engineState, Next done) {
-    wait(periodMs, [this, periodMs, &flag, engineState, done] {
+    waitCycle(periodMs, [this, periodMs, &flag, engineState, done] {
         ++m_pass;
         if (ResultApplyStep == cmdresult::Done || m_pass >= configfile::applylimit::CycleRaises) {
-            wait(periodMs, done);
+            waitCycle(periodMs, done);
             return;
         }
         // A command still in the engine's hands keeps its result to come.
@@ -285,22 +305,27 @@ void ConfigApplySequence::stepInput() {
     setInputIcon(kIconStepBusy);
     commandCycle(
         configfile::applytiming::InputPeriodMs, RequestTuner[size_t(m_ch)], state::Tuner,
-        [this] { setStatus(Txt(configfile::text::SendTuner) + kDots); },
-        [this] {
-            const InputTuner &t = Device.Inputs[size_t(m_ch)];
-            const bool locked = t.Sat.Locked == 1 || t.Dtt.Locked == 1 || t.Asi.Locked == 1;
-            if (ResultApplyStep == cmdresult::Done && locked) {
-                setInputIcon(kIconStepDone);
-                appendStatus(kOk);
-                stepOutput();
-                return;
-            }
-            setInputIcon(kIconStepFailed);
-            appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
-            fail(Txt(configfile::text::SendTuner));
-            m_error = true;
-            end();
-        });
+        [this] { setStatus(Txt(configfile::text::SendTuner) + kDots); }, [this] { inputTest(); });
+}
+
+void ConfigApplySequence::inputTest() {
+    const InputTuner &t = Device.Inputs[size_t(m_ch)];
+    const bool locked = t.Sat.Locked == 1 || t.Dtt.Locked == 1 || t.Asi.Locked == 1;
+    // The raise cleared the lock bytes: the new tuning's lock comes with a
+    // later STATUS of this input.
+    if (awaitLock(locked, [this] { inputTest(); }))
+        return;
+    if (ResultApplyStep == cmdresult::Done && locked) {
+        setInputIcon(kIconStepDone);
+        appendStatus(kOk);
+        stepOutput();
+        return;
+    }
+    setInputIcon(kIconStepFailed);
+    appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
+    fail(Txt(configfile::text::SendTuner));
+    m_error = true;
+    end();
 }
 
 // ---------------------------------------------------------------- 2 output
@@ -365,20 +390,10 @@ void ConfigApplySequence::outputTest() {
     const OutputChannel &o = Device.Outputs[size_t(m_ch)];
     const bool locked =
         o.DvbT.Locked == 1 || o.DvbC.Locked == 1 || o.DvbS.Locked == 1 || o.DvbEth.Locked == 1;
-    if (ResultApplyStep == cmdresult::Done && !locked) {
-        // The lock of the new output comes with a later STATUS of its
-        // channel (on a two-input box every other one): wait for it as long
-        // as for an answer.
-        if (!m_lockWaiting) {
-            m_lockWaiting = true;
-            m_lockClock.start();
-        }
-        if (m_lockClock.elapsed() < pollLimitMs(m_scale)) {
-            wait(configfile::applytiming::LockLookMs, [this] { outputTest(); });
-            return;
-        }
-    }
-    m_lockWaiting = false;
+    // The lock of the new output comes with a later STATUS of its channel
+    // (on a two-input box every other one).
+    if (awaitLock(locked, [this] { outputTest(); }))
+        return;
     if (ResultApplyStep != cmdresult::Done || !locked) {
         setOutputIcon(kIconStepFailed);
         appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
@@ -411,7 +426,7 @@ void ConfigApplySequence::stepReset() {
 }
 
 void ConfigApplySequence::resetPass() {
-    wait(configfile::applytiming::ResetPeriodMs, [this] {
+    waitCycle(configfile::applytiming::ResetPeriodMs, [this] {
         bool leave = ResultApplyStep == cmdresult::Done;
         if (!leave) {
             bool &flag = RequestServiceReset[size_t(m_ch)];
@@ -449,7 +464,7 @@ void ConfigApplySequence::stepList() {
 }
 
 void ConfigApplySequence::listPass() {
-    wait(configfile::applytiming::ListPeriodMs, [this] {
+    waitCycle(configfile::applytiming::ListPeriodMs, [this] {
         const qint32 r = ResultServiceList;
         if (r == 1) {
             appendStatus(kOk);
@@ -734,7 +749,7 @@ void ConfigApplySequence::end() {
         m_outcome = failed ? Outcome::Failed : Outcome::Succeeded;
         emit finished(failed);
     };
-    QTimer::singleShot(qMax(1, int(std::lround(configfile::applytiming::SettlePauseMs * m_scale))), this,
+    QTimer::singleShot(qMax(1, int(std::lround(configfile::applytiming::SettlePauseMs * m_pauseScale))), this,
                        [this, finish] {
                            if (Running())
                                finish();

@@ -52,7 +52,16 @@ public:
 
     // Multiplies every wait and the margin of the polls' limit (not the
     // reply time-out); tests run the sequence faster.
-    void SetTimeScale(double scale) { m_scale = scale; }
+    void SetTimeScale(double scale) { SetTimeScales(scale, scale); }
+    // The same with a scale of its own for the fixed pauses (before each
+    // entry, after a step) and one for what waits on the engine (the looks of
+    // the command cycles, the reset and the list step, the margin of the
+    // polls' limit), so that a test with a fast engine tick can cut the
+    // pauses further than the engine's cycles.
+    void SetTimeScales(double pauses, double cycles) {
+        m_pauseScale = pauses;
+        m_cycleScale = cycles;
+    }
 
 signals:
     void statusChanged(const QString &text);
@@ -67,7 +76,9 @@ signals:
 private:
     using Next = std::function<void()>;
 
+    // A fixed pause; waitCycle: a look at what the engine did.
     void wait(int ms, Next next);
+    void waitCycle(int ms, Next next);
     void poll(const qint32 *result, bool *flag, Next next);
     // Raises a request unless the engine still has it pending or is serving
     // command state `engineState` for this run's channel.
@@ -80,6 +91,11 @@ private:
 
     void stepInput();
     void stepOutput();
+    // While the step's command is done but the lock is not there yet,
+    // looks `again` after a short pause, as long as for an answer; true
+    // while it waits.
+    bool awaitLock(bool locked, Next again);
+    void inputTest();
     void outputTest();
     void stepReset();
     void resetPass();
@@ -111,13 +127,14 @@ private:
     const qint32 *m_polled = nullptr;
     bool *m_pollFlag = nullptr;
     QElapsedTimer m_pollClock;
-    QElapsedTimer m_lockClock; // since the output test first found no lock
+    QElapsedTimer m_lockClock; // since the lock test first found no lock
     bool m_lockWaiting = false;
     QList<bool *> m_raised; // requests this run raised
     QStringList m_failures;
     int m_servicesFailed = 0;
     int m_audioFailed = 0;
-    double m_scale = 1.0;
+    double m_pauseScale = 1.0;
+    double m_cycleScale = 1.0;
 
     Outcome m_outcome = Outcome::None;
     int m_ch = 0;

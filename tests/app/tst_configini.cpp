@@ -11,7 +11,7 @@
 #include "platform/Locale.h"
 
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -2,7 +2,7 @@
 #include "app/FileAccess.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

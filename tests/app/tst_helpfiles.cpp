@@ -5,7 +5,7 @@
 #include "app/HelpFiles.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

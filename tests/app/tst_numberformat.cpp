@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "app/NumberFormat.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "app/TextTable.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "app/Utility.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

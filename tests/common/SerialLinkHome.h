@@ -11,6 +11,12 @@
 
 namespace qvx::test {
 
+// The engine's test tick (Comm.TimerInterval, in ms) for tests that wait only
+// for what the engine and the box do: five times the program's rate, so the
+// same exchanges take a fifth of the time. The program itself ticks at 5 ms
+// at least.
+inline constexpr qint16 kTestTickMs = 1;
+
 class SerialLinkHome {
 public:
     // `replyTimeoutMs` becomes Comm.ReplyTimeout; the engine ticks every 5 ms.

@@ -20,7 +20,7 @@ QString StandinProcess::executable() {
 
 StandinProcess::StandinProcess() {
     // The log is collected as it arrives, so that waits on the test's side
-    // (QTRY_*) see it grow.
+    // (WaitFor and the QVX_TRY_* checks) see it grow.
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] { readAll(); });
 }
 

@@ -2,8 +2,8 @@
 // collects its log.
 #pragma once
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include "EventWait.h"
+
 #include <QProcess>
 #include <QStringList>
 
@@ -48,9 +48,7 @@ public:
 
 private:
     template <typename F> bool waitFor(F done, int ms) {
-        QDeadlineTimer deadline(ms);
-        while (!done() && !deadline.hasExpired() && m_process.state() == QProcess::Running)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        WaitFor([&] { return done() || m_process.state() != QProcess::Running; }, ms);
         return done();
     }
     void readAll() {

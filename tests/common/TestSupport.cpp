@@ -33,6 +33,13 @@ TempHome::~TempHome() {
     qputenv("XDG_CONFIG_HOME", m_oldConfig);
 }
 
+bool InShard(int row) {
+    const QString shard = qEnvironmentVariable("QVX_TEST_SHARD");
+    const int index = shard.section(QLatin1Char('/'), 0, 0).toInt();
+    const int count = shard.section(QLatin1Char('/'), 1, 1).toInt();
+    return count <= 1 || row % count == index;
+}
+
 QString readFile(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

@@ -40,6 +40,11 @@ private:
     QByteArray m_oldData, m_oldConfig;
 };
 
+// Rows of a long table test split over several CTest entries that run side
+// by side: with QVX_TEST_SHARD set to "i/n", row k belongs to this run when
+// k % n == i; without it, every row does.
+bool InShard(int row);
+
 QString readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
 

@@ -1,6 +1,7 @@
 // The configuration apply sequence against a scripted engine (the request
 // flags taken and the result variables set from a script), so the order of the steps, the retry and give-up
 // rules and what is copied into the records can be checked quickly.
+#include "EventWait.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "configfile/ConfigApplySequence.h"
@@ -14,14 +15,18 @@
 #include <QHash>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
 
 namespace {
 
-constexpr double kScale = 0.02; // 2000 ms become 40 ms
+// The scripted engine answers within a millisecond or two: the fixed pauses
+// shrink to a few milliseconds, the looks of the command cycles stay ten
+// engine ticks or more apart (2000 ms become 20 ms).
+constexpr double kPauseScale = 0.005;
+constexpr double kScale = 0.01;
 
 } // namespace
 
@@ -44,7 +49,8 @@ private slots:
     void hotelWithoutRestoreSkipsOutputAndLcnTable();
     void hotelWithRestoreSendsLcnTable();
     void hotelSkippedOutputStillNeedsLock();
-    void lateOutputLockCounts();
+    void lateLockCounts_data();
+    void lateLockCounts();
     void audioAndCamModeOnlyForServedSlots_data();
     void audioAndCamModeOnlyForServedSlots();
     void nitByFirmware_data();
@@ -81,7 +87,7 @@ void TestConfigApply::init() {
     m_restore = false;
     m_engine = std::make_unique<ScriptedEngine>();
     m_seq = std::make_unique<ConfigApplySequence>();
-    m_seq->SetTimeScale(kScale);
+    m_seq->SetTimeScales(kPauseScale, kScale);
     m_seq->RestoreTicked = [this] { return m_restore; };
 }
 
@@ -264,6 +270,7 @@ void TestConfigApply::servicesAndAudioRetriesAndFailures() {
 // A lock from before the new tuning does not pass for it: the lock bytes
 // are cleared when TUNER is raised.
 void TestConfigApply::oldLockDoesNotCount() {
+    Comm.ReplyTimeout = 100;
     m_engine->inputLock = 0;
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log, QStringList({"TUNER 0"}));
@@ -312,7 +319,7 @@ void TestConfigApply::linkDropEndsTheRun() {
     m_engine->script[QStringLiteral("SERVICEADD")] = {0};
     QSignalSpy done(m_seq.get(), &ConfigApplySequence::finished);
     QVERIFY(m_seq->Start(0));
-    QTRY_VERIFY_WITH_TIMEOUT(m_engine->count("SERVICEADD 0") == 1, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_engine->count("SERVICEADD 0") == 1, 5000);
     m_engine->pause(true);
     Device.DeviceSerial.clear(); // the engine's tick forgets the box without a link
     QVERIFY(done.wait(2000));
@@ -392,15 +399,42 @@ void TestConfigApply::hotelSkippedOutputStillNeedsLock() {
     QCOMPARE(m_seq->Status(), Txt(87) + " : " + Txt(81) + " !!!");
 }
 
-// The new output's lock comes with a later STATUS of its channel: the
-// output test waits for it instead of failing the step at once.
-void TestConfigApply::lateOutputLockCounts() {
+void TestConfigApply::lateLockCounts_data() {
+    QTest::addColumn<bool>("input");
+    QTest::newRow("input") << true;
+    QTest::newRow("output") << false;
+}
+
+// The new tuning's lock comes with a later STATUS of its channel, well after
+// the command's cycle: the step's test waits for it (as long as for an
+// answer) instead of failing the step at once.
+void TestConfigApply::lateLockCounts() {
+    QFETCH(bool, input);
     Comm.ReplyTimeout = 2000;
-    m_engine->outputLock = 0;
-    QTimer::singleShot(300, [] { Device.Outputs[0].DvbT.Locked = 1; });
+    if (input)
+        m_engine->inputLock = 0;
+    else
+        m_engine->outputLock = 0;
+    bool raised = false;
+    // Late by several of the cycle's looks after the command was raised.
+    const int lateMs = int(configfile::applytiming::InputPeriodMs * kScale * 5);
+    connect(m_seq.get(), &ConfigApplySequence::statusChanged, this, [&, input](const QString &status) {
+        const QString step = Txt(input ? 80 : 81);
+        if (raised || !status.startsWith(step))
+            return;
+        raised = true;
+        QTimer::singleShot(lateMs, [input] {
+            if (input)
+                Device.Inputs[0].Sat.Locked = 1;
+            else
+                Device.Outputs[0].DvbT.Locked = 1;
+        });
+    });
     QVERIFY(runToEnd(0));
+    QCOMPARE(m_seq->InputIcon(), kIconStepDone);
     QCOMPARE(m_seq->OutputIcon(), kIconStepDone);
-    QCOMPARE(m_engine->count("CHANNEL"), 1);
+    QCOMPARE(m_engine->count(input ? "TUNER 0" : "CHANNEL"), 1);
+    QCOMPARE(m_seq->Status(), Txt(86) + ".");
 }
 
 void TestConfigApply::audioAndCamModeOnlyForServedSlots_data() {
@@ -486,18 +520,19 @@ void TestConfigApply::exitStopsTheRun() {
     m_engine->script[QStringLiteral("SERVICEADD")] = {2, 2, 2};
     QVERIFY(m_seq->Start(0));
     QVERIFY(!m_seq->Start(0)); // one run at a time
-    QTRY_VERIFY_WITH_TIMEOUT(m_engine->count("SERVICEADD 0") >= 1, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_engine->count("SERVICEADD 0") >= 1, 5000);
     // Exit while a request the run raised is still waiting for the engine:
     // it is lowered, nothing more is sent.
     m_engine->pause(true);
-    QTRY_VERIFY_WITH_TIMEOUT(RequestServiceAdd[0], 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(RequestServiceAdd[0], 5000);
     m_seq->Abandon();
     QVERIFY(!RequestServiceAdd[0]);
     m_engine->pause(false);
-    QTest::qWait(20);
+    RunEventsFor(20);
     const QStringList atExit = m_engine->log;
     const QString status = m_seq->Status();
-    QTest::qWait(600);
+    // Longer than the pause before the next entry and the poll's bound.
+    RunEventsFor(600);
     QCOMPARE(m_engine->log, atExit);
     QVERIFY(!RequestServiceAdd[0]);
     QCOMPARE(m_seq->Status(), status);

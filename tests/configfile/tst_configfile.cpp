@@ -16,7 +16,7 @@
 #include "link/engine/RoutedServices.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <csignal>
 #include <sys/resource.h>
 

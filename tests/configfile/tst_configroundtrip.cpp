@@ -2,6 +2,7 @@
 // values by another configuration gets its configuration back from the
 // saved file, and the file saved afterwards is byte for byte the first one,
 // also in a comma locale and after a switch to Italian between the saves.
+#include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "app/Globals.h"
@@ -17,7 +18,8 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <tuple>
 
 using namespace qvx;
 using namespace qvx::configfile;
@@ -82,7 +84,7 @@ private slots:
 
 private:
     // Asks the box for everything a file holds and waits for the answers.
-    void refresh(bool twin);
+    void refresh(bool twin, StandinProcess &box);
     // Runs the apply sequence for `channel` to its end; true when it said "done".
     bool apply(int channel);
     QByteArray save(int channel, const QString &name);
@@ -103,7 +105,7 @@ void TestConfigRoundTrip::cleanup() {
     LoadedConfig = LoadedConfigRecord();
 }
 
-void TestConfigRoundTrip::refresh(bool twin) {
+void TestConfigRoundTrip::refresh(bool twin, StandinProcess &box) {
     for (int i = 0; i <= (twin ? 1 : 0); ++i) {
         const size_t c = size_t(i);
         RequestGetTuner[c] = RequestGetNit[c] = RequestGetCamWorkingMode[c] = true;
@@ -111,19 +113,27 @@ void TestConfigRoundTrip::refresh(bool twin) {
     }
     RequestGetChannel = true;
     RequestGetMode = true;
-    QTRY_VERIFY_WITH_TIMEOUT(
+    QVX_TRY_VERIFY_WITH_TIMEOUT(
         !RequestGetTuner[0] && !RequestGetTuner[1] && !RequestGetNit[0] && !RequestGetNit[1] &&
             !RequestGetCamWorkingMode[0] && !RequestGetCamWorkingMode[1] && !RequestGetListChannel[0] &&
             !RequestGetListChannel[1] && !RequestGetListChannelAudio[0] && !RequestGetListChannelAudio[1] &&
             !RequestGetChannel && !RequestGetMode && Comm.CommandState == state::Idle,
         20000);
-    QTest::qWait(200);
-    QTRY_VERIFY_WITH_TIMEOUT(Comm.CommandState == state::Idle, 5000);
+    // One more dispatcher pass (up to the next STATUS) takes what the
+    // answers raised in turn.
+    const auto statusLines = [&box] {
+        return box.received().filter(QRegularExpression(QStringLiteral("^STATUS"))).size();
+    };
+    const qsizetype before = statusLines();
+    QVX_TRY_VERIFY_WITH_TIMEOUT(statusLines() > before, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.CommandState == state::Idle, 5000);
 }
 
 bool TestConfigRoundTrip::apply(int channel) {
     ConfigApplySequence seq;
-    seq.SetTimeScale(0.25);
+    // Short pauses; the command cycles' looks still several engine passes
+    // of the 1 ms test tick apart.
+    seq.SetTimeScales(0.02, 0.05);
     seq.RestoreTicked = [] { return true; };
     QSignalSpy done(&seq, &ConfigApplySequence::finished);
     seq.Start(channel);
@@ -148,10 +158,13 @@ QByteArray TestConfigRoundTrip::save(int channel, const QString &name) {
 void TestConfigRoundTrip::restoresTheBox_data() {
     QTest::addColumn<bool>("twin");
     QTest::addColumn<bool>("hotel");
-    QTest::newRow("one input, normal") << false << false;
-    QTest::newRow("one input, hotel") << false << true;
-    QTest::newRow("two inputs, normal") << true << false;
-    QTest::newRow("two inputs, hotel") << true << true;
+    int row = 0;
+    for (const auto &[name, twin, hotel] : {std::tuple{"one input, normal", false, false},
+                                            std::tuple{"one input, hotel", false, true},
+                                            std::tuple{"two inputs, normal", true, false},
+                                            std::tuple{"two inputs, hotel", true, true}})
+        if (InShard(row++))
+            QTest::newRow(name) << twin << hotel;
 }
 
 void TestConfigRoundTrip::restoresTheBox() {
@@ -161,6 +174,7 @@ void TestConfigRoundTrip::restoresTheBox() {
         QSKIP("qvx-standin-box is not built");
     constexpr int kCom = 6;
     SerialLinkHome link(1000);
+    Comm.TimerInterval = kTestTickMs;
     m_dir = link.path();
     link.writeComPorts(kCom);
     StandinProcess box;
@@ -174,7 +188,7 @@ void TestConfigRoundTrip::restoresTheBox() {
     ScanSerialPorts();
     link.runEngine();
     QVERIFY(SelectSerialPort(kCom));
-    QTRY_VERIFY_WITH_TIMEOUT(
+    QVX_TRY_VERIFY_WITH_TIMEOUT(
         !Device.DeviceSerial.isEmpty() &&
             !box.received().filter(QRegularExpression(QStringLiteral("^STATUS"))).isEmpty(),
         10000);
@@ -187,7 +201,7 @@ void TestConfigRoundTrip::restoresTheBox() {
         LoadedConfig = configuration(p, 0, hotel);
         QVERIFY(apply(p));
     }
-    refresh(twin);
+    refresh(twin, box);
     for (int p = 0; p < channels; ++p) {
         saved << save(p, QStringLiteral("first%1.s2t").arg(p));
         QVERIFY(!saved.last().isEmpty());
@@ -199,7 +213,7 @@ void TestConfigRoundTrip::restoresTheBox() {
         LoadedConfig = configuration(p, 1, hotel);
         QVERIFY(apply(p));
     }
-    refresh(twin);
+    refresh(twin, box);
     QVERIFY(save(0, QStringLiteral("other.s2t")) != saved[0]);
     for (int p = 0; p < channels; ++p) {
         ConfigSource src;
@@ -211,7 +225,7 @@ void TestConfigRoundTrip::restoresTheBox() {
         QCOMPARE(LoadedConfig.ReplacedValues, 0);
         QVERIFY(apply(p));
     }
-    refresh(twin);
+    refresh(twin, box);
     // Compared line by line first, so that a difference names its key.
     for (int p = 0; p < channels; ++p) {
         const QByteArray again = save(p, QStringLiteral("again%1.s2t").arg(p));
@@ -223,7 +237,7 @@ void TestConfigRoundTrip::restoresTheBox() {
     LanguageCode = QStringLiteral("ita");
     for (int p = 0; p < channels; ++p)
         QCOMPARE(save(p, QStringLiteral("ita%1.s2t").arg(p)), saved[p]);
-    refresh(twin);
+    refresh(twin, box);
     for (int p = 0; p < channels; ++p)
         QCOMPARE(save(p, QStringLiteral("ita-read%1.s2t").arg(p)), saved[p]);
 }

@@ -3,6 +3,7 @@
 // reported (a NIT the program did not ask for, GETNIT and GETCAMWORKINGMODE
 // refused), and a hotel input's LCN table leaves the other input's
 // positions as the box had them.
+#include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "app/Globals.h"
@@ -19,7 +20,7 @@
 #include "link/transport/SerialLink.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::configfile;
@@ -106,7 +107,7 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
     ScanSerialPorts();
     link.runEngine();
     QVERIFY(SelectSerialPort(kCom));
-    QTRY_VERIFY_WITH_TIMEOUT(
+    QVX_TRY_VERIFY_WITH_TIMEOUT(
         !Device.DeviceSerial.isEmpty() &&
             !box.received().filter(QRegularExpression(QStringLiteral("^STATUS"))).isEmpty(),
         10000);
@@ -117,7 +118,7 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
     // for B): input A's first positions carry LCNs 31 and 32, input B's 41
     // and 42.
     if (twin && hotel) {
-        QTRY_VERIFY_WITH_TIMEOUT(Comm.CommandState == state::Idle, 10000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.CommandState == state::Idle, 10000);
         const int b = HotelPartOf(1, 0).first;
         QCOMPARE(b, 8);
         LcnTable.fill(0);
@@ -126,7 +127,7 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
         LcnTable[size_t(b)] = 41;
         LcnTable[size_t(b + 1)] = 42;
         RequestServiceAddLcnTable[0] = true;
-        QTRY_VERIFY_WITH_TIMEOUT(!RequestServiceAddLcnTable[0] && Comm.CommandState == state::Idle, 10000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(!RequestServiceAddLcnTable[0] && Comm.CommandState == state::Idle, 10000);
     }
 
     // What the program reads of the box (the NIT only when it asks).
@@ -134,11 +135,11 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
     RequestGetNit[0] = askNit;
     RequestGetListChannel[0] = RequestGetListChannelAudio[0] = true;
     RequestGetChannel = RequestGetMode = true;
-    QTRY_VERIFY_WITH_TIMEOUT(!RequestGetTuner[0] && !RequestGetNit[0] && !RequestGetCamWorkingMode[0] &&
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!RequestGetTuner[0] && !RequestGetNit[0] && !RequestGetCamWorkingMode[0] &&
                                  !RequestGetListChannel[0] && !RequestGetListChannelAudio[0] &&
                                  !RequestGetChannel && !RequestGetMode && Comm.CommandState == state::Idle,
                              20000);
-    QTRY_VERIFY_WITH_TIMEOUT(Comm.CommandState == state::Idle && Host().RoutedOutput[0].Complete, 10000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.CommandState == state::Idle && Host().RoutedOutput[0].Complete, 10000);
     const QList<int> lcnBefore = [] {
         QList<int> l;
         for (const HotelLcnEntry &e : Device.HotelLcnTable[0])
@@ -201,8 +202,8 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
         QCOMPARE(lcnBefore.value(b), 41);
         // Read again, the box still has them.
         RequestGetListChannel[0] = true;
-        QTRY_VERIFY_WITH_TIMEOUT(!RequestGetListChannel[0] && Comm.CommandState == state::Idle, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(Host().RoutedOutput[0].Complete, 10000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(!RequestGetListChannel[0] && Comm.CommandState == state::Idle, 10000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(Host().RoutedOutput[0].Complete, 10000);
         QCOMPARE(int(Device.HotelLcnTable[0][size_t(b)].Lcn), 41);
         QCOMPARE(int(Device.HotelLcnTable[0][size_t(b + 1)].Lcn), 42);
     }

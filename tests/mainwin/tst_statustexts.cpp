@@ -6,7 +6,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "mainwin/StatusTexts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

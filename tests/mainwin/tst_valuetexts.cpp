@@ -4,7 +4,7 @@
 #include "app/TextTable.h"
 #include "mainwin/ValueTexts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 
-#include <QtTest>
+#include <QTest>
 
 using qvx::platform::IniFile;
 

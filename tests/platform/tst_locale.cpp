@@ -2,7 +2,7 @@
 #include "app/Utility.h"
 #include "platform/Locale.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::platform;

@@ -3,7 +3,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "settings/ServiceNodeText.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -3,7 +3,7 @@
 #include "settings/NitPasswordNumbers.h"
 #include "settings/NitValues.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

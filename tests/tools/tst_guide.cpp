@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::guide;

@@ -1,10 +1,11 @@
 // Tests of the stand-in box: talks to it over its pseudo-terminal as the program would.
+#include "EventWait.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -49,7 +50,7 @@ public:
     // Waits for a log line starting with the prefix after the first `from` lines; its index or -1.
     int waitForLine(const QString &prefix, int from = 0) {
         int found = -1;
-        (void)QTest::qWaitFor(
+        (void)qvx::test::WaitFor(
             [&] {
                 for (int k = from; k < m_lines.size(); ++k)
                     if (m_lines[k].startsWith(prefix)) {
@@ -121,7 +122,7 @@ public:
     QByteArray exchange(const QByteArray &command, int lines = 1) {
         m_buffer.clear();
         send(command);
-        (void)QTest::qWaitFor([&] { return m_buffer.count("\r\n") >= lines; }, kWaitMs);
+        (void)qvx::test::WaitFor([&] { return m_buffer.count("\r\n") >= lines; }, kWaitMs);
         return takeAll();
     }
 
@@ -129,7 +130,7 @@ public:
     QByteArray listExchange(const QByteArray &command) {
         m_buffer.clear();
         send(command);
-        (void)QTest::qWaitFor(
+        (void)qvx::test::WaitFor(
             [&] {
                 const qsizetype end = m_buffer.indexOf("\r\n");
                 if (end < 0)
@@ -441,7 +442,7 @@ void TestStandinBox::silentReadsButDoesNotAnswer() {
     QVERIFY(client.open(box.ptyPath()));
     client.send("VERSION");
     QVERIFY(box.waitForLine("RX VERSION") > 0);
-    QTest::qWait(200);
+    qvx::test::RunEventsFor(200);
     QVERIFY(client.buffer().isEmpty());
     for (const QString &l : box.lines())
         QVERIFY(!l.startsWith("TX"));
@@ -516,9 +517,9 @@ void TestStandinBox::strictLines() {
         QVERIFY(client.open(box.ptyPath()));
         const QByteArray expected = lenientBox ? lenientAnswer : strictAnswer;
         client.sendRaw(bytes);
-        (void)QTest::qWaitFor([&] { return client.buffer().count("\r\n") >= expected.count("\r\n"); },
+        (void)qvx::test::WaitFor([&] { return client.buffer().count("\r\n") >= expected.count("\r\n"); },
                               kWaitMs);
-        QTest::qWait(50); // nothing more follows
+        qvx::test::RunEventsFor(50); // nothing more follows
         QCOMPARE(client.takeAll(), expected);
     }
     // A line that never ends is dropped, not kept without bound.
@@ -549,15 +550,15 @@ void TestStandinBox::garbleAndDelay() {
     const int tx = box.waitForLine("TX ", from);
     QVERIFY(tx > 0);
     QCOMPARE(box.lines()[tx], QString("TX OK 1"));
-    QTest::qWait(100);
+    qvx::test::RunEventsFor(100);
     // Half the line and no line end: the rest never comes.
     QCOMPARE(client.takeAll(), QByteArray("OK 1"));
 
     QVERIFY(box.control("delay 600"));
     client.send("GETFREECHANNEL");
-    QTest::qWait(200);
+    qvx::test::RunEventsFor(200);
     QVERIFY(client.buffer().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(client.buffer(), QByteArray("OK 16, 16\r\n"), kWaitMs);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(client.buffer(), QByteArray("OK 16, 16\r\n"), kWaitMs);
 }
 
 void TestStandinBox::hangupRemovesDevice() {
@@ -573,7 +574,7 @@ void TestStandinBox::hangupRemovesDevice() {
     QCOMPARE(client.exchange("GETFREECHANNEL"), QByteArray("OK 16, 16\r\n"));
 
     QVERIFY(box.control("hangup"));
-    QTRY_VERIFY_WITH_TIMEOUT(client.hungUp(), kWaitMs);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(client.hungUp(), kWaitMs);
     client.close();
     QVERIFY(!QFileInfo(link).isSymLink());
     Client late;

@@ -3,8 +3,9 @@
 // box of the selected port; the password never appears in its log.
 #include "StandinServerProcess.h"
 
+#include <QRandomGenerator>
 #include <QTcpSocket>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx::test;
 

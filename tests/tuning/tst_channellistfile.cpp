@@ -5,7 +5,7 @@
 #include "app/Globals.h"
 #include "tuning/ChannelListFile.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

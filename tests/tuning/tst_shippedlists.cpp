@@ -10,7 +10,7 @@
 #include "tuning/ChannelListFile.h"
 #include "tuning/TuningCodes.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::tuning;

@@ -42,12 +42,14 @@ bool StandinController::start() {
 }
 
 void StandinController::announce() {
+    // The link, like the comports file, is in place before the device is
+    // announced.
+    if (!m_linkPath.isEmpty()) {
+        removeLink();
+        if (!QFile::link(m_port.slavePath(), m_linkPath))
+            std::fprintf(stderr, "qvx-standin-box: cannot create the link %s\n", qPrintable(m_linkPath));
+    }
     log("PTY " + m_port.slavePath().toLocal8Bit());
-    if (m_linkPath.isEmpty())
-        return;
-    removeLink();
-    if (!QFile::link(m_port.slavePath(), m_linkPath))
-        std::fprintf(stderr, "qvx-standin-box: cannot create the link %s\n", qPrintable(m_linkPath));
 }
 
 void StandinController::removeLink() {

@@ -39,7 +39,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TestSupport.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
@@ -13,7 +14,7 @@
 
 #include <QDir>
 #include <QMenu>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 
@@ -139,7 +140,7 @@ void TestDialogs::aboutScrollRestartsFromBottom() {
     const int start = box.picScroll->y;
     QCOMPARE(start, box.picScroll->height() - box.picScroll->lineHeight());
     QVERIFY(box.Running);
-    QTRY_VERIFY_WITH_TIMEOUT(box.picScroll->y <= start - 2, 2000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(box.picScroll->y <= start - 2, 2000);
     // Once the whole block has left the top it starts again from the bottom edge.
     box.picScroll->y = -box.picScroll->lineHeight() * int(box.CreditLines.size()) + 1;
     box.ScrollStep();

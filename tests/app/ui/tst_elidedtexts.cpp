@@ -1,6 +1,7 @@
 // Names that come from list files, the box or the server: shown as plain
 // text, cut to their label, and never widening their dialog, however long
 // or marked-up they are.
+#include "EventWait.h"
 #include "TestSupport.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
@@ -11,7 +12,7 @@
 #include "tuning/ui/TuningForms.h"
 
 #include <QHBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 
@@ -81,7 +82,7 @@ void TestElidedTexts::labelCutsAndStaysPlain() {
     SetElidedText(label, kHuge);
     const int before = label->text().size();
     w.resize(600, 40);
-    QTRY_VERIFY(label->text().size() > before);
+    QVX_TRY_VERIFY(label->text().size() > before);
 }
 
 void TestElidedTexts::listFileNames() {

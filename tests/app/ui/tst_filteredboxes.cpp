@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -1,12 +1,13 @@
 // Installs the build into a temporary prefix as a packager would and starts
 // the installed program: it finds its shipped files under share/, and its
 // menu entry passes the desktop's own check.
+#include "EventWait.h"
 #include "TestSupport.h"
 #include "platform/IniFile.h"
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 #include <csignal>
 
 class TestInstall : public QObject {
@@ -71,8 +72,7 @@ void TestInstall::installedProgramFindsItsFiles() {
     program.start(p + "/bin/vozevorizeve");
     QVERIFY(program.waitForStarted());
     const QString configFolder = home.path() + "/data/QVX Vozevorizeve/config/";
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(configFolder + "config.ini"), 10000);
-    QTest::qWait(500);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(QFile::exists(configFolder + "config.ini"), 10000);
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);

@@ -2,6 +2,7 @@
 // end on SIGTERM with every setting written, and the start-up cases a Linux
 // desktop brings (leftover locks, a settings folder left by a run with sudo,
 // a password key that is not there).
+#include "EventWait.h"
 #include "TestSupport.h"
 #include "app/PasswordVault.h"
 #include "platform/IniFile.h"
@@ -9,7 +10,7 @@
 
 #include <QDirIterator>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <csignal>
 #include <unistd.h>
 
@@ -34,6 +35,18 @@ void giveToRunner(const QString &path) {
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         [[maybe_unused]] const int r = ::chown(QFile::encodeName(it.next()).constData(), kNobody, kNobody);
+}
+
+// Whether process `pid` has a single-instance lock file open (it keeps the
+// one it holds open for its whole run).
+bool holdsLock(qint64 pid) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QFileInfo &fd : QDir(fds).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString name = QFileInfo(fd.symLinkTarget()).fileName();
+        if (name.startsWith(QLatin1String("vozevorizeve")) && name.endsWith(QLatin1String(".lock")))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -96,8 +109,8 @@ void TestProgram::firstStartSecondStartAndExit() {
     first.start(exe());
     QVERIFY(first.waitForStarted());
     // The fresh start creates config.ini, fades the splash in and shows the wizard.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(config), 10000);
-    QTest::qWait(3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(QFile::exists(config), 10000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(holdsLock(first.processId()), 10000);
     QCOMPARE(first.state(), QProcess::Running);
 
     QProcess second;
@@ -227,17 +240,18 @@ void TestProgram::startUpCases() {
     start(first, home, env);
     QVERIFY(first.waitForStarted());
     if (message.isEmpty())
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(config), 10000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(QFile::exists(config), 10000);
     else
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains(message), 10000);
-    QTest::qWait(situation == Case::Fresh ? 3000 : 1000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(log().contains(message), 10000);
+    // The lock is held before anything is written or shown.
+    QVX_TRY_VERIFY_WITH_TIMEOUT(holdsLock(first.processId()), 10000);
     QCOMPARE(first.state(), QProcess::Running);
 
     // The lock holds in every case.
     QProcess second;
     start(second, home, env);
     QVERIFY(second.waitForFinished(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(log().contains("is already running"), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(log().contains("is already running"), 5000);
     QCOMPARE(first.state(), QProcess::Running);
 
     ::kill(pid_t(first.processId()), SIGTERM);
@@ -301,7 +315,7 @@ void TestProgram::secondStartEndedDuringItsMessageWritesNothing() {
     second.setProcessEnvironment(env);
     second.start(exe());
     QVERIFY(second.waitForStarted());
-    QTest::qWait(1500);
+    qvx::test::RunEventsFor(1500);
     QCOMPARE(second.state(), QProcess::Running);
     ::kill(pid_t(second.processId()), SIGTERM);
     QVERIFY(second.waitForFinished(10000));

@@ -16,7 +16,7 @@
 #include "platform/ui/DesktopUi.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -2,6 +2,7 @@
 // its closing rules and visibility, Apply and Exit through a scripted
 // engine, and one Apply against the stand-in box that ends with the service
 // on the output.
+#include "EventWait.h"
 #include "../tst_configapply_script.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
@@ -19,7 +20,7 @@
 #include "platform/Desktop.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -278,7 +279,7 @@ void TestConfigApplyDialog::loadNotesAndOtherKind() {
     QCOMPARE(rec.messages.size(), 1);
     QCOMPARE(rec.messages[0].defaultAnswer, platform::MsgAnswer::No);
     QVERIFY(!d.Sequence.Running());
-    QTest::qWait(50);
+    qvx::test::RunEventsFor(50);
     QVERIFY(engine.log.isEmpty());
     rec.answers << platform::MsgAnswer::Yes;
     QTest::mouseClick(d.cmdApply, Qt::LeftButton);
@@ -329,15 +330,15 @@ void TestConfigApplyDialog::applyThenExitAndShowAgain() {
     QTest::mouseClick(d.cmdApply, Qt::LeftButton);
     QCOMPARE(d.gridService->item(1, 2)->text(), QStringLiteral("-"));
     QCOMPARE(d.gridService->item(1, 2)->foreground().color(), QColor(Qt::black));
-    QTRY_COMPARE_WITH_TIMEOUT(d.gridService->item(0, 2)->text(), QStringLiteral("OK"), 10000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(d.gridService->item(0, 2)->text(), QStringLiteral("OK"), 10000);
     QCOMPARE(d.gridService->item(0, 2)->foreground().color(), QColor(0, 255, 0));
     QTest::mouseClick(d.cmdExit, Qt::LeftButton);
     QVERIFY(!d.isVisible());
     QCOMPARE(d.Sequence.State(), ConfigApplySequence::Outcome::Abandoned);
     QVERIFY(!RequestServiceAdd[0]); // Exit took back what the engine had not taken
-    QTest::qWait(20);
+    qvx::test::RunEventsFor(20);
     const QStringList atExit = engine.log;
-    QTest::qWait(300);
+    qvx::test::RunEventsFor(300);
     QCOMPARE(engine.log, atExit);
     QVERIFY(!d.cmdApply->isEnabled());
 
@@ -355,6 +356,7 @@ void TestConfigApplyDialog::applyAgainstStandinBox() {
         QSKIP("qvx-standin-box is not built");
     constexpr int kCom = 5;
     SerialLinkHome link(1000);
+    Comm.TimerInterval = kTestTickMs;
     link.writeComPorts(kCom);
     StandinProcess box;
     QVERIFY(box.start(ComPortsIniPath(), kCom, {"--input", "SAT", "--output", "DVB-T"}));
@@ -362,7 +364,7 @@ void TestConfigApplyDialog::applyAgainstStandinBox() {
     QCOMPARE(int(Comm.ComPort), kCom);
     link.runEngine();
     QVERIFY(SelectSerialPort(kCom));
-    QTRY_VERIFY_WITH_TIMEOUT(box.received().contains(QStringLiteral("GETLISTCHANNEL")) &&
+    QVX_TRY_VERIFY_WITH_TIMEOUT(box.received().contains(QStringLiteral("GETLISTCHANNEL")) &&
                                  box.received().contains(QStringLiteral("STATUS")),
                              10000);
     QCOMPARE(Device.InputKind[0], QStringLiteral("SAT"));
@@ -385,7 +387,9 @@ void TestConfigApplyDialog::applyAgainstStandinBox() {
     LoadedConfig.NetworkName = QStringLiteral("Hall");
     LoadedConfig.Services = {service(1201, 5)};
     LoadedConfig.AudioDecrypt = {ConfigAudioEntry()};
-    d.Sequence.SetTimeScale(0.25);
+    // Short pauses; the command cycles' looks several passes of the 1 ms
+    // tick apart.
+    d.Sequence.SetTimeScales(0.02, 0.05);
     show(d);
     QSignalSpy done(&d.Sequence, &ConfigApplySequence::finished);
     d.Apply();
@@ -398,7 +402,7 @@ void TestConfigApplyDialog::applyAgainstStandinBox() {
     QVERIFY(!rx.filter(QRegularExpression(QStringLiteral("^SERVICEADD 1201\\b"))).isEmpty());
     QVERIFY(!rx.filter(QRegularExpression(QStringLiteral("^SETNIT "))).isEmpty());
     // The engine reads the output list again after the add: the service is routed.
-    QTRY_VERIFY_WITH_TIMEOUT(link.host().TreeViewOutput[0].Contains(QStringLiteral("S01201")), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(link.host().TreeViewOutput[0].Contains(QStringLiteral("S01201")), 5000);
     QVERIFY(
         link.host().TreeViewOutput[0].Item(QStringLiteral("S01201")).Text.contains(QStringLiteral("[5]")));
     d.Exit();

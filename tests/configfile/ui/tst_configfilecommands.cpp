@@ -1,6 +1,7 @@
 // The File menu's configuration commands on the main window: Save Config and
 // Generate Report through the file dialog seam, the information view's rows,
 // and a damaged file refused with a message and nothing changed.
+#include "EventWait.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
@@ -16,7 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using namespace qvx;
@@ -255,14 +256,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         view.show();
         QApplication::setActiveWindow(&view);
-        QTRY_VERIFY(view.isActiveWindow());
+        QVX_TRY_VERIFY(view.isActiveWindow());
         QApplication::setActiveWindow(nullptr);
-        QTest::qWait(20);
+        qvx::test::RunEventsFor(20);
         QVERIFY(view.isVisible());
         QApplication::setActiveWindow(&view);
-        QTRY_VERIFY(view.isActiveWindow());
+        QVX_TRY_VERIFY(view.isActiveWindow());
         QApplication::setActiveWindow(&other);
-        QTRY_VERIFY(!view.isVisible());
+        QVX_TRY_VERIFY(!view.isVisible());
     }
 
     // A truncated file: a clear message, LoadedConfig untouched.

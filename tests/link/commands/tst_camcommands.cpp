@@ -7,7 +7,7 @@
 #include "link/commands/CamCommands.h"
 #include "link/commands/SettingsCommands.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;

@@ -11,7 +11,7 @@
 #include "link/commands/SettingsCommands.h"
 #include "link/engine/StatusPolling.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;

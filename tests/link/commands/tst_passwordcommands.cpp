@@ -12,7 +12,7 @@
 #include "link/commands/SettingsCommands.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;

@@ -9,7 +9,7 @@
 #include "link/commands/ServiceEditCommands.h"
 #include "link/commands/ServiceTexts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;

@@ -8,7 +8,8 @@
 #include "link/commands/ServiceLists.h"
 #include "link/commands/ServiceTexts.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;

@@ -5,7 +5,7 @@
 #include "link/commands/ServiceNodeText.h"
 #include "link/engine/DeviceRecords.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

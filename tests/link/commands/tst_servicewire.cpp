@@ -3,6 +3,7 @@
 // which the box sees the read-backs after TUNER and SERVICEADD, the trees
 // they fill, a filter, and a two-input hotel box's output list.
 // Skipped when the stand-in box was not built.
+#include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "app/TextTable.h"
@@ -11,7 +12,7 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -88,14 +89,14 @@ void TestServiceWire::tunerAndRouting() {
     ServiceTree &input = host().TreeViewInput[0];
     ServiceTree &output = host().TreeViewOutput[0];
     // The refresh after the box came up fills the trees.
-    QTRY_COMPARE_WITH_TIMEOUT(input.Count(), 8, 8000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(input.Count(), 8, 8000);
     QCOMPARE(input.Item(2).Key, QStringLiteral("S01201"));
     QCOMPARE(input.Item(2).Text, QStringLiteral("[1201] Alpha One"));
-    QTRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("NOSERVICE")), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(Device.Inputs[0].Sat.Frequency, 11766, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("NOSERVICE")), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.Inputs[0].Sat.Frequency, 11766, 5000);
 
     // A TUNER raised by code: the line, then the read-backs in slot order.
-    QTRY_VERIFY_WITH_TIMEOUT(engineQuiet(), 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(engineQuiet(), 8000);
     SatInput &sat = Device.Inputs[0].Sat;
     sat.NewFrequency = 12111;
     sat.NewSymbolRate = 29900;
@@ -105,13 +106,13 @@ void TestServiceWire::tunerAndRouting() {
     int from = rxCount();
     RequestTuner[0] = true;
     RequestCursor = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(commandsSince(from).contains(QStringLiteral("GETTUNER")), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(commandsSince(from).contains(QStringLiteral("GETTUNER")), 5000);
     QStringList seen = commandsSince(from);
     QCOMPARE(seen.mid(0, 4), QStringList({"TUNER 1511000, 29900, 999, 1, 2, 1", "GETLISTCHANNEL",
                                           "GETLISTTUNER", "GETTUNER"}));
-    QTRY_COMPARE_WITH_TIMEOUT(Device.Inputs[0].Sat.Frequency, 12111, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(input.Count(), 8, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(host().StatusBar.Text(QStringLiteral("Msg")), Txt(114) + QLatin1Char('.'),
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.Inputs[0].Sat.Frequency, 12111, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(input.Count(), 8, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(host().StatusBar.Text(QStringLiteral("Msg")), Txt(114) + QLatin1Char('.'),
                               5000);
     QVERIFY(host().StatusBar.MsgHistory().contains(Txt(117) + QLatin1Char('.')));
 
@@ -123,33 +124,33 @@ void TestServiceWire::tunerAndRouting() {
     ResultServiceAdd = 0;
     RequestServiceAdd[0] = true;
     RequestCursor = 0;
-    QTRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("S01201")), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(commandsSince(from).size() >= 3, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 1, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("S01201")), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(commandsSince(from).size() >= 3, 5000);
     seen = commandsSince(from);
     QCOMPARE(seen.mid(0, 3), QStringList({"SERVICEADD 1201, 5", "GETLISTCHANNEL", "GETLISTTUNER"}));
     QCOMPARE(output.Item(QStringLiteral("S01201")).Text, QStringLiteral("[1201] Alpha One - on Channel [5]"));
-    QTRY_COMPARE_WITH_TIMEOUT(input.Item(QStringLiteral("S01201")).Image, 9, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(input.Item(QStringLiteral("S01201")).Image, 9, 5000);
     // The same again: the box says it is already there.
     ServiceIdToAdd[0] = QStringLiteral("1201");
     ServiceChannel[0] = 5;
     AddPending[0] = true;
     ResultServiceAdd = 0;
     RequestServiceAdd[0] = true;
-    QTRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 3, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 3, 5000);
 
     // The free-to-air filter: the next list starts from an empty tree.
     host().cmbServiceCA[0].SetValue(1);
     InputTreeStale[0] = true;
     RequestGetListTuner[0] = true;
-    QTRY_COMPARE_WITH_TIMEOUT(input.Count(), 5, 5000); // root and 1201, 1202, 1204, 1206
+    QVX_TRY_COMPARE_WITH_TIMEOUT(input.Count(), 5, 5000); // root and 1201, 1202, 1204, 1206
     QVERIFY(!input.Contains(QStringLiteral("S01203")));
 
     // Removal: the selected output service goes, the lists are read again.
     from = rxCount();
     Device.Selection[0].OutputNode.Key = QStringLiteral("S01201");
     RequestServiceRemove[0] = true;
-    QTRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("NOSERVICE")), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("NOSERVICE")), 5000);
     QCOMPARE(commandsSince(from).value(0), QStringLiteral("SERVICEREMOVE 1201"));
 }
 
@@ -157,8 +158,8 @@ void TestServiceWire::twoInputHotelBox() {
     QVERIFY(startBox({"--twin", "--input-b", "DTT", "--mode", "MULTIPLEXER", "--hotel"}));
     ServiceTree &output = host().TreeViewOutput[0];
     // Sixteen positions, all free.
-    QTRY_COMPARE_WITH_TIMEOUT(output.Count(), 17, 8000);
-    QTRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[1].Count(), 6, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(output.Count(), 17, 8000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[1].Count(), 6, 5000);
     QCOMPARE(Device.HotelLcnTable[0][3].Description, Txt(341));
     // A service of input B at position 3, with an LCN table.
     LcnTable = {};
@@ -170,13 +171,13 @@ void TestServiceWire::twoInputHotelBox() {
     ResultServiceAdd = 0;
     RequestServiceAdd[1] = true;
     RequestCursor = 0;
-    QTRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("S11502P3")), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(output.Item(QStringLiteral("S11502P3")).Text,
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 1, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("S11502P3")), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(output.Item(QStringLiteral("S11502P3")).Text,
                               QStringLiteral("B - [1502] Terra Due B - on Channel [42]"), 5000);
     QCOMPARE(Device.HotelLcnTable[0][3].Description, QStringLiteral("Terra Due B"));
     QCOMPARE(int(Device.HotelLcnTable[0][3].Lcn), 42);
-    QTRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[1].Item(QStringLiteral("S11502")).Image, 9, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[1].Item(QStringLiteral("S11502")).Image, 9, 5000);
     QVERIFY(m_box->received().contains(QStringLiteral("SERVICEADD 1, 3, 1502")));
     QVERIFY(m_box->received().contains(
         QStringLiteral("SERVICEADDLCNTABLE 0, 0, 0, 0, 42, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0")));
@@ -184,8 +185,8 @@ void TestServiceWire::twoInputHotelBox() {
 
 void TestServiceWire::listCodesAfterTuning() {
     QVERIFY(startBox({}));
-    QTRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[0].Count(), 8, 8000);
-    QTRY_VERIFY_WITH_TIMEOUT(engineQuiet(), 8000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[0].Count(), 8, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(engineQuiet(), 8000);
     for (const QByteArray &line :
          {QByteArray("set waitlist 1"), QByteArray("set acquire 1"), QByteArray("set acquirecode 41")}) {
         QVERIFY(m_box->control(line));
@@ -194,16 +195,16 @@ void TestServiceWire::listCodesAfterTuning() {
     Device.Inputs[0].Sat.NewFrequency = 11766;
     Device.Inputs[0].Sat.NewOscillator = 1;
     RequestTuner[0] = true;
-    QTRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 4, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 4, 5000);
     QVERIFY(host().TreeViewInput[0].Contains(QStringLiteral("WAITINGSERVICE")));
     ResultServiceList = 0;
     RequestGetListTuner[0] = true;
-    QTRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 5, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 5, 5000);
     QCOMPARE(int(Device.Inputs[0].Sat.DownloadState), 2);
     QVERIFY(m_box->log().contains(QStringLiteral("TX ERROR 41\\r\\n")));
     ResultServiceList = 0;
     RequestGetListTuner[0] = true;
-    QTRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 1, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 1, 5000);
     QVERIFY(!host().TreeViewInput[0].Contains(QStringLiteral("WAITINGSERVICE")));
     QCOMPARE(host().TreeViewInput[0].Count(), 8);
 }

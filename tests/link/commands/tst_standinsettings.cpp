@@ -4,6 +4,7 @@
 // firmware, the box takes it, and the read-back fills the records. The
 // password made up here never appears in the box's log or the status bar.
 // Skipped when the stand-in box was not built.
+#include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "link/commands/CamCommands.h"
@@ -13,7 +14,7 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -48,6 +49,7 @@ void TestStandinSettings::initTestCase() {
 
 void TestStandinSettings::init() {
     m_link = std::make_unique<SerialLinkHome>(400);
+    Comm.TimerInterval = kTestTickMs;
     m_link->writeComPorts(kBoxCom);
 }
 
@@ -101,8 +103,8 @@ void TestStandinSettings::commandsByFirmware() {
     QCOMPARE(int(Comm.ComPort), kBoxCom);
     m_link->runEngine();
     QVERIFY(SelectSerialPort(kBoxCom));
-    QTRY_COMPARE_WITH_TIMEOUT(Device.FirmwareVersion, firmware, kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(received(QStringLiteral("GETMODE microchip")), kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.FirmwareVersion, firmware, kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(received(QStringLiteral("GETMODE microchip")), kWait);
     const int ch = twin ? 1 : 0;
     const bool generator = firmware == QLatin1String("7.2");
 
@@ -121,36 +123,36 @@ void TestStandinSettings::commandsByFirmware() {
     gen.NewNetworkName = QStringLiteral("Hall");
     ResultApplyStep = 0;
     RequestSetNit[size_t(ch)] = true;
-    QTRY_VERIFY_WITH_TIMEOUT(received(setNit), kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(ResultApplyStep, 1, kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(received(setNit), kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultApplyStep, 1, kWait);
     if (generator) {
-        QTRY_COMPARE_WITH_TIMEOUT(gen.NetworkName, QStringLiteral("Hall"), kWait);
+        QVX_TRY_COMPARE_WITH_TIMEOUT(gen.NetworkName, QStringLiteral("Hall"), kWait);
         QCOMPARE(gen.TransportStreamId, 200);
         QCOMPARE(gen.InputTransportId, 12289 + ch);
         QCOMPARE(gen.InputNetworkId, 318 + ch);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(nit.NetworkId, 900, kWait);
+        QVX_TRY_COMPARE_WITH_TIMEOUT(nit.NetworkId, 900, kWait);
         QCOMPARE(nit.TransportId, 7);
         QCOMPARE(nit.InputNetworkId, 318 + ch);
         QCOMPARE(nit.NetworkName, firmware == QLatin1String("6.13") || firmware == QLatin1String("7.19")
                                       ? QStringLiteral("Hall")
                                       : QString());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(IdsChanged[size_t(ch)], kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(IdsChanged[size_t(ch)], kWait);
 
     // Modes: the modulator goes to 1 and is read back.
     Device.ModeMatrix = 0;
     Device.ModeModulator = 1;
     RaiseSetMode();
-    QTRY_VERIFY_WITH_TIMEOUT(received(setMode), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(received(setMode), kWait);
     const qsizetype setAt = logIndex(QStringLiteral("RX ") + setMode);
-    QTRY_VERIFY_WITH_TIMEOUT(logIndex(QStringLiteral("RX GETMODE microchip"), setAt) > setAt, kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(ModesChanged, kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(logIndex(QStringLiteral("RX GETMODE microchip"), setAt) > setAt, kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(ModesChanged, kWait);
     QCOMPARE(int(Device.ModeModulator), 1);
 
     // CAM: the module is polled, its ids arrive sorted, the settings go out and come back.
     if (!setCam.isEmpty()) {
-        QTRY_VERIFY_WITH_TIMEOUT(Device.Cams[0].ModuleSupported, kWait);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(Device.Cams[0].ModuleSupported, kWait);
         QCOMPARE(Device.Cams[0].CaSystemIds, (QList<qint32>{0x0100, 0x0500, 0x0B00}));
         QCOMPARE(Device.Cams[0].ModuleName, QStringLiteral("Standin CAM A"));
         const int slot = generator ? 1 : 0;
@@ -163,12 +165,12 @@ void TestStandinSettings::commandsByFirmware() {
         m.CaPmtToCaPmtDelay = 600;
         ResultApplyStep = 0;
         RaiseSetCamWorkingMode(slot);
-        QTRY_VERIFY_WITH_TIMEOUT(received(setCam), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(ResultApplyStep, 1, kWait);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(received(setCam), kWait);
+        QVX_TRY_COMPARE_WITH_TIMEOUT(ResultApplyStep, 1, kWait);
         const QString readBack =
             twin ? QStringLiteral("GETCAMWORKINGMODE %1").arg(slot) : QStringLiteral("GETCAMWORKINGMODE");
-        QTRY_VERIFY_WITH_TIMEOUT(received(readBack), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(
+        QVX_TRY_VERIFY_WITH_TIMEOUT(received(readBack), kWait);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(
             !RequestGetCamWorkingMode[size_t(slot)] && Comm.CommandState != state::GetCamWorkingMode, kWait);
         QCOMPARE(int(m.Mode), 2);
         QCOMPARE(m.CaPmtToCaPmtDelay, 600);
@@ -180,13 +182,13 @@ void TestStandinSettings::commandsByFirmware() {
     Device.Access.SignInPassword = QStringLiteral("wrong-one");
     ResultVerifyPassword = 0;
     RequestVerifyPassword = true;
-    QTRY_COMPARE_WITH_TIMEOUT(int(ResultVerifyPassword), 2, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(int(ResultVerifyPassword), 2, kWait);
     Device.Access.SignInPassword = kMadeUpPassword;
     ResultVerifyPassword = 0;
     RestoreInfoReady = false;
     RequestVerifyPassword = true;
-    QTRY_COMPARE_WITH_TIMEOUT(int(ResultVerifyPassword), 1, kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(RestoreInfoReady, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(int(ResultVerifyPassword), 1, kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(RestoreInfoReady, kWait);
     QCOMPARE(int(Device.Access.FreeAccess), 1);
     QVERIFY(!Device.Access.SeedCode.isEmpty());
     QVERIFY(received(QStringLiteral("VERIFYPASSWORD ***")));
@@ -194,16 +196,16 @@ void TestStandinSettings::commandsByFirmware() {
     Device.Access.RestoreUnlockCode = QStringLiteral("0123456789ABCDEF");
     ResultSetRestorePassword = 0;
     RequestSetRestorePassword = true;
-    QTRY_COMPARE_WITH_TIMEOUT(int(ResultSetRestorePassword), 2, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(int(ResultSetRestorePassword), 2, kWait);
 
     // Free channels: read, written, and read back after the hold.
     RequestGetFreeChannel = true;
-    QTRY_COMPARE_WITH_TIMEOUT(int(Device.FreeChannels[0]), 16, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(int(Device.FreeChannels[0]), 16, kWait);
     Device.FreeChannels = {8, 4};
     RequestSetFreeChannel = true;
-    QTRY_VERIFY_WITH_TIMEOUT(received(QStringLiteral("SETFREECHANNEL 8, 4")), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(received(QStringLiteral("SETFREECHANNEL 8, 4")), kWait);
     const qsizetype at = logIndex(QStringLiteral("RX SETFREECHANNEL 8, 4"));
-    QTRY_VERIFY_WITH_TIMEOUT(logIndex(QStringLiteral("RX GETFREECHANNEL"), at) > at, kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(logIndex(QStringLiteral("RX GETFREECHANNEL"), at) > at, kWait);
     QCOMPARE(int(Device.FreeChannels[1]), 4);
 
     for (const QString &line : m_box->log())

@@ -8,7 +8,7 @@
 #include "link/commands/ServiceTexts.h"
 #include "link/commands/TunerCommands.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;

@@ -7,7 +7,7 @@
 #include "app/TextTable.h"
 #include "link/commands/IdentityCommands.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;

@@ -8,7 +8,7 @@
 #include "link/engine/ValueCodes.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;

@@ -2,6 +2,7 @@
 // A-then-B, the B conditions, the reply time-out, the error path, parking,
 // and the recoveries (time-out disarmed on park/idle, error after the
 // reply, buffer emptied on reopen, an adapter pulled out).
+#include "EventWait.h"
 #include "../FakeLink.h"
 
 #include "app/TextTable.h"
@@ -11,7 +12,7 @@
 #include "link/remote/RemoteCommands.h"
 #include "mainwin/IconIndex.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -639,7 +640,7 @@ void TestEngine::replyTimeoutRealTimer() {
     RequestVersion = true;
     RequestCursor = 1;
     rig.tick(2);
-    QTRY_VERIFY_WITH_TIMEOUT(Comm.ReplyReady, 2000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.ReplyReady, 2000);
     QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
     QVERIFY(rig.serial->PortOpen());
 }

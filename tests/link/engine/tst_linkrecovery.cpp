@@ -4,13 +4,14 @@
 // accepted is asked again only once per reply time-out, a box that refuses
 // its reads has the failures' follow-ups served once per reply time-out, and
 // requests raised for one box are not sent to another.
+#include "EventWait.h"
 #include "../FakeLink.h"
 
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "link/commands/IdentityCommands.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -33,7 +34,7 @@ QStringList drive(EngineRig &rig, int ticks, const Answerer &answer, int msPerTi
     for (int i = 0; i < ticks; ++i) {
         rig.tick();
         if (msPerTick > 0)
-            QTest::qWait(msPerTick);
+            qvx::test::RunEventsFor(msPerTick);
         else
             QCoreApplication::processEvents();
         if (rig.serial->written.size() == seen)

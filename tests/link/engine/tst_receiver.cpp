@@ -6,7 +6,7 @@
 #include "link/transport/SerialLink.h"
 #include "link/transport/TcpLink.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;

@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "link/engine/ReplyIO.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

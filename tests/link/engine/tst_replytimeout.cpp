@@ -2,9 +2,10 @@
 // byte, up to a bound that follows what the reply may legally hold), and the
 // rest of a timed-out reply, which is never taken for the next command's.
 #include "../FakeLink.h"
+#include "EventWait.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -128,7 +129,7 @@ void TestReplyTimeout::listAtLineSpeedReadWhole() {
     clock.start();
     // About 350 bytes every 15 ms: some 60 chunks, close to a second.
     Pacer pacer(feed, list, 350, 15);
-    QTRY_VERIFY_WITH_TIMEOUT(Comm.ReplyReady, 20000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.ReplyReady, 20000);
     const qint64 took = clock.elapsed();
     QVERIFY2(Comm.ReplyText == QString::fromLatin1(list), qPrintable(Comm.ReplyText.left(40)));
     QVERIFY(pacer.done());
@@ -158,7 +159,7 @@ void TestReplyTimeout::tricklingReplyEndsAtItsBound() {
     QVERIFY(bound < 1000);
     // One byte of a line that never ends every 10 ms.
     Pacer pacer([&](const QByteArray &b) { rig.serial->feed(b); }, QByteArray(100000, 'z'), 1, 10);
-    QTRY_VERIFY_WITH_TIMEOUT(Comm.ReplyReady, 10000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.ReplyReady, 10000);
     const qint64 took = clock.elapsed();
     pacer.stop();
     QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
@@ -224,7 +225,7 @@ void TestReplyTimeout::lateReplyThatNeverComes() {
     rig.tick();
     QVERIFY(LateReplyAwaited());
     const qsizetype before = rig.serial->written.size();
-    QTRY_VERIFY_WITH_TIMEOUT((rig.tick(), rig.serial->written.size() != before), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT((rig.tick(), rig.serial->written.size() != before), 5000);
     QVERIFY(!LateReplyAwaited());
 }
 

@@ -6,7 +6,7 @@
 #include "app/TextTable.h"
 #include "link/engine/StatusPolling.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;

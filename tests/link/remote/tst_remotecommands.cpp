@@ -8,7 +8,7 @@
 #include "link/transport/TcpLink.h"
 #include "mainwin/IconIndex.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;

@@ -2,6 +2,7 @@
 // finds a box that comports.ini maps to a pty, the engine talks to it, and a
 // box that goes away (the pty's master closed, as a pulled USB adapter) is
 // picked up again by the reply time-out's reopen once it is back.
+#include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "TestSupport.h"
 #include "link/engine/DeviceRecords.h"
@@ -13,7 +14,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QSocketNotifier>
-#include <QtTest>
+#include <QTest>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -164,11 +165,11 @@ void TestSerialPty::engineTalksToTheBox() {
     m_home->runEngine();
     QVERIFY(SelectSerialPort(2));
     QCOMPARE(m_host->StatusBar.Text(QStringLiteral("Serial")), QStringLiteral("COM2"));
-    QTRY_VERIFY_WITH_TIMEOUT(box.lines.contains(QStringLiteral("STATUS")), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(Device.Inputs[0].Sat.Level, 80, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(box.lines.contains(QStringLiteral("STATUS")), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.Inputs[0].Sat.Level, 80, 5000);
     QCOMPARE(Device.DeviceSerial, QStringLiteral("PTY1"));
     QCOMPARE(box.lines.first(), QStringLiteral("VERSION"));
-    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 2000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 2000);
     m_host->TimerSerial().stop();
 }
 
@@ -179,16 +180,16 @@ void TestSerialPty::pulledAndPluggedBack() {
     mapCom2To(box->slave);
     m_home->runEngine();
     QVERIFY(SelectSerialPort(2));
-    QTRY_VERIFY_WITH_TIMEOUT(box->lines.contains(QStringLiteral("STATUS")), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(box->lines.contains(QStringLiteral("STATUS")), 5000);
 
     // Pulled out: the master side goes away and the link disappears.
     QSignalSpy lost(&m_host->SerialPort(), &SerialControl::PortLost);
     box.reset();
     QFile::remove(m_link);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_host->SerialPort().PortOpen(), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!m_host->SerialPort().PortOpen(), 5000);
     QCOMPARE(lost.count(), 1); // QSerialPort::ResourceError
-    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 1, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QString(), 2000); // forgotten
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 1, 2000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QString(), 2000); // forgotten
     QVERIFY(m_host->TimerReset().isActive());
 
     // Plugged back (a new pty behind the same path): the reply time-out's
@@ -197,10 +198,10 @@ void TestSerialPty::pulledAndPluggedBack() {
     QVERIFY(again.start());
     again.answer = boxAnswer;
     mapCom2To(again.slave);
-    QTRY_VERIFY_WITH_TIMEOUT(m_host->SerialPort().PortOpen(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(again.lines.contains(QStringLiteral("VERSION")), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("PTY1"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(again.lines.contains(QStringLiteral("STATUS")), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_host->SerialPort().PortOpen(), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(again.lines.contains(QStringLiteral("VERSION")), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("PTY1"), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(again.lines.contains(QStringLiteral("STATUS")), 5000);
     m_host->TimerSerial().stop();
 }
 

@@ -4,6 +4,7 @@
 // box) go back and forth, split replies are assembled, a silent box times
 // out and recovers, and a hang-up is picked up again after the reopen.
 // Skipped when the stand-in box was not built.
+#include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "app/TextTable.h"
@@ -12,7 +13,7 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -69,7 +70,7 @@ void TestStandinLink::scanAndPoll() {
     QVERIFY(Device.TwinInput);
     m_link->runEngine();
     QVERIFY(SelectSerialPort(kBoxCom));
-    QTRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS 0")) >= 2, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS 0")) >= 2, 8000);
     QVERIFY(countRx(QStringLiteral("STATUS 1")) >= 2);
     // The first STATUS after the box came up is for input B.
     const QStringList rx = m_box->received().filter(QRegularExpression(QStringLiteral("^STATUS")));
@@ -77,7 +78,7 @@ void TestStandinLink::scanAndPoll() {
     // The probe, the COM menu's request and one from each refresh-all (A, B).
     QCOMPARE(countRx(QStringLiteral("VERSION")), 4);
     QVERIFY(!host().StatusBar.MsgHistory().contains(Txt(149) + QStringLiteral(" !!!")));
-    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 2000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 2000);
     QVERIFY(!host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")));
 }
 
@@ -87,25 +88,25 @@ void TestStandinLink::splitRepliesAndSilence() {
     QCOMPARE(int(Comm.ComPort), kBoxCom);
     m_link->runEngine();
     QVERIFY(SelectSerialPort(kBoxCom));
-    QTRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= 1, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= 1, 8000);
     // Replies in chunks of three bytes are assembled as before.
     QVERIFY(m_box->control("split 3"));
     const int before = countRx(QStringLiteral("STATUS"));
-    QTRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= before + 3, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= before + 3, 8000);
     QVERIFY(!host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")));
     QVERIFY(m_box->control("split 0"));
     // A silent box: STATUS times out and fails, the box is forgotten, and
     // VERSION is asked until it answers again.
     QVERIFY(m_box->control("silent on"));
-    QTRY_VERIFY_WITH_TIMEOUT(host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 1, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QString(), 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 1, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QString(), 3000);
     const int versions = countRx(QStringLiteral("VERSION"));
-    QTRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("VERSION")) > versions, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("VERSION")) > versions, 5000);
     QVERIFY(m_box->control("silent off"));
-    QTRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB0001"), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB0001"), 5000);
     const int statuses = countRx(QStringLiteral("STATUS"));
-    QTRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) > statuses, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) > statuses, 8000);
 }
 
 void TestStandinLink::hangupAndReopen() {
@@ -113,16 +114,16 @@ void TestStandinLink::hangupAndReopen() {
     ScanSerialPorts();
     m_link->runEngine();
     QVERIFY(SelectSerialPort(kBoxCom));
-    QTRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= 1, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= 1, 8000);
     QVERIFY(m_box->control("hangup"));
-    QTRY_VERIFY_WITH_TIMEOUT(!host().SerialPort().PortOpen(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 1, 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!host().SerialPort().PortOpen(), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 1, 3000);
     m_box->clearLog();
     QVERIFY(m_box->control("reopen"));
-    QTRY_VERIFY_WITH_TIMEOUT(host().SerialPort().PortOpen(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("VERSION")) >= 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= 1, 8000);
-    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(host().SerialPort().PortOpen(), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("VERSION")) >= 1, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= 1, 8000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
 }
 
 QTEST_GUILESS_MAIN(TestStandinLink)

@@ -3,7 +3,7 @@
 #include "mainwin/IconIndex.h"
 #include "mainwin/ui/IconList.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -1,8 +1,9 @@
 // The painted instruments: property round trips, repaint on change only, and
 // what actually lands on screen (lit and unlit segments, lamp colour, digits).
+#include "EventWait.h"
 #include "mainwin/ui/Instruments.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 
@@ -212,7 +213,7 @@ void TestInstruments::repaintOnlyOnChange() {
     bar->installEventFilter(&barPaints);
     lamp->installEventFilter(&lampPaints);
     counter->installEventFilter(&counterPaints);
-    QTest::qWait(50);
+    qvx::test::RunEventsFor(50);
     barPaints.count = lampPaints.count = counterPaints.count = 0;
 
     // The same values again: nothing to paint.
@@ -221,7 +222,7 @@ void TestInstruments::repaintOnlyOnChange() {
     lamp->setActive(lamp->active());
     lamp->setActiveColor(lamp->activeColor());
     counter->setValue(counter->value());
-    QTest::qWait(50);
+    qvx::test::RunEventsFor(50);
     QCOMPARE(barPaints.count, 0);
     QCOMPARE(lampPaints.count, 0);
     QCOMPARE(counterPaints.count, 0);
@@ -229,9 +230,9 @@ void TestInstruments::repaintOnlyOnChange() {
     bar->setPosition(bar->position() + 10);
     lamp->setActive(!lamp->active());
     counter->setValue(counter->value() + 1);
-    QTRY_VERIFY(barPaints.count > 0);
-    QTRY_VERIFY(lampPaints.count > 0);
-    QTRY_VERIFY(counterPaints.count > 0);
+    QVX_TRY_VERIFY(barPaints.count > 0);
+    QVX_TRY_VERIFY(lampPaints.count > 0);
+    QVX_TRY_VERIFY(counterPaints.count > 0);
 }
 
 void TestInstruments::lampColours() {

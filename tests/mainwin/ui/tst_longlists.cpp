@@ -3,6 +3,7 @@
 // show them, hold every service in the box's order after the first lists,
 // after an in-place update of the input list, after a rebuild of the output
 // list, after a filter change and after a language change.
+#include "EventWait.h"
 #include "StandinProcess.h"
 #include "SerialLinkHome.h"
 #include "TestSupport.h"
@@ -18,7 +19,7 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 
@@ -186,13 +187,13 @@ void TestLongLists::checkTrees(const QList<Node> &input, const QList<Node> &outp
 }
 
 void TestLongLists::readListsAgain(bool stale) {
-    QTRY_VERIFY_WITH_TIMEOUT(engineQuiet(), kWaitMs);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(engineQuiet(), kWaitMs);
     const int tunerLists = m_box->receivedCount("GETLISTTUNER");
     const int channelLists = m_box->receivedCount("GETLISTCHANNEL");
     InputTreeStale[0] = stale;
     RequestGetListChannel[0] = true;
     RequestGetListTuner[0] = true;
-    QTRY_VERIFY_WITH_TIMEOUT(m_box->receivedCount("GETLISTTUNER") > tunerLists &&
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->receivedCount("GETLISTTUNER") > tunerLists &&
                                  m_box->receivedCount("GETLISTCHANNEL") > channelLists && engineQuiet(),
                              kWaitMs);
 }
@@ -205,9 +206,9 @@ void TestLongLists::everyServiceInOrder() {
     const ServiceTree &output = m_main->Link.TreeViewOutput[0];
 
     // The lists read after the box came up.
-    QTRY_COMPARE_WITH_TIMEOUT(output.Count(), kRouted + 1, kWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(input.Count(), kServices + 1, kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(engineQuiet() && input.Item(2).Image == 9, kWaitMs);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(output.Count(), kRouted + 1, kWaitMs);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(input.Count(), kServices + 1, kWaitMs);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(engineQuiet() && input.Item(2).Image == 9, kWaitMs);
     const auto all = [](const QString &) { return true; };
     checkTrees(expectedInput(all, kRouted), expectedOutput(kRouted));
 
@@ -231,7 +232,7 @@ void TestLongLists::everyServiceInOrder() {
     ca->setCurrentIndex(1);
     const int tunerLists = m_box->receivedCount("GETLISTTUNER");
     emit ca->activated(1);
-    QTRY_VERIFY_WITH_TIMEOUT(
+    QVX_TRY_VERIFY_WITH_TIMEOUT(
         m_box->receivedCount("GETLISTTUNER") > tunerLists && engineQuiet() && !InputTreeStale[0], kWaitMs);
     checkTrees(expectedInput(allFree, 100), expectedOutput(100));
     QVERIFY(!inputView->selectionModel()->hasSelection());
@@ -242,7 +243,7 @@ void TestLongLists::everyServiceInOrder() {
     LanguageCode = "ita";
     m_main->RefreshLanguage();
     QVERIFY(Txt(179) != QStringLiteral("on Channel"));
-    QTRY_VERIFY_WITH_TIMEOUT(output.Count() > 1 && output.Item(2).Text.contains(Txt(179)) &&
+    QVX_TRY_VERIFY_WITH_TIMEOUT(output.Count() > 1 && output.Item(2).Text.contains(Txt(179)) &&
                                  input.Count() == kServices + 1 && engineQuiet(),
                              kWaitMs);
     checkTrees(expectedInput(all, 100), expectedOutput(100));

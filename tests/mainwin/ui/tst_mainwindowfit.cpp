@@ -21,7 +21,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -3,6 +3,7 @@
 // and what the window does once the dialog closes is checked: a selected box
 // is reached through the server, a closed dialog without a box parks the
 // engine.
+#include "EventWait.h"
 #include "StandinServerProcess.h"
 #include "TestSupport.h"
 
@@ -19,7 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 
@@ -237,12 +238,12 @@ void TestRemoteWindow::selectedBoxIsReachedThroughTheServer() {
     QVERIFY(m_main->cmdReport->isEnabled());
     // The port walk asked the box once; the window asks again after Select.
     QVERIFY(versionsBeforeSelect >= 1);
-    QTRY_VERIFY_WITH_TIMEOUT(countOf(m_server->log(), "RX VERSION") > versionsBeforeSelect, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QString::fromLatin1(kBoxSerial), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_main->windowTitle().contains(QStringLiteral(" / Serial : ") + kBoxSerial),
+    QVX_TRY_VERIFY_WITH_TIMEOUT(countOf(m_server->log(), "RX VERSION") > versionsBeforeSelect, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QString::fromLatin1(kBoxSerial), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->windowTitle().contains(QStringLiteral(" / Serial : ") + kBoxSerial),
                              5000);
     // The live values (STATUS) come through the server as well.
-    QTRY_VERIFY_WITH_TIMEOUT(m_main->Inputs[0]->lblInputBitrateInput->text().endsWith(" Mbps"), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->Inputs[0]->lblInputBitrateInput->text().endsWith(" Mbps"), 5000);
     QCOMPARE(serialPanel(), QStringLiteral("NETWORK - USB[A]"));
     QVERIFY(!m_server->log().join('\n').contains(m_password));
 }
@@ -290,7 +291,7 @@ void TestRemoteWindow::closedWithoutBoxParksTheEngine() {
     QVERIFY(!m_main->cmdSave->isEnabled());
     QVERIFY(!m_main->cmdReport->isEnabled());
     // The parked engine sends nothing to the box in the window's ticks.
-    QTest::qWait(500);
+    qvx::test::RunEventsFor(500);
     QCOMPARE(countOf(m_server->log(), "RX VERSION"), versionsAtClose);
     QCOMPARE(Comm.CommandState, state::Parked);
     QVERIFY(Device.DeviceSerial.isEmpty());
@@ -316,7 +317,7 @@ void TestRemoteWindow::reopenedAfterServerDrop() {
     QVERIFY(Remote.TcpConnected);
 
     m_server.reset(); // the server ends and closes the connection
-    QTRY_VERIFY_WITH_TIMEOUT(!Remote.TcpConnected, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Remote.TcpConnected, 5000);
     QVERIFY(startServer());
     bool shownDisconnected = false;
     QString shownAs;

@@ -2,6 +2,7 @@
 // the service dialog, the audio decision, edit by right click, removal by
 // button and double click, Remove All, the filters, and the LCN Table and
 // Free Channel menus; offscreen, with the dialogs answered from a timer.
+#include "EventWait.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
@@ -19,7 +20,7 @@
 
 #include <QDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 using namespace qvx;
@@ -345,7 +346,7 @@ void TestServiceRouting::addWithoutSelectionShowsNothing() {
     ShowMsg("before");
     whenShown([] {});
     AddService(*m_main, 0);
-    QTRY_VERIFY(!m_answerTimer.isActive());
+    QVX_TRY_VERIFY(!m_answerTimer.isActive());
     QVERIFY(!m_shown);
     QCOMPARE(msg(), QStringLiteral("before"));
     QVERIFY(!RequestServiceAdd[0]);
@@ -451,7 +452,7 @@ void TestServiceRouting::doubleClickNeedsLeftButton() {
     ArmInputDoubleClick(0, Qt::RightButton);
     whenShown([] {});
     AddServiceFromInputTree(*m_main, 0);
-    QTRY_VERIFY(!m_answerTimer.isActive());
+    QVX_TRY_VERIFY(!m_answerTimer.isActive());
     QVERIFY(!m_shown);
     QVERIFY(!RequestServiceAdd[0]);
 

@@ -1,6 +1,7 @@
 // Service routing against the stand-in box on a pseudo-terminal: a service
 // added through the window's handlers and the service dialog reaches the
 // box and shows up in the output tree with its LCN; Remove All empties it.
+#include "EventWait.h"
 #include "StandinProcess.h"
 #include "SerialLinkHome.h"
 #include "TestSupport.h"
@@ -16,7 +17,7 @@
 
 #include <QDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 
@@ -74,7 +75,7 @@ void TestServiceRoutingBox::addedServiceAppearsInOutputTree() {
                 return input.Item(k).Key;
         return QString();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(!firstService().isEmpty(), 10000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!firstService().isEmpty(), 10000);
     const QString key = firstService();
     QVERIFY(!output.Contains(key));
 
@@ -87,15 +88,15 @@ void TestServiceRoutingBox::addedServiceAppearsInOutputTree() {
     });
     m_main->Inputs[0]->cmdAddService->click();
     QCOMPARE(ServiceIdToAdd[0], key.mid(2));
-    QTRY_VERIFY_WITH_TIMEOUT(m_box->received().contains("SERVICEADD " + key.mid(2) + ", 42"), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(output.Contains(key), 10000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->received().contains("SERVICEADD " + key.mid(2) + ", 42"), 10000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(key), 10000);
     QVERIFY(output.Item(key).Text.contains("on Channel [42]"));
 
     // Remove All, confirmed, empties the output list on the box.
     m_rec->answers = {platform::MsgAnswer::Yes};
     RemoveAllServices(*m_main, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_box->received().contains("SERVICERESET"), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!output.Contains(key) && output.Contains("NOSERVICE"), 10000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->received().contains("SERVICERESET"), 10000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!output.Contains(key) && output.Contains("NOSERVICE"), 10000);
 }
 
 QTEST_MAIN(TestServiceRoutingBox)

@@ -3,11 +3,12 @@
 // whole reset comes only when the tree is emptied, the order is the tree's,
 // the last node asked for is scrolled into view, and the view shows a
 // selection only where the user clicked.
+#include "EventWait.h"
 #include "link/engine/ServiceTree.h"
 #include "mainwin/ui/ServiceTreeView.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 
@@ -113,7 +114,7 @@ void TestServiceTreeView::scrollsToTheLastNodeAskedFor() {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     fill(t, 300);
     const QModelIndex last = view.model()->index(299, 0, view.model()->index(0, 0));
-    QTRY_VERIFY(view.viewport()->rect().contains(view.visualRect(last)));
+    QVX_TRY_VERIFY(view.viewport()->rect().contains(view.visualRect(last)));
     QVERIFY(!view.viewport()->rect().intersects(view.visualRect(view.model()->index(0, 0))));
 }
 

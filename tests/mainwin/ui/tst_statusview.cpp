@@ -17,7 +17,7 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/StatusViewPanels.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using namespace qvx;

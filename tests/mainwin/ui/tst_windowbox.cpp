@@ -2,6 +2,7 @@
 // COM port opens it and the box's values reach the window; a picture of the
 // window with a two-input box in the REMULTIPLEXER mode is kept as a test
 // artefact, and no control of a panel overlaps another or clips its text.
+#include "EventWait.h"
 #include "StandinProcess.h"
 #include "SerialLinkHome.h"
 #include "TestSupport.h"
@@ -15,7 +16,7 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 
@@ -66,19 +67,18 @@ void TestWindowBox::boxValuesReachTheWindow() {
     m_main->ChooseComPort(2);
     QCOMPARE(Comm.CommandState, 0);
     QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("COM2"));
-    QTRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB4242"), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB4242"), 5000);
     QVERIFY(m_box->received().startsWith("VERSION"));
     // STATUS alternates between the inputs and fills the live values.
-    QTRY_VERIFY_WITH_TIMEOUT(m_box->received().contains("STATUS 1"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_main->Inputs[0]->lblInputBitrateInput->text().endsWith(" Mbps"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_main->windowTitle().contains(" / Serial : SB4242"), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->received().contains("STATUS 1"), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->Inputs[0]->lblInputBitrateInput->text().endsWith(" Mbps"), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->windowTitle().contains(" / Serial : SB4242"), 5000);
     QVERIFY(m_main->windowTitle().contains(" / Model: CI Twin"));
     QVERIFY(m_main->TableInput->isTabVisible(1));
     QVERIFY(m_main->TableOutput->isTabVisible(1));
     QCOMPARE(m_main->Link.StatusBar.Picture("Status") != 1, true);
 
     // A picture of the window for people to look at (not compared).
-    QTest::qWait(600);
     const QString artefacts = qEnvironmentVariable("QVX_ARTEFACT_DIR", QDir::tempPath());
     QDir().mkpath(artefacts);
     QVERIFY(m_main->grab().save(artefacts + "/main-window-remultiplexer.png"));

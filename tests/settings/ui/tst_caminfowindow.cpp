@@ -7,7 +7,7 @@
 #include "settings/ui/CamInfoWindow.h"
 
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -4,6 +4,7 @@
 // ones (a hotel box stays a hotel box); a NIT name pasted with refused
 // characters reaches the box without them; a password set in the dialog is
 // the one the box then accepts.
+#include "EventWait.h"
 #include "StandinProcess.h"
 #include "SerialLinkHome.h"
 #include "TestSupport.h"
@@ -24,7 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 
@@ -94,11 +95,11 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     QVERIFY(!m_main->cmdTableMode->isEnabled());
     m_main->TimerSerial.start(Comm.TimerInterval);
     m_main->ChooseComPort(2);
-    QTRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB1010"), kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(Device.ModesRead, kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(m_main->cmdTableMode->isEnabled() && m_main->cmdTableMode->isVisible(), kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB1010"), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Device.ModesRead, kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->cmdTableMode->isEnabled() && m_main->cmdTableMode->isVisible(), kWait);
     QCOMPARE(int(Device.ModeTable), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(
+    QVX_TRY_VERIFY_WITH_TIMEOUT(
         Device.OutputKind[0] == QLatin1String("DVB-C") && Device.Outputs[0].DvbC.SymbolRate > 0, kWait);
 
     // Table mode: Apply keeps the hotel table mode the box reported.
@@ -110,7 +111,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
         d->cmdApply->click();
     });
     m_main->cmdTableMode->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_box->received().filter("SETMODE microchip").isEmpty(), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!m_box->received().filter("SETMODE microchip").isEmpty(), kWait);
     const QStringList modeFields = m_box->received().filter("SETMODE microchip").first().split(", ");
     QCOMPARE(modeFields.value(3), QStringLiteral("1"));
 
@@ -128,7 +129,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
         QTest::keyClick(d->cmdTuneTV, Qt::Key_Space);
     });
     m_main->Outputs[0]->cmdTuneOut->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_box->received().filter("CHANNEL ").isEmpty(), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!m_box->received().filter("CHANNEL ").isEmpty(), kWait);
     const QString channel = m_box->received().filter("CHANNEL ").first();
     QVERIFY2(channel.endsWith(QStringLiteral(", %1").arg(rate)), qPrintable(channel));
 
@@ -143,7 +144,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
         d->cmdChange->click();
     });
     m_main->cmdNIT->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_box->received().filter("SETNIT ").isEmpty(), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!m_box->received().filter("SETNIT ").isEmpty(), kWait);
     QVERIFY2(m_box->received().filter("SETNIT ").first().endsWith(QStringLiteral(", HallX")),
              qPrintable(m_box->received().filter("SETNIT ").first()));
 
@@ -156,17 +157,17 @@ void TestDialogWire::confirmedValuesReachTheBox() {
         d->cmdApply->click();
     });
     m_main->cmdConfigPassword->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(m_box->received().contains(QStringLiteral("SETPASSWORD ***")) ||
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->received().contains(QStringLiteral("SETPASSWORD ***")) ||
                                  !m_box->received().filter("SETPASSWORD").isEmpty(),
                              kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(!RequestSetPassword && Device.Access.NewAccessPassword.isEmpty(), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!RequestSetPassword && Device.Access.NewAccessPassword.isEmpty(), kWait);
     whenShown([](QWidget *w) {
         auto *d = qobject_cast<SignInDialog *>(w);
         QVERIFY(d);
         QTest::keyClicks(d->txtPassword, "Roof1");
         d->cmdSignIn->click();
         // The dialog waits for the box's verdict and closes on acceptance.
-        QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), kWait);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), kWait);
     });
     m_main->cmdLoginPassword->trigger();
     QCOMPARE(int(ResultVerifyPassword), int(kPasswordResultAccepted));

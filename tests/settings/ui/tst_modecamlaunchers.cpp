@@ -17,7 +17,7 @@
 
 #include <QDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -16,7 +16,7 @@
 
 #include <QDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

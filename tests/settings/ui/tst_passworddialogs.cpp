@@ -2,6 +2,7 @@
 // waiting on the engine's result (accepted, refused with the shake, given up
 // without an answer), the new password typed twice, removal, and what each
 // menu entry raises.
+#include "EventWait.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
@@ -18,7 +19,7 @@
 #include <QDir>
 #include <QSpontaneKeyEvent>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 
@@ -110,7 +111,7 @@ void TestPasswordDialogs::signInRaisesRequestAndHidesWhenAccepted() {
     QCOMPARE(BuildVerifyPasswordLine(), QStringLiteral("VERIFYPASSWORD Secret 7\r\n"));
 
     answerLater(ResultVerifyPassword, 1, 250);
-    QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
     QVERIFY(!d.Wait.Waiting() && !d.Wait.Shaking());
     QVERIFY(d.txtPassword->isEnabled() && d.cmdSignIn->isEnabled());
     QVERIFY(d.Password.isEmpty()); // not kept once handed on
@@ -131,12 +132,12 @@ void TestPasswordDialogs::signInRefusedShakesAndComesBack() {
     QTest::keyClicks(d.txtPassword, "wrong");
     d.SignInClick();
     answerLater(ResultVerifyPassword, 2, 150);
-    QTRY_VERIFY_WITH_TIMEOUT(d.Wait.Shaking(), 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(d.Wait.Shaking(), 3000);
     QVERIFY(d.isVisible());
     QVERIFY(!d.txtPassword->isEnabled());
     // The window swings while shaking and ends where it was, editable again.
     int leftmost = left, rightmost = left;
-    QTRY_VERIFY_WITH_TIMEOUT(
+    QVX_TRY_VERIFY_WITH_TIMEOUT(
         [&] {
             leftmost = std::min(leftmost, d.x());
             rightmost = std::max(rightmost, d.x());
@@ -192,7 +193,7 @@ void TestPasswordDialogs::signInGivesUpAfterFiftyPolls() {
     QVERIFY(d.isVisible());
     // A result arriving later is not looked at.
     ResultVerifyPassword = 1;
-    QTest::qWait(300);
+    qvx::test::RunEventsFor(300);
     QVERIFY(d.isVisible());
     QVERIFY(m_rec->messages.isEmpty());
 }
@@ -404,10 +405,10 @@ void TestPasswordDialogs::restoreShowsSerialAndSeedWhenRead() {
     d.show();
     QVERIFY(d.TimerRefresh.isActive());
     QVERIFY(d.txtSerial->text().isEmpty() && d.txtSeedCode->text().isEmpty());
-    QTest::qWait(450);
+    qvx::test::RunEventsFor(450);
     QVERIFY(d.txtSerial->text().isEmpty()); // nothing read yet
     RestoreInfoReady = true;
-    QTRY_COMPARE_WITH_TIMEOUT(d.txtSeedCode->text(), QStringLiteral("00FF00FF00FF00FF"), 2000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(d.txtSeedCode->text(), QStringLiteral("00FF00FF00FF00FF"), 2000);
     QCOMPARE(d.txtSerial->text(), QStringLiteral("12345"));
     QVERIFY(!RestoreInfoReady);
     QVERIFY(!d.txtSerial->isEnabled() && !d.txtSeedCode->isEnabled());
@@ -447,10 +448,10 @@ void TestPasswordDialogs::restoreAcceptedAndRefused() {
     QVERIFY(!d.cmdApply->isEnabled() && !d.txtUnlockCode->isEnabled());
     answerLater(ResultSetRestorePassword, quint8(result), 200);
     if (hidden) {
-        QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(d.Wait.Shaking(), 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(!d.Wait.Shaking(), 3000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(d.Wait.Shaking(), 3000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(!d.Wait.Shaking(), 3000);
         QVERIFY(d.isVisible());
     }
     QVERIFY(d.cmdApply->isEnabled() && d.txtUnlockCode->isEnabled());
@@ -512,7 +513,7 @@ void TestPasswordDialogs::resetMenuAsksForSeed() {
     QTimer::singleShot(0, [&] {
         requested = RequestGetRestorePassword;
         if (auto *d = qobject_cast<RestorePasswordDialog *>(QApplication::activeModalWidget())) {
-            QTest::qWait(kRestoreRefreshMs * 3);
+            qvx::test::RunEventsFor(kRestoreRefreshMs * 3);
             seedShown = d->txtSeedCode->text();
             d->close();
         }
@@ -550,11 +551,11 @@ void TestPasswordDialogs::lostFocusHookEndsWithItsOwner() {
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->box->setFocus();
-    QTRY_VERIFY(w->box->hasFocus());
+    QVX_TRY_VERIFY(w->box->hasFocus());
     other->setFocus();
-    QTRY_COMPARE(calls, 1); // the hook runs while its owner lives
+    QVX_TRY_COMPARE(calls, 1); // the hook runs while its owner lives
     w->box->setFocus();
-    QTRY_VERIFY(w->box->hasFocus());
+    QVX_TRY_VERIFY(w->box->hasFocus());
     delete w;
     QCOMPARE(lateCalls, 0);
 }
@@ -611,7 +612,7 @@ void TestPasswordDialogs::dialogDeletedWithFocusInABox() {
     QVERIFY(b);
     b->setEnabled(true);
     b->setFocus();
-    QTRY_VERIFY(b->hasFocus());
+    QVX_TRY_VERIFY(b->hasFocus());
     QTest::keyClicks(b, "12");
     delete d;
 }

@@ -14,7 +14,7 @@
 #include "settings/ui/ServiceDialogLayout.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::servicelayout;

@@ -5,7 +5,7 @@
 #include "settings/ui/ModeChoiceDialog.h"
 
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

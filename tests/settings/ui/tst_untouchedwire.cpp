@@ -4,6 +4,7 @@
 // characters the name box refuses, names over its length, numbers outside
 // the dialogs' ranges, codes no list offers, modes lost by a reset), opens
 // one dialog from the main window, confirms it and checks the line sent.
+#include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
@@ -29,7 +30,7 @@
 #include "tuning/ui/TuningForms.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 
@@ -153,12 +154,12 @@ void TestUntouchedWire::cleanup() {
 void TestUntouchedWire::loseModes(bool back) {
     QVERIFY(m_box->control("refuse GETMODE 5"));
     QVERIFY(m_box->control("hangup"));
-    QTRY_VERIFY_WITH_TIMEOUT(!Device.ModesRead, kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Device.ModesRead, kWait);
     if (!back)
         return;
     m_box->clearLog();
     QVERIFY(m_box->control("reopen"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_box->log().contains(QStringLiteral("TX ERROR 5\\r\\n")), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->log().contains(QStringLiteral("TX ERROR 5\\r\\n")), kWait);
     QVERIFY(!Device.ModesRead);
 }
 
@@ -409,8 +410,8 @@ void TestUntouchedWire::confirmWithoutEdit() {
     m_main->show();
     m_main->TimerSerial.start(Comm.TimerInterval);
     m_main->ChooseComPort(2);
-    QTRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB2222"), kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(r.ready(*m_main), kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB2222"), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(r.ready(*m_main), kWait);
 
     m_box->clearLog();
     m_rec->messages.clear();
@@ -424,7 +425,7 @@ void TestUntouchedWire::confirmWithoutEdit() {
         QVERIFY(linesOf(*m_box, r.word).isEmpty());
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!linesOf(*m_box, r.word).isEmpty(), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!linesOf(*m_box, r.word).isEmpty(), kWait);
     QCOMPARE(linesOf(*m_box, r.word).first(), r.expected);
 }
 

@@ -13,7 +13,7 @@
 #include "settings/ui/WorkingModeDialog.h"
 
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 

@@ -4,6 +4,7 @@
 // the receive buffer staying bounded. A box that refuses one read command
 // every time is asked it again at most once per reply time-out. Also the wire order of a new serial
 // connection. Skipped when the stand-ins were not built.
+#include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "StandinServerProcess.h"
@@ -26,7 +27,7 @@
 #include "link/transport/TcpLink.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -36,15 +37,9 @@ namespace {
 constexpr int kBoxCom = 4;
 constexpr int kReplyTimeout = 400;
 
-// Runs the event loop for `ms`, calling `sample` about every millisecond.
+// Runs the event loop for `ms`, calling `sample` after every round of events.
 void runFor(int ms, const std::function<void()> &sample = nullptr) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (sample)
-            sample();
-    }
+    RunEventsFor(ms, sample);
 }
 
 int countOf(const QStringList &log, const QString &line) {
@@ -141,14 +136,14 @@ bool TestLinkFaults::remoteRequest(bool &flag) {
     ResultRemote = 0;
     flag = true;
     RequestCursor = 0;
-    return QTest::qWaitFor([] { return ResultRemote != 0; }, 3000) && ResultRemote == 1;
+    return qvx::test::WaitFor([] { return ResultRemote != 0; }, 3000) && ResultRemote == 1;
 }
 
 bool TestLinkFaults::connectAndSelect() {
     Remote.RemoteDeviceSelected = false;
     MakeEngineIdle();
     if (!ConnectTcp(m_link->host().Socket(), Remote.ServerHost, Remote.ServerPort) ||
-        !QTest::qWaitFor([] { return Remote.TcpConnected; }, 3000))
+        !qvx::test::WaitFor([] { return Remote.TcpConnected; }, 3000))
         return false;
     Remote.LoginUser = QStringLiteral("u");
     Remote.LoginPassword = QStringLiteral("p");
@@ -160,18 +155,20 @@ bool TestLinkFaults::connectAndSelect() {
     Remote.RemoteDeviceSelected = true;
     RaiseVersionAndRefreshAll();
     const int before = serverRx(QStringLiteral("STATUS"));
-    return QTest::qWaitFor([this, before] { return serverRx(QStringLiteral("STATUS")) > before; }, 8000);
+    return qvx::test::WaitFor([this, before] { return serverRx(QStringLiteral("STATUS")) > before; }, 8000);
 }
 
 void TestLinkFaults::faults_data() {
     QTest::addColumn<QString>("fault");
+    int row = 0;
     for (const char *f :
          {"audio refused", "STATUS error with a failed reopen", "wrong identity", "service named ERROR TV",
           "another box after reconnect", "1 MB without line end", "flood", "mid-reply drop", "late answer",
           "GETTUNER refused", "GETCHANNEL refused", "GETLISTTUNER refused", "GETLISTCHANNEL refused",
           "GETNIT refused", "GETMODE refused", "GETCAMWORKINGMODE refused", "600 concentrators",
           "list of 4 KB lines"})
-        QTest::newRow(f) << QString::fromLatin1(f);
+        if (InShard(row++))
+            QTest::newRow(f) << QString::fromLatin1(f);
 }
 
 void TestLinkFaults::faults() {
@@ -198,18 +195,18 @@ void TestLinkFaults::faults() {
 // A refused SERVICEADDAUDIO: STATUS goes on within one dispatcher pass.
 void TestLinkFaults::audioRefused() {
     QVERIFY(startSerial({"--cam", "CAM"}));
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
     CamAudioService = QStringLiteral("9999"); // no such service: ERROR 63
     CamAudioMask = 3;
     RequestServiceAddAudio[0] = true;
     RequestCursor = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("SERVICEADDAUDIO 9999, 3")) == 1, 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("SERVICEADDAUDIO 9999, 3")) == 1, 3000);
     QElapsedTimer clock;
     clock.start();
     const int before = rx(QStringLiteral("STATUS"));
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) > before, 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) > before, 3000);
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= before + 3, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= before + 3, 5000);
     QCOMPARE(ResultServiceAddAudio, 2);
 }
 
@@ -217,19 +214,19 @@ void TestLinkFaults::audioRefused() {
 // reopen is retried until the port is back, then the box is asked again.
 void TestLinkFaults::statusErrorWithFailedReopen() {
     QVERIFY(startSerial({}));
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
     const QString device = m_box->devicePath();
     m_link->writeComPorts(kBoxCom, m_link->path() + QStringLiteral("/busy-adapter"));
     QVERIFY(m_box->control("error 9"));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_link->host().SerialPort().PortOpen(), 3000);
-    QTRY_VERIFY(m_link->host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")));
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!m_link->host().SerialPort().PortOpen(), 3000);
+    QVX_TRY_VERIFY(m_link->host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")));
     m_box->clearLog();
     runFor(3 * kReplyTimeout);
     QVERIFY(m_box->received().isEmpty());
     m_link->writeComPorts(kBoxCom, device);
-    QTRY_VERIFY_WITH_TIMEOUT(m_link->host().SerialPort().PortOpen(), 3 * kReplyTimeout + 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("VERSION")) >= 1, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_link->host().SerialPort().PortOpen(), 3 * kReplyTimeout + 1000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("VERSION")) >= 1, 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
     QCOMPARE(m_box->received().first(), QStringLiteral("VERSION"));
 }
 
@@ -237,7 +234,7 @@ void TestLinkFaults::statusErrorWithFailedReopen() {
 // and the status bar says why; accepted once it names the maker.
 void TestLinkFaults::wrongIdentity() {
     QVERIFY(startSerial({"--identity", "ACME"}, false));
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("VERSION")) >= 1, 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("VERSION")) >= 1, 3000);
     QElapsedTimer clock;
     clock.start();
     runFor(2000);
@@ -247,8 +244,8 @@ void TestLinkFaults::wrongIdentity() {
     QVERIFY(
         m_link->host().StatusBar.Text(QStringLiteral("Msg")).contains(Txt(msgtext::OtherMaker).arg("ACME")));
     QVERIFY(m_box->control("set identity HALVORN"));
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
+    QVX_TRY_COMPARE(Comm.StatusIcon, 5); // once its answer is read
 }
 
 // A listed service called "ERROR TV" is data: the list is read once and shown.
@@ -259,7 +256,7 @@ void TestLinkFaults::serviceNamedError() {
     ScanSerialPorts();
     m_link->runEngine();
     QVERIFY(SelectSerialPort(kBoxCom));
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 3, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 3, 8000);
     runFor(1000);
     QVERIFY2(rx(QStringLiteral("GETLISTTUNER")) <= 3,
              qPrintable(QString::number(rx(QStringLiteral("GETLISTTUNER")))));
@@ -273,16 +270,16 @@ void TestLinkFaults::serviceNamedError() {
 // LCN-table requests raised for the first box are not sent to the second.
 void TestLinkFaults::anotherBoxAfterReconnect() {
     QVERIFY(startSerial({"--serial", "SN1"}));
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
     QVERIFY(m_box->control("hangup"));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_link->host().SerialPort().PortOpen(), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!m_link->host().SerialPort().PortOpen(), 5000);
     LcnTable[0] = 7;
     RequestServiceAddLcnTable[0] = true;
     RequestServiceResetLcn[0] = true;
     QVERIFY(m_box->control("set serial SN2"));
     m_box->clearLog();
     QVERIFY(m_box->control("reopen"));
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
     QCOMPARE(Device.DeviceSerial, QStringLiteral("SN2"));
     QCOMPARE(m_box->received().filter(QStringLiteral("LCN")), QStringList());
     QCOMPARE(RequestServiceAddLcnTable, ChannelFlags({false, false}));
@@ -297,7 +294,7 @@ void TestLinkFaults::noLineEnd() {
     qint64 longestGap = 0;
     QElapsedTimer gap;
     gap.start();
-    const bool done = QTest::qWaitFor(
+    const bool done = qvx::test::WaitFor(
         [&] {
             largest = qMax(largest, ReceiveBuffer.size());
             longestGap = qMax(longestGap, gap.restart());
@@ -309,8 +306,8 @@ void TestLinkFaults::noLineEnd() {
     QVERIFY2(largest <= kMaxReplyLineLength + 1, qPrintable(QString::number(largest)));
     QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
     const int before = serverRx(QStringLiteral("STATUS"));
-    QTRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
 }
 
 // A flood of unasked lines: no growth, no stall, and polling resumes.
@@ -321,7 +318,7 @@ void TestLinkFaults::flood() {
     qint64 longestGap = 0;
     QElapsedTimer gap;
     gap.start();
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(qvx::test::WaitFor(
         [&] {
             largest = qMax(largest, ReceiveBuffer.size());
             longestGap = qMax(longestGap, gap.restart());
@@ -331,8 +328,8 @@ void TestLinkFaults::flood() {
     QVERIFY2(largest <= kMaxReplyLineLength + 1, qPrintable(QString::number(largest)));
     QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
     const int before = serverRx(QStringLiteral("STATUS"));
-    QTRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
 }
 
 // The server closes the connection in the middle of a reply: the half line
@@ -340,13 +337,13 @@ void TestLinkFaults::flood() {
 void TestLinkFaults::dropMidReply() {
     QVERIFY(startRemote());
     m_server->send("dropmid STATUS");
-    QTRY_VERIFY_WITH_TIMEOUT(!Remote.TcpConnected, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Remote.TcpConnected, 5000);
     QVERIFY(m_server->log().filter(QStringLiteral("DROP after OK ")).size() == 1);
     QCOMPARE(ReceiveBuffer, QString());
-    QTRY_COMPARE(Comm.StatusIcon, 1); // no link: the box is forgotten
+    QVX_TRY_COMPARE(Comm.StatusIcon, 1); // no link: the box is forgotten
     m_link->host().StatusBar.ClearMsgHistory();
     QVERIFY(connectAndSelect());
-    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
     QCOMPARE(Device.DeviceSerial, QStringLiteral("20001"));
     QVERIFY(!m_link->host().StatusBar.MsgHistory().contains(Txt(149) + QStringLiteral(" !!!")));
 }
@@ -373,12 +370,12 @@ void TestLinkFaults::lateAnswer() {
     dlg.txtPassword->setText(QStringLiteral("p"));
     dlg.show();
     dlg.ConnectPressed = true;
-    QTRY_COMPARE_WITH_TIMEOUT(dlg.RemoteState, rstate::Ready, 20000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(dlg.RemoteState, rstate::Ready, 20000);
     QCOMPARE(RemoteAccessDialog::cellText(dlg.gridClient, 1, 1), QStringLiteral("Timeout !!!"));
     QCOMPARE(RemoteAccessDialog::cellText(dlg.gridClient, 2, 1), QStringLiteral("Error !!!"));
     QCOMPARE(serverRx(QStringLiteral("*GETVERSION")), 0); // the log shows lines trimmed
     dlg.DisconnectPressed = true;
-    QTRY_COMPARE(dlg.RemoteState, rstate::Idle);
+    QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
 }
 
 // The box refuses one read command every time (the row's first word) with
@@ -394,14 +391,17 @@ void TestLinkFaults::readRefused() {
         {"GETMODE", settingstext::CamModeFailed},
         {"GETCAMWORKINGMODE", settingstext::CamModeFailed},
     };
+    // A 1 ms tick: a dispatcher pass (42 ticks and the commands) takes about
+    // a tenth of the reply time-out, as a pass of 5 ms ticks does against the
+    // program's 2000 ms.
+    Comm.TimerInterval = kTestTickMs;
     QVERIFY(startSerial(word == QLatin1String("GETCAMWORKINGMODE") ? QStringList{"--cam", "CAM"}
                                                                    : QStringList{}));
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
-    // A reply time-out well above a dispatcher pass (a quarter of a second).
-    Comm.ReplyTimeout = 1500;
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    QCOMPARE(Comm.ReplyTimeout, kReplyTimeout);
     QVERIFY(m_box->control("refuse " + word.toLatin1() + " 9"));
     RaiseVersionAndRefreshAll(); // everything read again, as after choosing the port
-    runFor(500);
+    runFor(Comm.ReplyTimeout / 3);
     m_box->clearLog();
     // What the status bar says while each STATUS waits for its answer.
     const auto msg = [this] { return m_link->host().StatusBar.Text(QStringLiteral("Msg")); };
@@ -409,7 +409,7 @@ void TestLinkFaults::readRefused() {
     bool polling = false;
     QElapsedTimer clock;
     clock.start();
-    runFor(3000, [&] {
+    runFor(3 * Comm.ReplyTimeout, [&] {
         const bool now = Comm.CommandState == state::Status;
         if (now && !polling)
             atStatus << msg();
@@ -427,7 +427,7 @@ void TestLinkFaults::readRefused() {
                          got.mid(0, 40).join(QLatin1Char('|'));
     QVERIFY2(sentOf(word) <= 2 * turns, qPrintable(seen));
     QVERIFY2(sentOf(QStringLiteral("VERSION")) <= 2 * turns, qPrintable(seen));
-    // STATUS every dispatcher pass (42 ticks of 5 ms and the commands).
+    // STATUS every dispatcher pass (42 ticks and the commands).
     QVERIFY2(sentOf(QStringLiteral("STATUS")) >= 6, qPrintable(seen));
     QVERIFY(!StatusPollingHeld);
     if (failedText.contains(word)) {
@@ -439,7 +439,7 @@ void TestLinkFaults::readRefused() {
     // Answered again, it is read at its next turn, and the link goes quiet:
     // STATUS only (and the CAM state a CAM box is polled with).
     QVERIFY(m_box->control("refuse " + word.toLatin1() + " off"));
-    runFor(Comm.ReplyTimeout + 1000);
+    runFor(2 * Comm.ReplyTimeout);
     m_box->clearLog();
     runFor(Comm.ReplyTimeout);
     const QStringList after = m_box->received();
@@ -451,8 +451,10 @@ void TestLinkFaults::readRefused() {
 // A new serial connection: VERSION first, then what the refresh-all asks,
 // in slot order, with STATUS at its slot.
 void TestLinkFaults::serialWireOrder() {
+    if (!InShard(0))
+        QSKIP("runs with the first part of the rows");
     QVERIFY(startSerial({"--fw", "7.20"}, false));
-    QTRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 8000);
     const QStringList got = m_box->received();
     // VERSION identifies a new box (its lists are read; the window asks its
     // tuner and password state); the refresh-all then raises VERSION,
@@ -461,7 +463,7 @@ void TestLinkFaults::serialWireOrder() {
     const QStringList expected{"VERSION", "GETTUNER",          "GETLISTCHANNEL",     "GETLISTTUNER",
                                "GETNIT",  "GETMODE microchip", "GETRESTOREPASSWORD", "STATUS"};
     QCOMPARE(got.mid(0, expected.size()), expected);
-    QTRY_VERIFY_WITH_TIMEOUT(m_box->received().size() >= expected.size() + 5, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->received().size() >= expected.size() + 5, 5000);
     QCOMPARE(m_box->received().mid(expected.size(), 5),
              QStringList({"VERSION", "GETTUNER", "GETCHANNEL", "GETLISTCHANNEL", "GETLISTTUNER"}));
 }
@@ -480,7 +482,7 @@ void TestLinkFaults::manyConcentrators() {
     QVERIFY2(listed.size() > 4200, qPrintable(QString::number(listed.size())));
     QVERIFY(Remote.TcpConnected);
     const int before = serverRx(QStringLiteral("STATUS"));
-    QTRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
 }
 
 // A hostile server answers the service list with "OK 32766" and lines of
@@ -509,8 +511,8 @@ void TestLinkFaults::hostileList() {
     QVERIFY2(largest <= kMaxListLineLength + 2, qPrintable(QString::number(largest)));
     QVERIFY2(largestBuffer <= kMaxReplyLineLength + 1, qPrintable(QString::number(largestBuffer)));
     const int before = serverRx(QStringLiteral("STATUS"));
-    QTRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QTRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
     // No line of the refused list was read as a reply to STATUS or VERSION.
     for (const QString &msg : m_link->host().StatusBar.MsgHistory())
         QVERIFY2(msg != Txt(148) + QStringLiteral(" !!!") && msg != Txt(149) + QStringLiteral(" !!!"),

@@ -1,6 +1,7 @@
 // The remote-access dialog's state machine against the stand-in server on
 // loopback: connect, login, server identity, concentrators, USB ports, the
 // boxes' VERSION through the server, selection, and the failure paths.
+#include "EventWait.h"
 #include "StandinServerProcess.h"
 #include "TestSupport.h"
 
@@ -16,7 +17,7 @@
 #include "link/transport/TcpLink.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -76,7 +77,7 @@ private slots:
         QCOMPARE(dlg.txtPassword->echoMode(), QLineEdit::Password);
         dlg.show();
         dlg.ConnectPressed = true;
-        QTRY_COMPARE_WITH_TIMEOUT(dlg.RemoteState, rstate::Ready, 15000);
+        QVX_TRY_COMPARE_WITH_TIMEOUT(dlg.RemoteState, rstate::Ready, 15000);
         QVERIFY(Remote.TcpConnected);
         QCOMPARE(Remote.ServerUser, QStringLiteral("tester"));
         QCOMPARE(Remote.ServerPassword, m_password);
@@ -90,7 +91,7 @@ private slots:
 
         // Concentrator 1: ports A and C; the box on C does not answer.
         dlg.PickConcentratorRow(1);
-        QTRY_VERIFY_WITH_TIMEOUT(dlg.RemoteState == rstate::Ready && dlg.cmdReboot->isEnabled(), 15000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.RemoteState == rstate::Ready && dlg.cmdReboot->isEnabled(), 15000);
         QCOMPARE(RemoteAccessDialog::cellText(dlg.gridDevice, 1, 1), QStringLiteral("10110"));
         QCOMPARE(RemoteAccessDialog::cellText(dlg.gridDevice, 1, 2), QStringLiteral("5.10"));
         QCOMPARE(RemoteAccessDialog::cellText(dlg.gridDevice, 1, 3), QStringLiteral("7.20"));
@@ -104,7 +105,7 @@ private slots:
         QVERIFY(!dlg.cmdSelect->isEnabled());
         // Row A: selected through the server, Select becomes possible.
         dlg.PickDeviceRow(1);
-        QTRY_VERIFY_WITH_TIMEOUT(dlg.cmdSelect->isEnabled(), 5000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.cmdSelect->isEnabled(), 5000);
         QCOMPARE(Remote.SelectedUsbPort, qint16(0));
         dlg.ClickSelect();
         QVERIFY(Remote.RemoteDeviceSelected);
@@ -113,7 +114,7 @@ private slots:
         // Shown again it resumes; Disconnect resets everything.
         dlg.show();
         dlg.DisconnectPressed = true;
-        QTRY_COMPARE(dlg.RemoteState, rstate::Idle);
+        QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
         QVERIFY(!Remote.TcpConnected);
         QVERIFY(!Remote.RemoteDeviceSelected);
         QVERIFY(dlg.cmdConnect->isEnabled());
@@ -133,13 +134,13 @@ private slots:
         dlg.txtPassword->setText(QStringLiteral("wrong"));
         dlg.show();
         dlg.ConnectPressed = true;
-        QTRY_VERIFY_WITH_TIMEOUT(dlg.TimerGraphic.isActive(), 8000);
-        QTRY_COMPARE(dlg.RemoteState, rstate::Idle);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.TimerGraphic.isActive(), 8000);
+        QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
         QVERIFY(!Remote.TcpConnected);
         QCOMPARE(Remote.ServerUser, QStringLiteral("before"));
         QCOMPARE(Remote.ServerPassword, QStringLiteral("before-pw"));
         QVERIFY(dlg.txtUser->isEnabled() && dlg.cmdConnect->isEnabled());
-        QTRY_VERIFY(!dlg.TimerGraphic.isActive());
+        QVX_TRY_VERIFY(!dlg.TimerGraphic.isActive());
     }
 
     void noServerShakesAfterWait() {
@@ -148,8 +149,8 @@ private slots:
         RemoteAccessDialog dlg;
         dlg.show();
         dlg.ConnectPressed = true;
-        QTRY_VERIFY_WITH_TIMEOUT(dlg.TimerGraphic.isActive(), 8000);
-        QTRY_COMPARE(dlg.RemoteState, rstate::Idle);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.TimerGraphic.isActive(), 8000);
+        QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
         QVERIFY(!Remote.TcpConnected);
     }
 
@@ -160,9 +161,9 @@ private slots:
         RemoteAccessDialog dlg;
         dlg.show();
         dlg.ConnectPressed = true;
-        QTRY_VERIFY(!m_rec->messages.isEmpty());
+        QVX_TRY_VERIFY(!m_rec->messages.isEmpty());
         QCOMPARE(m_rec->messages.first().text, ServerPortProblem(70000));
-        QTRY_COMPARE(dlg.RemoteState, rstate::Idle);
+        QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
         QVERIFY(!Remote.TcpConnected);
         QCOMPARE(m_host->Socket().State(), int(SocketControl::StateClosed));
         QVERIFY(dlg.cmdConnect->isEnabled());
@@ -249,7 +250,7 @@ private slots:
         for (const char *part : {"host=", "[concentrator]", "config.ini"})
             QVERIFY2(hint.contains(QLatin1String(part)), part);
         dlg.ConnectPressed = true;
-        QTRY_VERIFY(!dlg.ConnectPressed);
+        QVX_TRY_VERIFY(!dlg.ConnectPressed);
         QCOMPARE(dlg.RemoteState, rstate::Idle);
         QCOMPARE(dlg.lblStatus->text(), hint);
         QCOMPARE(m_host->Socket().State(), int(SocketControl::StateClosed));
