@@ -149,6 +149,9 @@ void TestDialogWire::confirmedValuesReachTheBox() {
              qPrintable(m_box->received().filter("SETNIT ").first()));
 
     // Set password, then sign in with it: the box accepts what was typed.
+    // The password items appear with the status view's next look at the box.
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->cmdConfigPassword->isEnabled() && m_main->cmdConfigPassword->isVisible(),
+                                kWait);
     whenShown([](QWidget *w) {
         auto *d = qobject_cast<SetPasswordDialog *>(w);
         QVERIFY(d);

@@ -164,6 +164,9 @@ void TestUntouchedWire::loseModes(bool back) {
 }
 
 QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
+    // The NIT item appears with the status view's next look at the firmware,
+    // which may come after the NIT values were read.
+    auto nitItemShown = [](MainWindow &w) { return w.cmdNIT->isEnabled() && w.cmdNIT->isVisible(); };
     auto nit = [](MainWindow &w) { w.cmdNIT->trigger(); };
     auto nitB = [](MainWindow &w) {
         w.TableInput->setCurrentIndex(1);
@@ -211,7 +214,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"NIT generator: name with markup and refused characters",
          {"--twin"},
          {"set nitname 0 " + kOddName.toLatin1()},
-         [](MainWindow &) { return Device.NitGenerator[0].NetworkName == kOddName; },
+         [nitItemShown](MainWindow &w) { return Device.NitGenerator[0].NetworkName == kOddName && nitItemShown(w); },
          nit,
          press(&NitGeneratorDialog::cmdChange),
          "SETNIT ",
@@ -219,7 +222,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"NIT generator on B: name over the length",
          {"--twin"},
          {"set nitname 1 " + kLongName.toLatin1()},
-         [](MainWindow &) { return Device.NitGenerator[1].NetworkName == kLongName; },
+         [nitItemShown](MainWindow &w) { return Device.NitGenerator[1].NetworkName == kLongName && nitItemShown(w); },
          nitB,
          press(&NitGeneratorDialog::cmdChange),
          "SETNIT ",
@@ -228,7 +231,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"NIT: name with markup and refused characters",
          {"--fw", "7.10"},
          {"set nitname 0 " + kOddName.toLatin1()},
-         [](MainWindow &) { return Device.Nit[0].NetworkName == kOddName; },
+         [nitItemShown](MainWindow &w) { return Device.Nit[0].NetworkName == kOddName && nitItemShown(w); },
          nit,
          press(&NitDialog::cmdChange),
          "SETNIT ",
