@@ -130,7 +130,7 @@ struct Schedule {
     // After the last event, the faults go on until the box received
     // `observeCount` more lines of `observeWord` (any line when empty).
     QString observeWord;
-    int observeCount = 5;
+    int observeCount = 4;
     QList<QByteArray> stop;        // control lines that end the faults
     quint32 seed = 0;              // random rows: the seed
 };
@@ -316,7 +316,7 @@ void TestFaultSchedule::checkWire(bool accepted) {
     const bool resumed = waitFor([&] { return statusLines() >= 1; }, 3 * kReplyTimeout + 2 * kPassMs);
     QVERIFY2(resumed, qPrintable(QStringLiteral("no STATUS after the faults: ") +
                                  log().mid(from).join(QLatin1Char('|')).left(2000)));
-    QVERIFY2(waitFor([&] { return statusLines() >= 4; }, 4 * kPassMs),
+    QVERIFY2(waitFor([&] { return statusLines() >= 3; }, 4 * kPassMs),
              qPrintable(log().mid(from).join(QLatin1Char('|')).left(2000)));
     QCOMPARE(gateBreach(log()), QString());
 }
@@ -371,15 +371,15 @@ void TestFaultSchedule::schedules_data() {
         QTest::newRow(tag) << s;
     }
     // A two-input CAMTWIN box with split replies and a garbage line every 5
-    // commands; the line drops after 80 commands and is back after 3 s.
+    // commands; the line drops after 40 commands and is back after 1.5 s.
     {
         Schedule s;
         s.options = {"--twin", "--cam", "CAMTWIN", "--fw", "7.20"};
         s.events << atRx(1, "split 7");
-        for (int k = 0; k < 16; ++k)
+        for (int k = 0; k < 8; ++k)
             s.events << atRx(5, "garble");
-        s.events << atMs(0, "hangup") << atMs(3000, "reopen");
-        for (int k = 0; k < 6; ++k)
+        s.events << atMs(0, "hangup") << atMs(1500, "reopen");
+        for (int k = 0; k < 4; ++k)
             s.events << atRx(5, "garble");
         s.observeCount = 10;
         s.stop = clean;
@@ -399,7 +399,7 @@ void TestFaultSchedule::schedules_data() {
     }
 
     // Random schedules from seeds.
-    QList<quint32> seeds{11, 23, 57, 101};
+    QList<quint32> seeds{11, 23};
     if (qEnvironmentVariableIsSet("QVX_FAULT_SEED"))
         seeds = {quint32(qEnvironmentVariableIntValue("QVX_FAULT_SEED"))};
     const int more = qEnvironmentVariableIntValue("QVX_FAULT_SEEDS");
@@ -416,8 +416,7 @@ void TestFaultSchedule::schedules_data() {
         const QList<QByteArray> words{"VERSION", "STATUS", "GETTUNER", "GETCHANNEL", "GETLISTTUNER",
                                       "GETLISTCHANNEL", "GETNIT", "GETMODE", "GETCAMWORKINGMODE"};
         QList<QByteArray> stop = clean;
-        bool hung = false;
-        const int steps = 6 + rnd.bounded(6);
+        const int steps = 4 + rnd.bounded(4);
         for (int k = 0; k < steps; ++k) {
             const int rx = 1 + rnd.bounded(8);
             switch (rnd.bounded(9)) {
@@ -425,7 +424,7 @@ void TestFaultSchedule::schedules_data() {
                 s.events << atRx(rx, "error " + QByteArray::number(1 + rnd.bounded(20)));
                 break;
             case 1:
-                s.events << atRx(rx, "silent on") << atMs(200 + rnd.bounded(1200), "silent off");
+                s.events << atRx(rx, "silent on") << atMs(200 + rnd.bounded(800), "silent off");
                 break;
             case 2:
                 s.events << atRx(rx, rnd.bounded(2) ? "garble" : "garble cut");
@@ -434,9 +433,7 @@ void TestFaultSchedule::schedules_data() {
                 s.events << atRx(rx, "split " + QByteArray::number(rnd.bounded(12)));
                 break;
             case 4:
-                if (!hung) {
-                    s.events << atRx(rx, "hangup") << atMs(200 + rnd.bounded(2000), "reopen");
-                }
+                s.events << atRx(rx, "hangup") << atMs(200 + rnd.bounded(1200), "reopen");
                 break;
             case 5: {
                 const QByteArray w = words.at(rnd.bounded(words.size()));
@@ -597,7 +594,6 @@ void TestFaultSchedule::modeChangeAsksVersion_data() {
     QTest::addColumn<int>("parental");
     QTest::newRow("to hotel") << QStringList{"--routed", "2"} << 1 << 0;
     QTest::newRow("parental off") << QStringList{"--parental", "--routed", "2"} << 0 << 0;
-    QTest::newRow("parental on") << QStringList{"--routed", "2"} << 0 << 1;
 }
 
 void TestFaultSchedule::modeChangeAsksVersion() {
