@@ -598,11 +598,15 @@ void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText) {
     }
     // The box failed again before a reply time-out passed since the last
     // follow-ups, which would raise the read it refuses again: these wait
-    // until then (the dispatcher raises them). Those raised already are
-    // served as usual.
+    // until then (the dispatcher raises them), and so does a VERSION still
+    // waiting for its slot (the refresh-all of the last turn raises one), so
+    // that a turn comes once per reply time-out however fast the box fails.
+    // A refresh-all still raised is served as usual: the reads of this turn
+    // go on.
     g_deferredVersion = true;
     g_deferredRefresh[0] = g_deferredRefresh[0] || refreshA;
     g_deferredRefresh[1] = g_deferredRefresh[1] || refreshB;
+    RequestVersion = false;
 }
 
 bool FailureFollowUpsPaced() { return failurePaced(); }

@@ -231,9 +231,11 @@ bool IdentityRequestsHeld();
 // again sooner (a read it refuses every time, asked again by those
 // follow-ups) has them deferred until a reply time-out after the last ones
 // were raised, so they come at most once per reply time-out while STATUS
-// goes on. While they are paced (deferred, or raised less than a reply
-// time-out ago) and the command was not answered since, each STATUS slot
-// shows `failedText` again in the status bar, after the texts of the reads.
+// goes on; a VERSION still raised then waits with them.
+// While they are paced (deferred, or raised less than a reply time-out ago)
+// and the command was not answered since, each STATUS slot shows
+// `failedText` again in the status bar, and the engine's own reads
+// meanwhile leave it there.
 void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText);
 // True while a failure's follow-ups are paced (raised less than a reply
 // time-out ago, or deferred): a failure now would not raise them again.

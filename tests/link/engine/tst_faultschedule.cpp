@@ -133,6 +133,7 @@ struct Schedule {
     int observeCount = 4;
     QList<QByteArray> stop;        // control lines that end the faults
     quint32 seed = 0;              // random rows: the seed
+    int replyTimeout = kReplyTimeout; // from the first STATUS on
 };
 
 } // namespace
@@ -231,10 +232,12 @@ bool TestFaultSchedule::startBox(const Schedule &s) {
         return false;
     if (!s.waitForStatus)
         return true;
-    return waitFor([this] { return m_box->receivedCount(QStringLiteral("STATUS")) + 
+    const bool polled = waitFor([this] { return m_box->receivedCount(QStringLiteral("STATUS")) + 
                                    m_box->receivedCount(QStringLiteral("STATUS 0")) +
                                    m_box->receivedCount(QStringLiteral("STATUS 1")) >= 2; },
                    8000);
+    Comm.ReplyTimeout = qint16(s.replyTimeout);
+    return polled;
 }
 
 bool TestFaultSchedule::waitFor(const std::function<bool()> &done, int ms) {
@@ -272,7 +275,7 @@ bool TestFaultSchedule::play(const Schedule &s) {
         return s.observeWord.isEmpty() ? got.size() : got.count(s.observeWord);
     };
     return waitFor([&] { return observed() >= s.observeCount; },
-                   (s.observeCount + 2) * (2 * kReplyTimeout + kPassMs));
+                   (s.observeCount + 2) * (2 * s.replyTimeout + kPassMs));
 }
 
 QStringList TestFaultSchedule::receivedFrom(qsizetype from) {
@@ -294,7 +297,7 @@ void TestFaultSchedule::checkWire(bool accepted) {
     // Opens: at most one per reply time-out (timers may fire a little early).
     for (qsizetype k = 1; k < m_opens.size(); ++k) {
         const qint64 gap = m_opens[k] - m_opens[k - 1];
-        QVERIFY2(gap >= kReplyTimeout * 8 / 10,
+        QVERIFY2(gap >= Comm.ReplyTimeout * 8 / 10,
                  qPrintable(QStringLiteral("the port was opened twice within %1 ms (opens at %2)")
                                 .arg(gap)
                                 .arg([this] {
@@ -313,7 +316,7 @@ void TestFaultSchedule::checkWire(bool accepted) {
     const auto statusLines = [this, from] {
         return int(receivedFrom(from).filter(QRegularExpression(QStringLiteral("^STATUS( [01])?$"))).size());
     };
-    const bool resumed = waitFor([&] { return statusLines() >= 1; }, 3 * kReplyTimeout + 2 * kPassMs);
+    const bool resumed = waitFor([&] { return statusLines() >= 1; }, 3 * Comm.ReplyTimeout + 2 * kPassMs);
     QVERIFY2(resumed, qPrintable(QStringLiteral("no STATUS after the faults: ") +
                                  log().mid(from).join(QLatin1Char('|')).left(2000)));
     QVERIFY2(waitFor([&] { return statusLines() >= 3; }, 4 * kPassMs),
@@ -347,6 +350,8 @@ void TestFaultSchedule::schedules_data() {
     // re-reads keep the pace of one per reply time-out.
     {
         Schedule s;
+        // A reply time-out well above the time a full re-read takes.
+        s.replyTimeout = 1200;
         s.events = {atRx(1, "refuse STATUS 5")};
         s.observeWord = QStringLiteral("STATUS");
         s.stop = {"refuse STATUS off"};
@@ -487,8 +492,8 @@ void TestFaultSchedule::schedules() {
     } else if (tag == QLatin1String("STATUS refused")) {
         // Each failure cycle (VERSION, re-reads, STATUS) once per reply
         // time-out at most, and the status bar says that STATUS fails.
-        QVERIFY2(count(QStringLiteral("VERSION")) <= played / kReplyTimeout + 3, qPrintable(seen));
-        QVERIFY2(count(QStringLiteral("STATUS")) <= played / kReplyTimeout + 3, qPrintable(seen));
+        QVERIFY2(count(QStringLiteral("VERSION")) <= played / s.replyTimeout + 2, qPrintable(seen));
+        QVERIFY2(count(QStringLiteral("STATUS")) <= played / s.replyTimeout + 2, qPrintable(seen));
         const QString failed = Txt(148) + QStringLiteral(" !!!");
         QCOMPARE(m_link->host().StatusBar.Text(QStringLiteral("Msg")), failed);
         // How long the status bar said so while the faults were played.
