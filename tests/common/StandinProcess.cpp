@@ -58,6 +58,8 @@ bool StandinProcess::control(const QByteArray &line, const QString &shown) {
     return m_log[ackAt()] == QLatin1String("CTL ") + (shown.isEmpty() ? QString::fromLatin1(line) : shown);
 }
 
+void StandinProcess::post(const QByteArray &line) { m_process.write(line + '\n'); }
+
 bool StandinProcess::waitUntil(const std::function<bool()> &done, int timeoutMs) {
     readAll();
     if (done())

@@ -28,6 +28,9 @@ public:
     // the line itself unless given: the box masks secrets). False when the
     // box refused the line or did not answer.
     bool control(const QByteArray &line, const QString &shown = {});
+    // Sends a control line without waiting for its acknowledgement (for
+    // callers that run inside the event loop, such as a timer's slot).
+    void post(const QByteArray &line);
     // Log lines received so far ("RX VERSION", "TX OK ...").
     QStringList log();
     // Forgets the log lines received so far.

@@ -120,12 +120,18 @@ void StandinController::onCommand(const QString &line) {
     if (m_faults.silent)
         return;
     QByteArray reply;
-    const auto refusal = m_faults.refused.constFind(line.section(' ', 0, 0));
+    const QString word = line.section(' ', 0, 0);
+    const auto refusal = m_faults.refused.constFind(word);
+    const auto fixed = m_faults.answers.constFind(word);
     if (m_faults.errorAlways || m_faults.errorOnce) {
         reply = "ERROR " + QByteArray::number(m_faults.errorCode) + "\r\n";
         m_faults.errorOnce = false;
     } else if (refusal != m_faults.refused.constEnd()) {
         reply = "ERROR " + QByteArray::number(refusal.value()) + "\r\n";
+    } else if (fixed != m_faults.answers.constEnd()) {
+        if (fixed.value().isNull())
+            return; // this command is never answered
+        reply = fixed.value() + "\r\n";
     } else {
         reply = m_box->answer(line);
     }
@@ -217,6 +223,18 @@ bool StandinController::control(const QString &line, QString *why) {
         m_faults.refused.remove(words[1]);
     } else if (command == "refuse" && words.size() == 3 && words[2].toUInt(&isNumber) <= 999 && isNumber) {
         m_faults.refused.insert(words[1], words[2].toInt());
+    } else if (command == "answer" && words.size() == 3 && (words[2] == "off" || words[2] == "never")) {
+        if (words[2] == "off")
+            m_faults.answers.remove(words[1]);
+        else
+            m_faults.answers.insert(words[1], QByteArray());
+    } else if (command == "answer" && words.size() >= 3) {
+        // The reply is the rest of the line as written, inner blanks
+        // included; "\\n" in it ends a line (CR LF), for replies of several.
+        static const QRegularExpression answerLine("^\\s*\\S+\\s+\\S+\\s(.*)$");
+        QByteArray text = answerLine.match(line).captured(1).toLatin1();
+        text.replace("\\n", "\r\n");
+        m_faults.answers.insert(words[1], text);
     } else if (command == "split" && words.size() == 2 && isNumber && number >= 0) {
         m_faults.splitBytes = number;
     } else if (command == "delay" && words.size() == 2 && isNumber && number >= 0) {

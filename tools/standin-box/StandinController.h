@@ -25,6 +25,9 @@ struct Faults {
     int delayMs = 0;
     int garble = 0;              // 0 none, 1 next reply garbled, 2 next reply cut without its line end
     QHash<QString, int> refused; // command word -> "ERROR code" for every line of that command
+    // command word -> the reply to every line of that command, without its CR LF;
+    // a null text: that command is never answered
+    QHash<QString, QByteArray> answers;
 };
 
 class StandinController : public QObject {

@@ -223,8 +223,10 @@ void onResetReply(QString &reply) {
 
 void onVersionReply(QString &reply) {
     const qint16 r = ParseVersion(reply);
-    if (r == version::SameBox || r == version::NewBox)
+    if (r == version::SameBox || r == version::NewBox) {
         StatusPollingHeld = false;
+        DeviceIdentified = true;
+    }
     switch (r) {
     case version::SameBox:
         Comm.StatusIcon = kIconAnswered;

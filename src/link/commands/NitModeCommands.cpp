@@ -53,6 +53,10 @@ void onSetNitReply(QString &reply) {
 void onSetModeReply(QString &reply) {
     if (ReplyAccepted(reply)) {
         RequestGetMode = true;
+        // The table (hotel) and parental state come with VERSION: asked
+        // before any list or service command builds a line from them.
+        RequestVersion = true;
+        RequestCursor = 0;
         Comm.StatusIcon = kIconAnswered;
     } else {
         SettingsCommandFailed(kNoChannel, kNoText);

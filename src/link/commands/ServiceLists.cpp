@@ -22,6 +22,7 @@ const QString kRoot = QStringLiteral("Root");
 const QString kNoTransponder = QStringLiteral("NOTRANSPONDER");
 const QString kWaitingService = QStringLiteral("WAITINGSERVICE");
 const QString kNoService = QStringLiteral("NOSERVICE");
+const QString kListUnread = QStringLiteral("LISTUNREAD");
 const QString kCrLf = QStringLiteral("\r\n");
 
 bool remultiplexer() {
@@ -382,10 +383,21 @@ void onGetListChannelReply(QString &reply) {
         host.menuFreeChannel.SetEnabled(true);
         break;
     case parseresult::TimeOutOrMalformed:
-    case parseresult::Error:
+    case parseresult::Error: {
         Comm.StatusIcon = kIconError;
         ShowFailed(servicetext::ChannelServiceError);
+        // The tree would pass for the box's list (an empty one when only
+        // its root is left): it says the list could not be read, and so
+        // does the status bar until the list is read.
+        ServiceTree &tree = host.TreeViewOutput[size_t(remux ? ChannelIndex : 0)];
+        if (tree.Count() >= 1 && FindNodeByKey(tree, kListUnread) == 0) {
+            tree.Add(kRoot, ServiceTree::Child, kListUnread,
+                     Txt(servicetext::OutputListUnread) + QLatin1Char('.'), kIconDvb);
+            ensureLastVisible(tree);
+        }
+        KeepFailureShown(servicetext::ChannelServiceError);
         break;
+    }
     case boxerror::NoList: {
         Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::ChannelServiceNotFound);

@@ -48,6 +48,7 @@ inline constexpr int Decrypt = 181;                // "Decrypt"
 inline constexpr int New = 243;                    // "New"
 inline constexpr int OutputChannelAvailable = 341; // "Output channel available"
 inline constexpr int Parental = 365;               // "Parental"
+inline constexpr int OutputListUnread = 425;       // "Output service list could not be read"
 } // namespace servicetext
 
 // Results of the tuner, channel and list parsers (the list parsers also

@@ -2,6 +2,7 @@
 
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
 
 namespace qvx {
 
@@ -71,6 +72,8 @@ void resetOutputs() {
 } // namespace
 
 void ResetDeviceState() {
+    // The box is forgotten: only VERSION goes to it until it is accepted.
+    DeviceIdentified = false;
     // 1. Device.
     resetInputs();
     resetOutputs();

@@ -91,6 +91,8 @@ bool HotelChanged = false;
 bool RestoreInfoReady = false;
 ChannelFlags InputTreeStale{};
 
+bool DeviceIdentified = true;
+
 namespace {
 
 int g_frozen = 0;
@@ -112,6 +114,13 @@ int g_failedState = 0; // the state of the last failed command
 int g_failedText = 0;  // and its failure text (0: none)
 // When the waiting command's line went out.
 QElapsedTimer g_sentAt;
+bool g_failureKept = false; // that text stays shown although nothing is paced
+// When the serial port may be reopened again after a failure.
+QDeadlineTimer g_reopenDue;
+// Set when a pass begins at slot 0, cleared when the STATUS slot is
+// examined: still set at the next slot 0, the pass before was cut short (a
+// failure or a caller set the cursor back) and STATUS is polled first.
+bool g_statusOwed = false;
 
 // The port came back after it was lost: ask the box who it is and read
 // everything again, as choosing the port in the COM menu does (the tick has
@@ -211,6 +220,58 @@ void endCommand() {
     Comm.ReplyText.clear();
 }
 
+// The slots whose commands go to the box (not to the remote server or
+// its concentrator); the refresh-all slot counts, as its reads do.
+bool isDeviceSlot(int slot) { return (slot >= 0 && slot <= 25) || (slot >= kStatusSlot && slot <= kLastSlot); }
+
+// A box can be asked VERSION: the serial link, or a remote box selected.
+bool deviceReachable() { return LinkKind == 0 || Remote.RemoteDeviceSelected; }
+
+bool failurePaced() {
+    return !g_followUpsDue.hasExpired() || g_deferredVersion || g_deferredRefresh[0] || g_deferredRefresh[1];
+}
+
+// A failure whose text stays in view: its follow-ups are paced, or it is
+// kept shown, and the command now running is not the one that failed.
+bool failureInView() {
+    return g_failedText != 0 && (g_failureKept || failurePaced()) && Comm.CommandState != g_failedState;
+}
+
+// The reads the engine asks by itself (identity, refresh-all, STATUS and
+// their follow-ups), as opposed to what a user asked for.
+bool isRoutineRead(int s) {
+    switch (s) {
+    case state::GetTuner:
+    case state::GetChannel:
+    case state::GetListTuner:
+    case state::GetListChannel:
+    case state::CamModuleInfo:
+    case state::CamModuleSupport:
+    case state::GetNit:
+    case state::GetCamWorkingMode:
+    case state::GetMode:
+    case state::GetListChannelAudio:
+    case state::GetRestorePassword:
+    case state::Version:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The STATUS slot: while a failure is paced (or kept in view), the reads in
+// between show their own texts, so the status bar first says again which
+// request failed.
+void statusSlot(LinkHost &host) {
+    if (g_failedText != 0 && (g_failureKept || failurePaced())) {
+        const QString failed = Txt(g_failedText) + QStringLiteral(" !!!");
+        if (host.StatusBar.Text(QStringLiteral("Msg")) != failed)
+            ShowMsg(failed);
+    }
+    if (DeviceIdentified)
+        RunStatusSlot();
+}
+
 // The dispatcher: one slot per idle step.
 void dispatch() {
     LinkHost &host = Host();
@@ -226,21 +287,31 @@ void dispatch() {
         g_followUpsDue.setRemainingTime(Comm.ReplyTimeout);
     }
     const int cursor = RequestCursor;
-    const bool held = (cursor == 1 || cursor == kRefreshAllSlot) && IdentityRequestsHeld();
-    if (cursor == kStatusSlot && g_failedText != 0 &&
-        (!g_followUpsDue.hasExpired() || g_deferredVersion || g_deferredRefresh[0] || g_deferredRefresh[1])) {
-        // While a failure's follow-ups are paced, the reads they raise show
-        // their own texts: the status bar says again which request failed.
-        const QString failed = Txt(g_failedText) + QStringLiteral(" !!!");
-        if (host.StatusBar.Text(QStringLiteral("Msg")) != failed)
-            ShowMsg(failed);
+    if (cursor == 0 && g_statusOwed) {
+        // The pass before never reached the STATUS slot: STATUS now, so that
+        // it keeps its place in every pass whatever the commands do with
+        // the cursor. The cursor stays at 0.
+        g_statusOwed = false;
+        statusSlot(host);
+        return;
     }
+    if (cursor == 0)
+        g_statusOwed = true;
+    else if (cursor == kStatusSlot)
+        g_statusOwed = false;
+    if (cursor == 1 && !DeviceIdentified && !RequestVersion && !g_deferredVersion && deviceReachable()) {
+        // A box not identified is asked who it is, whatever flags a fault
+        // dropped on the way (paced as below by the hold and the failures).
+        RequestVersion = true;
+    }
+    const bool held = ((cursor == 1 || cursor == kRefreshAllSlot) && IdentityRequestsHeld()) ||
+                      (!DeviceIdentified && cursor != 1 && isDeviceSlot(cursor));
     if (cursor >= 0 && cursor <= kLastSlot && !held) {
         const SlotInfo &slot = SlotTable()[size_t(cursor)];
         if (slot.channels == SlotChannels::RefreshAll) {
             RunRefreshAllSlot();
         } else if (slot.channels == SlotChannels::Status) {
-            RunStatusSlot();
+            statusSlot(host);
         } else {
             const SlotFlags f = flagsOf(cursor);
             bool found = false;
@@ -504,6 +575,8 @@ void OnReplyTimeout() {
     }
     Comm.ReplyReady = true;
     Comm.ReplyText = QStringLiteral("TIMEOUT\r\n");
+    if (LinkKind == 0)
+        g_reopenDue.setRemainingTime(Comm.ReplyTimeout);
     if (LinkKind == 0 && ReopenSerialPort(Host().SerialPort(), Comm.ComPort) && g_portLost) {
         g_portLost = false;
         raiseAfterReconnect();
@@ -526,7 +599,8 @@ void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText) {
     ++g_failures;
     g_failedState = Comm.CommandState;
     g_failedText = failedText;
-    if (g_followUpsDue.hasExpired()) {
+    g_failureKept = false;
+    if (!failurePaced()) {
         // The first failure for a reply time-out: the follow-ups at once.
         RequestVersion = true;
         RequestRefreshAll[0] = RequestRefreshAll[0] || refreshA;
@@ -537,11 +611,31 @@ void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText) {
     }
     // The box failed again before a reply time-out passed since the last
     // follow-ups, which would raise the read it refuses again: these wait
-    // until then (the dispatcher raises them). Those raised already are
-    // served as usual.
+    // until then (the dispatcher raises them), and so does a VERSION still
+    // waiting for its slot (the refresh-all of the last turn raises one), so
+    // that a turn comes once per reply time-out however fast the box fails.
+    // A refresh-all still raised is served as usual: the reads of this turn
+    // go on.
     g_deferredVersion = true;
     g_deferredRefresh[0] = g_deferredRefresh[0] || refreshA;
     g_deferredRefresh[1] = g_deferredRefresh[1] || refreshB;
+    RequestVersion = false;
+}
+
+bool FailureFollowUpsPaced() { return failurePaced(); }
+
+void KeepFailureShown(int failedText) {
+    ++g_failures;
+    g_failedState = Comm.CommandState;
+    g_failedText = failedText;
+    g_failureKept = true;
+}
+
+bool ReopenSerialPortPaced() {
+    if (LinkKind != 0 || !g_reopenDue.hasExpired())
+        return false;
+    g_reopenDue.setRemainingTime(Comm.ReplyTimeout);
+    return ReopenSerialPort(Host().SerialPort(), Comm.ComPort);
 }
 
 namespace {
@@ -551,6 +645,9 @@ void forgetFailures() {
     g_deferredVersion = false;
     g_deferredRefresh = {};
     g_failedState = g_failedText = 0;
+    g_failureKept = false;
+    g_reopenDue = QDeadlineTimer();
+    g_statusOwed = false;
 }
 } // namespace
 
@@ -595,7 +692,14 @@ void OnSerialPortLost() {
 // ---------------------------------------------------------------- messages and follow-ups
 
 void ShowMsg(const QString &text) { Host().StatusBar.SetText(QStringLiteral("Msg"), text); }
-void ShowOk(int n) { ShowMsg(Txt(n) + QLatin1Char('.')); }
+void ShowOk(int n) {
+    // While a failure is in view, the reads that go on meanwhile (most of
+    // them its own follow-ups) do not cover its text: the status bar keeps
+    // saying which request fails until that one is answered.
+    if (failureInView() && isRoutineRead(Comm.CommandState))
+        return;
+    ShowMsg(Txt(n) + QLatin1Char('.'));
+}
 void ShowFailed(int n) { ShowMsg(Txt(n) + QStringLiteral(" !!!")); }
 
 void RaiseVersionAndRefreshAll() {
@@ -659,6 +763,7 @@ void ClearAllRequests() {
 }
 
 void InitEngineOnMainWindowLoad() {
+    DeviceIdentified = false;
     Comm.StatusIcon = kIconError;
     StatusPollingHeld = true;
     Comm.CommandState = state::Parked;
@@ -698,6 +803,8 @@ void ResetLinkGlobals() {
     g_portLost = false;
     g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
     forgetFailures();
+    // Tests start from a box they describe themselves.
+    DeviceIdentified = true;
     StatusPollingHeld = false;
     ResetIdentityCommands();
     ResetSerialLink();

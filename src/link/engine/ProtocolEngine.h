@@ -70,6 +70,12 @@ extern qint16 RequestCursor; // the slot the dispatcher examines next, 0..41
 extern qint16 ChannelIndex;  // channel of the command being served, 0 A, 1 B
 extern qint16 StatusToggle;  // STATUS alternation on a two-input box
 extern quint8 LastLockState; // last lock value of the shown input
+// The box on the link answered VERSION and was accepted. Until it has (a
+// chosen port, a failed STATUS or VERSION, a lost link forget it), the
+// dispatcher serves VERSION alone and leaves every other request of the box
+// raised: no line is built from the records of a box not identified, and a
+// box that is not accepted receives nothing but VERSION.
+extern bool DeviceIdentified;
 
 // ---------------------------------------------------------------- result variables
 
@@ -225,10 +231,23 @@ bool IdentityRequestsHeld();
 // again sooner (a read it refuses every time, asked again by those
 // follow-ups) has them deferred until a reply time-out after the last ones
 // were raised, so they come at most once per reply time-out while STATUS
-// goes on. While they are paced (deferred, or raised less than a reply
-// time-out ago) and the command was not answered since, each STATUS slot
-// shows `failedText` again in the status bar, after the texts of the reads.
+// goes on; a VERSION still raised then waits with them.
+// While they are paced (deferred, or raised less than a reply time-out ago)
+// and the command was not answered since, each STATUS slot shows
+// `failedText` again in the status bar, and the engine's own reads
+// meanwhile leave it there.
 void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText);
+// True while a failure's follow-ups are paced (raised less than a reply
+// time-out ago, or deferred): a failure now would not raise them again.
+bool FailureFollowUpsPaced();
+// A failed command whose failure raises no follow-ups but must stay in
+// view (a list that could not be read): each STATUS slot shows `failedText`
+// again until that command is answered.
+void KeepFailureShown(int failedText);
+// Reopens the serial port after a failure, at most once per reply time-out
+// (the reply time-out's own reopen counts): false when it was not due or
+// did not open.
+bool ReopenSerialPortPaced();
 
 // Arms / disarms the reply time-out (TimerReset with ReplyTimeout).
 void ArmReplyTimeout();

@@ -167,18 +167,26 @@ void onStatusReply(QString &reply) {
         return;
     }
     StatusPollingHeld = true;
-    // A reopen that fails (the adapter busy or gone) enters the retry of a
-    // lost port: TimerReset tries again until the port opens.
-    if (LinkKind == 0 && !ReopenSerialPort(Host().SerialPort(), Comm.ComPort))
-        OnSerialPortLost();
+    const bool refreshB = HasInputB();
+    // The port is reopened and the box asked again at the pace of every
+    // failure: a box that fails STATUS every time is not reopened and read
+    // again at every pass. A time-out has reopened the port already.
+    const bool timedOut = reply.contains(QLatin1String("TIMEOUT"));
+    if (LinkKind == 0 && !timedOut && !FailureFollowUpsPaced()) {
+        ReopenSerialPortPaced();
+        // A reopen that failed (the adapter busy or gone) enters the retry
+        // of a lost port: TimerReset tries again until the port opens.
+        if (!Host().SerialPort().PortOpen())
+            OnSerialPortLost();
+    }
     ResetDeviceState();
-    RaiseVersionAndRefreshAll();
     Comm.StatusIcon = kIconError;
     LinkHost &host = Host();
     for (auto *group : {&host.cmdTuneIn, &host.cmdTuneOut, &host.cmdAddService, &host.cmdRemoveService,
                         &host.cmdRemoveAllService})
         for (HostControl &c : *group)
             c.SetEnabled(false);
+    RaiseFailureFollowUps(true, refreshB, 148);
     ShowFailed(148);
 }
 

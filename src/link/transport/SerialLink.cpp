@@ -204,6 +204,8 @@ bool SelectSerialPort(qint16 port) {
     host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("COM%1").arg(port));
     if (OpenSerialPort(host.SerialPort(), port)) {
         MakeEngineIdle();
+        // The box on this port is asked who it is before anything else.
+        DeviceIdentified = false;
         RequestVersion = true;
         RequestRefreshAll[0] = true;
         if (HasInputB())

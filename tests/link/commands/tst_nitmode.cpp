@@ -61,6 +61,20 @@ void fillNitToSend() {
 // Unlocked, as the rig starts: no lock follow-ups.
 const QByteArray kStatusReply = "OK 1000, 2000, 3000, 1, 40, 50, 2, 60, 7, 0, 80, 90, 0, 188, 1\r\n";
 
+// What the window raises after each VERSION (its reads of the tuner, the
+// channel, the lists and the password state), dropped by tests about modes.
+void clearWindowReads() {
+    RequestGetTuner = RequestGetListTuner = RequestGetListChannel = {};
+    RequestGetChannel = RequestGetRestorePassword = false;
+}
+
+// The VERSION reply of the one-input box the rig describes, with the serial
+// it knows ("xxxxx": none): the same box again.
+QByteArray sameBoxVersion() {
+    const QByteArray serial = Device.DeviceSerial.isEmpty() ? QByteArray("xxxxx") : Device.DeviceSerial.toLatin1();
+    return "OK HALVORN, 6.0, 7.0, " + serial + ", SAT, NONE, DVB-T, FREE, REMULTIPLEXER\r\n";
+}
+
 // Lets the engine run against the rig's responder for `ticks` ticks.
 void run(EngineRig &rig, int ticks) {
     for (int i = 0; i < ticks; ++i) {
@@ -393,7 +407,9 @@ void TestNitMode::setModeVerdict() {
     else
         answer(rig, reply);
     QCOMPARE(RequestGetMode, accepted);
-    QCOMPARE(RequestVersion, !accepted);
+    // A written mode is followed by VERSION (it carries the table and
+    // parental state); a failed one by the usual follow-ups.
+    QVERIFY(RequestVersion);
     QCOMPARE(Comm.StatusIcon, accepted ? 5 : 1);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
@@ -401,6 +417,8 @@ void TestNitMode::setModeVerdict() {
 void TestNitMode::matrixCorrectionIsBounded() {
     EngineRig rig;
     rig.box(); // one input
+    // The window's reads after each VERSION are not this test's business.
+    rig.host.RefreshLanguageHook = [] { clearWindowReads(); };
     int setModes = 0, getModes = 0;
     rig.serial->responder = [&](const QByteArray &line, int) -> QByteArray {
         if (line.startsWith("SETMODE microchip, 0,")) {
@@ -411,6 +429,8 @@ void TestNitMode::matrixCorrectionIsBounded() {
             ++getModes;
             return "OK 1, 0, 0, 0\r\n"; // this box keeps reporting matrix mode 1
         }
+        if (line == "VERSION\r\n")
+            return sameBoxVersion();
         if (line.startsWith("STATUS"))
             return kStatusReply;
         return "ERROR 1\r\n";
@@ -433,6 +453,7 @@ void TestNitMode::matrixCorrectionIsBounded() {
 void TestNitMode::matrixCorrectionAccepted() {
     EngineRig rig;
     rig.box();
+    rig.host.RefreshLanguageHook = [] { clearWindowReads(); };
     int matrix = 1, setModes = 0;
     rig.serial->responder = [&](const QByteArray &line, int) -> QByteArray {
         if (line.startsWith("SETMODE microchip, ")) {
@@ -442,6 +463,8 @@ void TestNitMode::matrixCorrectionAccepted() {
         }
         if (line == "GETMODE microchip\r\n")
             return "OK " + QByteArray::number(matrix) + ", 0, 0, 0\r\n";
+        if (line == "VERSION\r\n")
+            return sameBoxVersion();
         if (line.startsWith("STATUS"))
             return kStatusReply;
         return "ERROR 1\r\n";

@@ -467,8 +467,9 @@ void TestServiceLists::outputErrors_data() {
                                            << QStringList{"Root"} << "DVB-ETH" << true;
     QTest::newRow("count 0") << "DVB-S" << QByteArray("OK 0\r\n") << 5 << Txt(128) + "."
                              << QStringList{"Root"} << "DVB-S/S2 - [E1 - 1550.000 MHz]" << true;
-    QTest::newRow("time-out") << "DVB-S" << kTimeOut << 1 << Txt(131) + " !!!" << QStringList{"Root", "S01"}
-                              << "old" << true;
+    // The rows of the last read stay, and a last row says the list was not read.
+    QTest::newRow("time-out") << "DVB-S" << kTimeOut << 1 << Txt(131) + " !!!"
+                              << QStringList{"Root", "S01", "LISTUNREAD"} << "old" << true;
 }
 
 void TestServiceLists::outputErrors() {

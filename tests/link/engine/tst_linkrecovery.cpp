@@ -222,8 +222,9 @@ void TestLinkRecovery::refusedReadsArePaced() {
     const QStringList sent = drive(rig, 1500, box, 1);
     const qint64 turns = clock.elapsed() / Comm.ReplyTimeout;
     const QString seen = QStringLiteral("%1 ms: ").arg(clock.elapsed()) + sent.join(QLatin1Char('|'));
-    // The first failure's follow-ups come at once.
-    QVERIFY2(sent.mid(0, 2) == QStringList({"GETTUNER", "VERSION"}), qPrintable(seen));
+    // The first failure's follow-ups come at once, after the STATUS of the
+    // pass that the failure cut short.
+    QVERIFY2(sent.mid(0, 3) == QStringList({"GETTUNER", "STATUS", "VERSION"}), qPrintable(seen));
     // Then the refused reads once per reply time-out, neither at every pass
     // nor never again: a turn asks GETTUNER twice (after the accepted
     // VERSION, and in the refresh-all's reads) and GETCHANNEL once.

@@ -323,12 +323,13 @@ void TestStatus::failurePath() {
         for (HostControl &c : *group)
             QVERIFY(!c.Enabled());
     QCOMPARE(h.StatusBar.Text(QStringLiteral("Msg")), Txt(148) + QStringLiteral(" !!!"));
-    // No STATUS until another command succeeds.
+    // No STATUS until another command succeeds: the box, forgotten, is
+    // asked VERSION and nothing else.
     RequestVersion = false;
     RequestRefreshAll = {false, false};
     const QByteArray before = rig.serial->written;
     rig.tick(84);
-    QCOMPARE(rig.serial->written, before);
+    QCOMPARE(rig.serial->written.mid(before.size()), QByteArray("VERSION\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestStatus)
