@@ -82,4 +82,26 @@ inline constexpr int VersionUnreadable = 415;
 // "Remote server port %1 is outside 1-65535 (config.ini [concentrator] port)."
 inline constexpr int ServerPortOutside = 416;
 
+// Why a file could not be read or written, and what gives it back.
+// "it is not a regular file (it is a folder, a device or a pipe)"
+inline constexpr int NotRegularFile = 418;
+// "it is larger than %1 KB"
+inline constexpr int FileLargerThan = 419;
+// "it belongs to another user"
+inline constexpr int OtherUsersFile = 420;
+// "the disk is full"
+inline constexpr int DiskFull = 421;
+// "no rights to it"
+inline constexpr int NoRights = 422;
+// "the disk is read-only"
+inline constexpr int DiskReadOnly = 423;
+// "To repair it, give your user its rights back:"
+inline constexpr int GiveRightsBack = 424;
+// "To repair it, move it aside; the program then makes a new one:"
+inline constexpr int MoveItAside = 425;
+// "To repair it, create the folder for your user:"
+inline constexpr int CreateFolder = 426;
+// "%1 cannot be read (%2); the program goes on without it."
+inline constexpr int FileSkipped = 427;
+
 } // namespace qvx::msgtext

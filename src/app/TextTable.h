@@ -5,7 +5,7 @@
 
 namespace qvx {
 
-inline constexpr int kTextCount = 417;
+inline constexpr int kTextCount = 427;
 
 // Text n of the language "eng", "ita", "fra", "deu" or "esp" (compared
 // exactly); any other code gives the English text. A number outside 1..417

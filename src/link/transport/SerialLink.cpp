@@ -1,5 +1,6 @@
 #include "link/transport/SerialLink.h"
 
+#include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
@@ -39,12 +40,53 @@ void reportRefusal(const LinkError &e, int comPort) {
 
 QString ComPortsIniPath() { return ConfigFolder + QStringLiteral("comports.ini"); }
 
+namespace {
+
+// comports.ini as last read: once per scan (start-up, the COM menu), not on
+// every open of a port.
+struct ComPortMap {
+    bool loaded = false;
+    QString folder;
+    QString entries[16];
+};
+ComPortMap g_portMap;
+
+const ComPortMap &portMap() {
+    if (!g_portMap.loaded || g_portMap.folder != ConfigFolder)
+        ReloadComPortMap();
+    return g_portMap;
+}
+
+} // namespace
+
+void ReloadComPortMap() {
+    g_portMap = ComPortMap();
+    g_portMap.loaded = true;
+    g_portMap.folder = ConfigFolder;
+    if (ConfigFolder.isEmpty())
+        return;
+    const QString path = ComPortsIniPath();
+    QByteArray bytes;
+    platform::FileFault fault;
+    if (!platform::ReadWholeFile(path, platform::kIniMaxBytes, &bytes, &fault)) {
+        // Without the file every COM number has its default device.
+        if (fault.kind != platform::FileFault::Missing)
+            ReportSkippedFile(path, fault);
+        return;
+    }
+    platform::IniFile ini;
+    ini.setBytes(bytes);
+    for (int n = 1; n <= 16; ++n)
+        g_portMap.entries[n - 1] = ini.value(QStringLiteral("ports"), QStringLiteral("COM%1").arg(n)).trimmed();
+}
+
+void ForgetComPortMap() { g_portMap = ComPortMap(); }
+
 QString ComPortDevicePath(int comPort) {
     const QString fallback = AdapterPlaces().defaultDevicePrefix + QString::number(comPort - 1);
-    platform::IniFile ini;
-    if (ConfigFolder.isEmpty() || ini.load(ComPortsIniPath()) != platform::IniLoad::Ok)
+    if (comPort < 1 || comPort > 16 || ConfigFolder.isEmpty())
         return fallback;
-    const QString path = ini.value(QStringLiteral("ports"), QStringLiteral("COM%1").arg(comPort)).trimmed();
+    const QString &path = portMap().entries[comPort - 1];
     return path.isEmpty() ? fallback : path;
 }
 
@@ -83,6 +125,7 @@ qint16 ProbeSerialPort(SerialControl &serial, qint16 port) {
 }
 
 void ScanSerialPorts(SerialControl &serial) {
+    ReloadComPortMap();
     g_unsupportedAtScanStart = UnsupportedDeviceCount();
     Comm.DevicePort = 0;
     g_scanRefusedDevice.clear();
@@ -109,6 +152,7 @@ QString ScanRightsProblem() {
 }
 
 void ResetSerialLink() {
+    ForgetComPortMap();
     g_scanRefusedDevice.clear();
     g_scanning = false;
 }
