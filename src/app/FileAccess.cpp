@@ -171,6 +171,14 @@ bool SaveIniValues(const QString &file, const QList<IniValue> &values, platform:
     platform::IniFile ini;
     platform::FileFault why;
     const platform::IniLoad loaded = [&] {
+        // The copy read at start-up serves while the file is unchanged.
+        const QFileInfo fi(file);
+        const auto it = cache().constFind(file);
+        if (it != cache().cend() && !it->failed && fi.isFile() && it->modified == fi.lastModified() &&
+            it->size == fi.size()) {
+            ini = it->ini;
+            return platform::IniLoad::Ok;
+        }
         QByteArray bytes;
         if (platform::ReadWholeFile(file, readBound(file), &bytes, &why)) {
             ini.setBytes(bytes);
@@ -184,8 +192,11 @@ bool SaveIniValues(const QString &file, const QList<IniValue> &values, platform:
             *fault = why;
         return false;
     }
+    QList<platform::IniFile::Assignment> assignments;
+    assignments.reserve(values.size());
     for (const IniValue &v : values)
-        ini.setValue(v.section, v.key, v.value);
+        assignments.append({v.section, v.key, v.value});
+    ini.setValues(assignments);
     if (!ini.save(file, fault ? fault : &why))
         return false;
     cache().remove(file);

@@ -45,6 +45,15 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 QString decodeIniLine(const QByteArray &line) {
+    // Most lines are plain ASCII, the same in every encoding.
+    bool ascii = true;
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return QString::fromLatin1(line);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(line);
     if (!utf8.hasError())
@@ -292,6 +301,69 @@ QStringList IniFile::keys(const QString &section) const {
 
 QStringList IniFile::sections() const {
     return m_sectionNames;
+}
+
+void IniFile::setValues(const QList<Assignment> &values) {
+    // Values of keys that exist are replaced in place; the new keys are
+    // inserted together, the file indexed once afterwards.
+    struct Insert {
+        int at;
+        int order;
+        QString line;
+    };
+    QList<Insert> inserts;
+    QList<Assignment> newSections;
+    for (const Assignment &a : values) {
+        const SectionIndex *sec = sectionIndex(a.section.trimmed());
+        if (sec && sec->firstLine.contains(a.key.trimmed().toLower())) {
+            setValue(a.section, a.key, a.value);
+            continue;
+        }
+        if (!sec) {
+            newSections.append(a);
+            continue;
+        }
+        const int header = sec->headers.first();
+        int at = header + 1;
+        const int end = sectionEnd(header);
+        for (int i = header + 1; i < end; ++i)
+            if (!m_lines[i].trimmed().isEmpty())
+                at = i + 1;
+        inserts.append({at, int(inserts.size()), a.key.trimmed() + QLatin1Char('=') + a.value});
+    }
+    // From the end backwards, so that every position still holds; keys for
+    // the same place keep their order.
+    std::stable_sort(inserts.begin(), inserts.end(), [](const Insert &x, const Insert &y) {
+        return x.at != y.at ? x.at > y.at : x.order > y.order;
+    });
+    for (const Insert &i : inserts)
+        insertLine(i.at, i.line);
+    // New sections at the end of the file, in the order of their first key;
+    // a key given twice takes its last value, as setValue would.
+    QStringList order;
+    QHash<QString, QList<const Assignment *>> bySection;
+    for (const Assignment &a : newSections) {
+        const QString name = a.section.trimmed();
+        const QString lower = name.toLower();
+        if (!bySection.contains(lower))
+            order.append(name);
+        bySection[lower].append(&a);
+    }
+    for (const QString &name : order) {
+        insertLine(int(m_lines.size()), QLatin1Char('[') + name + QLatin1Char(']'));
+        QStringList keys;
+        QHash<QString, QString> last;
+        for (const Assignment *a : bySection.value(name.toLower())) {
+            const QString k = a->key.trimmed();
+            if (!last.contains(k.toLower()))
+                keys.append(k);
+            last.insert(k.toLower(), a->value);
+        }
+        for (const QString &k : keys)
+            insertLine(int(m_lines.size()), k + QLatin1Char('=') + last.value(k.toLower()));
+    }
+    if (!inserts.isEmpty() || !order.isEmpty())
+        reparse();
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value) {

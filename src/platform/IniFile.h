@@ -48,6 +48,12 @@ public:
     // Replaces the first matching key's line, or appends the key at the end of
     // its section (a new section at the end of the file).
     void setValue(const QString &section, const QString &key, const QString &value);
+    // Several keys at once, as setValue one after the other would set them,
+    // with the file indexed once for all the new keys of existing sections.
+    struct Assignment {
+        QString section, key, value;
+    };
+    void setValues(const QList<Assignment> &values);
 
     // Writes the whole file through a temporary file and a rename: the file on
     // disk is either the old one or the new one, never a mixture.

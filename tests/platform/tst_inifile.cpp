@@ -20,6 +20,7 @@ private slots:
     void eachLineKeepsItsEncoding();
     void boundedReadOfRegularFilesOnly_data();
     void boundedReadOfRegularFilesOnly();
+    void severalValuesAtOnceAsOneByOne();
 };
 
 static const char *kSample = "; settings\n"
@@ -211,6 +212,22 @@ void TestIniFile::boundedReadOfRegularFilesOnly() {
                                                                                           : qvx::platform::IniLoad::Unreadable;
     QCOMPARE(ini.load(path, &error, 1024), expected);
     QCOMPARE(error.isEmpty(), expected != qvx::platform::IniLoad::Unreadable);
+}
+
+// Setting many keys in one go gives the same file as setting them one by one.
+void TestIniFile::severalValuesAtOnceAsOneByOne() {
+    const QString before = "; c\n[a]\nx=1\n\n[b]\nz=3\n[A]\nw=0\n";
+    const QList<IniFile::Assignment> values = {{"a", "x", "2"},      {"a", "y", "new"}, {"new one", "k", "1"},
+                                               {"b", "z", "3"},      {"B", "q", "4"},   {"New One", "k2", "2"},
+                                               {"new one", "k", "9"}, {"a", "y2", "5"},  {"c", "only", ""}};
+    IniFile one, all;
+    one.setText(before);
+    all.setText(before);
+    for (const IniFile::Assignment &v : values)
+        one.setValue(v.section, v.key, v.value);
+    all.setValues(values);
+    QCOMPARE(all.text(), one.text());
+    QCOMPARE(all.value("new one", "k"), QStringLiteral("9"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

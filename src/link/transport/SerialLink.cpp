@@ -14,7 +14,9 @@
 #include "link/transport/TcpLink.h"
 #include "platform/IniFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace qvx {
 
@@ -42,17 +44,41 @@ QString ComPortsIniPath() { return ConfigFolder + QStringLiteral("comports.ini")
 
 namespace {
 
-// comports.ini as last read: once per scan (start-up, the COM menu), not on
-// every open of a port.
+// What tells one state of comports.ini from another without reading it.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const QString &path) {
+    FileStamp s;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = st.st_size;
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+// comports.ini as last read: read at each scan (start-up, the COM menu); an
+// open of a port in between reads it again only when it changed.
 struct ComPortMap {
     bool loaded = false;
     QString folder;
+    FileStamp stamp;
     QString entries[16];
 };
 ComPortMap g_portMap;
 
 const ComPortMap &portMap() {
-    if (!g_portMap.loaded || g_portMap.folder != ConfigFolder)
+    if (!g_portMap.loaded || g_portMap.folder != ConfigFolder || !(g_portMap.stamp == stampOf(ComPortsIniPath())))
         ReloadComPortMap();
     return g_portMap;
 }
@@ -66,6 +92,7 @@ void ReloadComPortMap() {
     if (ConfigFolder.isEmpty())
         return;
     const QString path = ComPortsIniPath();
+    g_portMap.stamp = stampOf(path);
     QByteArray bytes;
     platform::FileFault fault;
     if (!platform::ReadWholeFile(path, platform::kIniMaxBytes, &bytes, &fault)) {

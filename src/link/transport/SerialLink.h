@@ -13,7 +13,8 @@ namespace qvx {
 
 class SerialControl;
 
-// The device path of COM port n (1..16), from comports.ini as last read.
+// The device path of COM port n (1..16), from comports.ini as last read (read
+// again when it changed since).
 QString ComPortDevicePath(int comPort);
 // Reads comports.ini again (each scan does); a file that cannot be read is
 // told once per run and every COM number gets its default device.
