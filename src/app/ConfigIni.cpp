@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qvx {
@@ -136,10 +137,6 @@ bool SavedPasswordSealedAway() {
 
 namespace {
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString ownerOf(const QString &path) {
     const QFileInfo fi(path);
     return fi.exists() ? fi.owner() : QString();
@@ -155,50 +152,101 @@ QString currentUserName() {
 
 ConfigAccess CheckConfigAccess(const QString &configFolder, const QString &iniPath) {
     ConfigAccess a;
-    auto refuse = [&a](const QString &path, int error, bool readable) {
+    const uid_t me = ::geteuid();
+    auto refuse = [&a](const QString &path, const platform::FileFault &fault, bool readable,
+                       ConfigAccess::Advice advice) {
         a.readable = readable;
         a.writable = false;
         a.path = path;
-        a.reason = systemReason(error);
+        a.reason = FileFaultText(fault);
         a.owner = ownerOf(path);
+        a.advice = advice;
+        a.pathIsFolder = QFileInfo(path).isDir();
+    };
+    auto systemFault = [](int code) {
+        platform::FileFault f;
+        f.kind = platform::FileFault::System;
+        f.code = code;
+        return f;
+    };
+    auto notRegular = [] {
+        platform::FileFault f;
+        f.kind = platform::FileFault::NotRegular;
+        return f;
+    };
+    // Rights the user lacks: on a file or folder of another user the folder
+    // is given back; on one of the user's own the rights are.
+    auto rightsAdvice = [me](const QString &path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_uid == me
+                   ? ConfigAccess::RightsBack
+                   : ConfigAccess::GiveBack;
     };
     QString folder = configFolder;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    const QByteArray nativeFolder = QFile::encodeName(folder);
-    const QByteArray nativeIni = QFile::encodeName(iniPath);
     if (!QFileInfo(folder).isDir()) {
         // Start-up could not create it: find the first folder on the way that
         // refuses, so the message names the one to repair.
         QString existing = folder;
         while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
             existing = QFileInfo(existing).path();
-        if (QFileInfo(existing).isDir() &&
-            ::access(QFile::encodeName(existing).constData(), W_OK | X_OK) != 0)
-            refuse(existing, errno, true);
+        if (!QFileInfo(existing).isDir())
+            refuse(existing, systemFault(ENOTDIR), true, ConfigAccess::MoveAside);
+        else if (::access(QFile::encodeName(existing).constData(), W_OK | X_OK) != 0)
+            refuse(existing, systemFault(errno), true, ConfigAccess::CreateFolder);
         else
-            refuse(folder, QFileInfo::exists(folder) ? ENOTDIR : ENOENT, true);
+            refuse(folder, systemFault(ENOENT), true, ConfigAccess::CreateFolder);
         return a;
     }
-    if (QFileInfo::exists(iniPath) || QFileInfo(iniPath).isSymLink()) {
-        if (QFileInfo(iniPath).isDir()) {
-            refuse(iniPath, EISDIR, false);
+    QString writeFolder = folder;
+    const QByteArray nativeIni = QFile::encodeName(iniPath);
+    struct stat link;
+    if (::lstat(nativeIni.constData(), &link) == 0) {
+        struct stat st;
+        if (::stat(nativeIni.constData(), &st) != 0) {
+            // A link that leads nowhere: nothing to read, and nothing the
+            // program may write through.
+            refuse(iniPath, notRegular(), true, ConfigAccess::MoveAside);
             return a;
         }
-        const int fd = ::open(nativeIni.constData(), O_RDONLY | O_CLOEXEC);
+        if (!S_ISREG(st.st_mode)) {
+            refuse(iniPath, S_ISDIR(st.st_mode) ? systemFault(EISDIR) : notRegular(), false,
+                   ConfigAccess::MoveAside);
+            return a;
+        }
+        if (st.st_size > kMaxConfigIniBytes) {
+            platform::FileFault large;
+            large.kind = platform::FileFault::TooLarge;
+            large.limit = kMaxConfigIniBytes;
+            refuse(iniPath, large, false, ConfigAccess::MoveAside);
+            return a;
+        }
+        // Never blocks: should the path turn into a pipe meanwhile, the open
+        // returns at once.
+        const int fd = ::open(nativeIni.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
-            refuse(iniPath, errno, false);
+            refuse(iniPath, systemFault(errno), false, rightsAdvice(iniPath));
             return a;
         }
         ::close(fd);
         if (::access(nativeIni.constData(), W_OK) != 0) {
-            refuse(iniPath, errno, true);
+            refuse(iniPath, systemFault(errno), true, rightsAdvice(iniPath));
             return a;
         }
+        if (st.st_uid != me) {
+            platform::FileFault other;
+            other.kind = platform::FileFault::NotOwned;
+            refuse(iniPath, other, true, ConfigAccess::GiveBack);
+            return a;
+        }
+        // Through a link, the file is replaced beside its target.
+        if (S_ISLNK(link.st_mode))
+            writeFolder = QFileInfo(QFileInfo(iniPath).canonicalFilePath()).path();
     }
     // config.ini is replaced whole through a new file in its folder.
-    if (::access(nativeFolder.constData(), W_OK | X_OK) != 0)
-        refuse(folder, errno, true);
+    if (::access(QFile::encodeName(writeFolder).constData(), W_OK | X_OK) != 0)
+        refuse(writeFolder, systemFault(errno), true, rightsAdvice(writeFolder));
     return a;
 }
 
@@ -207,31 +255,76 @@ QString ConfigAccessMessage(const ConfigAccess &a, const QString &dataFolder) {
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     const QString user = currentUserName();
+    const QString who = user.isEmpty() ? QStringLiteral("$USER") : user;
     QString text = Txt(a.readable ? msgtext::SettingsNotSaved : msgtext::SettingsNotRead).arg(AppTitle) +
                    QStringLiteral("\r\n") + a.path + QStringLiteral("\r\n") + a.reason + QLatin1Char('.');
     text += QStringLiteral("\r\n\r\n") + Txt(a.readable ? msgtext::ChangesUntilEnd : msgtext::DefaultsNoSave);
-    if (!a.owner.isEmpty() && a.owner != user)
+    if (!a.owner.isEmpty() && a.owner != user && a.advice == ConfigAccess::GiveBack)
         text += QStringLiteral("\r\n\r\n") + Txt(msgtext::BelongsTo).arg(a.owner, user);
-    // The command stays as the shell takes it, in every language.
-    text += QStringLiteral("\r\n") + Txt(msgtext::GiveFolderBack) +
-            QStringLiteral("\r\nsudo chown -R %1: \"%2\"")
-                .arg(user.isEmpty() ? QStringLiteral("$USER") : user, folder);
+    else
+        text += QStringLiteral("\r\n");
+    // The commands stay as the shell takes them, in every language.
+    const QString quoted = QLatin1Char('"') + a.path + QLatin1Char('"');
+    switch (a.advice) {
+    case ConfigAccess::GiveBack:
+        text += QStringLiteral("\r\n") + Txt(msgtext::GiveFolderBack) +
+                QStringLiteral("\r\nsudo chown -R %1: \"%2\"").arg(who, folder);
+        break;
+    case ConfigAccess::RightsBack:
+        text += QStringLiteral("\r\n") + Txt(msgtext::GiveRightsBack) + QStringLiteral("\r\nchmod ") +
+                (a.pathIsFolder ? QStringLiteral("u+rwx ") : QStringLiteral("u+rw ")) + quoted;
+        break;
+    case ConfigAccess::MoveAside:
+        text += QStringLiteral("\r\n") + Txt(msgtext::MoveItAside) + QStringLiteral("\r\nmv ") + quoted +
+                QStringLiteral(" \"") + a.path + QStringLiteral(".old\"");
+        break;
+    case ConfigAccess::CreateFolder: {
+        const QString config = folder + QStringLiteral("/config");
+        text += QStringLiteral("\r\n") + Txt(msgtext::CreateFolder) +
+                QStringLiteral("\r\nsudo mkdir -p \"%1\" && sudo chown -R %2: \"%3\"").arg(config, who, folder);
+        break;
+    }
+    }
     return text;
 }
 
 void RestrictToOwner(const QString &path) {
-    if (QFile::exists(path))
+    // Only a regular file of the user's own (also through a link).
+    const QFileInfo fi(path);
+    if (fi.exists() && fi.isFile() && fi.ownerId() == ::geteuid())
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+namespace {
+
+// Writes the keys in one write; a failure is told once, with its cause.
+void writeKeys(const QString &path, const QList<IniValue> &values) {
+    platform::FileFault fault;
+    if (SaveIniValues(path, values, &fault)) {
+        RestrictToOwner(path);
+        return;
+    }
+    platform::messageBox(platform::MsgIcon::Warning,
+                         Txt(msgtext::SettingsNotSaved).arg(AppTitle) + QStringLiteral("\r\n") + path +
+                             QStringLiteral("\r\n") + FileFaultText(fault) + QLatin1Char('.'),
+                         AppTitle);
+}
+
+IniValue iniValue(const Key &k, const QString &value) {
+    return {QLatin1String(k.section), QLatin1String(k.key), value};
+}
+
+} // namespace
+
 void WriteDefaultConfig(const QString &path) {
+    QList<IniValue> values;
     for (const Key &k : keyTable()) {
         QString value = k.def();
         if (k.kind == Kind::Password && !protectedPassword(value, &value))
             continue;
-        SaveIniString(path, QLatin1String(k.section), QLatin1String(k.key), value);
-        RestrictToOwner(path);
+        values.append(iniValue(k, value));
     }
+    writeKeys(path, values);
 }
 
 void ReadConfig(const QString &path) {
@@ -274,6 +367,7 @@ void ReadConfig(const QString &path) {
 }
 
 void WriteConfig(const QString &path) {
+    QList<IniValue> values;
     for (const Key &k : keyTable()) {
         QString value = currentText(k);
         // A password sealed with a key this run cannot read stays as it is
@@ -282,9 +376,18 @@ void WriteConfig(const QString &path) {
             value = g_sealedAway;
         else if (k.kind == Kind::Password && !protectedPassword(value, &value))
             continue;
-        SaveIniString(path, QLatin1String(k.section), QLatin1String(k.key), value);
+        // A line break would end the line early and let the rest of the
+        // value become a key or a section of its own.
+        if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))) {
+            platform::messageBox(platform::MsgIcon::Error,
+                                 Txt(msgtext::ValueWithLineBreak)
+                                     .arg(QLatin1String(k.section), QLatin1String(k.key), path),
+                                 QStringLiteral(" Errore di scrittura in SaveIniString"));
+            continue;
+        }
+        values.append(iniValue(k, value));
     }
-    RestrictToOwner(path);
+    writeKeys(path, values);
 }
 
 } // namespace qvx

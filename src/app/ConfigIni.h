@@ -8,6 +8,9 @@ namespace qvx {
 
 inline constexpr int kConfigKeyCount = 23;
 
+// The most config.ini may hold: 23 keys and whatever else the user keeps there.
+inline constexpr qint64 kMaxConfigIniBytes = qint64(64) << 20;
+
 // Writes every key with its default (used when the file is missing). The
 // rows of the channel lists default to those of the pre-selected satellite
 // and region in the lists at TransponderIniPath and TerrestrialIniPath.
@@ -21,14 +24,25 @@ void ReadConfig(const QString &path);
 void WriteConfig(const QString &path);
 
 // Whether config.ini can be read and written in this run, checked once at
-// start-up without writing anything. When it cannot, `path` names the file or
+// start-up without writing anything and without opening anything but a
+// regular file: config.ini must be a regular file (or a link to one) of at
+// most kMaxConfigIniBytes, and only one of the user's own is written. When it cannot, `path` names the file or
 // folder in the way and `reason` is the system's own word for it.
 struct ConfigAccess {
+    // What gives the user the settings back.
+    enum Advice {
+        GiveBack,     // the folder belongs to another user: chown it back
+        RightsBack,   // the user's own file or folder lacks rights: chmod
+        MoveAside,    // something else (a folder, a device, a pipe, a huge file) is in the way
+        CreateFolder, // the settings folder does not exist and could not be made
+    };
     bool readable = true;
     bool writable = true;
     QString path;
     QString reason;
     QString owner; // owner of `path`, when it exists
+    Advice advice = GiveBack;
+    bool pathIsFolder = false;
     bool ok() const { return readable && writable; }
 };
 ConfigAccess CheckConfigAccess(const QString &configFolder, const QString &iniPath);

@@ -1,5 +1,7 @@
 #include "app/FileAccess.h"
 
+#include "app/ConfigIni.h"
+#include "app/Globals.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "platform/Desktop.h"
@@ -9,6 +11,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <cerrno>
+#include <cstring>
 
 namespace qvx {
 
@@ -16,12 +21,19 @@ namespace {
 
 constexpr int kMaxValue = 8191;
 
+qint64 readBound(const QString &file) {
+    return !ConfigIniPath.isEmpty() && file == ConfigIniPath ? kMaxConfigIniBytes : platform::kIniMaxBytes;
+}
+
 // Parsed INI files, reused while the file on disk is unchanged, so that a
-// dialog reading thousands of keys parses its list once.
+// dialog reading thousands of keys parses its list once. A file that could
+// not be read is remembered too: its box is shown once, not once per key.
 struct CachedIni {
     QDateTime modified;
     qint64 size = -1;
     platform::IniFile ini;
+    bool failed = false;
+    QString error;
 };
 QHash<QString, CachedIni> &cache() {
     static QHash<QString, CachedIni> c;
@@ -44,9 +56,12 @@ void showWriteError(int code, const QString &description) {
 }
 
 // Loads (or reuses) a file. Returns nullptr when it cannot be read; `missing`
-// tells a file that does not exist.
-const platform::IniFile *loadCached(const QString &file, bool *missing, QString *error) {
+// tells a file that does not exist, `known` a failure already reported for
+// the file as it is.
+const platform::IniFile *loadCached(const QString &file, bool *missing, QString *error, bool *known = nullptr) {
     *missing = false;
+    if (known)
+        *known = false;
     const QFileInfo fi(file);
     if (!fi.exists()) {
         cache().remove(file);
@@ -54,44 +69,62 @@ const platform::IniFile *loadCached(const QString &file, bool *missing, QString 
         return nullptr;
     }
     auto it = cache().find(file);
-    if (it != cache().end() && it->modified == fi.lastModified() && it->size == fi.size())
-        return &it->ini;
-    CachedIni c;
-    if (fi.isDir()) {
-        *error = QStringLiteral("Il percorso indicato è una cartella.");
+    if (it != cache().end() && it->modified == fi.lastModified() && it->size == fi.size()) {
+        if (!it->failed)
+            return &it->ini;
+        *error = it->error;
+        if (known)
+            *known = true;
         return nullptr;
     }
-    if (c.ini.load(file, error) != platform::IniLoad::Ok)
-        return nullptr;
+    CachedIni c;
     c.modified = fi.lastModified();
     c.size = fi.size();
-    return &cache().insert(file, c)->ini;
+    if (fi.isDir()) {
+        c.failed = true;
+        c.error = QStringLiteral("Il percorso indicato è una cartella.");
+    } else {
+        const platform::IniLoad loaded = c.ini.load(file, &c.error, readBound(file));
+        if (loaded == platform::IniLoad::Missing) {
+            cache().remove(file);
+            *missing = true;
+            return nullptr;
+        }
+        c.failed = loaded != platform::IniLoad::Ok;
+    }
+    it = cache().insert(file, c);
+    if (!it->failed)
+        return &it->ini;
+    *error = it->error;
+    return nullptr;
 }
 
 } // namespace
 
 QString GetIniString(const QString &file, const QString &section, const QString &key, const QString &def) {
-    bool missing = false;
+    bool missing = false, known = false;
     QString error;
-    const platform::IniFile *ini = loadCached(file, &missing, &error);
+    const platform::IniFile *ini = loadCached(file, &missing, &error, &known);
     if (missing)
         return def.left(kMaxValue);
     if (!ini) {
         // Run-time error 75: path/file access error.
-        showReadError(file, section, 75, error);
+        if (!known)
+            showReadError(file, section, 75, error);
         return QString();
     }
     return ini->value(section, key, def).left(kMaxValue);
 }
 
 QStringList GetIniKeys(const QString &file, const QString &section) {
-    bool missing = false;
+    bool missing = false, known = false;
     QString error;
-    const platform::IniFile *ini = loadCached(file, &missing, &error);
+    const platform::IniFile *ini = loadCached(file, &missing, &error, &known);
     if (missing)
         return {};
     if (!ini) {
-        showReadError(file, section, 75, error);
+        if (!known)
+            showReadError(file, section, 75, error);
         return {};
     }
     return ini->keys(section);
@@ -132,6 +165,86 @@ bool SaveIniString(const QString &file, const QString &section, const QString &k
     c.size = fi.size();
     cache().insert(file, c);
     return true;
+}
+
+bool SaveIniValues(const QString &file, const QList<IniValue> &values, platform::FileFault *fault) {
+    platform::IniFile ini;
+    platform::FileFault why;
+    const platform::IniLoad loaded = [&] {
+        // The copy read at start-up serves while the file is unchanged.
+        const QFileInfo fi(file);
+        const auto it = cache().constFind(file);
+        if (it != cache().cend() && !it->failed && fi.isFile() && it->modified == fi.lastModified() &&
+            it->size == fi.size()) {
+            ini = it->ini;
+            return platform::IniLoad::Ok;
+        }
+        QByteArray bytes;
+        if (platform::ReadWholeFile(file, readBound(file), &bytes, &why)) {
+            ini.setBytes(bytes);
+            return platform::IniLoad::Ok;
+        }
+        return why.kind == platform::FileFault::Missing ? platform::IniLoad::Missing : platform::IniLoad::Unreadable;
+    }();
+    // Never overwrite a file that could not be read: its other keys would be lost.
+    if (loaded == platform::IniLoad::Unreadable) {
+        if (fault)
+            *fault = why;
+        return false;
+    }
+    QList<platform::IniFile::Assignment> assignments;
+    assignments.reserve(values.size());
+    for (const IniValue &v : values)
+        assignments.append({v.section, v.key, v.value});
+    ini.setValues(assignments);
+    if (!ini.save(file, fault ? fault : &why))
+        return false;
+    cache().remove(file);
+    return true;
+}
+
+QString FileFaultText(const platform::FileFault &fault) {
+    using platform::FileFault;
+    switch (fault.kind) {
+    case FileFault::NotRegular:
+        return Txt(msgtext::NotRegularFile);
+    case FileFault::TooLarge:
+        return Txt(msgtext::FileLargerThan).arg((fault.limit + 1023) / 1024);
+    case FileFault::NotOwned:
+        return Txt(msgtext::OtherUsersFile);
+    case FileFault::System: {
+        const QString system = QString::fromLocal8Bit(std::strerror(fault.code));
+        int own = 0;
+        switch (fault.code) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            own = msgtext::DiskFull;
+            break;
+        case EACCES:
+        case EPERM:
+            own = msgtext::NoRights;
+            break;
+        case EROFS:
+            own = msgtext::DiskReadOnly;
+            break;
+        default:
+            return system;
+        }
+        return Txt(own) + QStringLiteral(" (") + system + QLatin1Char(')');
+    }
+    default:
+        return fault.text();
+    }
+}
+
+void ReportSkippedFile(const QString &path, const platform::FileFault &fault) {
+    static QSet<QString> told;
+    if (told.contains(path))
+        return;
+    told.insert(path);
+    platform::messageBox(platform::MsgIcon::Warning, Txt(msgtext::FileSkipped).arg(path, FileFaultText(fault)),
+                         AppTitle);
 }
 
 bool FileExists(const QString &path) {

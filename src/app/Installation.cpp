@@ -1,5 +1,6 @@
 #include "app/Installation.h"
 
+#include "app/FileAccess.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 
@@ -8,6 +9,8 @@
 namespace qvx {
 
 namespace {
+constexpr qint64 kMaxInstallationBytes = 1 << 20;
+
 std::optional<InstallationSettings> &current() {
     static std::optional<InstallationSettings> s;
     return s;
@@ -23,7 +26,14 @@ QString installationIniPath() {
 
 InstallationSettings loadInstallationSettings(const QString &path) {
     platform::IniFile ini;
-    ini.load(path);
+    QByteArray bytes;
+    platform::FileFault fault;
+    // A few lines of settings: the bound keeps a link to a device from
+    // being read without end.
+    if (platform::ReadWholeFile(path, kMaxInstallationBytes, &bytes, &fault))
+        ini.setBytes(bytes);
+    else if (fault.kind != platform::FileFault::Missing)
+        ReportSkippedFile(path, fault);
     const QString s = QStringLiteral("installation");
     InstallationSettings out;
     out.WebAddress = ini.value(s, QStringLiteral("WebAddress"));

@@ -100,4 +100,26 @@ inline constexpr int ServerHostMissing = 422;
 // "The box on port %1 cannot be selected: its serial "%2" is not a number."
 inline constexpr int BoxSerialNotNumber = 423;
 
+// Why a file could not be read or written, and what gives it back.
+// "it is not a regular file (it is a folder, a device or a pipe)"
+inline constexpr int NotRegularFile = 426;
+// "it is larger than %1 KB"
+inline constexpr int FileLargerThan = 427;
+// "it belongs to another user"
+inline constexpr int OtherUsersFile = 428;
+// "the disk is full"
+inline constexpr int DiskFull = 429;
+// "no rights to it"
+inline constexpr int NoRights = 430;
+// "the disk is read-only"
+inline constexpr int DiskReadOnly = 431;
+// "To repair it, give your user its rights back:"
+inline constexpr int GiveRightsBack = 432;
+// "To repair it, move it aside; the program then makes a new one:"
+inline constexpr int MoveItAside = 433;
+// "To repair it, create the folder for your user:"
+inline constexpr int CreateFolder = 434;
+// "%1 cannot be read (%2); the program goes on without it."
+inline constexpr int FileSkipped = 435;
+
 } // namespace qvx::msgtext

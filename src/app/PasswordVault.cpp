@@ -1,5 +1,7 @@
 #include "app/PasswordVault.h"
 
+#include "platform/WholeFile.h"
+
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "platform/Folders.h"
@@ -28,11 +30,9 @@ QString PasswordVault::defaultKeyFile() { return platform::userSecretsFolder() +
 bool PasswordVault::isProtected(const QString &stored) { return stored.startsWith(kMark); }
 
 bool PasswordVault::loadKey(QByteArray *key) const {
-    QFile f(m_keyFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray k = f.read(crypto_secretbox_KEYBYTES + 1);
-    if (k.size() != crypto_secretbox_KEYBYTES)
+    // Only a regular file of exactly the key's size.
+    QByteArray k;
+    if (!platform::ReadWholeFile(m_keyFile, crypto_secretbox_KEYBYTES, &k) || k.size() != crypto_secretbox_KEYBYTES)
         return false;
     *key = k;
     return true;

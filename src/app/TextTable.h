@@ -1,14 +1,14 @@
-// The numbered texts (1 to 425) of the program in its five languages.
+// The numbered texts (1 to 435) of the program in its five languages.
 #pragma once
 
 #include <QString>
 
 namespace qvx {
 
-inline constexpr int kTextCount = 425;
+inline constexpr int kTextCount = 435;
 
 // Text n of the language "eng", "ita", "fra", "deu" or "esp" (compared
-// exactly); any other code gives the English text. A number outside 1..425
+// exactly); any other code gives the English text. A number outside 1..435
 // gives an empty text.
 QString GetLangText(const QString &language, int n);
 

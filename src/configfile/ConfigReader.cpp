@@ -1,5 +1,6 @@
 #include "configfile/ConfigReader.h"
 
+#include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
@@ -11,6 +12,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/RoutedServices.h"
 #include "platform/Locale.h"
+#include "platform/WholeFile.h"
 #include "tuning/TuningCodes.h"
 
 #include <QDir>
@@ -275,16 +277,16 @@ bool ConfigSource::unreported(const char *what) const {
 bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error) {
     const QString head = Txt(msgtext::ConfigurationFile) + QLatin1Char('\n') +
                          QDir::toNativeSeparators(path) + QLatin1Char('\n');
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = head + Txt(msgtext::FileCannotBeRead).arg(file.errorString());
+    // Only a regular file is opened (never a pipe or a device, which could
+    // block or never end), and no more than a configuration file can hold.
+    QByteArray bytes;
+    platform::FileFault fault;
+    if (!platform::ReadWholeFile(path, kMaxConfigFileBytes, &bytes, &fault)) {
+        *error = head + (fault.kind == platform::FileFault::TooLarge
+                             ? Txt(msgtext::FileTooLarge)
+                             : Txt(msgtext::FileCannotBeRead).arg(FileFaultText(fault)));
         return false;
     }
-    if (file.size() > kMaxConfigFileBytes) {
-        *error = head + Txt(msgtext::FileTooLarge);
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
     if (bytes.isEmpty()) {
         *error = head + Txt(msgtext::FileEmpty);
         return false;

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 namespace qvx {
@@ -22,19 +23,20 @@ QByteArray sha256(const QByteArray &bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-bool readAll(const QString &path, QByteArray *out) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    *out = f.readAll();
-    return f.error() == QFile::NoError;
+// The shipped lists are some ten kilobytes; a copy many times that size is
+// no list (a link to a device, say) and is left alone like an unreadable one.
+constexpr qint64 kMaxListBytes = qint64(16) << 20;
+constexpr qint64 kMaxChecksumBytes = 64 << 10;
+
+bool readAll(const QString &path, QByteArray *out, qint64 maxBytes = kMaxListBytes) {
+    return platform::ReadWholeFile(path, maxBytes, out);
 }
 
 // "<hex>  <name>" lines; anything else in the file is ignored.
 QMap<QString, QByteArray> readChecksums(const QString &path) {
     QMap<QString, QByteArray> sums;
     QByteArray text;
-    if (!readAll(path, &text))
+    if (!readAll(path, &text, kMaxChecksumBytes))
         return sums;
     for (const QByteArray &line : text.split('\n')) {
         const int gap = line.indexOf("  ");
@@ -74,7 +76,8 @@ ListCopyResult RefreshChannelListCopies(const QString &shippedFolder, const QStr
         const QByteArray shippedSum = sha256(shipped);
         const QString copyPath = configDir.filePath(name);
         QByteArray copy;
-        const bool haveCopy = QFile::exists(copyPath);
+        // A link that leads nowhere counts as a copy: it is not replaced.
+        const bool haveCopy = QFile::exists(copyPath) || QFileInfo(copyPath).isSymLink();
         if (haveCopy && !readAll(copyPath, &copy))
             continue; // an unreadable copy is the user's business; leave it
         const QByteArray copySum = haveCopy ? sha256(copy) : QByteArray();
@@ -90,14 +93,14 @@ ListCopyResult RefreshChannelListCopies(const QString &shippedFolder, const QStr
             result.KeptEdited << name;
             continue;
         }
-        if (!platform::WriteWholeFile(copyPath, shipped, nullptr)) {
+        if (!platform::WriteWholeFile(copyPath, shipped, static_cast<QString *>(nullptr))) {
             result.Failed << name;
             continue;
         }
         sums.insert(name, shippedSum);
         (haveCopy ? result.Replaced : result.Copied) << name;
     }
-    if (sums != before && !platform::WriteWholeFile(sumsPath, checksumText(sums), nullptr))
+    if (sums != before && !platform::WriteWholeFile(sumsPath, checksumText(sums), static_cast<QString *>(nullptr)))
         result.Failed << QLatin1String(kListChecksumFile);
     return result;
 }

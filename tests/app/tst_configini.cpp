@@ -12,6 +12,10 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace qvx;
 
@@ -33,6 +37,10 @@ private slots:
     void vaultRejectsDamagedText();
     void unusableFolderMessageSpeaksTheLanguage_data();
     void unusableFolderMessageSpeaksTheLanguage();
+    void exitWriteFailsOnceWithItsCause_data();
+    void exitWriteFailsOnceWithItsCause();
+    void adviceFitsTheCause_data();
+    void adviceFitsTheCause();
 
 private:
     std::unique_ptr<test::TempHome> m_home;
@@ -336,6 +344,121 @@ void TestConfigIni::unusableFolderMessageSpeaksTheLanguage() {
     QCOMPARE(lines.value(7), t(msgtext::GiveFolderBack));
     QVERIFY2(lines.value(8).startsWith("sudo chown -R ") && lines.value(8).endsWith(": \"/srv/qvx\""),
              qPrintable(lines.value(8)));
+}
+
+// At exit every key goes out in one write. When it fails, the file stays as
+// it was and one message in the user's language gives the cause.
+void TestConfigIni::exitWriteFailsOnceWithItsCause_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("cause"); // text number of the cause
+    QTest::newRow("disk full") << "full" << msgtext::DiskFull;
+    QTest::newRow("no rights") << "rights" << msgtext::NoRights;
+    QTest::newRow("link to a device node") << "device" << msgtext::NotRegularFile;
+    QTest::newRow("link to a pipe") << "fifo" << msgtext::NotRegularFile;
+    if (::geteuid() == 0)
+        QTest::newRow("another user's file") << "foreign" << msgtext::OtherUsersFile;
+}
+
+void TestConfigIni::exitWriteFailsOnceWithItsCause() {
+    QFETCH(QString, situation);
+    QFETCH(int, cause);
+    LanguageCode = "ita";
+    AppTitle = "QVX Vozevorizeve";
+    const QByteArray before = "[serial]\ntimer=40\n; caf\xe9\n";
+    QString target;
+    if (situation == "device") {
+        // As root a node of its own, which a wrong write could not harm.
+        target = ::geteuid() == 0 ? m_home->path() + "/null" : "/dev/null";
+        if (::geteuid() == 0)
+            QVERIFY(::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+        QVERIFY(QFile::link(target, m_path));
+    } else if (situation == "fifo") {
+        target = m_home->path() + "/pipe";
+        QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0600) == 0);
+        QVERIFY(QFile::link(target, m_path));
+    } else {
+        test::writeFile(m_path, before);
+        if (situation == "foreign")
+            QVERIFY(::chown(QFile::encodeName(m_path).constData(), 65534, 65534) == 0);
+    }
+    platform::SetWriteFaultForTests(situation == "full" ? ENOSPC : situation == "rights" ? EACCES : 0);
+    auto cleared = qScopeGuard([] { platform::SetWriteFaultForTests(0); });
+    Comm.TimerInterval = 99;
+    test::MessageRecorder boxes;
+    WriteConfig(m_path);
+    QCOMPARE(boxes.messages.size(), 1);
+    const QString text = boxes.messages.first().text;
+    QVERIFY2(text.contains(GetLangText("ita", cause)), qPrintable(text));
+    QVERIFY2(text.contains(GetLangText("ita", msgtext::SettingsNotSaved).arg(AppTitle)), qPrintable(text));
+    QVERIFY2(text.contains(m_path), qPrintable(text));
+    if (target.isEmpty()) {
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    } else {
+        QCOMPARE(QFile::symLinkTarget(m_path), target);
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &st) == 0);
+        QVERIFY(situation == "fifo" ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+    }
+    // The write that works goes out whole, keeping the line it did not change.
+    if (target.isEmpty() && situation != "foreign") {
+        platform::SetWriteFaultForTests(0);
+        WriteConfig(m_path);
+        QCOMPARE(boxes.messages.size(), 1);
+        const QString after = test::readFile(m_path);
+        QVERIFY(after.contains("timer=99\n"));
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("; caf\xe9\n"));
+    }
+}
+
+// The start-up check names what is in the way of config.ini and the repair
+// that fits it, without opening anything but a regular file.
+void TestConfigIni::adviceFitsTheCause_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("folder in place of config.ini") << "folder" << false << "mv ";
+    QTest::newRow("pipe in place of config.ini") << "fifo" << false << "mv ";
+    QTest::newRow("link to a device node") << "device" << false << "mv ";
+    QTest::newRow("huge config.ini") << "huge" << false << "mv ";
+    QTest::newRow("file in place of the settings folder") << "file-folder" << true << "mv ";
+    QTest::newRow("usable") << "fine" << true << "";
+}
+
+void TestConfigIni::adviceFitsTheCause() {
+    QFETCH(QString, situation);
+    QFETCH(bool, readable);
+    QFETCH(QString, command);
+    LanguageCode = "eng";
+    const QString data = m_home->path() + "/data/QVX Vozevorizeve/";
+    QString folder = data + "config/";
+    QVERIFY(QDir().mkpath(folder));
+    const QString ini = folder + "config.ini";
+    if (situation == "folder")
+        QVERIFY(QDir().mkpath(ini));
+    else if (situation == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(ini).constData(), 0600) == 0);
+    else if (situation == "device")
+        QVERIFY(QFile::link("/dev/zero", ini));
+    else if (situation == "huge") {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(kMaxConfigIniBytes + 1));
+    } else if (situation == "file-folder") {
+        folder = data + "elsewhere/config/";
+        test::writeFile(data + "elsewhere", "x");
+    }
+    const ConfigAccess a = CheckConfigAccess(folder, folder + "config.ini");
+    QCOMPARE(a.readable, readable);
+    QCOMPARE(a.writable, command.isEmpty());
+    if (command.isEmpty())
+        return;
+    const QString text = ConfigAccessMessage(a, data);
+    QVERIFY2(text.contains("\r\n" + command), qPrintable(text));
+    QVERIFY2(!text.contains("chown"), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestConfigIni)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace qvx;
 
@@ -39,6 +40,14 @@ void TestFileAccess::unreadableFileShowsItalianBox() {
     QCOMPARE(rec.messages[0].title, QStringLiteral(" Errore di Lettura in GetIniString"));
     QVERIFY(rec.messages[0].text.startsWith("Sezione [serial] nel File " + dir.path() + "/config.ini\r\n"
                                             "non esistente o di Formato non Valido.\r\n\r\nCodice di errore = "));
+    // A list read key by key meets the same file many times: one box.
+    const QString pipe = dir.path() + "/transponder.ini";
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QVERIFY(GetIniKeys(pipe, "List").isEmpty());
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(GetIniString(pipe, "List", QString::number(i), "x"), QString());
+    QCOMPARE(rec.messages.size(), 2);
+    QVERIFY2(rec.messages[1].text.contains("Not a regular file"), qPrintable(rec.messages[1].text));
 }
 
 void TestFileAccess::writeKeepsFileAndLeavesNoTemporaries() {

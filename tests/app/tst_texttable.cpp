@@ -38,8 +38,8 @@ void TestTextTable::lookup_data() {
     QTest::newRow("spanish resource") << "esp" << 1 << GetLangText("esp", 1) << 5001;
     QTest::newRow("below range") << "eng" << 0 << "" << 1000;
     QTest::newRow("english help missing") << "eng" << 385 << "Help document not found" << 1385;
-    QTest::newRow("italian last") << "ita" << 417
-                                  << "COM%1 ora porta a %2. Assegnare comunque COM%1 all'adattatore?" << 2417;
+    QTest::newRow("italian last") << "ita" << 435 << "%1 non può essere letto (%2); il programma prosegue senza."
+                                  << 2427;
     QTest::newRow("above range") << "eng" << kTextCount + 1 << "" << 1000 + kTextCount + 1;
 }
 

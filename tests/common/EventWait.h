@@ -29,6 +29,11 @@ void RunEventsFor(int ms, const std::function<void()> &sample = nullptr);
         QVERIFY(expr);                                                                                    \
     } while (false)
 #define QVX_TRY_VERIFY(expr) QVX_TRY_VERIFY_WITH_TIMEOUT(expr, 5000)
+#define QVX_TRY_VERIFY2_WITH_TIMEOUT(expr, message, timeout)                                            \
+    do {                                                                                                  \
+        ::qvx::test::WaitFor([&]() -> bool { return bool(expr); }, (timeout));                            \
+        QVERIFY2(expr, message);                                                                          \
+    } while (false)
 #define QVX_TRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                          \
     do {                                                                                                  \
         ::qvx::test::WaitFor([&]() -> bool { return bool((actual) == (expected)); }, (timeout));          \

@@ -115,7 +115,9 @@ int SetAdapterComPort(int newPort) {
             ini.setValue(kSection, key, QLatin1String(comreset::kNoDevice));
     }
     ini.setValue(kSection, QStringLiteral("COM%1").arg(newPort), adapter);
-    return ini.save(iniPath()) ? 0 : -1;
+    const bool saved = ini.save(iniPath());
+    ForgetComPortMap();
+    return saved ? 0 : -1;
 }
 
 int ResetAdapterComPort(int newPort, const QString &friendlyName) {

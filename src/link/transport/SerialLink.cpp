@@ -1,5 +1,6 @@
 #include "link/transport/SerialLink.h"
 
+#include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
@@ -15,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace qvx {
 
@@ -40,12 +42,78 @@ void reportRefusal(const LinkError &e, int comPort) {
 
 QString ComPortsIniPath() { return ConfigFolder + QStringLiteral("comports.ini"); }
 
+namespace {
+
+// What tells one state of comports.ini from another without reading it.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const QString &path) {
+    FileStamp s;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = st.st_size;
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+// comports.ini as last read: read at each scan (start-up, the COM menu); an
+// open of a port in between reads it again only when it changed.
+struct ComPortMap {
+    bool loaded = false;
+    QString folder;
+    FileStamp stamp;
+    QString entries[16];
+};
+ComPortMap g_portMap;
+
+const ComPortMap &portMap() {
+    if (!g_portMap.loaded || g_portMap.folder != ConfigFolder || !(g_portMap.stamp == stampOf(ComPortsIniPath())))
+        ReloadComPortMap();
+    return g_portMap;
+}
+
+} // namespace
+
+void ReloadComPortMap() {
+    g_portMap = ComPortMap();
+    g_portMap.loaded = true;
+    g_portMap.folder = ConfigFolder;
+    if (ConfigFolder.isEmpty())
+        return;
+    const QString path = ComPortsIniPath();
+    g_portMap.stamp = stampOf(path);
+    QByteArray bytes;
+    platform::FileFault fault;
+    if (!platform::ReadWholeFile(path, platform::kIniMaxBytes, &bytes, &fault)) {
+        // Without the file every COM number has its default device.
+        if (fault.kind != platform::FileFault::Missing)
+            ReportSkippedFile(path, fault);
+        return;
+    }
+    platform::IniFile ini;
+    ini.setBytes(bytes);
+    for (int n = 1; n <= 16; ++n)
+        g_portMap.entries[n - 1] = ini.value(QStringLiteral("ports"), QStringLiteral("COM%1").arg(n)).trimmed();
+}
+
+void ForgetComPortMap() { g_portMap = ComPortMap(); }
+
 QString ComPortDevicePath(int comPort) {
     const QString fallback = AdapterPlaces().defaultDevicePrefix + QString::number(comPort - 1);
-    platform::IniFile ini;
-    if (ConfigFolder.isEmpty() || ini.load(ComPortsIniPath()) != platform::IniLoad::Ok)
+    if (comPort < 1 || comPort > 16 || ConfigFolder.isEmpty())
         return fallback;
-    const QString path = ini.value(QStringLiteral("ports"), QStringLiteral("COM%1").arg(comPort)).trimmed();
+    const QString &path = portMap().entries[comPort - 1];
     return path.isEmpty() ? fallback : path;
 }
 
@@ -84,6 +152,7 @@ qint16 ProbeSerialPort(SerialControl &serial, qint16 port) {
 }
 
 void ScanSerialPorts(SerialControl &serial) {
+    ReloadComPortMap();
     g_unsupportedAtScanStart = UnsupportedDeviceCount();
     Comm.DevicePort = 0;
     g_scanRefusedDevice.clear();
@@ -110,6 +179,7 @@ QString ScanRightsProblem() {
 }
 
 void ResetSerialLink() {
+    ForgetComPortMap();
     g_scanRefusedDevice.clear();
     g_scanning = false;
 }

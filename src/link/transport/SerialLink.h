@@ -13,8 +13,14 @@ namespace qvx {
 
 class SerialControl;
 
-// The device path of COM port n (1..16).
+// The device path of COM port n (1..16), from comports.ini as last read (read
+// again when it changed since).
 QString ComPortDevicePath(int comPort);
+// Reads comports.ini again (each scan does); a file that cannot be read is
+// told once per run and every COM number gets its default device.
+void ReloadComPortMap();
+// Forgets comports.ini as read, after it was rewritten or moved.
+void ForgetComPortMap();
 // The file that maps COM numbers to devices: ConfigFolder + "comports.ini".
 QString ComPortsIniPath();
 

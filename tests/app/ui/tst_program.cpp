@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTest>
 #include <csignal>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +22,19 @@ namespace {
 enum class Case { Fresh, ForeignHostLock, DeadProcessLock, ReadOnlyFolder, UnreadableConfig, MissingKey };
 
 const uid_t kNobody = 65534;
+
+// The sanitizers reserve more address space than any cap allows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 bool asRoot() {
     return ::geteuid() == 0;
@@ -53,6 +68,12 @@ bool holdsLock(qint64 pid) {
 
 Q_DECLARE_METATYPE(Case)
 
+namespace {
+// The program's files in the forms a real disk can hold them.
+enum class Form { Fifo, EndlessDevice, DeviceNode, Directory, StrayByte, Utf16, Huge, Unreadable };
+}
+Q_DECLARE_METATYPE(Form)
+
 class TestProgram : public QObject {
     Q_OBJECT
 private slots:
@@ -60,10 +81,14 @@ private slots:
     void startUpCases_data();
     void startUpCases();
     void secondStartEndedDuringItsMessageWritesNothing();
+    void hostileFiles_data();
+    void hostileFiles();
 
 private:
     QProcessEnvironment environment(const QString &home) const;
-    void start(QProcess &p, const QString &home, const QProcessEnvironment &env) const;
+    // memoryCap (bytes, 0 none) caps the program's address space, so that a
+    // read without bound fails in the program instead of filling the machine.
+    void start(QProcess &p, const QString &home, const QProcessEnvironment &env, qint64 memoryCap = 0) const;
     QString exe() const { return qEnvironmentVariable("QVX_BIN_DIR") + "/vozevorizeve"; }
     static QString dataFolder(const QString &home) { return home + "/data/QVX Vozevorizeve"; }
     static QString configPath(const QString &home) { return dataFolder(home) + "/config/config.ini"; }
@@ -82,17 +107,21 @@ QProcessEnvironment TestProgram::environment(const QString &home) const {
     return env;
 }
 
-void TestProgram::start(QProcess &p, const QString &home, const QProcessEnvironment &env) const {
+void TestProgram::start(QProcess &p, const QString &home, const QProcessEnvironment &env, qint64 memoryCap) const {
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
+    QStringList command;
+    if (memoryCap > 0 && !kSanitized)
+        command << "prlimit" << QString("--as=%1").arg(memoryCap);
     if (asRoot()) {
         // A copy the other user can reach wherever the build tree lies.
         const QString copy = home + "/vozevorizeve";
         if (!QFile::exists(copy))
             QFile::copy(exe(), copy);
-        p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", copy});
+        command << "setpriv" << "--reuid=65534" << "--regid=65534" << "--clear-groups" << copy;
     } else
-        p.start(exe());
+        command << exe();
+    p.start(command.takeFirst(), command);
 }
 
 void TestProgram::firstStartSecondStartAndExit() {
@@ -320,6 +349,225 @@ void TestProgram::secondStartEndedDuringItsMessageWritesNothing() {
     ::kill(pid_t(second.processId()), SIGTERM);
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(qvx::test::readFile(configPath(home)).toUtf8(), before);
+}
+
+void TestProgram::hostileFiles_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Form>("form");
+    // Part of the one message the first instance shows (empty: none).
+    QTest::addColumn<QString>("message");
+    const QString notRead = "cannot be read";
+    const QStringList files = {"config.ini", "comports.ini", "transponder.ini", "installation.ini"};
+    // Start-up leaves a channel-list copy it cannot read alone; the tuning
+    // windows then meet it once with the INI read error box.
+    auto expected = [&](const QString &file) {
+        return file == "transponder.ini" ? QString("Errore di Lettura in GetIniString") : notRead;
+    };
+    for (const QString &file : files) {
+        QTest::addRow("%s fifo", qPrintable(file)) << file << Form::Fifo << expected(file);
+        QTest::addRow("%s link to endless device", qPrintable(file)) << file << Form::EndlessDevice << expected(file);
+        QTest::addRow("%s link to device node", qPrintable(file)) << file << Form::DeviceNode << expected(file);
+        QTest::addRow("%s directory", qPrintable(file)) << file << Form::Directory << expected(file);
+        QTest::addRow("%s huge", qPrintable(file)) << file << Form::Huge << expected(file);
+    }
+    QTest::newRow("config.ini unreadable") << "config.ini" << Form::Unreadable << notRead;
+    QTest::newRow("config.ini stray byte") << "config.ini" << Form::StrayByte << QString();
+    QTest::newRow("config.ini utf-16") << "config.ini" << Form::Utf16 << QString();
+    QTest::newRow("comports.ini stray byte") << "comports.ini" << Form::StrayByte << QString();
+}
+
+void TestProgram::hostileFiles() {
+    QFETCH(QString, file);
+    QFETCH(Form, form);
+    QFETCH(QString, message);
+    QVERIFY2(QFile::exists(exe()), qPrintable(exe()));
+    QTemporaryDir tmp;
+    const QString home = tmp.path();
+    QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadOther | QFileDevice::ExeOther);
+    for (const char *sub : {"/data", "/config", "/run"})
+        QDir().mkpath(home + sub);
+    const QString configFolder = dataFolder(home) + "/config";
+    QDir().mkpath(configFolder);
+    QProcessEnvironment env = environment(home);
+    // The shipped channel lists beside the program, so that start-up compares
+    // the copies with them.
+    const QString shipped = asRoot() ? home : QFileInfo(exe()).path();
+    if (asRoot())
+        for (const char *list : {"/transponder.ini", "/terrestrial.ini"})
+            QFile::copy(QFileInfo(exe()).path() + list, home + list);
+    for (const char *list : {"/transponder.ini", "/terrestrial.ini"})
+        QFile::copy(shipped + list, configFolder + list);
+    qvx::test::writeFile(home + "/installation.ini", "[installation]\nRemoteHost=remote.example.net\n");
+    const QByteArray settled = "[config]\nlanguageselect=0\nsplash=0\n";
+    const QString config = configPath(home);
+    qvx::test::writeFile(config, settled);
+
+    const QString path = file == "installation.ini" ? home + "/installation.ini" : configFolder + "/" + file;
+    QFile::remove(path);
+    // As root, device nodes of its own (null and zero) stand in for the
+    // system's, so that a program that replaced one would harm nothing.
+    auto node = [&](const char *name, unsigned minor) {
+        if (!asRoot())
+            return QString("/dev/") + name;
+        const QString n = home + "/" + name;
+        [[maybe_unused]] const int rc = ::mknod(QFile::encodeName(n).constData(), S_IFCHR | 0666, makedev(1, minor));
+        return n;
+    };
+    QString target;
+    const QString user = "J\u00fcrgen";
+    QByteArray content;
+    switch (form) {
+    case Form::Fifo:
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0666) == 0);
+        break;
+    case Form::EndlessDevice:
+        target = node("zero", 5);
+        QVERIFY(QFile::link(target, path));
+        break;
+    case Form::DeviceNode:
+        target = node("null", 3);
+        QVERIFY(QFile::link(target, path));
+        break;
+    case Form::Directory:
+        QVERIFY(QDir().mkpath(path));
+        break;
+    case Form::Huge: {
+        // Sparse: it takes no room on the disk.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(64) << 30));
+        break;
+    }
+    case Form::Unreadable:
+        content = settled + "[serial]\ntimer=40\n";
+        qvx::test::writeFile(path, content);
+        break;
+    case Form::StrayByte:
+        content = file == "config.ini"
+                      ? settled + "; caf\xe9\n[concentrator]\r\nuser=" + user.toUtf8() + "\r\n[serial]\ntimer=40\n"
+                      : "; caf\xe9\n[ports]\nCOM1=/dev/qvx-" + user.toUtf8() + "\n";
+        qvx::test::writeFile(path, content);
+        break;
+    case Form::Utf16: {
+        const QString text = QString::fromUtf8(settled) + "[concentrator]\r\nuser=" + user + "\r\n";
+        content = QByteArray("\xff\xfe") +
+                  QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        qvx::test::writeFile(path, content);
+        break;
+    }
+    }
+    giveToRunner(home + "/data");
+    giveToRunner(home + "/config");
+    giveToRunner(home + "/run");
+    if (file == "installation.ini")
+        giveToRunner(path);
+    if (form == Form::Unreadable)
+        QFile::setPermissions(path, QFileDevice::Permissions());
+    qvx::test::writeFile(home + "/dialogs.log", "");
+    QFile::setPermissions(home + "/dialogs.log", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadOther | QFileDevice::WriteOther);
+    auto log = [&] { return qvx::test::readFile(home + "/dialogs.log"); };
+    struct stat before;
+    QVERIFY(::lstat(QFile::encodeName(path).constData(), &before) == 0);
+
+    QProcess first;
+    start(first, home, env, qint64(3) << 30);
+    QVERIFY(first.waitForStarted());
+    auto ended = qScopeGuard([&] {
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished(5000);
+        }
+    });
+    if (!message.isEmpty())
+        QVX_TRY_VERIFY_WITH_TIMEOUT(log().contains(message), 10000);
+    // The first start holds the lock once it got past reading its files: the
+    // lock file names its process.
+    const auto holdsLock = [&] {
+        for (const QFileInfo &lock : QDir(home + "/run").entryInfoList({"*.lock"}, QDir::Files))
+            if (qvx::test::readFile(lock.filePath()).section('\n', 0, 0) == QString::number(first.processId()))
+                return true;
+        return false;
+    };
+    QVX_TRY_VERIFY2_WITH_TIMEOUT(holdsLock(), qPrintable(log()), 10000);
+    // A second start is refused.
+    QProcess second;
+    start(second, home, env);
+    QVERIFY2(second.waitForFinished(10000) || second.state() == QProcess::NotRunning,
+             qPrintable(second.errorString() + "\n" + log()));
+    QVX_TRY_VERIFY2_WITH_TIMEOUT(log().contains("is already running"), qPrintable(log()), 10000);
+    QCOMPARE(first.state(), QProcess::Running);
+    // Memory stays bounded whatever the file holds.
+    const QString status = qvx::test::readFile(QString("/proc/%1/status").arg(first.processId()));
+    const QRegularExpressionMatch peak = QRegularExpression("VmHWM:\\s+(\\d+) kB").match(status);
+    QVERIFY(peak.hasMatch());
+    QVERIFY2(peak.captured(1).toLongLong() < 400 * 1024, qPrintable(peak.captured(0)));
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    QVERIFY2(first.waitForFinished(10000), "the program did not end on SIGTERM");
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+
+    // One message per instance and file: the second start reads the
+    // installation settings and the channel list (for the default rows of
+    // its settings) before it meets the lock, and says so too.
+    const QStringList lines = log().split('\n', Qt::SkipEmptyParts);
+    const bool secondTells = file == "installation.ini" || file == "transponder.ini";
+    QVERIFY2(lines.size() == (message.isEmpty() ? 1 : secondTells ? 3 : 2), qPrintable(log()));
+    if (!message.isEmpty()) {
+        QVERIFY2(lines[0].contains(message), qPrintable(lines[0]));
+        QVERIFY2(lines[0].contains(path), qPrintable(lines[0]));
+        // The user's own file lacks only its rights; nothing there belongs
+        // to another user.
+        if (form == Form::Unreadable)
+            QVERIFY2(lines[0].contains("chmod u+rw") && !lines[0].contains("chown"), qPrintable(lines[0]));
+        else if (file == "config.ini")
+            QVERIFY2(lines[0].contains("mv ") && !lines[0].contains("chown"), qPrintable(lines[0]));
+    }
+
+    // The file keeps its kind, and a link its target.
+    struct stat after;
+    QVERIFY(::lstat(QFile::encodeName(path).constData(), &after) == 0);
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    if (!target.isEmpty()) {
+        QCOMPARE(QFile::symLinkTarget(path), QFileInfo(target).absoluteFilePath());
+        struct stat t;
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &t) == 0);
+        QVERIFY(S_ISCHR(t.st_mode));
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (form == Form::Huge || form == Form::Unreadable || form == Form::Directory || !target.isEmpty() ||
+        form == Form::Fifo) {
+        if (S_ISREG(after.st_mode))
+            QCOMPARE(after.st_size, before.st_size);
+        if (!content.isEmpty())
+            QCOMPARE(qvx::test::readFile(path).toUtf8(), QString::fromUtf8(content).toUtf8());
+    }
+    if (form == Form::StrayByte || form == Form::Utf16) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        if (file != "config.ini") {
+            // comports.ini is only read.
+            QCOMPARE(bytes, content);
+        } else {
+            // Every line the program did not change keeps its bytes, and the
+            // settings read back exactly.
+            if (form == Form::StrayByte) {
+                QVERIFY2(bytes.contains("; caf\xe9\n"), bytes.constData());
+                QVERIFY2(bytes.contains("user=" + user.toUtf8() + "\r\n"), bytes.constData());
+            }
+            qvx::platform::IniFile ini;
+            QCOMPARE(ini.load(path), qvx::platform::IniLoad::Ok);
+            QCOMPARE(ini.value("concentrator", "user"), user);
+            QCOMPARE(ini.value("serial", "timer"), form == Form::StrayByte ? QString("40") : QString("5"));
+            int keys = 0;
+            for (const QString &s : ini.sections())
+                keys += ini.keys(s).size();
+            QCOMPARE(keys, 23);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

@@ -13,6 +13,7 @@
 // Random rows come from fixed seeds; QVX_FAULT_SEEDS=N plays N more seeds
 // (longer runs), QVX_FAULT_SEED=S replays one. A failing row prints its seed.
 // Skipped when the stand-in box was not built.
+#include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
@@ -33,7 +34,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -241,7 +242,7 @@ bool TestFaultSchedule::startBox(const Schedule &s) {
 }
 
 bool TestFaultSchedule::waitFor(const std::function<bool()> &done, int ms) {
-    return QTest::qWaitFor(done, ms);
+    return test::WaitFor(done, ms);
 }
 
 int TestFaultSchedule::rxCount() const {
@@ -263,7 +264,7 @@ bool TestFaultSchedule::play(const Schedule &s) {
             }
         }
         if (e.ms > 0)
-            QTest::qWait(e.ms); // the schedule's own time: part of what is played
+            test::RunEventsFor(e.ms); // the schedule's own time: part of what is played
         if (!e.control.isEmpty())
             m_box->post(e.control);
         if (e.act)
