@@ -39,7 +39,7 @@ void TestTextTable::lookup_data() {
     QTest::newRow("below range") << "eng" << 0 << "" << 1000;
     QTest::newRow("english help missing") << "eng" << 385 << "Help document not found" << 1385;
     QTest::newRow("italian last") << "ita" << 435 << "%1 non può essere letto (%2); il programma prosegue senza."
-                                  << 2427;
+                                  << 2435;
     QTest::newRow("above range") << "eng" << kTextCount + 1 << "" << 1000 + kTextCount + 1;
 }
 

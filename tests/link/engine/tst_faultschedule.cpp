@@ -162,6 +162,7 @@ private:
     // Runs the event loop until `done` or `ms` passes, sampling as play does.
     bool waitFor(const std::function<bool()> &done, int ms);
     void sample();
+    int m_rowsSeen = 0; // rows begun, for the split over shards
     int rxCount() const;
     QStringList log() { return m_box->log(); }
     // The commands the box received from log line `from` on.
@@ -187,6 +188,9 @@ void TestFaultSchedule::initTestCase() {
 }
 
 void TestFaultSchedule::init() {
+    // Rows are spread over the CTest entries that run side by side.
+    if (!InShard(m_rowsSeen++))
+        QSKIP("row of another shard");
     m_link = std::make_unique<SerialLinkHome>(kReplyTimeout);
     m_link->writeComPorts(kBoxCom);
     m_opens.clear();
@@ -200,6 +204,8 @@ void TestFaultSchedule::init() {
 
 void TestFaultSchedule::cleanup() {
     m_sampler.stop();
+    if (!m_link)
+        return; // a row of another shard
     m_link->host().TimerSerial().stop();
     m_box.reset();
     m_link.reset();
@@ -494,7 +500,9 @@ void TestFaultSchedule::schedules() {
         // Each failure cycle (VERSION, re-reads, STATUS) once per reply
         // time-out at most, and the status bar says that STATUS fails.
         QVERIFY2(count(QStringLiteral("VERSION")) <= played / s.replyTimeout + 2, qPrintable(seen));
-        QVERIFY2(count(QStringLiteral("STATUS")) <= played / s.replyTimeout + 2, qPrintable(seen));
+        // STATUS only ends a turn: the one before the faults and the one
+        // that fails first come on top of one per turn.
+        QVERIFY2(count(QStringLiteral("STATUS")) <= count(QStringLiteral("VERSION")) + 2, qPrintable(seen));
         const QString failed = Txt(148) + QStringLiteral(" !!!");
         QCOMPARE(m_link->host().StatusBar.Text(QStringLiteral("Msg")), failed);
         // How long the status bar said so while the faults were played.
