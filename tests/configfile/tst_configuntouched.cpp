@@ -6,6 +6,7 @@
 #include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Utility.h"
 #include "configfile/ConfigApplySequence.h"
@@ -75,16 +76,22 @@ void TestConfigUntouched::applySendsWhatTheBoxReported_data() {
     QTest::addColumn<bool>("askNit");         // whether the program asks for the NIT
     QTest::addColumn<bool>("nitSent");
     QTest::addColumn<bool>("camSent");
-    QTest::newRow("hotel 6.50, NIT never asked")
+    int k = 0; // rows are spread over the CTest entries that run side by side
+    if (test::InShard(k++))
+        QTest::newRow("hotel 6.50, NIT never asked")
         << QStringList{"--fw", "6.50", "--hotel", "--cam", "CAM"} << QStringList{} << false << false << true;
-    QTest::newRow("GETNIT and GETCAMWORKINGMODE refused")
+    if (test::InShard(k++))
+        QTest::newRow("GETNIT and GETCAMWORKINGMODE refused")
         << QStringList{"--cam", "CAM"} << QStringList{"GETNIT", "GETCAMWORKINGMODE"} << true << false
         << false;
-    QTest::newRow("all reported, 7.20")
+    if (test::InShard(k++))
+        QTest::newRow("all reported, 7.20")
         << QStringList{"--cam", "CAM"} << QStringList{} << true << true << true;
-    QTest::newRow("all reported, 6.50")
+    if (test::InShard(k++))
+        QTest::newRow("all reported, 6.50")
         << QStringList{"--fw", "6.50", "--cam", "CAM"} << QStringList{} << true << true << true;
-    QTest::newRow("hotel, two inputs share the line-up")
+    if (test::InShard(k++))
+        QTest::newRow("hotel, two inputs share the line-up")
         << QStringList{"--fw", "7.00", "--twin", "--hotel", "--mode", "MULTIPLEXER", "--routed", "2"}
         << QStringList{} << true << true << false;
 }

@@ -475,11 +475,13 @@ void TestDialogFit::textsFit_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("setup");
+    int row = 0; // rows are spread over the CTest entries that run side by side
     for (const QString &form : Forms::creationOrder())
         for (int k = 0; k < int(std::size(kSetups)); ++k)
             for (const char *l : {"eng", "ita", "fra", "deu", "esp"})
-                QTest::newRow(qPrintable(form + "/" + l + "/" + kSetups[k].name))
-                    << form << QString::fromLatin1(l) << k;
+                if (test::InShard(row++))
+                    QTest::newRow(qPrintable(form + "/" + l + "/" + kSetups[k].name))
+                        << form << QString::fromLatin1(l) << k;
 }
 
 void TestDialogFit::textsFit() {

@@ -394,7 +394,8 @@ void TestUntouchedWire::confirmWithoutEdit_data() {
     QTest::addColumn<int>("row");
     const QList<Row> table = rows();
     for (int i = 0; i < table.size(); ++i)
-        QTest::newRow(table[i].name) << i;
+        if (test::InShard(i)) // rows are spread over the CTest entries that run side by side
+            QTest::newRow(table[i].name) << i;
 }
 
 void TestUntouchedWire::confirmWithoutEdit() {
