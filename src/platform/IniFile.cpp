@@ -279,6 +279,15 @@ int IniFile::sectionEnd(int headerLine) const {
     return next == m_headerLines.cend() ? int(m_lines.size()) : *next;
 }
 
+int IniFile::appendLine(int headerLine) const {
+    int at = headerLine + 1;
+    const int end = sectionEnd(headerLine);
+    for (int i = headerLine + 1; i < end; ++i)
+        if (!m_lines[i].trimmed().isEmpty())
+            at = i + 1;
+    return at;
+}
+
 QString IniFile::value(const QString &section, const QString &key, const QString &def) const {
     // Several headers may carry the same name; their keys count as one
     // section, and the first key found wins.
@@ -323,12 +332,7 @@ void IniFile::setValues(const QList<Assignment> &values) {
             newSections.append(a);
             continue;
         }
-        const int header = sec->headers.first();
-        int at = header + 1;
-        const int end = sectionEnd(header);
-        for (int i = header + 1; i < end; ++i)
-            if (!m_lines[i].trimmed().isEmpty())
-                at = i + 1;
+        const int at = appendLine(sec->headers.first());
         inserts.append({at, int(inserts.size()), a.key.trimmed() + QLatin1Char('=') + a.value});
     }
     // From the end backwards, so that every position still holds; keys for
@@ -386,13 +390,7 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
             return;
         }
         // Append after the first same-named section's last non-blank line.
-        const int header = sec->headers.first();
-        int at = header + 1;
-        const int end = sectionEnd(header);
-        for (int i = header + 1; i < end; ++i)
-            if (!m_lines[i].trimmed().isEmpty())
-                at = i + 1;
-        insertLine(at, line);
+        insertLine(appendLine(sec->headers.first()), line);
     } else {
         insertLine(m_lines.size(), QLatin1Char('[') + s + QLatin1Char(']'));
         insertLine(m_lines.size(), line);

@@ -75,6 +75,8 @@ private:
         QHash<QString, int> firstLine; // lower-case key -> line
     };
     int sectionEnd(int headerLine) const;
+    // Where a new key of the section goes: after its last non-blank line.
+    int appendLine(int headerLine) const;
     const SectionIndex *sectionIndex(const QString &section) const;
     void reparse();
     void insertLine(int at, const QString &line);
