@@ -336,7 +336,7 @@ void RemoteAccessDialog::setEnabledLoginPart(bool connected) {
 void RemoteAccessDialog::StartTimeout(int ms) {
     Timeout.stop();
     TimedOut = false;
-    Timeout.setInterval(ms);
+    Timeout.setInterval(qMax(1, qRound(ms * WaitScale)));
     Timeout.start();
 }
 

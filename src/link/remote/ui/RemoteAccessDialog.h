@@ -98,6 +98,9 @@ public:
     // ---- dialog state
     qint32 RemoteState = 0;
     bool TimedOut = false;
+    // Scales every wait of the state machine; tests shorten the waits with it
+    // (together with the engine's reply time-out). 1 in the program.
+    double WaitScale = 1.0;
     bool ConnectPressed = false, DisconnectPressed = false, CyclePowerPressed = false,
          CycleUsbPressed = false, RebootPressed = false, RefreshPressed = false, ConcentratorPicked = false,
          DevicePicked = false;

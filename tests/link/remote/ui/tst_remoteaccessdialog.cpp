@@ -72,6 +72,11 @@ private slots:
         QVERIFY(port != 0);
         prepare(port);
         RemoteAccessDialog dlg;
+        // The silent concentrator and port cost the dialog's whole waits:
+        // a quarter of them, and of the engine's reply time-out, keeps
+        // their order and proves the same.
+        dlg.WaitScale = 0.25;
+        Comm.ReplyTimeout = 500;
         dlg.txtUser->setText(QStringLiteral("tester"));
         dlg.txtPassword->setText(m_password);
         QCOMPARE(dlg.txtPassword->echoMode(), QLineEdit::Password);
