@@ -129,8 +129,9 @@ inline constexpr const char *kUnreportedKey = "notreported";
 inline constexpr const char *kUnreportedNit = "nit";
 inline constexpr const char *kUnreportedCam = "camconfig";
 
-// Bounds of the values a file gives, those of the dialogs that set them.
-inline constexpr int kMaxLcn = 999;
+// Bounds of the values a file gives, those of the dialogs that set them
+// (the LCN bound is the service dialogs' own, kMaxLcn of the service
+// commands; the NIT and CAM ones mirror the settings dialogs' limits).
 inline constexpr int kMaxNitId = 65535;
 inline constexpr int kMaxNetworkNameLength = 31;
 inline constexpr int kMaxCamMode = 2;

@@ -5,6 +5,7 @@
 // characters reaches the box without them; a password set in the dialog is
 // the one the box then accepts.
 #include "EventWait.h"
+#include "ModalDialogDriver.h"
 #include "StandinProcess.h"
 #include "SerialLinkHome.h"
 #include "TestSupport.h"
@@ -31,20 +32,6 @@ using namespace qvx;
 
 namespace {
 constexpr int kWait = 8000;
-
-// Runs `drive` on the modal dialog once it is shown and active; a dialog
-// that `drive` left open (a failed check) is closed so the test goes on.
-void whenShown(std::function<void(QWidget *)> drive) {
-    QTimer::singleShot(0, [drive] {
-        QWidget *d = QApplication::activeModalWidget();
-        QVERIFY(d);
-        d->activateWindow();
-        if (QTest::qWaitForWindowActive(d))
-            drive(d);
-        if (d->isVisible())
-            d->hide();
-    });
-}
 } // namespace
 
 class TestDialogWire : public QObject {
@@ -104,7 +91,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
 
     // Table mode: Apply keeps the hotel table mode the box reported.
     m_box->clearLog();
-    whenShown([](QWidget *w) {
+    test::WhenModalShown([](QWidget *w) {
         auto *d = qobject_cast<TableModeDialog *>(w);
         QVERIFY(d);
         QCOMPARE(d->list->currentIndex(), 1);
@@ -118,7 +105,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     // DVB-C: Enter, Enter, Space from the frequency box sends the box's own symbol rate.
     const int rate = Device.Outputs[0].DvbC.SymbolRate;
     m_box->clearLog();
-    whenShown([](QWidget *w) {
+    test::WhenModalShown([](QWidget *w) {
         auto *d = qobject_cast<DvbcOutputDialog *>(w);
         QVERIFY(d);
         d->txtFrequencyTV->setFocus();
@@ -136,7 +123,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     // NIT name pasted with a quote, a comma and a line break: the box gets it without them.
     m_box->clearLog();
     QGuiApplication::clipboard()->setText(QStringLiteral("Ha\"ll,\r\n~X"));
-    whenShown([](QWidget *w) {
+    test::WhenModalShown([](QWidget *w) {
         auto *d = qobject_cast<NitGeneratorDialog *>(w);
         QVERIFY(d);
         d->txtNetworkName->clear();
@@ -152,7 +139,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     // The password items appear with the status view's next look at the box.
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->cmdConfigPassword->isEnabled() && m_main->cmdConfigPassword->isVisible(),
                                 kWait);
-    whenShown([](QWidget *w) {
+    test::WhenModalShown([](QWidget *w) {
         auto *d = qobject_cast<SetPasswordDialog *>(w);
         QVERIFY(d);
         QTest::keyClicks(d->txtPassword, "Roof1");
@@ -164,7 +151,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
                                  !m_box->received().filter("SETPASSWORD").isEmpty(),
                              kWait);
     QVX_TRY_VERIFY_WITH_TIMEOUT(!RequestSetPassword && Device.Access.NewAccessPassword.isEmpty(), kWait);
-    whenShown([](QWidget *w) {
+    test::WhenModalShown([](QWidget *w) {
         auto *d = qobject_cast<SignInDialog *>(w);
         QVERIFY(d);
         QTest::keyClicks(d->txtPassword, "Roof1");

@@ -6,6 +6,7 @@
 // one dialog from the main window, confirms it and checks the line sent.
 #include "EventWait.h"
 #include "SerialLinkHome.h"
+#include "ModalDialogDriver.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -46,19 +47,6 @@ const QString kMarkupService = QStringLiteral("<h1>Big</h1><img src=x>");
 
 using Drive = std::function<void(QWidget *)>;
 
-// Runs `drive` on the modal dialog once it is shown and active; a dialog
-// that `drive` left open (a failed check) is closed so the test goes on.
-void whenShown(Drive drive) {
-    QTimer::singleShot(0, [drive] {
-        QWidget *d = QApplication::activeModalWidget();
-        QVERIFY(d);
-        d->activateWindow();
-        if (QTest::qWaitForWindowActive(d))
-            drive(d);
-        if (d->isVisible())
-            d->hide();
-    });
-}
 
 template <typename D> Drive press(QPushButton *D::*button) {
     return [button](QWidget *w) {
@@ -419,7 +407,7 @@ void TestUntouchedWire::confirmWithoutEdit() {
 
     m_box->clearLog();
     m_rec->messages.clear();
-    whenShown(r.confirm);
+    test::WhenModalShown(r.confirm);
     r.open(*m_main);
     if (r.expected.isEmpty()) {
         // Nothing goes out, and the user is told why.
