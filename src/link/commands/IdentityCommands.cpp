@@ -5,6 +5,7 @@
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/EngineInternals.h"
 #include "link/engine/DeviceReset.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
@@ -15,10 +16,6 @@
 namespace qvx {
 
 namespace {
-
-QString g_rejection;
-QString g_lastSerial;
-bool g_lastSerialKnown = false;
 
 // A text the box sent, made safe to show: printable ASCII only (no markup),
 // at most 16 characters.

@@ -3,6 +3,7 @@
 #include "app/TextTable.h"
 #include "link/commands/SettingsCommands.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/EngineInternals.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
@@ -11,10 +12,6 @@
 namespace qvx {
 
 namespace {
-
-int g_matrixCorrections = 0;
-// The box the corrections were counted for: another box starts afresh.
-QString g_correctedSerial;
 
 size_t channelOf(int channel) {
     return size_t(channel == 1 ? 1 : 0);

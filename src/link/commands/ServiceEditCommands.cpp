@@ -8,6 +8,7 @@
 #include "app/Utility.h"
 #include "link/commands/ServiceTexts.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/EngineInternals.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
@@ -19,9 +20,6 @@
 namespace qvx {
 
 namespace {
-
-// Consecutive "busy" answers to SERVICEADDAUDIO per channel.
-std::array<int, 2> g_audioBusyAnswers{};
 
 const QString kCrLf = QStringLiteral("\r\n");
 

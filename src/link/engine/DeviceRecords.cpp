@@ -4,20 +4,6 @@
 
 namespace qvx {
 
-DeviceState Device;
-CommLink Comm;
-RemoteLink Remote;
-
-std::array<QString, 2> ServiceIdToAdd;
-std::array<qint16, 2> ServiceChannel{};
-std::array<qint16, 2> ServicePosition{};
-std::array<quint8, 2> ServiceDecrypt{};
-std::array<qint16, 2> ServiceParental{};
-std::array<bool, 2> AddPending{};
-QString CamAudioService;
-qint16 CamAudioMask = 0;
-std::array<qint16, 16> LcnTable{};
-
 InputClass inputClassOf(const QString &kind) {
     if (kind.isEmpty() || kind == QLatin1String("SAT") || kind == QLatin1String("DVB-SAT"))
         return InputClass::Satellite;

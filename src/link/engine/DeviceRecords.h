@@ -368,23 +368,32 @@ struct RemoteLink {
     bool RemoteDeviceSelected = false;
 };
 
-extern DeviceState Device;
-extern CommLink Comm;
-extern RemoteLink Remote;
+// ---------------------------------------------------------------- the records
 
-// ---------------------------------------------------------------- command arguments
+// The records of the box, the link and the remote server, and the command
+// arguments waiting to be sent. The installed LinkHost owns them beside its
+// engine; code reaches them through Records().
+class DeviceRecords {
+public:
+    DeviceState Device;
+    CommLink Comm;
+    RemoteLink Remote;
 
-// Service-add arguments per channel.
-extern std::array<QString, 2> ServiceIdToAdd;
-extern std::array<qint16, 2> ServiceChannel;
-extern std::array<qint16, 2> ServicePosition;
-extern std::array<quint8, 2> ServiceDecrypt;
-extern std::array<qint16, 2> ServiceParental;
-extern std::array<bool, 2> AddPending;
-// Audio-mask arguments and the hotel LCN table to send.
-extern QString CamAudioService;
-extern qint16 CamAudioMask;
-extern std::array<qint16, 16> LcnTable;
+    // Service-add arguments per channel.
+    std::array<QString, 2> ServiceIdToAdd;
+    std::array<qint16, 2> ServiceChannel{};
+    std::array<qint16, 2> ServicePosition{};
+    std::array<quint8, 2> ServiceDecrypt{};
+    std::array<qint16, 2> ServiceParental{};
+    std::array<bool, 2> AddPending{};
+    // Audio-mask arguments and the hotel LCN table to send.
+    QString CamAudioService;
+    qint16 CamAudioMask = 0;
+    std::array<qint16, 16> LcnTable{};
+};
+
+// The records of the installed host (Host()).
+DeviceRecords &Records();
 
 // ---------------------------------------------------------------- kinds
 

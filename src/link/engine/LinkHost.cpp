@@ -95,7 +95,8 @@ const QStringList &LinkHost::ValueLabelNames() {
 }
 
 LinkHost::LinkHost(QObject *parent)
-    : QObject(parent), m_serial(std::make_unique<QtSerialControl>()), m_socket(std::make_unique<QtSocketControl>()),
+    : QObject(parent), m_engine(std::make_shared<LinkEngine>()), m_records(std::make_shared<DeviceRecords>()),
+      m_serial(std::make_unique<QtSerialControl>()), m_socket(std::make_unique<QtSocketControl>()),
       m_timerSerial(&m_ownTimerSerial), m_timerReset(&m_ownTimerReset) {
     m_ownTimerSerial.setInterval(10);
     m_ownTimerReset.setInterval(1000);
@@ -116,6 +117,16 @@ LinkHost::LinkHost(QObject *parent)
 LinkHost::~LinkHost() {
     if (g_installed == this)
         g_installed = nullptr;
+}
+
+void LinkHost::shareLinkState(LinkHost &other) {
+    m_engine = other.m_engine;
+    m_records = other.m_records;
+}
+
+void LinkHost::renewLinkState() {
+    m_engine = std::make_shared<LinkEngine>();
+    m_records = std::make_shared<DeviceRecords>();
 }
 
 void LinkHost::connectSerial() {
@@ -193,6 +204,12 @@ LinkHost &Host() {
 }
 
 void InstallLinkHost(LinkHost *host) { g_installed = host; }
+
+LinkHost *InstalledLinkHost() { return g_installed; }
+
+LinkEngine &Engine() { return Host().engine(); }
+
+DeviceRecords &Records() { return Host().records(); }
 
 void RaiseLanguageRefreshRequests() {
     const bool usable = (LinkKind == 0 && Comm.StatusIcon != 1) || (LinkKind == 1 && Remote.RemoteDeviceSelected);

@@ -5,12 +5,18 @@
 // labels and lamps that ResetDeviceState blanks, the filters and tabs the
 // engine reads, the mouse pointer and the visibility of ConfigApplyDialog.
 //
+// A host owns the link's state: the protocol engine (LinkEngine) and the
+// device records (DeviceRecords), reached through Engine() and Records() on
+// the installed host.
+//
 // The main window owns one LinkHost, installs it (InstallLinkHost) and binds
 // its widgets to it; without a main window (tests, tools) a built-in host
 // serves. Every object emits a signal when its state changes, so widgets can
 // follow it.
 #pragma once
 
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkEngine.h"
 #include "link/engine/RoutedServices.h"
 #include "link/engine/ServiceTree.h"
 #include "link/transport/LinkControls.h"
@@ -99,6 +105,16 @@ public:
     explicit LinkHost(QObject *parent = nullptr);
     ~LinkHost() override;
 
+    // ---- the link's state: the engine and the device records
+    LinkEngine &engine() { return *m_engine; }
+    DeviceRecords &records() { return *m_records; }
+    // Goes on with `other`'s engine and records (both hosts then hold the
+    // same ones): the main window's host takes over what start-up read into
+    // the host before it (config.ini's port, timings and list rows).
+    void shareLinkState(LinkHost &other);
+    // A new engine and new records, in their start values.
+    void renewLinkState();
+
     // ---- link controls
     SerialControl &SerialPort() { return *m_serial; }
     SocketControl &Socket() { return *m_socket; }
@@ -168,6 +184,8 @@ public:
     std::function<void()> RefreshLanguageHook;
 
 private:
+    std::shared_ptr<LinkEngine> m_engine;
+    std::shared_ptr<DeviceRecords> m_records;
     std::unique_ptr<SerialControl> m_serial;
     std::unique_ptr<SocketControl> m_socket;
     QTimer m_ownTimerSerial;
@@ -190,6 +208,8 @@ LinkHost &Host();
 // Installs a host (nullptr: back to the built-in one). A host that is
 // destroyed uninstalls itself.
 void InstallLinkHost(LinkHost *host);
+// The host installed by InstallLinkHost, nullptr when the built-in one serves.
+LinkHost *InstalledLinkHost();
 
 // The engine part of the main window's RefreshLanguage: when the
 // link is usable for polling (LinkKind 0 with StatusIcon not 1, or LinkKind 1

@@ -6,6 +6,7 @@
 #include "link/commands/ServiceCommands.h"
 #include "link/commands/SettingsCommands.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/EngineInternals.h"
 #include "link/engine/DeviceReset.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ReplyIO.h"
@@ -23,104 +24,7 @@
 
 namespace qvx {
 
-// ---------------------------------------------------------------- globals
-
-bool RequestReset = false;
-bool RequestVersion = false;
-ChannelFlags RequestGetTuner{};
-ChannelFlags RequestTuner{};
-bool RequestGetChannel = false;
-bool RequestChannel = false;
-ChannelFlags RequestGetListChannel{};
-ChannelFlags RequestGetListTuner{};
-ChannelFlags RequestServiceAdd{};
-ChannelFlags RequestServiceRemove{};
-ChannelFlags RequestServiceReset{};
-ChannelFlags RequestRefreshAll{};
-ChannelFlags RequestCamModuleInfo{};
-ChannelFlags RequestCamModuleSupport{};
-ChannelFlags RequestGetNit{};
-ChannelFlags RequestSetNit{};
-ChannelFlags RequestGetCamWorkingMode{};
-ChannelFlags RequestSetCamWorkingMode{};
-bool RequestSetMode = false;
-bool RequestGetMode = false;
-ChannelFlags RequestGetListChannelAudio{};
-ChannelFlags RequestServiceAddAudio{};
-bool RequestSetPassword = false;
-bool RequestVerifyPassword = false;
-bool RequestSetRestorePassword = false;
-bool RequestGetRestorePassword = false;
-bool RequestServerLogin = false;
-bool RequestServerGetVersion = false;
-bool RequestServerListDevice = false;
-bool RequestServerSelectDevice = false;
-bool RequestConcentratorGetVersion = false;
-bool RequestConcentratorListUsbDevice = false;
-bool RequestConcentratorSelectUsbDevice = false;
-bool RequestUsbDeviceVersion = false;
-bool RequestConcentratorCyclePower = false;
-bool RequestConcentratorCycleUsbConnection = false;
-bool RequestConcentratorReboot = false;
-ChannelFlags RequestServiceAddLcnTable{};
-ChannelFlags RequestServiceResetLcn{};
-bool RequestSetFreeChannel = false;
-bool RequestGetFreeChannel = false;
-
-qint16 RequestCursor = 0;
-qint16 ChannelIndex = 0;
-qint16 StatusToggle = 0;
-quint8 LastLockState = 0;
-
-qint32 ResultApplyStep = 0;
-qint32 ResultServiceList = 0;
-qint32 ResultServiceAdd = 0;
-qint32 ResultServiceAddAudio = 0;
-quint8 ResultVerifyPassword = 0;
-quint8 ResultSetRestorePassword = 0;
-quint8 ResultRemote = 0;
-qint32 ResultReset = 0;
-
-ChannelFlags InputChanged{};
-ChannelFlags OutputChanged{};
-ChannelFlags IdsChanged{};
-ChannelFlags CamModeChanged{};
-bool ModesChanged = false;
-bool PasswordChanged = false;
-bool HotelChanged = false;
-bool RestoreInfoReady = false;
-ChannelFlags InputTreeStale{};
-
-bool DeviceIdentified = true;
-
 namespace {
-
-int g_frozen = 0;
-// Set when the serial port was lost (a USB adapter pulled out) until a reopen
-// succeeds; while no command waits, TimerReset then only retries the reopen
-// (see OnReplyTimeout).
-bool g_portLost = false;
-// Until when the VERSION and refresh-all slots are passed over (a box that
-// answered but was not accepted).
-QDeadlineTimer g_identityHold;
-
-// The pace of a failed command's follow-ups (see RaiseFailureFollowUps):
-// until g_followUpsDue they are not raised but kept in g_deferred*.
-QDeadlineTimer g_followUpsDue;
-bool g_deferredVersion = false;
-ChannelFlags g_deferredRefresh{};
-int g_failures = 0;    // failures so far
-int g_failedState = 0; // the state of the last failed command
-int g_failedText = 0;  // and its failure text (0: none)
-// When the waiting command's line went out.
-QElapsedTimer g_sentAt;
-bool g_failureKept = false; // that text stays shown although nothing is paced
-// When the serial port may be reopened again after a failure.
-QDeadlineTimer g_reopenDue;
-// Set when a pass begins at slot 0, cleared when the STATUS slot is
-// examined: still set at the next slot 0, the pass before was cut short (a
-// failure or a caller set the cursor back) and STATUS is polled first.
-bool g_statusOwed = false;
 
 // The port came back after it was lost: ask the box who it is and read
 // everything again, as choosing the port in the COM menu does (the tick has

@@ -10,95 +10,14 @@
 // the flag, and its first step returns the engine to idle without sending.
 #pragma once
 
+#include "link/engine/LinkEngine.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
 
 namespace qvx {
-
-using ChannelFlags = std::array<bool, 2>;
-
-// ---------------------------------------------------------------- request flags (true = raised)
-
-extern bool RequestReset;                           // slot 0
-extern bool RequestVersion;                         // slot 1
-extern ChannelFlags RequestGetTuner;                // slot 2
-extern ChannelFlags RequestTuner;                   // slot 3
-extern bool RequestGetChannel;                      // slot 4
-extern bool RequestChannel;                         // slot 5
-extern ChannelFlags RequestGetListChannel;          // slot 6
-extern ChannelFlags RequestGetListTuner;            // slot 7
-extern ChannelFlags RequestServiceAdd;              // slot 8
-extern ChannelFlags RequestServiceRemove;           // slot 9
-extern ChannelFlags RequestServiceReset;            // slot 10
-extern ChannelFlags RequestRefreshAll;              // slot 11
-extern ChannelFlags RequestCamModuleInfo;           // slot 12
-extern ChannelFlags RequestCamModuleSupport;        // slot 13
-extern ChannelFlags RequestGetNit;                  // slot 14
-extern ChannelFlags RequestSetNit;                  // slot 15
-extern ChannelFlags RequestGetCamWorkingMode;       // slot 16
-extern ChannelFlags RequestSetCamWorkingMode;       // slot 17
-extern bool RequestSetMode;                         // slot 18
-extern bool RequestGetMode;                         // slot 19
-extern ChannelFlags RequestGetListChannelAudio;     // slot 20
-extern ChannelFlags RequestServiceAddAudio;         // slot 21
-extern bool RequestSetPassword;                     // slot 22
-extern bool RequestVerifyPassword;                  // slot 23
-extern bool RequestSetRestorePassword;              // slot 24
-extern bool RequestGetRestorePassword;              // slot 25
-extern bool RequestServerLogin;                     // slot 26
-extern bool RequestServerGetVersion;                // slot 27
-extern bool RequestServerListDevice;                // slot 28
-extern bool RequestServerSelectDevice;              // slot 29
-extern bool RequestConcentratorGetVersion;          // slot 30
-extern bool RequestConcentratorListUsbDevice;       // slot 31
-extern bool RequestConcentratorSelectUsbDevice;     // slot 32
-extern bool RequestUsbDeviceVersion;                // slot 33
-extern bool RequestConcentratorCyclePower;          // slot 34
-extern bool RequestConcentratorCycleUsbConnection;  // slot 35
-extern bool RequestConcentratorReboot;              // slot 36
-                                                    // slot 37: STATUS, no flag
-extern ChannelFlags RequestServiceAddLcnTable;      // slot 38
-extern ChannelFlags RequestServiceResetLcn;         // slot 39
-extern bool RequestSetFreeChannel;                  // slot 40
-extern bool RequestGetFreeChannel;                  // slot 41
-
-// ---------------------------------------------------------------- engine values
-
-extern qint16 RequestCursor; // the slot the dispatcher examines next, 0..41
-extern qint16 ChannelIndex;  // channel of the command being served, 0 A, 1 B
-extern qint16 StatusToggle;  // STATUS alternation on a two-input box
-extern quint8 LastLockState; // last lock value of the shown input
-// The box on the link answered VERSION and was accepted. Until it has (a
-// chosen port, a failed STATUS or VERSION, a lost link forget it), the
-// dispatcher serves VERSION alone and leaves every other request of the box
-// raised: no line is built from the records of a box not identified, and a
-// box that is not accepted receives nothing but VERSION.
-extern bool DeviceIdentified;
-
-// ---------------------------------------------------------------- result variables
-
-extern qint32 ResultApplyStep;          // 0 pending, 1 done, 2 error, 3 time-out, 4 SERVICERESET code 64
-extern qint32 ResultServiceList;        // 0 pending, 1 read, 2 error, 3 no transponder, 4 not yet, 5 downloading
-extern qint32 ResultServiceAdd;         // 0 pending, 1 added, 2 error, 3 already on the output
-extern qint32 ResultServiceAddAudio;    // 0 pending, 1 done, 2 error
-extern quint8 ResultVerifyPassword;     // 0 pending, 1 accepted, 2 refused
-extern quint8 ResultSetRestorePassword; // 0 pending, 1 accepted, 2 refused
-extern quint8 ResultRemote;             // 0 pending, 1 OK, 2 error
-extern qint32 ResultReset;              // 0 none, 1 sent, 2 waiting, 3 accepted, 4 error, 5 time-out
-
-// ---------------------------------------------------------------- change flags
-
-extern ChannelFlags InputChanged;
-extern ChannelFlags OutputChanged;
-extern ChannelFlags IdsChanged;
-extern ChannelFlags CamModeChanged;
-extern bool ModesChanged;
-extern bool PasswordChanged;
-extern bool HotelChanged;
-extern bool RestoreInfoReady;
-extern ChannelFlags InputTreeStale;
 
 // ---------------------------------------------------------------- states and slots
 

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Utility.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/EngineInternals.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/LinkControls.h"
@@ -15,24 +16,8 @@
 
 namespace qvx {
 
-QString ReceiveBuffer;
-int LateReplyWait = -1;
-
 namespace {
-bool g_receivePending = false;
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The rest of an overlong line is being skipped up to its CR LF.
-bool g_discarding = false;
-// The list reply being assembled: its announced count (-1 when the first
-// line carries none) and the listed lines appended so far.
-int g_listCount = -1;
-int g_listLines = 0;
-
-// The rest of a reply no command waits for any more, and until when it is
-// awaited.
-LateReply g_late;
-QDeadlineTimer g_lateUntil;
 
 int lateWait() { return LateReplyWait >= 0 ? LateReplyWait : Comm.ReplyTimeout; }
 

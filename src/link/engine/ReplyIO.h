@@ -6,6 +6,8 @@
 // Bytes on the wire are Latin-1 text.
 #pragma once
 
+#include "link/engine/LinkEngine.h"
+
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -14,10 +16,6 @@ namespace qvx {
 
 class SerialControl;
 class SocketControl;
-
-// Received text not yet cut into complete lines: at most the start of one
-// line (never more than kMaxReplyLineLength + 1 characters).
-extern QString ReceiveBuffer;
 
 // The longest line a single-line reply can hold, CR LF not counted. The
 // longest legal one is the remote server's list of its concentrators: "OK",
@@ -67,9 +65,6 @@ LateReply ReplyRest(int commandState);
 // Starts to await `rest` (a reply time-out, a refused list).
 void ExpectLateReply(const LateReply &rest);
 bool LateReplyAwaited();
-// How long, in ms, the rest of a reply is awaited after its last line (or
-// after the time-out); negative: the reply time-out (ReplyTimeout).
-extern int LateReplyWait;
 
 // The list states whose replies span several lines (6, 7, 13, 20).
 bool IsListState(int commandState);

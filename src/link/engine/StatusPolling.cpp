@@ -11,8 +11,6 @@
 
 namespace qvx {
 
-bool StatusPollingHeld = false;
-
 bool LinkUsableForPolling() {
     return (LinkKind == 0 && !StatusPollingHeld) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
 }

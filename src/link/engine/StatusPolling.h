@@ -2,6 +2,8 @@
 // STATUS state (11) and its parser.
 #pragma once
 
+#include "link/engine/LinkEngine.h"
+
 #include <QString>
 
 namespace qvx {
@@ -10,12 +12,6 @@ namespace qvx {
 // nothing is stored), 1 time-out or a reply that fails to parse, 2 "ERROR" or
 // an empty reply.
 qint16 ParseStatus(const QString &reply, int channel);
-
-// True while STATUS is held off on the serial link: from a failed STATUS,
-// a VERSION that did not accept the box, or the main window's load, until a
-// VERSION reply accepts the box. Other commands never hold it, so a refused
-// or timed-out command does not stop the polling (and with it the watchdog).
-extern bool StatusPollingHeld;
 
 // True when STATUS may be polled: serial link and the polling not held, or
 // TCP link and a remote box selected.

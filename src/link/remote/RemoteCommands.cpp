@@ -4,16 +4,13 @@
 #include "app/Installation.h"
 #include "link/commands/SettingsCommands.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/EngineInternals.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
 #include "mainwin/IconIndex.h"
 
 namespace qvx {
-
-int ResultRemoteCommand = 0;
-int RemoteRequestSequence = 0;
-int ResultRemoteSequence = 0;
 
 namespace {
 
@@ -203,9 +200,6 @@ quint8 handleReply(int s, QString &reply) {
         return RemoteOkResult(reply);
     }
 }
-
-// The sequence of the request whose line is on the wire.
-int g_servingSequence = 0;
 
 void registerOne(int s) {
     CommandHandler h;

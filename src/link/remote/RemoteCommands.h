@@ -5,6 +5,8 @@
 // 0 no answer in time (parsed commands only), 1 done, 2 failed.
 #pragma once
 
+#include "link/engine/LinkEngine.h"
+
 #include <QString>
 
 namespace qvx {
@@ -21,20 +23,6 @@ inline constexpr const char *kLoginWord = "#LOGIN VOZEVORIZEVE, ";
 inline constexpr int kMaxConcentrators = 1000;
 inline constexpr int kUsbPortCount = 8;
 } // namespace remote
-
-// The engine state whose reply set ResultRemote last (0 none). The dialog
-// compares it with the command it asked for, so that a late answer to an
-// abandoned request is never taken as the answer to the next one.
-extern int ResultRemoteCommand;
-
-// Every remote request carries its own sequence number: the asker raises
-// RemoteRequestSequence before it raises a request flag; a command answers
-// for the sequence that was current when its line went out, and the result
-// names it in ResultRemoteSequence. Only the answer to the last request
-// counts: a late answer to an earlier request of the same command (after the
-// asker gave up waiting) is not taken for the newer one.
-extern int RemoteRequestSequence;
-extern int ResultRemoteSequence;
 
 // The five parsers: 0 time-out, 1 stored, 2 error, refused identity or
 // malformed reply (what was stored before the fault stays).

@@ -125,6 +125,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 
     Link.BindTimers(&TimerSerial, &TimerReset);
     Link.RefreshLanguageHook = [this] { RefreshLanguage(); };
+    Link.shareLinkState(Host());
     InstallLinkHost(&Link);
     bindLinkHost();
 
