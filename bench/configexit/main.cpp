@@ -59,7 +59,7 @@ int main(int argc, char *argv[]) {
 
     QList<double> ms;
     for (int r = 0; r < runs; ++r) {
-        Comm.TimerInterval = qint16(10 + r);
+        Records().Comm.TimerInterval = qint16(10 + r);
         QElapsedTimer t;
         t.start();
         WriteConfig(path);

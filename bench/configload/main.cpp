@@ -56,9 +56,9 @@ int main(int argc, char *argv[]) {
     f.close();
 
     DecimalSeparator = QStringLiteral(".");
-    Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("NONE")};
-    Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
-    Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("NONE")};
+    Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
 
     QList<double> ms;
     for (int r = 0; r < runs; ++r) {

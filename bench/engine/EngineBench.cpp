@@ -192,10 +192,10 @@ bool EngineBench::Start(QString *error) {
     connect(&m_timerSerial, &QTimer::timeout, this, &EngineBench::afterTick);
 
     LinkKind = 0;
-    Comm.TimerInterval = qint16(m_options.timerMs);
-    Comm.ReplyTimeout = qint16(m_options.replyTimeoutMs);
+    Records().Comm.TimerInterval = qint16(m_options.timerMs);
+    Records().Comm.ReplyTimeout = qint16(m_options.replyTimeoutMs);
     InitEngineOnMainWindowLoad();
-    m_timerSerial.setInterval(Comm.TimerInterval);
+    m_timerSerial.setInterval(Records().Comm.TimerInterval);
     m_timerSerial.start();
     if (!SelectSerialPort(kBenchComPort)) {
         *error = QStringLiteral("COM%1 (%2) did not open").arg(kBenchComPort).arg(device);
@@ -205,9 +205,9 @@ bool EngineBench::Start(QString *error) {
     int statusDone = 0;
     const bool up = runUntil(
         [&] {
-            if (m_stateBefore == state::Status && Comm.CommandState == state::Idle)
+            if (m_stateBefore == state::Status && Records().Comm.CommandState == state::Idle)
                 ++statusDone;
-            return statusDone >= 1 && Comm.StatusIcon == kIconAnswered && !Device.DeviceSerial.isEmpty();
+            return statusDone >= 1 && Records().Comm.StatusIcon == kIconAnswered && !Records().Device.DeviceSerial.isEmpty();
         },
         10000);
     if (!up) {
@@ -216,7 +216,7 @@ bool EngineBench::Start(QString *error) {
     }
     line("box: %s (%s), device %s, serial %s, timer %d ms, reply time-out %d ms",
          qPrintable(m_options.boxPath), m_options.twin ? "two inputs" : "one input", qPrintable(device),
-         qPrintable(Device.DeviceSerial), m_options.timerMs, m_options.replyTimeoutMs);
+         qPrintable(Records().Device.DeviceSerial), m_options.timerMs, m_options.replyTimeoutMs);
     return true;
 }
 
@@ -249,8 +249,8 @@ void EngineBench::beforeTick() {
         m_tickPeriodsMs.push_back(msBetween(m_previousTickAt, m_tickStartedAt));
     m_previousTickAt = m_tickStartedAt;
     m_havePreviousTick = true;
-    m_stateBefore = Comm.CommandState;
-    m_cursorBefore = RequestCursor;
+    m_stateBefore = Records().Comm.CommandState;
+    m_cursorBefore = Engine().RequestCursor;
     m_tickAllocsAtStart = Allocations();
 }
 
@@ -262,8 +262,8 @@ void EngineBench::afterTick() {
     m_tickAllocs.heap += made.heap;
     m_tickAllocs.cxxNew += made.cxxNew;
     ++m_ticks;
-    const int now = Comm.CommandState;
-    if (Comm.StatusIcon == kIconError && m_stateBefore != state::Idle && now == state::Idle)
+    const int now = Records().Comm.CommandState;
+    if (Records().Comm.StatusIcon == kIconError && m_stateBefore != state::Idle && now == state::Idle)
         ++m_failures;
     if (m_stateBefore == state::Idle && now >= 1 && now <= 41) {
         // A slot was taken on this tick.
@@ -278,10 +278,10 @@ void EngineBench::afterTick() {
             // The next command is raised while this one runs, so it waits for the dispatcher the moment
             // this one ends; the cursor goes straight to its slot.
             if (now == state::Version) {
-                RequestCursor = kStatusSlot;
+                Engine().RequestCursor = kStatusSlot;
             } else if (now == state::Status) {
-                RequestVersion = true;
-                RequestCursor = 1;
+                Engine().RequestVersion = true;
+                Engine().RequestCursor = 1;
             }
         }
     } else if (m_stateBefore >= 1 && m_stateBefore <= 41 && now == state::Idle &&
@@ -359,13 +359,13 @@ double EngineBench::boxCpuSeconds() const {
 // ---------------------------------------------------------------- 1 and 2: commands back to back
 
 bool EngineBench::MeasureCommands() {
-    runUntil([] { return Comm.CommandState == state::Idle; }, 5000);
+    runUntil([] { return Records().Comm.CommandState == state::Idle; }, 5000);
     ClearAllRequests();
     resetSamples();
     m_steering = Steering::VersionStatus;
     // The first command goes out at once; the steering raises each next one.
-    RequestVersion = true;
-    RequestCursor = 1;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 1;
     const std::size_t wanted = std::size_t(std::max(2, m_options.commands));
     const Clock::time_point start = Clock::now();
     const std::uint64_t ticksAtStart = m_ticks;
@@ -419,14 +419,14 @@ bool EngineBench::MeasureCommands() {
 bool EngineBench::MeasureIdlePass() {
     // Nothing raised, and STATUS held off the way a failed command holds it off (StatusIcon 1 on the serial
     // link), so every one of the 42 steps only examines its slot.
-    const bool idle = runUntil([] { return Comm.CommandState == state::Idle; }, 5000);
+    const bool idle = runUntil([] { return Records().Comm.CommandState == state::Idle; }, 5000);
     if (!idle) {
         line("3 idle pass: the engine did not return to idle");
         return false;
     }
     ClearAllRequests();
-    Comm.StatusIcon = kIconError;
-    StatusPollingHeld = true;
+    Records().Comm.StatusIcon = kIconError;
+    Engine().StatusPollingHeld = true;
     resetSamples();
     std::vector<double> wallMs, ticks, engineUs;
     std::vector<std::uint64_t> heap, cxxNew;
@@ -452,7 +452,7 @@ bool EngineBench::MeasureIdlePass() {
                 passEngineNs = m_engineNs - m_lastTickNs;
                 passAllocs = Allocations();
             }
-            if (inPass && Comm.CommandState != state::Idle)
+            if (inPass && Records().Comm.CommandState != state::Idle)
                 spoilt = true;
             if (inPass && m_cursorBefore == kLastSlot) {
                 inPass = false;
@@ -476,11 +476,11 @@ bool EngineBench::MeasureIdlePass() {
         RunProtocolTick();
     const double hotUs = std::chrono::duration<double, std::micro>(Clock::now() - hot0).count() / hotSteps;
     const AllocationCount hotAllocs = Allocations() - hotAllocs0;
-    const bool hotIdle = Comm.CommandState == state::Idle;
+    const bool hotIdle = Records().Comm.CommandState == state::Idle;
     // Back to polling the usual way: a VERSION that succeeds lets STATUS run again.
-    RequestVersion = true;
-    RequestCursor = 0;
-    runUntil([] { return Comm.StatusIcon == kIconAnswered && Comm.CommandState == state::Idle; }, 5000);
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 0;
+    runUntil([] { return Records().Comm.StatusIcon == kIconAnswered && Records().Comm.CommandState == state::Idle; }, 5000);
     if (!done) {
         line("3 idle pass: only %zu of %d passes measured", wallMs.size(), passes);
         return false;
@@ -503,7 +503,7 @@ bool EngineBench::MeasureIdlePass() {
 // ---------------------------------------------------------------- 4: processor use while polling
 
 bool EngineBench::MeasurePolling() {
-    runUntil([] { return Comm.CommandState == state::Idle; }, 5000);
+    runUntil([] { return Records().Comm.CommandState == state::Idle; }, 5000);
     ClearAllRequests();
     const std::uint64_t ticksAtStart = m_ticks;
     QEventLoop loop;

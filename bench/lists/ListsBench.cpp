@@ -106,8 +106,8 @@ ListsBench::ListsBench(const ListsOptions &options) : m_options(options) {
     DecimalSeparator = QStringLiteral(".");
     LanguageCode = QStringLiteral("eng");
     LinkKind = 0;
-    Comm.TimerInterval = qint16(options.timerMs);
-    Comm.ReplyTimeout = 2000;
+    Records().Comm.TimerInterval = qint16(options.timerMs);
+    Records().Comm.ReplyTimeout = 2000;
     m_main = std::make_unique<MainWindow>();
     m_main->resize(1280, 760);
     m_main->show();
@@ -135,18 +135,18 @@ bool ListsBench::eventFilter(QObject *watched, QEvent *event) {
 
 bool ListsBench::MeasureInWindow() {
     m_main->TimerSerial.stop(); // no link: the engine's tick would empty the trees
-    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
-    Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
-    Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
-    Device.TwinInput = false;
-    Device.HotelMode = false;
-    Device.FirmwareVersion = QStringLiteral("7.20");
-    Device.Inputs[0].Sat.SatelliteName = QStringLiteral("Heron 13E");
-    Device.Outputs[0].DvbT.Frequency = 498.0f;
+    Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
+    Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
+    Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+    Records().Device.TwinInput = false;
+    Records().Device.HotelMode = false;
+    Records().Device.FirmwareVersion = QStringLiteral("7.20");
+    Records().Device.Inputs[0].Sat.SatelliteName = QStringLiteral("Heron 13E");
+    Records().Device.Outputs[0].DvbT.Frequency = 498.0f;
     // A usable link for the filters: a box answers and is polled (the window
     // holds polling until a port is chosen).
-    Comm.StatusIcon = kIconAnswered;
-    StatusPollingHeld = false;
+    Records().Comm.StatusIcon = kIconAnswered;
+    Engine().StatusPollingHeld = false;
     m_main->RefreshLanguage();
     ClearAllRequests();
 
@@ -166,7 +166,7 @@ bool ListsBench::MeasureInWindow() {
             ok = false;
     };
     // The first fill, as after connecting, with the views following.
-    InputTreeStale[0] = true;
+    Engine().InputTreeStale[0] = true;
     parseIn();
     parseOut();
     show();
@@ -192,7 +192,7 @@ bool ListsBench::MeasureInWindow() {
     int lastFilter = 0;
     const std::vector<Case> cases = {
         {"input list, tree emptied and filled again (first fill, reconnection)",
-         [](int) { InputTreeStale[0] = true; },
+         [](int) { Engine().InputTreeStale[0] = true; },
          [&](int) {
              parseIn();
              show();
@@ -235,7 +235,7 @@ bool ListsBench::MeasureInWindow() {
         {"the two lists a language refresh asks for, read in the new language",
          [&](int run) {
              LanguageCode = run % 2 == 0 ? QStringLiteral("ita") : QStringLiteral("eng");
-             InputTreeStale[0] = true;
+             Engine().InputTreeStale[0] = true;
          },
          [&](int) {
              parseIn();
@@ -370,8 +370,8 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
         m_main->Link.TreeViewOutput[i].Clear();
     }
     LinkKind = 0;
-    Comm.TimerInterval = qint16(m_options.timerMs);
-    Comm.ReplyTimeout = 2000;
+    Records().Comm.TimerInterval = qint16(m_options.timerMs);
+    Records().Comm.ReplyTimeout = 2000;
 
     enum Kind { None, Channel, TunerRebuild, TunerInPlace };
     struct Probe {
@@ -393,7 +393,7 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
                              Clock::time_point end) {
         const Kind sent = text.startsWith("GETLISTCHANNEL") ? Channel
                           : text.startsWith("GETLISTTUNER")
-                              ? (InputTreeStale[0] ? TunerRebuild : TunerInPlace)
+                              ? (Engine().InputTreeStale[0] ? TunerRebuild : TunerInPlace)
                               : None;
         if (p.steering && valid && p.lastSent != None && sent != None) {
             p.gapMs[p.lastSent].push_back(msBetween(end, at));
@@ -413,19 +413,19 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
         p.lastTickAt = now;
         ++p.ticks;
         const int before = p.stateAfterLastTick;
-        p.stateAfterLastTick = Comm.CommandState;
+        p.stateAfterLastTick = Records().Comm.CommandState;
         if (!p.steering || before != state::Idle)
             return;
         // A list was taken on this tick: the other one is raised at once and the cursor goes to its slot, so
         // it waits for the dispatcher the moment this one ends. Every other input list starts from an emptied
         // tree.
-        if (Comm.CommandState == state::GetListChannel) {
-            InputTreeStale[0] = (p.tunerLists++ % 2) == 0;
-            RequestGetListTuner[0] = true;
-            RequestCursor = 7;
-        } else if (Comm.CommandState == state::GetListTuner) {
-            RequestGetListChannel[0] = true;
-            RequestCursor = 6;
+        if (Records().Comm.CommandState == state::GetListChannel) {
+            Engine().InputTreeStale[0] = (p.tunerLists++ % 2) == 0;
+            Engine().RequestGetListTuner[0] = true;
+            Engine().RequestCursor = 7;
+        } else if (Records().Comm.CommandState == state::GetListTuner) {
+            Engine().RequestGetListChannel[0] = true;
+            Engine().RequestCursor = 6;
         }
     });
     m_main->TimerSerial.start(m_options.timerMs);
@@ -435,8 +435,8 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
     const ServiceTree &output = m_main->Link.TreeViewOutput[0];
     if (!runUntil(
             [&] {
-                return !Device.DeviceSerial.isEmpty() && input.Count() == n + 1 && output.Count() == n + 1 &&
-                       Comm.CommandState == state::Idle && input.Item(2).Image == kIconTelevision;
+                return !Records().Device.DeviceSerial.isEmpty() && input.Count() == n + 1 && output.Count() == n + 1 &&
+                       Records().Comm.CommandState == state::Idle && input.Item(2).Image == kIconTelevision;
             },
             30000)) {
         *error = QStringLiteral("the lists of the box on %1 did not arrive (%2 and %3 nodes)")
@@ -448,13 +448,13 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
     ClearAllRequests();
     p.tickPeriods.clear();
     p.steering = true;
-    RequestGetListChannel[0] = true;
-    RequestCursor = 6;
+    Engine().RequestGetListChannel[0] = true;
+    Engine().RequestCursor = 6;
     const bool done =
         runUntil([&] { return p.samples >= std::size_t(m_options.rounds); }, m_options.rounds * 1000 + 10000);
     p.steering = false;
     ClearAllRequests();
-    runUntil([] { return Comm.CommandState == state::Idle; }, 5000);
+    runUntil([] { return Records().Comm.CommandState == state::Idle; }, 5000);
     if (!done) {
         *error =
             QStringLiteral("only %1 of %2 list exchanges completed").arg(p.samples).arg(m_options.rounds);

@@ -54,9 +54,9 @@ QString g_passwordAsRead;
 std::vector<Key> keyTable() {
     auto fixed = [](const char *v) { return [v] { return QString::fromLatin1(v); }; };
     std::vector<Key> k;
-    k.push_back({"serial", "port", Kind::Int16, fixed("0"), &Comm.ComPort, nullptr, nullptr, 0, 16});
-    k.push_back({"serial", "timer", Kind::Int16, fixed("5"), &Comm.TimerInterval, nullptr, nullptr, 5, 1000});
-    k.push_back({"serial", "timeout", Kind::Int16, fixed("2000"), &Comm.ReplyTimeout, nullptr, nullptr, 1000, 30000});
+    k.push_back({"serial", "port", Kind::Int16, fixed("0"), &Records().Comm.ComPort, nullptr, nullptr, 0, 16});
+    k.push_back({"serial", "timer", Kind::Int16, fixed("5"), &Records().Comm.TimerInterval, nullptr, nullptr, 5, 1000});
+    k.push_back({"serial", "timeout", Kind::Int16, fixed("2000"), &Records().Comm.ReplyTimeout, nullptr, nullptr, 1000, 30000});
     k.push_back({"config", "language", Kind::Language, [] { return LanguageCode; }, nullptr, nullptr, &LanguageCode});
     k.push_back({"config", "languageselect", Kind::Int16, fixed("1"), &ShowLanguageWizard});
     k.push_back({"config", "splash", Kind::Int16, fixed("1"), &ShowSplash});
@@ -73,7 +73,7 @@ std::vector<Key> keyTable() {
     };
     const char *inputSections[2] = {"input a", "input b"};
     for (int i = 0; i < 2; ++i) {
-        InputTuner &in = Device.Inputs[i];
+        InputTuner &in = Records().Device.Inputs[i];
         k.push_back({inputSections[i], "satellite", Kind::Int16, row(&ListRows::Satellite), &in.Sat.SatelliteRow});
         k.push_back({inputSections[i], "transponder", Kind::Int16, row(&ListRows::Transponder), &in.Sat.MuxRow});
         k.push_back({inputSections[i], "region", Kind::Int16, row(&ListRows::Region), &in.Dtt.RegionRow});
@@ -82,17 +82,17 @@ std::vector<Key> keyTable() {
     const char *outputSections[2] = {"terrestrial a", "terrestrial b"};
     for (int i = 0; i < 2; ++i) {
         k.push_back({outputSections[i], "region", Kind::Int16, row(&ListRows::Region),
-                     &Device.Outputs[i].DvbT.RegionRow});
+                     &Records().Device.Outputs[i].DvbT.RegionRow});
         k.push_back({outputSections[i], "channel", Kind::Int16, row(&ListRows::Channel),
-                     &Device.Outputs[i].DvbT.ChannelRow});
+                     &Records().Device.Outputs[i].DvbT.ChannelRow});
     }
     k.push_back({"concentrator", "host", Kind::Text, [] { return Installation().RemoteHost; }, nullptr, nullptr,
-                 &Remote.ServerHost});
-    k.push_back({"concentrator", "port", Kind::Int32, fixed("1978"), nullptr, &Remote.ServerPort});
+                 &Records().Remote.ServerHost});
+    k.push_back({"concentrator", "port", Kind::Int32, fixed("1978"), nullptr, &Records().Remote.ServerPort});
     k.push_back({"concentrator", "user", Kind::Text, [] { return Installation().RemoteUser; }, nullptr, nullptr,
-                 &Remote.ServerUser});
+                 &Records().Remote.ServerUser});
     k.push_back({"concentrator", "password", Kind::Password, [] { return Installation().RemotePassword; }, nullptr,
-                 nullptr, &Remote.ServerPassword});
+                 nullptr, &Records().Remote.ServerPassword});
     return k;
 }
 

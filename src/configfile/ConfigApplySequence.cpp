@@ -46,7 +46,7 @@ quint8 decryptByte(qint16 value) {
 // A box is identified on the link: the engine forgets the box (and its
 // serial) as soon as the port closes or the server connection drops.
 bool linkUsable() {
-    return !Device.DeviceSerial.isEmpty();
+    return !Records().Device.DeviceSerial.isEmpty();
 }
 
 // A poll gives up after the reply time-out and this margin (the engine may
@@ -55,7 +55,7 @@ constexpr int kPollMarginMs = 3000;
 constexpr int kDefaultReplyTimeoutMs = 2000;
 
 int pollLimitMs(double scale) {
-    return (Comm.ReplyTimeout > 0 ? Comm.ReplyTimeout : kDefaultReplyTimeoutMs) +
+    return (Records().Comm.ReplyTimeout > 0 ? Records().Comm.ReplyTimeout : kDefaultReplyTimeoutMs) +
            int(std::lround(kPollMarginMs * scale));
 }
 
@@ -152,15 +152,15 @@ void ConfigApplySequence::lowerRaisedFlags() {
 void ConfigApplySequence::raise(bool &flag, int engineState) {
     if (!m_raised.contains(&flag))
         m_raised.append(&flag);
-    if (flag || (Comm.CommandState == engineState && ChannelIndex == m_ch))
+    if (flag || (Records().Comm.CommandState == engineState && Engine().ChannelIndex == m_ch))
         return; // still pending, or the engine waits for its reply
     // An old lock must not pass for the new tuning: the lock bytes count
     // again only once STATUS has reported them after this raise.
     if (engineState == state::Tuner) {
-        InputTuner &in = Device.Inputs[size_t(m_ch)];
+        InputTuner &in = Records().Device.Inputs[size_t(m_ch)];
         in.Sat.Locked = in.Dtt.Locked = in.Asi.Locked = 0;
     } else if (engineState == state::Channel) {
-        OutputChannel &out = Device.Outputs[size_t(m_ch)];
+        OutputChannel &out = Records().Device.Outputs[size_t(m_ch)];
         out.DvbT.Locked = out.DvbC.Locked = out.DvbS.Locked = out.DvbEth.Locked = 0;
     } else if (engineState == state::SetCamWorkingMode) {
         // The request carries its own copy of the values to send.
@@ -196,7 +196,7 @@ void ConfigApplySequence::waitCycle(int ms, Next next) {
 }
 
 bool ConfigApplySequence::awaitLock(bool locked, Next again) {
-    if (ResultApplyStep == cmdresult::Done && !locked) {
+    if (Engine().ResultApplyStep == cmdresult::Done && !locked) {
         if (!m_lockWaiting) {
             m_lockWaiting = true;
             m_lockClock.start();
@@ -222,7 +222,7 @@ void ConfigApplySequence::poll(const qint32 *result, bool *flag, Next next) {
 // again after each one that does not find the command done; then one more
 // period, after which the step's test reads ResultApplyStep.
 void ConfigApplySequence::commandCycle(int periodMs, bool &flag, int engineState, Next announce, Next done) {
-    ResultApplyStep = 0;
+    Engine().ResultApplyStep = 0;
     raise(flag, engineState);
     announce();
     m_pass = 0;
@@ -232,13 +232,13 @@ void ConfigApplySequence::commandCycle(int periodMs, bool &flag, int engineState
 void ConfigApplySequence::cyclePass(int periodMs, bool &flag, int engineState, Next done) {
     waitCycle(periodMs, [this, periodMs, &flag, engineState, done] {
         ++m_pass;
-        if (ResultApplyStep == cmdresult::Done || m_pass >= configfile::applylimit::CycleRaises) {
+        if (Engine().ResultApplyStep == cmdresult::Done || m_pass >= configfile::applylimit::CycleRaises) {
             waitCycle(periodMs, done);
             return;
         }
         // A command still in the engine's hands keeps its result to come.
-        if (!(flag || (Comm.CommandState == engineState && ChannelIndex == m_ch)))
-            ResultApplyStep = 0;
+        if (!(flag || (Records().Comm.CommandState == engineState && Engine().ChannelIndex == m_ch)))
+            Engine().ResultApplyStep = 0;
         raise(flag, engineState);
         cyclePass(periodMs, flag, engineState, done);
     });
@@ -272,20 +272,20 @@ void ConfigApplySequence::setCell(int index, Cell cell) {
 }
 
 bool ConfigApplySequence::camSlotServed() const {
-    return Device.CamKind == QLatin1String("CAMTWIN") ||
-           (Device.CamKind == QLatin1String("CAM") && m_ch == 0);
+    return Records().Device.CamKind == QLatin1String("CAMTWIN") ||
+           (Records().Device.CamKind == QLatin1String("CAM") && m_ch == 0);
 }
 
 bool ConfigApplySequence::hotelSkipsOutput() const {
-    return Device.HotelMode && !restore();
+    return Records().Device.HotelMode && !restore();
 }
 
 // ---------------------------------------------------------------- 1 input
 
 void ConfigApplySequence::stepInput() {
     const LoadedConfigRecord &c = LoadedConfig;
-    InputTuner &in = Device.Inputs[size_t(m_ch)];
-    switch (inputClassOf(Device.InputKind[size_t(m_ch)])) {
+    InputTuner &in = Records().Device.Inputs[size_t(m_ch)];
+    switch (inputClassOf(Records().Device.InputKind[size_t(m_ch)])) {
     case InputClass::Satellite:
         // Halves to even, as the box's own tools round.
         in.Sat.NewFrequency = qint32(std::nearbyint(double(c.InputFrequency)));
@@ -304,18 +304,18 @@ void ConfigApplySequence::stepInput() {
     }
     setInputIcon(kIconStepBusy);
     commandCycle(
-        configfile::applytiming::InputPeriodMs, RequestTuner[size_t(m_ch)], state::Tuner,
+        configfile::applytiming::InputPeriodMs, Engine().RequestTuner[size_t(m_ch)], state::Tuner,
         [this] { setStatus(Txt(configfile::text::SendTuner) + kDots); }, [this] { inputTest(); });
 }
 
 void ConfigApplySequence::inputTest() {
-    const InputTuner &t = Device.Inputs[size_t(m_ch)];
+    const InputTuner &t = Records().Device.Inputs[size_t(m_ch)];
     const bool locked = t.Sat.Locked == 1 || t.Dtt.Locked == 1 || t.Asi.Locked == 1;
     // The raise cleared the lock bytes: the new tuning's lock comes with a
     // later STATUS of this input.
     if (awaitLock(locked, [this] { inputTest(); }))
         return;
-    if (ResultApplyStep == cmdresult::Done && locked) {
+    if (Engine().ResultApplyStep == cmdresult::Done && locked) {
         setInputIcon(kIconStepDone);
         appendStatus(kOk);
         stepOutput();
@@ -334,14 +334,14 @@ void ConfigApplySequence::stepOutput() {
     if (hotelSkipsOutput()) {
         // The hotel box keeps its RF settings unless asked to restore them;
         // the lock test still has to pass.
-        ResultApplyStep = cmdresult::Done;
+        Engine().ResultApplyStep = cmdresult::Done;
         outputTest();
         return;
     }
     wait(configfile::applytiming::SettlePauseMs, [this] {
         const LoadedConfigRecord &c = LoadedConfig;
-        OutputChannel &out = Device.Outputs[size_t(m_ch)];
-        switch (outputClassOf(Device.OutputKind[size_t(m_ch)])) {
+        OutputChannel &out = Records().Device.Outputs[size_t(m_ch)];
+        switch (outputClassOf(Records().Device.OutputKind[size_t(m_ch)])) {
         case OutputClass::DvbT:
             out.DvbT.Frequency = c.OutputFrequency[0];
             out.DvbT.ChannelName = c.OutputChannelName[0];
@@ -381,20 +381,20 @@ void ConfigApplySequence::stepOutput() {
         setOutputIcon(kIconStepBusy);
         // CHANNEL is one request for the box, built from output A's record.
         commandCycle(
-            configfile::applytiming::OutputPeriodMs, RequestChannel, state::Channel,
+            configfile::applytiming::OutputPeriodMs, Engine().RequestChannel, state::Channel,
             [this] { setStatus(Txt(configfile::text::SendChannel) + kDots); }, [this] { outputTest(); });
     });
 }
 
 void ConfigApplySequence::outputTest() {
-    const OutputChannel &o = Device.Outputs[size_t(m_ch)];
+    const OutputChannel &o = Records().Device.Outputs[size_t(m_ch)];
     const bool locked =
         o.DvbT.Locked == 1 || o.DvbC.Locked == 1 || o.DvbS.Locked == 1 || o.DvbEth.Locked == 1;
     // The lock of the new output comes with a later STATUS of its channel
     // (on a two-input box every other one).
     if (awaitLock(locked, [this] { outputTest(); }))
         return;
-    if (ResultApplyStep != cmdresult::Done || !locked) {
+    if (Engine().ResultApplyStep != cmdresult::Done || !locked) {
         setOutputIcon(kIconStepFailed);
         appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
         fail(Txt(configfile::text::SendChannel));
@@ -418,8 +418,8 @@ void ConfigApplySequence::stepReset() {
         end();
         return;
     }
-    ResultApplyStep = 0;
-    raise(RequestServiceReset[size_t(m_ch)], state::ServiceReset);
+    Engine().ResultApplyStep = 0;
+    raise(Engine().RequestServiceReset[size_t(m_ch)], state::ServiceReset);
     setStatus(Txt(configfile::text::ResetOutputList) + QLatin1Char('.'));
     m_counter = 0;
     resetPass();
@@ -427,11 +427,11 @@ void ConfigApplySequence::stepReset() {
 
 void ConfigApplySequence::resetPass() {
     waitCycle(configfile::applytiming::ResetPeriodMs, [this] {
-        bool leave = ResultApplyStep == cmdresult::Done;
+        bool leave = Engine().ResultApplyStep == cmdresult::Done;
         if (!leave) {
-            bool &flag = RequestServiceReset[size_t(m_ch)];
-            if (!(flag || (Comm.CommandState == state::ServiceReset && ChannelIndex == m_ch)))
-                ResultApplyStep = 0;
+            bool &flag = Engine().RequestServiceReset[size_t(m_ch)];
+            if (!(flag || (Records().Comm.CommandState == state::ServiceReset && Engine().ChannelIndex == m_ch)))
+                Engine().ResultApplyStep = 0;
             raise(flag, state::ServiceReset);
             leave = ++m_counter >= configfile::applylimit::ResetFailures;
         }
@@ -441,7 +441,7 @@ void ConfigApplySequence::resetPass() {
         }
         // The last raise may still be answered during this pause.
         wait(configfile::applytiming::SettlePauseMs, [this] {
-            if (ResultApplyStep != cmdresult::Done) {
+            if (Engine().ResultApplyStep != cmdresult::Done) {
                 appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
                 fail(Txt(configfile::text::ResetOutputList));
                 m_error = true;
@@ -456,8 +456,8 @@ void ConfigApplySequence::resetPass() {
 // ---------------------------------------------------------------- 4 service list of the input
 
 void ConfigApplySequence::stepList() {
-    ResultServiceList = 0;
-    raise(RequestGetListTuner[size_t(m_ch)], state::GetListTuner);
+    Engine().ResultServiceList = 0;
+    raise(Engine().RequestGetListTuner[size_t(m_ch)], state::GetListTuner);
     setStatus(Txt(configfile::text::WaitingServiceList) + kDots);
     m_counter = 0;
     listPass();
@@ -465,7 +465,7 @@ void ConfigApplySequence::stepList() {
 
 void ConfigApplySequence::listPass() {
     waitCycle(configfile::applytiming::ListPeriodMs, [this] {
-        const qint32 r = ResultServiceList;
+        const qint32 r = Engine().ResultServiceList;
         if (r == 1) {
             appendStatus(kOk);
             stepServices();
@@ -480,9 +480,9 @@ void ConfigApplySequence::listPass() {
             end();
             return;
         }
-        bool &flag = RequestGetListTuner[size_t(m_ch)];
-        if (!(flag || (Comm.CommandState == state::GetListTuner && ChannelIndex == m_ch)))
-            ResultServiceList = 0;
+        bool &flag = Engine().RequestGetListTuner[size_t(m_ch)];
+        if (!(flag || (Records().Comm.CommandState == state::GetListTuner && Engine().ChannelIndex == m_ch)))
+            Engine().ResultServiceList = 0;
         raise(flag, state::GetListTuner);
         listPass();
     });
@@ -507,20 +507,20 @@ void ConfigApplySequence::sendService() {
         const size_t ch = size_t(m_ch);
         setStatus(Txt(configfile::text::AddService) + QStringLiteral(" : ") + QString::number(s.ServiceId) +
                   kDots);
-        ResultServiceAdd = 0;
-        ServiceIdToAdd[ch] = QString::number(s.ServiceId);
-        ServiceChannel[ch] = s.Channel;
-        ServiceDecrypt[ch] = decryptByte(s.Decrypt);
+        Engine().ResultServiceAdd = 0;
+        Records().ServiceIdToAdd[ch] = QString::number(s.ServiceId);
+        Records().ServiceChannel[ch] = s.Channel;
+        Records().ServiceDecrypt[ch] = decryptByte(s.Decrypt);
         // The file holds line-up positions; the box takes a hotel position
         // as the index within the part of the line-up that the input owns.
-        ServicePosition[ch] =
-            Device.HotelMode ? qint16(s.Order - HotelPartOf(m_ch, configfile::outputOfChannel(m_ch)).first)
+        Records().ServicePosition[ch] =
+            Records().Device.HotelMode ? qint16(s.Order - HotelPartOf(m_ch, configfile::outputOfChannel(m_ch)).first)
                              : s.Order;
-        ServiceParental[ch] = s.Rating;
-        AddPending[ch] = s.Channel != 0;
-        raise(RequestServiceAdd[ch], state::ServiceAdd);
-        poll(&ResultServiceAdd, &RequestServiceAdd[ch], [this] {
-            const qint32 r = ResultServiceAdd;
+        Records().ServiceParental[ch] = s.Rating;
+        Records().AddPending[ch] = s.Channel != 0;
+        raise(Engine().RequestServiceAdd[ch], state::ServiceAdd);
+        poll(&Engine().ResultServiceAdd, &Engine().RequestServiceAdd[ch], [this] {
+            const qint32 r = Engine().ResultServiceAdd;
             if (r == cmdresult::Done) {
                 appendStatus(kOk);
                 setCell(m_entry, Cell::Added);
@@ -549,20 +549,20 @@ void ConfigApplySequence::sendService() {
 // ---------------------------------------------------------------- 6 hotel LCN table
 
 void ConfigApplySequence::stepLcnTable() {
-    if (!(Device.HotelMode && restore())) {
+    if (!(Records().Device.HotelMode && restore())) {
         stepAudio();
         return;
     }
     wait(configfile::applytiming::EntryPauseMs, [this] {
         setStatus(Txt(configfile::text::SendLcnTable) + kDots);
-        ResultApplyStep = 0;
+        Engine().ResultApplyStep = 0;
         // The table covers the whole output list: the positions of the
         // other input (a two-input box outside the "REMULTIPLEXER" mode
         // shares one line-up) keep the LCNs the box last listed, and this
         // input's part takes the file's.
         const int list = configfile::outputOfChannel(m_ch);
         const HotelPart part = HotelPartOf(m_ch, list);
-        const bool shared = Device.TwinInput && Device.DeviceMode != QLatin1String("REMULTIPLEXER");
+        const bool shared = Records().Device.TwinInput && Records().Device.DeviceMode != QLatin1String("REMULTIPLEXER");
         const auto ownPosition = [&](int k) {
             if (!shared)
                 return true;
@@ -575,18 +575,18 @@ void ConfigApplySequence::stepLcnTable() {
             return false;
         };
         for (int k = 0; k < configfile::applylimit::LcnPositions; ++k)
-            LcnTable[size_t(k)] =
-                ownPosition(k) ? 0 : qint16(Device.HotelLcnTable[size_t(list)][size_t(k)].Lcn);
+            Records().LcnTable[size_t(k)] =
+                ownPosition(k) ? 0 : qint16(Records().Device.HotelLcnTable[size_t(list)][size_t(k)].Lcn);
         if (!listEmpty(LoadedConfig.Services)) {
             for (const ConfigService &e : LoadedConfig.Services) {
                 // A position outside the table's sixteen places has no LCN to restore.
                 if (e.Order >= 0 && e.Order < configfile::applylimit::LcnPositions && ownPosition(e.Order))
-                    LcnTable[size_t(e.Order)] = e.Channel;
+                    Records().LcnTable[size_t(e.Order)] = e.Channel;
             }
         }
-        raise(RequestServiceAddLcnTable[size_t(m_ch)], state::ServiceAddLcnTable);
-        poll(&ResultApplyStep, &RequestServiceAddLcnTable[size_t(m_ch)], [this] {
-            if (ResultApplyStep == cmdresult::Done) {
+        raise(Engine().RequestServiceAddLcnTable[size_t(m_ch)], state::ServiceAddLcnTable);
+        poll(&Engine().ResultApplyStep, &Engine().RequestServiceAddLcnTable[size_t(m_ch)], [this] {
+            if (Engine().ResultApplyStep == cmdresult::Done) {
                 appendStatus(kOk);
             } else {
                 appendStatus(Txt(configfile::text::Error) + QStringLiteral(" !!!"));
@@ -618,12 +618,12 @@ void ConfigApplySequence::sendAudio() {
         const ConfigAudioEntry &a = LoadedConfig.AudioDecrypt.at(m_entry);
         setStatus(Txt(configfile::text::AddService) + QStringLiteral(" : ") + QString::number(a.ServiceId) +
                   kDots);
-        ResultServiceAddAudio = 0;
-        CamAudioService = QString::number(a.ServiceId);
-        CamAudioMask = a.Mask;
-        raise(RequestServiceAddAudio[size_t(m_ch)], state::ServiceAddAudio);
-        poll(&ResultServiceAddAudio, &RequestServiceAddAudio[size_t(m_ch)], [this] {
-            if (ResultServiceAddAudio == cmdresult::Done) {
+        Engine().ResultServiceAddAudio = 0;
+        Records().CamAudioService = QString::number(a.ServiceId);
+        Records().CamAudioMask = a.Mask;
+        raise(Engine().RequestServiceAddAudio[size_t(m_ch)], state::ServiceAddAudio);
+        poll(&Engine().ResultServiceAddAudio, &Engine().RequestServiceAddAudio[size_t(m_ch)], [this] {
+            if (Engine().ResultServiceAddAudio == cmdresult::Done) {
                 appendStatus(kOk);
             } else if (m_counter < configfile::applylimit::EntryRetries) {
                 ++m_counter;
@@ -643,7 +643,7 @@ void ConfigApplySequence::sendAudio() {
 // ---------------------------------------------------------------- 8 NIT
 
 void ConfigApplySequence::stepNit() {
-    const bool generator = VersionAtLeast(Device.FirmwareVersion, configfile::kNitGeneratorFirmware);
+    const bool generator = VersionAtLeast(Records().Device.FirmwareVersion, configfile::kNitGeneratorFirmware);
     if (!(restore() || generator)) {
         stepCamMode();
         return;
@@ -659,14 +659,14 @@ void ConfigApplySequence::stepNit() {
     }
     const size_t ch = size_t(m_ch);
     if (generator) {
-        NitGeneratorSettings &g = Device.NitGenerator[ch];
+        NitGeneratorSettings &g = Records().Device.NitGenerator[ch];
         g.NewOriginalNetworkId = c.OriginalNetworkId;
         g.NewTransportStreamId = c.TransportId;
         g.NewNetworkId = c.NetworkId;
         g.NewPrivateData = c.PrivateData;
         g.NewNetworkName = c.NetworkName;
     } else {
-        NitSettings &n = Device.Nit[ch];
+        NitSettings &n = Records().Device.Nit[ch];
         n.NewNetworkIdReplace = c.NetworkIdReplace;
         n.NewNetworkId = c.NetworkId;
         n.NewTransportIdReplace = c.TransportIdReplace;
@@ -674,7 +674,7 @@ void ConfigApplySequence::stepNit() {
         n.NewNetworkName = c.NetworkName;
     }
     commandCycle(
-        configfile::applytiming::SettingsPeriodMs, RequestSetNit[size_t(m_ch)], state::SetNit,
+        configfile::applytiming::SettingsPeriodMs, Engine().RequestSetNit[size_t(m_ch)], state::SetNit,
         [this] { setStatus(Txt(configfile::text::SendNit) + kDots); },
         [this] {
             reportSettingsResult(Txt(configfile::text::SendNit));
@@ -697,7 +697,7 @@ void ConfigApplySequence::stepCamMode() {
             end();
             return;
         }
-        CamModule &cam = Device.Cams[size_t(m_ch)];
+        CamModule &cam = Records().Device.Cams[size_t(m_ch)];
         cam.Mode = c.CamMode;
         cam.Monitor = c.CamMonitor;
         cam.TimeoutTimer = c.CamTimeoutTimer;
@@ -705,7 +705,7 @@ void ConfigApplySequence::stepCamMode() {
         cam.PmtToCaPmtDelay = c.CamPmtToCaPmtDelay;
         cam.CaPmtToCaPmtDelay = c.CamCaPmtToCaPmtDelay;
         commandCycle(
-            configfile::applytiming::SettingsPeriodMs, RequestSetCamWorkingMode[size_t(m_ch)],
+            configfile::applytiming::SettingsPeriodMs, Engine().RequestSetCamWorkingMode[size_t(m_ch)],
             state::SetCamWorkingMode, [this] { setStatus(Txt(configfile::text::SendCamMode) + kDots); },
             [this] {
                 reportSettingsResult(Txt(configfile::text::SendCamMode));
@@ -716,7 +716,7 @@ void ConfigApplySequence::stepCamMode() {
 
 // The outcome of a NIT or CAM settings step on the status line.
 void ConfigApplySequence::reportSettingsResult(const QString &step) {
-    if (ResultApplyStep == cmdresult::Done) {
+    if (Engine().ResultApplyStep == cmdresult::Done) {
         appendStatus(QStringLiteral("OK"));
     } else {
         appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));

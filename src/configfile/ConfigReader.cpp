@@ -381,9 +381,9 @@ bool HotelLayout(const ConfigSource &s) {
 }
 
 bool DecryptAllowed(int o) {
-    if (!Device.TwinInput)
+    if (!Records().Device.TwinInput)
         return true;
-    return Device.CamKind == QLatin1String("CAMTWIN") || (Device.CamKind == QLatin1String("CAM") && o == 0);
+    return Records().Device.CamKind == QLatin1String("CAMTWIN") || (Records().Device.CamKind == QLatin1String("CAM") && o == 0);
 }
 
 QList<ConfigService> ReadServiceEntries(const ConfigSource &s, bool hotelLayout, bool decryptAllowed,
@@ -464,8 +464,8 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
     countCutLine(s, rec);
     Reader r(s, rec);
     const bool hotel = HotelLayout(s);
-    const InputTuner &in = Device.Inputs[size_t(i)];
-    switch (inputLetter(Device.InputKind[size_t(i)])) {
+    const InputTuner &in = Records().Device.Inputs[size_t(i)];
+    switch (inputLetter(Records().Device.InputKind[size_t(i)])) {
     case 's': {
         // The satellite frequency is whole MHz: no "." to translate.
         r.single(kIn, "frequency", float(in.Sat.Frequency), &rec.InputFrequency, false);
@@ -503,12 +503,12 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
         break;
     }
 
-    const OutputChannel &out = Device.Outputs[size_t(o)];
-    const OutputChannel &outA = Device.Outputs[0];
-    const OutputChannel &outB = Device.Outputs[1];
-    const char kind = outputLetter(Device.OutputKind[size_t(o)]);
+    const OutputChannel &out = Records().Device.Outputs[size_t(o)];
+    const OutputChannel &outA = Records().Device.Outputs[0];
+    const OutputChannel &outB = Records().Device.Outputs[1];
+    const char kind = outputLetter(Records().Device.OutputKind[size_t(o)]);
     // A two-input box with tab B takes DVB-T and DVB-C values from the box.
-    const bool twinRule = Device.TwinInput && o != 0 && (kind == 't' || kind == 'c');
+    const bool twinRule = Records().Device.TwinInput && o != 0 && (kind == 't' || kind == 'c');
     if (twinRule && kind == 't') {
         rec.OutputFrequency = {outA.DvbT.Frequency, outB.DvbT.Frequency};
         for (size_t k = 0; k < 2; ++k)
@@ -558,24 +558,24 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
     }
 
     rec.Services = ReadServiceEntries(s, hotel, DecryptAllowed(o), rec,
-                                      Device.HotelMode ? HotelPartOf(i, outputOfChannel(i)) : HotelPart{});
+                                      Records().Device.HotelMode ? HotelPartOf(i, outputOfChannel(i)) : HotelPart{});
 
     // The NIT values take the bounds of the NIT dialogs.
     rec.NitUnreported = s.unreported(kUnreportedNit);
     rec.CamSettingsUnreported = s.unreported(kUnreportedCam);
     const QString netId = QStringLiteral("networkid");
     const QString tsId = QStringLiteral("transportid");
-    if (!VersionAtLeast(Device.FirmwareVersion, kNitGeneratorFirmware)) {
-        const NitSettings &nit = Device.Nit[size_t(i)];
+    if (!VersionAtLeast(Records().Device.FirmwareVersion, kNitGeneratorFirmware)) {
+        const NitSettings &nit = Records().Device.Nit[size_t(i)];
         r.whole(netId, "state", nit.NetworkIdReplace, &rec.NetworkIdReplace, 0, 1);
         r.whole(netId, "value", nit.NetworkId, &rec.NetworkId, 0, kMaxNitId);
         r.whole(tsId, "state", nit.TransportIdReplace, &rec.TransportIdReplace, 0, 1);
         r.whole(tsId, "value", nit.TransportId, &rec.TransportId, 0, kMaxNitId);
-        if (VersionNumber(Device.FirmwareVersion) > kNetworkNameFirmware)
+        if (VersionNumber(Records().Device.FirmwareVersion) > kNetworkNameFirmware)
             rec.NetworkName =
                 r.wireText(QStringLiteral("networkname"), "value", nit.NetworkName, kMaxNetworkNameLength);
     } else {
-        const NitGeneratorSettings &g = Device.NitGenerator[size_t(i)];
+        const NitGeneratorSettings &g = Records().Device.NitGenerator[size_t(i)];
         r.whole(QStringLiteral("originalnetworkid"), "value", g.OriginalNetworkId, &rec.OriginalNetworkId, 0,
                 kMaxNitId);
         r.whole(tsId, "value", g.TransportStreamId, &rec.TransportId, 0, kMaxNitId);
@@ -629,7 +629,7 @@ InfoKinds ReadConfigForInfo(const ConfigSource &s, int o, LoadedConfigRecord &re
         r.whole(kIn, "oscillator", quint8(0), &rec.InputOscillator);
     }
 
-    const OutputChannel &out = Device.Outputs[size_t(o)];
+    const OutputChannel &out = Records().Device.Outputs[size_t(o)];
     const QString outFreq = s.value(kOut, QStringLiteral("frequency"), QString());
     if (!outFreq.contains(QLatin1Char('.'))) {
         kinds.ModulatorType = QStringLiteral("DVB-ETH");

@@ -35,13 +35,13 @@ private:
 };
 
 bool camCondition(int p) {
-    return Device.CamKind == QLatin1String("CAMTWIN") || (Device.CamKind == QLatin1String("CAM") && p == 0);
+    return Records().Device.CamKind == QLatin1String("CAMTWIN") || (Records().Device.CamKind == QLatin1String("CAM") && p == 0);
 }
 
 } // namespace
 
 int outputOfChannel(int p) {
-    return Device.DeviceMode == QLatin1String("REMULTIPLEXER") ? p : 0;
+    return Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER") ? p : 0;
 }
 
 QString MacText(const std::array<qint16, 6> &mac) {
@@ -67,7 +67,7 @@ QString fileFrequency(float mhz) {
 
 int SaveRefusal(int p, const RoutedServiceList &routed) {
     (void)p;
-    if (Device.DeviceSerial.isEmpty())
+    if (Records().Device.DeviceSerial.isEmpty())
         return text::NoBoxIdentified;
     if (!routed.Complete)
         return text::ListIncomplete;
@@ -80,18 +80,18 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
         return QString();
     }
     const int o = outputOfChannel(p);
-    const bool hotel = Device.HotelMode;
+    const bool hotel = Records().Device.HotelMode;
     IniText f;
 
     // Settings the box has not reported since it was identified are left
     // out: the records hold no value of the box there, and a file must not
     // make Apply send what the box never had. The table says which ones, so
     // that a reader tells them from a file that was cut short.
-    const bool generator = VersionAtLeast(Device.FirmwareVersion, kNitGeneratorFirmware);
+    const bool generator = VersionAtLeast(Records().Device.FirmwareVersion, kNitGeneratorFirmware);
     const bool nitReported =
-        generator ? Device.NitGenerator[size_t(p)].Reported : Device.Nit[size_t(p)].Reported;
+        generator ? Records().Device.NitGenerator[size_t(p)].Reported : Records().Device.Nit[size_t(p)].Reported;
     const bool camSettings = camCondition(p);
-    const bool camReported = Device.Cams[size_t(p)].WorkingModeReported;
+    const bool camReported = Records().Device.Cams[size_t(p)].WorkingModeReported;
     QStringList unreported;
     if (!nitReported)
         unreported << QLatin1String(kUnreportedNit);
@@ -103,10 +103,10 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
     if (!unreported.isEmpty())
         f.key(kUnreportedKey, unreported.join(QStringLiteral(", ")));
     f.section("parentalcontrol");
-    f.key("value", Device.ParentalControl ? QStringLiteral("1") : QStringLiteral("0"));
+    f.key("value", Records().Device.ParentalControl ? QStringLiteral("1") : QStringLiteral("0"));
 
-    const InputTuner &in = Device.Inputs[size_t(p)];
-    switch (inputLetter(Device.InputKind[size_t(p)])) {
+    const InputTuner &in = Records().Device.Inputs[size_t(p)];
+    switch (inputLetter(Records().Device.InputKind[size_t(p)])) {
     case 's':
         f.section("input");
         f.key("frequency", in.Sat.Frequency);
@@ -124,8 +124,8 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
         break;
     }
 
-    const OutputChannel &out = Device.Outputs[size_t(o)];
-    switch (outputLetter(Device.OutputKind[size_t(o)])) {
+    const OutputChannel &out = Records().Device.Outputs[size_t(o)];
+    switch (outputLetter(Records().Device.OutputKind[size_t(o)])) {
     case 't':
         f.section("output");
         f.key("frequency", fileFrequency(out.DvbT.Frequency));
@@ -168,7 +168,7 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
 
     // Services of channel p, in the order of the output list, from the
     // records the list parser kept (never from the tree's node texts).
-    const bool freeCam = Device.CamKind == QLatin1String("FREE");
+    const bool freeCam = Records().Device.CamKind == QLatin1String("FREE");
     int n = 1;
     for (const RoutedService &s : routed.All()) {
         if (s.Input != p)
@@ -187,19 +187,19 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
     }
 
     if (nitReported && !generator) {
-        const NitSettings &nit = Device.Nit[size_t(p)];
+        const NitSettings &nit = Records().Device.Nit[size_t(p)];
         f.section("networkid");
         f.key("state", hotel ? 1 : int(nit.NetworkIdReplace));
         f.key("value", nit.NetworkId);
         f.section("transportid");
         f.key("state", hotel ? 1 : int(nit.TransportIdReplace));
         f.key("value", nit.TransportId);
-        if (VersionNumber(Device.FirmwareVersion) > kNetworkNameFirmware) {
+        if (VersionNumber(Records().Device.FirmwareVersion) > kNetworkNameFirmware) {
             f.section("networkname");
             f.key("value", nit.NetworkName);
         }
     } else if (nitReported) {
-        const NitGeneratorSettings &g = Device.NitGenerator[size_t(p)];
+        const NitGeneratorSettings &g = Records().Device.NitGenerator[size_t(p)];
         f.section("originalnetworkid");
         f.key("value", g.OriginalNetworkId);
         f.section("transportid");
@@ -213,7 +213,7 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
     }
 
     if (camSettings) {
-        const CamModule &cam = Device.Cams[size_t(p)];
+        const CamModule &cam = Records().Device.Cams[size_t(p)];
         if (camReported) {
             f.section("camconfig");
             f.key("mode", cam.Mode);

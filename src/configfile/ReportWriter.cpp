@@ -68,12 +68,12 @@ void banner(Report &r) {
     r.add(QStringLiteral("#### QVX Devizorevoride Report") + QString(46, QLatin1Char(' ')) +
           QStringLiteral("####"));
     r.add(blankLine);
-    r.add(QStringLiteral("#### Hardware Version: ") + Device.HardwareVersion + QString(49, QLatin1Char(' ')) +
+    r.add(QStringLiteral("#### Hardware Version: ") + Records().Device.HardwareVersion + QString(49, QLatin1Char(' ')) +
           QStringLiteral("####"));
-    r.add(QStringLiteral("#### Software Version: ") + Device.FirmwareVersion + QString(49, QLatin1Char(' ')) +
+    r.add(QStringLiteral("#### Software Version: ") + Records().Device.FirmwareVersion + QString(49, QLatin1Char(' ')) +
           QStringLiteral("####"));
     r.add(blankLine);
-    r.add(QStringLiteral("#### Serial: ") + Device.DeviceSerial + QString(58, QLatin1Char(' ')) +
+    r.add(QStringLiteral("#### Serial: ") + Records().Device.DeviceSerial + QString(58, QLatin1Char(' ')) +
           QStringLiteral("####"));
     r.add(blankLine);
     r.add(hashes);
@@ -82,8 +82,8 @@ void banner(Report &r) {
 }
 
 void inputSection(Report &r, int i) {
-    const InputTuner &in = Device.Inputs[size_t(i)];
-    switch (inputLetter(Device.InputKind[size_t(i)])) {
+    const InputTuner &in = Records().Device.Inputs[size_t(i)];
+    switch (inputLetter(Records().Device.InputKind[size_t(i)])) {
     case 's': {
         r.heading(text::SatInput, i);
         r.add(QString());
@@ -94,7 +94,7 @@ void inputSection(Report &r, int i) {
                                                   : pol == 1 ? text::Horizontal
                                                              : text::NoLnbPower));
         r.param(Txt(text::Tone), enabledText(codes::toneOn(in.Sat.ToneDiseqc)));
-        if (VersionNumber(Device.FirmwareVersion) > kDiseqcFirmware) {
+        if (VersionNumber(Records().Device.FirmwareVersion) > kDiseqcFirmware) {
             const int port = RotateByteRight(in.Sat.ToneDiseqc, 4) & 0x07;
             r.param(QStringLiteral("DiSEqC"), port >= 1 && port <= 4
                                                   ? QString(QLatin1Char(char('A' + port - 1)))
@@ -136,8 +136,8 @@ QString occupiedBand(const QString &label, Table table, int rolloffCode, int sym
 }
 
 void outputSection(Report &r, int o, const QString &rolloffLabel) {
-    const OutputChannel &out = Device.Outputs[size_t(o)];
-    switch (outputLetter(Device.OutputKind[size_t(o)])) {
+    const OutputChannel &out = Records().Device.Outputs[size_t(o)];
+    switch (outputLetter(Records().Device.OutputKind[size_t(o)])) {
     case 't':
         r.heading(text::DvbTOutput, o);
         r.add(QString());
@@ -201,19 +201,19 @@ void outputSection(Report &r, int o, const QString &rolloffLabel) {
     }
 
     // Network identifiers.
-    if (!VersionAtLeast(Device.FirmwareVersion, kNitGeneratorFirmware)) {
-        const NitSettings &nit = Device.Nit[size_t(o)];
-        const bool hotel = Device.HotelMode;
+    if (!VersionAtLeast(Records().Device.FirmwareVersion, kNitGeneratorFirmware)) {
+        const NitSettings &nit = Records().Device.Nit[size_t(o)];
+        const bool hotel = Records().Device.HotelMode;
         r.param(QStringLiteral("Network ID"), hotel || nit.NetworkIdReplace != 0
                                                   ? QString::number(nit.NetworkId)
                                                   : QStringLiteral("Bypass"));
         r.param(QStringLiteral("Transport ID"), hotel || nit.TransportIdReplace != 0
                                                     ? QString::number(nit.TransportId)
                                                     : QStringLiteral("Bypass"));
-        if (VersionNumber(Device.FirmwareVersion) > kNetworkNameFirmware)
+        if (VersionNumber(Records().Device.FirmwareVersion) > kNetworkNameFirmware)
             r.param(QStringLiteral("Network Name"), nit.NetworkName);
     } else {
-        const NitGeneratorSettings &g = Device.NitGenerator[size_t(o)];
+        const NitGeneratorSettings &g = Records().Device.NitGenerator[size_t(o)];
         r.param(QStringLiteral("Original Network ID"), QString::number(g.OriginalNetworkId));
         r.param(QStringLiteral("Transport ID"), QString::number(g.TransportStreamId));
         r.param(QStringLiteral("Network ID"), QString::number(g.NetworkId));
@@ -225,12 +225,12 @@ void outputSection(Report &r, int o, const QString &rolloffLabel) {
 void serviceLines(Report &r, int o, const RoutedServiceList *routed) {
     if (!routed)
         return;
-    const bool freeCam = Device.CamKind == QLatin1String("FREE");
+    const bool freeCam = Records().Device.CamKind == QLatin1String("FREE");
     int ordinal = 0;
     // In hotel mode one line for each position of the list, a free one with
     // the service id 0.
     const QList<RoutedService> &lines =
-        Device.HotelMode && !routed->LineUp().isEmpty() ? routed->LineUp() : routed->All();
+        Records().Device.HotelMode && !routed->LineUp().isEmpty() ? routed->LineUp() : routed->All();
     for (const RoutedService &s : lines) {
         if (o == 1 && s.Input != 1)
             continue;
@@ -240,7 +240,7 @@ void serviceLines(Report &r, int o, const RoutedServiceList *routed) {
                << (s.Lcn != 0 ? QStringLiteral("LCN: ") + QString::number(s.Lcn)
                               : QString(4, QLatin1Char(' ')))
                << QString() << QStringLiteral("Name: ") + RoutedServiceName(s);
-        if (Device.ParentalControl && s.Age != 0)
+        if (Records().Device.ParentalControl && s.Age != 0)
             fields << QString() << QStringLiteral("Parental Age: ") + QString::number(s.Age);
         r.add(fields.join(QLatin1Char('\t')));
     }
@@ -252,7 +252,7 @@ QStringList BuildReportLines(const std::array<const RoutedServiceList *, 2> &rou
                              const std::array<QString, 2> &rolloff) {
     Report r;
     banner(r);
-    const bool inputB = Device.InputKind[1] != QLatin1String("NONE");
+    const bool inputB = Records().Device.InputKind[1] != QLatin1String("NONE");
     inputSection(r, 0);
     r.add(QString());
     if (inputB)
@@ -264,7 +264,7 @@ QStringList BuildReportLines(const std::array<const RoutedServiceList *, 2> &rou
     r.add(QString());
     serviceLines(r, 0, routed[0]);
     r.add(QString());
-    if (Device.DeviceMode == QLatin1String("REMULTIPLEXER") && inputB) {
+    if (Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER") && inputB) {
         outputSection(r, 1, rolloff[1]);
         r.add(QString());
         r.add(QStringLiteral("\t## Service"));

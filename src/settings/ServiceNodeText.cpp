@@ -8,7 +8,7 @@ namespace qvx {
 int AudioMaskOf(int slot, const QString &service, int fallback) {
     if (slot < 0 || slot > 1)
         return fallback;
-    for (const CamAudioEntry &e : Device.Cams[size_t(slot)].AudioDecrypt)
+    for (const CamAudioEntry &e : Records().Device.Cams[size_t(slot)].AudioDecrypt)
         if (e.ServiceId == service)
             return e.Mask;
     return fallback;

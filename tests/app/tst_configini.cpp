@@ -55,9 +55,9 @@ void TestConfigIni::init() {
     m_path = m_home->path() + "/config.ini";
     LanguageCode = "enu";
     DecimalSeparator = ".";
-    Comm = {};
-    Remote = {};
-    Device = {};
+    Records().Comm = {};
+    Records().Remote = {};
+    Records().Device = {};
     setInstallation({});
 }
 
@@ -87,15 +87,15 @@ void TestConfigIni::defaultsAreWrittenInOrder() {
     QVERIFY(text.contains("host=remote.example.net\n"));
     ReadConfig(m_path);
     QCOMPARE(LanguageCode, QStringLiteral("eng"));
-    QCOMPARE(int(Comm.TimerInterval), 5);
-    QCOMPARE(int(Comm.ReplyTimeout), 2000);
+    QCOMPARE(int(Records().Comm.TimerInterval), 5);
+    QCOMPARE(int(Records().Comm.ReplyTimeout), 2000);
     QCOMPARE(int(ShowLanguageWizard), 1);
-    QCOMPARE(int(Device.Inputs[1].Sat.SatelliteRow), 74);
-    QCOMPARE(int(Device.Inputs[0].Sat.MuxRow), 51);
-    QCOMPARE(int(Device.Outputs[1].DvbT.RegionRow), 146);
-    QCOMPARE(int(Device.Outputs[0].DvbT.ChannelRow), 8);
-    QCOMPARE(Remote.ServerPort, 1978);
-    QCOMPARE(Remote.ServerUser, QStringLiteral("installer"));
+    QCOMPARE(int(Records().Device.Inputs[1].Sat.SatelliteRow), 74);
+    QCOMPARE(int(Records().Device.Inputs[0].Sat.MuxRow), 51);
+    QCOMPARE(int(Records().Device.Outputs[1].DvbT.RegionRow), 146);
+    QCOMPARE(int(Records().Device.Outputs[0].DvbT.ChannelRow), 8);
+    QCOMPARE(Records().Remote.ServerPort, 1978);
+    QCOMPARE(Records().Remote.ServerUser, QStringLiteral("installer"));
 }
 
 void TestConfigIni::clamps_data() {
@@ -135,10 +135,10 @@ void TestConfigIni::clamps() {
 void TestConfigIni::partialFileGetsDefaultsAndWritesEveryKey() {
     test::writeFile(m_path, "[serial]\nport=4\ntimer=20\ntimeout=3000\n");
     ReadConfig(m_path);
-    QCOMPARE(int(Comm.ComPort), 4);
-    QCOMPARE(int(Comm.TimerInterval), 20);
+    QCOMPARE(int(Records().Comm.ComPort), 4);
+    QCOMPARE(int(Records().Comm.TimerInterval), 20);
     QCOMPARE(int(ShowSplash), 1);
-    QCOMPARE(int(Device.Inputs[0].Dtt.RegionRow), 146);
+    QCOMPARE(int(Records().Device.Inputs[0].Dtt.RegionRow), 146);
     WriteConfig(m_path);
     platform::IniFile ini;
     ini.load(m_path);
@@ -152,14 +152,14 @@ void TestConfigIni::partialFileGetsDefaultsAndWritesEveryKey() {
 void TestConfigIni::clearPasswordIsReadAndWrittenProtected() {
     test::writeFile(m_path, "[concentrator]\npassword=s3cret-from-old-file\n");
     ReadConfig(m_path);
-    QCOMPARE(Remote.ServerPassword, QStringLiteral("s3cret-from-old-file"));
+    QCOMPARE(Records().Remote.ServerPassword, QStringLiteral("s3cret-from-old-file"));
     WriteConfig(m_path);
     const QString text = test::readFile(m_path);
     QVERIFY(!text.contains("s3cret"));
     QVERIFY(text.contains("password=enc1:"));
-    Remote.ServerPassword.clear();
+    Records().Remote.ServerPassword.clear();
     ReadConfig(m_path);
-    QCOMPARE(Remote.ServerPassword, QStringLiteral("s3cret-from-old-file"));
+    QCOMPARE(Records().Remote.ServerPassword, QStringLiteral("s3cret-from-old-file"));
 }
 
 void TestConfigIni::installationPasswordIsNeverWrittenInClear() {
@@ -169,11 +169,11 @@ void TestConfigIni::installationPasswordIsNeverWrittenInClear() {
     WriteDefaultConfig(m_path);
     QVERIFY(!test::readFile(m_path).contains("default-pw-of-site"));
     ReadConfig(m_path);
-    QCOMPARE(Remote.ServerPassword, QStringLiteral("default-pw-of-site"));
+    QCOMPARE(Records().Remote.ServerPassword, QStringLiteral("default-pw-of-site"));
 }
 
 void TestConfigIni::filesAreOwnerOnly() {
-    Remote.ServerPassword = "pw";
+    Records().Remote.ServerPassword = "pw";
     WriteDefaultConfig(m_path);
     WriteConfig(m_path);
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -188,12 +188,12 @@ void TestConfigIni::filesAreOwnerOnly() {
 }
 
 void TestConfigIni::sealedPasswordNeedsItsKey() {
-    Remote.ServerPassword = "pw-123";
+    Records().Remote.ServerPassword = "pw-123";
     WriteConfig(m_path);
     QFile::remove(PasswordVault::defaultKeyFile());
     ReadConfig(m_path);
     // Without its key the sealed text is not mistaken for the password.
-    QCOMPARE(Remote.ServerPassword, QString());
+    QCOMPARE(Records().Remote.ServerPassword, QString());
 }
 
 void TestConfigIni::everyTerritoryStartsInItsLanguage_data() {
@@ -256,7 +256,7 @@ void TestConfigIni::everyTerritoryStartsInItsLanguage() {
 }
 
 void TestConfigIni::sealedPasswordIsKeptWhileItsKeyIsAway() {
-    Remote.ServerPassword = "pw-123";
+    Records().Remote.ServerPassword = "pw-123";
     WriteConfig(m_path);
     platform::IniFile before;
     QCOMPARE(before.load(m_path), platform::IniLoad::Ok);
@@ -269,7 +269,7 @@ void TestConfigIni::sealedPasswordIsKeptWhileItsKeyIsAway() {
     const QString key = PasswordVault::defaultKeyFile();
     QVERIFY(QFile::rename(key, key + ".away"));
     ReadConfig(m_path);
-    QCOMPARE(Remote.ServerPassword, QString());
+    QCOMPARE(Records().Remote.ServerPassword, QString());
     QVERIFY(SavedPasswordSealedAway());
     WriteConfig(m_path);
     ForgetIniCache();
@@ -279,17 +279,17 @@ void TestConfigIni::sealedPasswordIsKeptWhileItsKeyIsAway() {
     QFile::remove(key);
     QVERIFY(QFile::rename(key + ".away", key));
     ReadConfig(m_path);
-    QCOMPARE(Remote.ServerPassword, QStringLiteral("pw-123"));
+    QCOMPARE(Records().Remote.ServerPassword, QStringLiteral("pw-123"));
     QVERIFY(!SavedPasswordSealedAway());
 
     // Without the key, a password the user enters replaces the sealed text.
     QVERIFY(QFile::remove(key));
     ReadConfig(m_path);
-    Remote.ServerPassword = "new-pw";
+    Records().Remote.ServerPassword = "new-pw";
     WriteConfig(m_path);
     ForgetIniCache();
     ReadConfig(m_path);
-    QCOMPARE(Remote.ServerPassword, QStringLiteral("new-pw"));
+    QCOMPARE(Records().Remote.ServerPassword, QStringLiteral("new-pw"));
 }
 
 void TestConfigIni::vaultRejectsDamagedText() {
@@ -383,7 +383,7 @@ void TestConfigIni::exitWriteFailsOnceWithItsCause() {
     }
     platform::SetWriteFaultForTests(situation == "full" ? ENOSPC : situation == "rights" ? EACCES : 0);
     auto cleared = qScopeGuard([] { platform::SetWriteFaultForTests(0); });
-    Comm.TimerInterval = 99;
+    Records().Comm.TimerInterval = 99;
     test::MessageRecorder boxes;
     WriteConfig(m_path);
     QCOMPARE(boxes.messages.size(), 1);

@@ -24,11 +24,11 @@ SerialLinkHome::SerialLinkHome(int replyTimeoutMs) : m_savedConfig(ConfigFolder)
     m_host = std::make_unique<LinkHost>();
     InstallLinkHost(m_host.get());
     LinkKind = 0;
-    Comm.TimerInterval = 5;
-    Comm.ReplyTimeout = replyTimeoutMs;
-    Comm.StatusIcon = 1;
-    StatusPollingHeld = true;
-    Comm.CommandState = state::Parked;
+    Records().Comm.TimerInterval = 5;
+    Records().Comm.ReplyTimeout = replyTimeoutMs;
+    Records().Comm.StatusIcon = 1;
+    Engine().StatusPollingHeld = true;
+    Records().Comm.CommandState = state::Parked;
 }
 
 SerialLinkHome::~SerialLinkHome() {
@@ -52,7 +52,7 @@ void SerialLinkHome::writeComPorts(int boxCom, const QString &boxPath) {
 }
 
 void SerialLinkHome::runEngine() {
-    m_host->TimerSerial().setInterval(Comm.TimerInterval);
+    m_host->TimerSerial().setInterval(Records().Comm.TimerInterval);
     m_host->TimerSerial().start();
 }
 
@@ -69,9 +69,9 @@ void PrepareWindowHome(const TempHome &home, int replyTimeoutMs) {
     DataFolder = home.dataFolder();
     ConfigFolder = DataFolder + QStringLiteral("config/");
     QDir().mkpath(ConfigFolder);
-    Comm.TimerInterval = 5;
-    Comm.ReplyTimeout = replyTimeoutMs;
-    Device.HardwareVersion = Device.FirmwareVersion = QStringLiteral("0.00");
+    Records().Comm.TimerInterval = 5;
+    Records().Comm.ReplyTimeout = replyTimeoutMs;
+    Records().Device.HardwareVersion = Records().Device.FirmwareVersion = QStringLiteral("0.00");
 }
 
 } // namespace qvx::test

@@ -76,11 +76,11 @@ void TestConfigApply::init() {
     DecimalSeparator = QStringLiteral(".");
     ResetLinkGlobals();
     LoadedConfig = LoadedConfigRecord();
-    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
-    Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
-    Device.CamKind = QStringLiteral("FREE");
-    Device.FirmwareVersion = QStringLiteral("7.0");
-    Device.DeviceSerial = QStringLiteral("SB0001");
+    Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
+    Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
+    Records().Device.CamKind = QStringLiteral("FREE");
+    Records().Device.FirmwareVersion = QStringLiteral("7.0");
+    Records().Device.DeviceSerial = QStringLiteral("SB0001");
     lockAll(1);
     LoadedConfig.Services = {service(101, 1), service(102, 0)};
     LoadedConfig.AudioDecrypt = {ConfigAudioEntry()};
@@ -99,9 +99,9 @@ void TestConfigApply::cleanup() {
 }
 
 void TestConfigApply::lockAll(quint8 on) {
-    for (auto &in : Device.Inputs)
+    for (auto &in : Records().Device.Inputs)
         in.Sat.Locked = on;
-    for (auto &out : Device.Outputs)
+    for (auto &out : Records().Device.Outputs)
         out.DvbT.Locked = on;
 }
 
@@ -113,10 +113,10 @@ bool TestConfigApply::runToEnd(int channel, int ms) {
 }
 
 void TestConfigApply::twoInputBoxRunsEveryStepInOrder() {
-    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("DVB-SAT")};
-    Device.TwinInput = true;
-    Device.CamKind = QStringLiteral("CAMTWIN");
-    Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("DVB-SAT")};
+    Records().Device.TwinInput = true;
+    Records().Device.CamKind = QStringLiteral("CAMTWIN");
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
     LoadedConfig.InputFrequency = 11766.5f; // halves go to the even MHz
     LoadedConfig.InputSymbolRate = 27500;
     LoadedConfig.InputTone = 17;
@@ -145,19 +145,19 @@ void TestConfigApply::twoInputBoxRunsEveryStepInOrder() {
     QCOMPARE(m_seq->Cells(), QList<ConfigApplySequence::Cell>(2, ConfigApplySequence::Cell::Added));
 
     // Channel B's records took the values; channel A's stayed untouched.
-    QCOMPARE(Device.Inputs[1].Sat.NewFrequency, 11766);
-    QCOMPARE(Device.Inputs[1].Sat.NewSymbolRate, 27500);
-    QCOMPARE(int(Device.Inputs[1].Sat.NewToneDiseqc), 17);
-    QCOMPARE(Device.Inputs[0].Sat.NewFrequency, 0);
-    QCOMPARE(Device.Outputs[1].DvbT.Frequency, 474.0f); // element 0 for either channel
-    QCOMPARE(int(Device.Outputs[1].DvbT.Fec), 2);
-    QCOMPARE(Device.Outputs[1].DvbT.CellId, 77);
-    QCOMPARE(Device.NitGenerator[1].NewTransportStreamId, 34);
-    QCOMPARE(Device.NitGenerator[1].NewNetworkId, 12);
-    QCOMPARE(int(Device.Cams[1].Mode), 2);
-    QCOMPARE(Device.Cams[1].TimeoutTimer, 2000);
-    QCOMPARE(CamAudioService, QStringLiteral("101"));
-    QCOMPARE(int(CamAudioMask), 3);
+    QCOMPARE(Records().Device.Inputs[1].Sat.NewFrequency, 11766);
+    QCOMPARE(Records().Device.Inputs[1].Sat.NewSymbolRate, 27500);
+    QCOMPARE(int(Records().Device.Inputs[1].Sat.NewToneDiseqc), 17);
+    QCOMPARE(Records().Device.Inputs[0].Sat.NewFrequency, 0);
+    QCOMPARE(Records().Device.Outputs[1].DvbT.Frequency, 474.0f); // element 0 for either channel
+    QCOMPARE(int(Records().Device.Outputs[1].DvbT.Fec), 2);
+    QCOMPARE(Records().Device.Outputs[1].DvbT.CellId, 77);
+    QCOMPARE(Records().Device.NitGenerator[1].NewTransportStreamId, 34);
+    QCOMPARE(Records().Device.NitGenerator[1].NewNetworkId, 12);
+    QCOMPARE(int(Records().Device.Cams[1].Mode), 2);
+    QCOMPARE(Records().Device.Cams[1].TimeoutTimer, 2000);
+    QCOMPARE(Records().CamAudioService, QStringLiteral("101"));
+    QCOMPARE(int(Records().CamAudioMask), 3);
     // id, LCN, decrypt, position, parental, AddPending (only with an LCN)
     QCOMPARE(m_engine->serviceArgs, QStringList({"101,1,1,0,0,1", "102,0,0,0,0,0"}));
 }
@@ -201,8 +201,8 @@ void TestConfigApply::commandCycleRetries() {
     QFETCH(QString, nextRequest);
     QFETCH(int, step);
     // A CAM box on firmware 7.2 runs every step on channel A.
-    Device.CamKind = QStringLiteral("CAM");
-    Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.CamKind = QStringLiteral("CAM");
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
     m_engine->script[kind] = results;
     const QString entry = kind == QLatin1String("CHANNEL") ? kind : kind + QStringLiteral(" 0");
     QVERIFY(runToEnd(0));
@@ -250,7 +250,7 @@ void TestConfigApply::servicesAndAudioRetriesAndFailures() {
     QFETCH(int, audios);
     QFETCH(int, firstCell);
     QFETCH(QString, final);
-    Device.CamKind = QStringLiteral("CAM");
+    Records().Device.CamKind = QStringLiteral("CAM");
     LoadedConfig.AudioDecrypt = {audio(101, 255)};
     m_engine->script[QStringLiteral("SERVICEADD")] = addResults;
     m_engine->script[QStringLiteral("AUDIO")] = audioResults;
@@ -270,7 +270,7 @@ void TestConfigApply::servicesAndAudioRetriesAndFailures() {
 // A lock from before the new tuning does not pass for it: the lock bytes
 // are cleared when TUNER is raised.
 void TestConfigApply::oldLockDoesNotCount() {
-    Comm.ReplyTimeout = 100;
+    Records().Comm.ReplyTimeout = 100;
     m_engine->inputLock = 0;
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log, QStringList({"TUNER 0"}));
@@ -279,7 +279,7 @@ void TestConfigApply::oldLockDoesNotCount() {
 }
 
 void TestConfigApply::lcnTableRefusedIsNamed() {
-    Device.HotelMode = true;
+    Records().Device.HotelMode = true;
     m_restore = true;
     m_engine->script[QStringLiteral("LCNTABLE")] = {2};
     QVERIFY(runToEnd(0));
@@ -294,15 +294,15 @@ void TestConfigApply::pendingRequestNotRaisedAgain() {
     m_engine->hangIn[QStringLiteral("TUNER")] = state::Tuner;
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->count("TUNER 0"), 1);
-    QVERIFY(!RequestTuner[0]);
+    QVERIFY(!Engine().RequestTuner[0]);
     QCOMPARE(m_seq->Status(), Txt(87) + " : " + Txt(80) + " !!!");
 }
 
 // A result that never comes counts as a failed try after the reply time-out
 // and a margin; the request is not left raised.
 void TestConfigApply::unansweredPollGivesUp() {
-    Comm.ReplyTimeout = 20;
-    Device.HotelMode = true;
+    Records().Comm.ReplyTimeout = 20;
+    Records().Device.HotelMode = true;
     m_restore = true;
     m_engine->script[QStringLiteral("SERVICEADD")] = {0, 0, 0, 0, 0, 0, 1};
     m_engine->script[QStringLiteral("LCNTABLE")] = {0};
@@ -310,7 +310,7 @@ void TestConfigApply::unansweredPollGivesUp() {
     QCOMPARE(m_engine->count("SERVICEADD 0"), 7);
     QCOMPARE(m_seq->Cells().at(0), ConfigApplySequence::Cell::Failed);
     QCOMPARE(m_seq->Status(), Txt(87) + " : " + Txt(349) + ", " + Txt(381) + " (1) !!!");
-    QVERIFY(!RequestServiceAdd[0] && !RequestServiceAddLcnTable[0]);
+    QVERIFY(!Engine().RequestServiceAdd[0] && !Engine().RequestServiceAddLcnTable[0]);
 }
 
 // The link drops half-way: the run ends at once, says so, and leaves no
@@ -321,12 +321,12 @@ void TestConfigApply::linkDropEndsTheRun() {
     QVERIFY(m_seq->Start(0));
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_engine->count("SERVICEADD 0") == 1, 5000);
     m_engine->pause(true);
-    Device.DeviceSerial.clear(); // the engine's tick forgets the box without a link
+    Records().Device.DeviceSerial.clear(); // the engine's tick forgets the box without a link
     QVERIFY(done.wait(2000));
     QCOMPARE(m_seq->State(), ConfigApplySequence::Outcome::Failed);
     QVERIFY(m_seq->Status().startsWith(Txt(87) + " : " + Txt(383)));
     for (int c = 0; c < 2; ++c)
-        QVERIFY(!RequestServiceAdd[c] && !RequestTuner[c] && !RequestGetListTuner[c] && !RequestSetNit[c]);
+        QVERIFY(!Engine().RequestServiceAdd[c] && !Engine().RequestTuner[c] && !Engine().RequestGetListTuner[c] && !Engine().RequestSetNit[c]);
 }
 
 // Outside the remultiplexer mode a two-input hotel box shares one line-up:
@@ -334,17 +334,17 @@ void TestConfigApply::linkDropEndsTheRun() {
 // B's part (as the hotel service dialog sends it); the LCN table keeps the
 // line-up positions.
 void TestConfigApply::hotelInputBSendsIndexWithinItsPart() {
-    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("SAT")};
-    Device.TwinInput = true;
-    Device.DeviceMode = QStringLiteral("MULTIPLEXER");
-    Device.HotelMode = true;
-    Device.FirmwareVersion = QStringLiteral("7.2");
-    Device.FreeChannels = {8, 8};
+    Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("SAT")};
+    Records().Device.TwinInput = true;
+    Records().Device.DeviceMode = QStringLiteral("MULTIPLEXER");
+    Records().Device.HotelMode = true;
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.FreeChannels = {8, 8};
     m_restore = true;
     // Input A's positions 1 and 2 carry LCNs 31 and 32; they stay.
-    Device.HotelLcnTable[0][1].Lcn = 31;
-    Device.HotelLcnTable[0][2].Lcn = 32;
-    Device.HotelLcnTable[0][10].Lcn = 42;
+    Records().Device.HotelLcnTable[0][1].Lcn = 31;
+    Records().Device.HotelLcnTable[0][2].Lcn = 32;
+    Records().Device.HotelLcnTable[0][10].Lcn = 42;
     LoadedConfig.Services = {service(201, 5, 9), service(202, 6, 12)};
     QVERIFY(runToEnd(1));
     QCOMPARE(m_engine->serviceArgs, QStringList({"201,5,0,1,0,1", "202,6,0,4,0,1"}));
@@ -357,7 +357,7 @@ void TestConfigApply::hotelInputBSendsIndexWithinItsPart() {
 }
 
 void TestConfigApply::hotelWithoutRestoreSkipsOutputAndLcnTable() {
-    Device.HotelMode = true;
+    Records().Device.HotelMode = true;
     QStringList statuses;
     connect(m_seq.get(), &ConfigApplySequence::statusChanged, this, [&](const QString &s) { statuses << s; });
     QVERIFY(runToEnd(0));
@@ -370,7 +370,7 @@ void TestConfigApply::hotelWithoutRestoreSkipsOutputAndLcnTable() {
 }
 
 void TestConfigApply::hotelWithRestoreSendsLcnTable() {
-    Device.HotelMode = true;
+    Records().Device.HotelMode = true;
     m_restore = true;
     // Positions 3 and 0, a repeated position (the later wins) and one beyond
     // the sixteen places (ignored).
@@ -391,8 +391,8 @@ void TestConfigApply::hotelWithRestoreSendsLcnTable() {
 }
 
 void TestConfigApply::hotelSkippedOutputStillNeedsLock() {
-    Device.HotelMode = true;
-    Device.Outputs[0].DvbT.Locked = 0;
+    Records().Device.HotelMode = true;
+    Records().Device.Outputs[0].DvbT.Locked = 0;
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log, QStringList({"TUNER 0"}));
     QCOMPARE(m_seq->OutputIcon(), kIconStepFailed);
@@ -410,7 +410,7 @@ void TestConfigApply::lateLockCounts_data() {
 // answer) instead of failing the step at once.
 void TestConfigApply::lateLockCounts() {
     QFETCH(bool, input);
-    Comm.ReplyTimeout = 2000;
+    Records().Comm.ReplyTimeout = 2000;
     if (input)
         m_engine->inputLock = 0;
     else
@@ -425,9 +425,9 @@ void TestConfigApply::lateLockCounts() {
         raised = true;
         QTimer::singleShot(lateMs, [input] {
             if (input)
-                Device.Inputs[0].Sat.Locked = 1;
+                Records().Device.Inputs[0].Sat.Locked = 1;
             else
-                Device.Outputs[0].DvbT.Locked = 1;
+                Records().Device.Outputs[0].DvbT.Locked = 1;
         });
     });
     QVERIFY(runToEnd(0));
@@ -452,16 +452,16 @@ void TestConfigApply::audioAndCamModeOnlyForServedSlots() {
     QFETCH(QString, cam);
     QFETCH(int, channel);
     QFETCH(bool, served);
-    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("SAT")};
-    Device.TwinInput = true;
-    Device.CamKind = cam;
+    Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("SAT")};
+    Records().Device.TwinInput = true;
+    Records().Device.CamKind = cam;
     LoadedConfig.AudioDecrypt = {audio(101, 1), audio(102, 255)};
     LoadedConfig.CamPollingTimer = 150;
     QVERIFY(runToEnd(channel));
     const QString n = QString::number(channel);
     QCOMPARE(m_engine->count("AUDIO " + n), served ? 2 : 0);
     QCOMPARE(m_engine->count("SETCAM " + n), served ? 1 : 0);
-    QCOMPARE(Device.Cams[size_t(channel)].PollingTimer, served ? 150 : 0);
+    QCOMPARE(Records().Device.Cams[size_t(channel)].PollingTimer, served ? 150 : 0);
     QCOMPARE(m_engine->count("AUDIO " + QString::number(1 - channel)), 0);
 }
 
@@ -482,8 +482,8 @@ void TestConfigApply::nitByFirmware() {
     QFETCH(bool, hotelRestore);
     QFETCH(bool, sent);
     QFETCH(bool, generator);
-    Device.FirmwareVersion = firmware;
-    Device.HotelMode = hotelRestore;
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.HotelMode = hotelRestore;
     m_restore = hotelRestore;
     LoadedConfig.NetworkId = 9;
     LoadedConfig.TransportId = 8;
@@ -491,15 +491,15 @@ void TestConfigApply::nitByFirmware() {
     LoadedConfig.NetworkName = QStringLiteral("Net");
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->count("SETNIT 0"), sent ? 1 : 0);
-    QCOMPARE(Device.NitGenerator[0].NewNetworkId, sent && generator ? 9 : 0);
-    QCOMPARE(Device.NitGenerator[0].NewNetworkName, sent && generator ? QStringLiteral("Net") : QString());
-    QCOMPARE(Device.Nit[0].NewNetworkId, sent && !generator ? 9 : 0);
-    QCOMPARE(int(Device.Nit[0].NewNetworkIdReplace), sent && !generator ? 1 : 0);
-    QCOMPARE(Device.Nit[0].NewTransportId, sent && !generator ? 8 : 0);
+    QCOMPARE(Records().Device.NitGenerator[0].NewNetworkId, sent && generator ? 9 : 0);
+    QCOMPARE(Records().Device.NitGenerator[0].NewNetworkName, sent && generator ? QStringLiteral("Net") : QString());
+    QCOMPARE(Records().Device.Nit[0].NewNetworkId, sent && !generator ? 9 : 0);
+    QCOMPARE(int(Records().Device.Nit[0].NewNetworkIdReplace), sent && !generator ? 1 : 0);
+    QCOMPARE(Records().Device.Nit[0].NewTransportId, sent && !generator ? 8 : 0);
 }
 
 void TestConfigApply::emptyServiceListStillResetsAndReads() {
-    Device.HotelMode = true;
+    Records().Device.HotelMode = true;
     m_restore = true;
     LoadedConfig.Services = {ConfigService()}; // the loader's placeholder
     QVERIFY(runToEnd(0));
@@ -524,9 +524,9 @@ void TestConfigApply::exitStopsTheRun() {
     // Exit while a request the run raised is still waiting for the engine:
     // it is lowered, nothing more is sent.
     m_engine->pause(true);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(RequestServiceAdd[0], 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Engine().RequestServiceAdd[0], 5000);
     m_seq->Abandon();
-    QVERIFY(!RequestServiceAdd[0]);
+    QVERIFY(!Engine().RequestServiceAdd[0]);
     m_engine->pause(false);
     RunEventsFor(20);
     const QStringList atExit = m_engine->log;
@@ -534,7 +534,7 @@ void TestConfigApply::exitStopsTheRun() {
     // Longer than the pause before the next entry and the poll's bound.
     RunEventsFor(600);
     QCOMPARE(m_engine->log, atExit);
-    QVERIFY(!RequestServiceAdd[0]);
+    QVERIFY(!Engine().RequestServiceAdd[0]);
     QCOMPARE(m_seq->Status(), status);
     QCOMPARE(done.count(), 0);
     QCOMPARE(m_seq->State(), ConfigApplySequence::Outcome::Abandoned);
@@ -572,15 +572,15 @@ void TestConfigApply::hotelLcnTableKeepsOtherInputsPositions() {
     QFETCH(QString, firmware);
     QFETCH(int, channel);
     QFETCH(QList<int>, expected);
-    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("SAT")};
-    Device.TwinInput = true;
-    Device.DeviceMode = mode;
-    Device.HotelMode = true;
-    Device.FirmwareVersion = firmware;
-    Device.FreeChannels = {8, 8};
+    Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("SAT")};
+    Records().Device.TwinInput = true;
+    Records().Device.DeviceMode = mode;
+    Records().Device.HotelMode = true;
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.FreeChannels = {8, 8};
     const std::array<std::pair<int, int>, 4> box = {{{1, 31}, {2, 32}, {9, 41}, {10, 42}}};
     for (const auto &[pos, lcn] : box)
-        Device.HotelLcnTable[0][size_t(pos)].Lcn = qint16(lcn);
+        Records().Device.HotelLcnTable[0][size_t(pos)].Lcn = qint16(lcn);
     m_restore = true;
     if (channel == 0)
         LoadedConfig.Services = {service(101, 51, 1), service(102, 53, 3)};
@@ -609,8 +609,8 @@ void TestConfigApply::unreportedSettingsAreNotSent_data() {
 void TestConfigApply::unreportedSettingsAreNotSent() {
     QFETCH(bool, nitUnreported);
     QFETCH(bool, camUnreported);
-    Device.FirmwareVersion = QStringLiteral("7.2");
-    Device.CamKind = QStringLiteral("CAM");
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.CamKind = QStringLiteral("CAM");
     LoadedConfig.NitUnreported = nitUnreported;
     LoadedConfig.CamSettingsUnreported = camUnreported;
     QStringList statuses;

@@ -55,47 +55,47 @@ private:
         for (int ch = 0; ch < 2; ++ch) {
             const size_t c = size_t(ch);
             const QString n = QString::number(ch);
-            if (take(RequestTuner[c])) {
-                ChannelIndex = qint16(ch);
-                if (answer(QStringLiteral("TUNER ") + n, ResultApplyStep) == 1) {
-                    InputTuner &in = Device.Inputs[c];
+            if (take(Engine().RequestTuner[c])) {
+                Engine().ChannelIndex = qint16(ch);
+                if (answer(QStringLiteral("TUNER ") + n, Engine().ResultApplyStep) == 1) {
+                    InputTuner &in = Records().Device.Inputs[c];
                     in.Sat.Locked = in.Dtt.Locked = in.Asi.Locked = inputLock;
                 }
             }
-            if (take(RequestServiceReset[c]))
-                answer(QStringLiteral("SERVICERESET ") + n, ResultApplyStep);
-            if (take(RequestGetListTuner[c]))
-                answer(QStringLiteral("GETLISTTUNER ") + n, ResultServiceList);
-            if (take(RequestServiceAdd[c])) {
+            if (take(Engine().RequestServiceReset[c]))
+                answer(QStringLiteral("SERVICERESET ") + n, Engine().ResultApplyStep);
+            if (take(Engine().RequestGetListTuner[c]))
+                answer(QStringLiteral("GETLISTTUNER ") + n, Engine().ResultServiceList);
+            if (take(Engine().RequestServiceAdd[c])) {
                 serviceArgs << QStringLiteral("%1,%2,%3,%4,%5,%6")
-                                   .arg(ServiceIdToAdd[c])
-                                   .arg(ServiceChannel[c])
-                                   .arg(ServiceDecrypt[c])
-                                   .arg(ServicePosition[c])
-                                   .arg(ServiceParental[c])
-                                   .arg(AddPending[c] ? 1 : 0);
-                answer(QStringLiteral("SERVICEADD ") + n, ResultServiceAdd);
+                                   .arg(Records().ServiceIdToAdd[c])
+                                   .arg(Records().ServiceChannel[c])
+                                   .arg(Records().ServiceDecrypt[c])
+                                   .arg(Records().ServicePosition[c])
+                                   .arg(Records().ServiceParental[c])
+                                   .arg(Records().AddPending[c] ? 1 : 0);
+                answer(QStringLiteral("SERVICEADD ") + n, Engine().ResultServiceAdd);
             }
-            if (take(RequestServiceAddLcnTable[c])) {
-                lcnTables << LcnTable;
-                answer(QStringLiteral("LCNTABLE ") + n, ResultApplyStep);
+            if (take(Engine().RequestServiceAddLcnTable[c])) {
+                lcnTables << Records().LcnTable;
+                answer(QStringLiteral("LCNTABLE ") + n, Engine().ResultApplyStep);
             }
-            if (take(RequestServiceAddAudio[c]))
-                answer(QStringLiteral("AUDIO ") + n, ResultServiceAddAudio);
-            if (take(RequestSetNit[c]))
-                answer(QStringLiteral("SETNIT ") + n, ResultApplyStep);
-            if (take(RequestSetCamWorkingMode[c]))
-                answer(QStringLiteral("SETCAM ") + n, ResultApplyStep);
+            if (take(Engine().RequestServiceAddAudio[c]))
+                answer(QStringLiteral("AUDIO ") + n, Engine().ResultServiceAddAudio);
+            if (take(Engine().RequestSetNit[c]))
+                answer(QStringLiteral("SETNIT ") + n, Engine().ResultApplyStep);
+            if (take(Engine().RequestSetCamWorkingMode[c]))
+                answer(QStringLiteral("SETCAM ") + n, Engine().ResultApplyStep);
         }
-        if (take(RequestChannel) && answer(QStringLiteral("CHANNEL"), ResultApplyStep) == 1)
-            for (OutputChannel &out : Device.Outputs)
+        if (take(Engine().RequestChannel) && answer(QStringLiteral("CHANNEL"), Engine().ResultApplyStep) == 1)
+            for (OutputChannel &out : Records().Device.Outputs)
                 out.DvbT.Locked = out.DvbC.Locked = out.DvbS.Locked = out.DvbEth.Locked = outputLock;
     }
     int answer(const QString &entry, qint32 &result) {
         log << entry;
         const QString kind = entry.section(QLatin1Char(' '), 0, 0);
         if (hangIn.contains(kind)) {
-            Comm.CommandState = hangIn.value(kind);
+            Records().Comm.CommandState = hangIn.value(kind);
             return 0;
         }
         const int r = next(kind);

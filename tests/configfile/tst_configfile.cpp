@@ -44,12 +44,12 @@ QString kindOf(char letter, bool input) {
 
 // A box with distinctive values in every field the file carries.
 void fillDevice() {
-    Device = DeviceState{};
-    Device.FirmwareVersion = QStringLiteral("7.2");
-    Device.CamKind = QStringLiteral("CAM");
-    Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("NONE")};
-    Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
-    auto &in = Device.Inputs[0];
+    Records().Device = DeviceState{};
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.CamKind = QStringLiteral("CAM");
+    Records().Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("NONE")};
+    Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
+    auto &in = Records().Device.Inputs[0];
     in.Sat = {};
     in.Sat.Frequency = 11766;
     in.Sat.SymbolRate = 27500;
@@ -58,7 +58,7 @@ void fillDevice() {
     in.Sat.Oscillator = 1;
     in.Dtt.Frequency = 474.167f;
     in.Dtt.Band = 1;
-    auto &out = Device.Outputs[0];
+    auto &out = Records().Device.Outputs[0];
     out.DvbT.Frequency = 482.0f;
     out.DvbT.Fec = 2;
     out.DvbT.Mapping = 3;
@@ -83,13 +83,13 @@ void fillDevice() {
     out.DvbEth.DestinationPort = 5000;
     out.DvbEth.OutputRate = 38000;
     out.DvbEth.OutputMode = 1;
-    auto &g = Device.NitGenerator[0];
+    auto &g = Records().Device.NitGenerator[0];
     g.OriginalNetworkId = 8572;
     g.TransportStreamId = 1001;
     g.NetworkId = 12289;
     g.PrivateData = 40;
     g.NetworkName = QStringLiteral("Devizorevoride - Ch. A");
-    auto &cam = Device.Cams[0];
+    auto &cam = Records().Device.Cams[0];
     cam.Mode = 2;
     cam.Monitor = 0;
     cam.TimeoutTimer = 3000;
@@ -100,15 +100,15 @@ void fillDevice() {
     cam.AudioDecrypt[3] = {QStringLiteral("305"), 255};
     // The box has answered GETNIT and GETCAMWORKINGMODE.
     for (size_t i = 0; i < 2; ++i) {
-        Device.Nit[i].Reported = Device.NitGenerator[i].Reported = true;
-        Device.Cams[i].WorkingModeReported = true;
+        Records().Device.Nit[i].Reported = Records().Device.NitGenerator[i].Reported = true;
+        Records().Device.Cams[i].WorkingModeReported = true;
     }
 }
 
 // Changes every value the file carries, so that a key the reader missed
 // shows as the box's (wrong) value.
 void scrambleDevice() {
-    auto &in = Device.Inputs[0];
+    auto &in = Records().Device.Inputs[0];
     in.Sat.Frequency = 1;
     in.Sat.SymbolRate = 1;
     in.Sat.LnbPower = 0;
@@ -116,11 +116,11 @@ void scrambleDevice() {
     in.Sat.Oscillator = 0;
     in.Dtt.Frequency = 1;
     in.Dtt.Band = 0;
-    OutputChannel &out = Device.Outputs[0];
+    OutputChannel &out = Records().Device.Outputs[0];
     out = OutputChannel{};
-    Device.NitGenerator[0] = NitGeneratorSettings{};
-    Device.NitGenerator[0].TransportStreamId = 9;
-    Device.NitGenerator[0].NetworkId = 9;
+    Records().Device.NitGenerator[0] = NitGeneratorSettings{};
+    Records().Device.NitGenerator[0].TransportStreamId = 9;
+    Records().Device.NitGenerator[0].NetworkId = 9;
 }
 
 // The routed services of an output list as the list parser keeps them: a
@@ -166,7 +166,7 @@ private slots:
         LanguageCode = QStringLiteral("eng");
         DecimalSeparator = QStringLiteral(".");
         fillDevice();
-        Device.DeviceSerial = QStringLiteral("SB0001");
+        Records().Device.DeviceSerial = QStringLiteral("SB0001");
         LoadedConfig = LoadedConfigRecord{};
     }
 
@@ -182,12 +182,12 @@ private slots:
     void roundTrip() {
         QFETCH(QString, kind);
         QFETCH(bool, hotel);
-        Device.InputKind[0] = kindOf(kind[0].toLatin1(), true);
-        Device.OutputKind = {kindOf(kind[2].toLatin1(), false), kindOf(kind[2].toLatin1(), false)};
-        Device.HotelMode = hotel;
+        Records().Device.InputKind[0] = kindOf(kind[0].toLatin1(), true);
+        Records().Device.OutputKind = {kindOf(kind[2].toLatin1(), false), kindOf(kind[2].toLatin1(), false)};
+        Records().Device.HotelMode = hotel;
         // A comma locale must not leak into the file.
         DecimalSeparator = QStringLiteral(",");
-        const DeviceState saved = Device;
+        const DeviceState saved = Records().Device;
         RoutedServiceList routed;
         fillRouted(routed, hotel);
         QString error;
@@ -295,9 +295,9 @@ private slots:
     // node texts: a language switch without a new list read, and names that
     // hold " - " or the markers' words, change nothing.
     void languageSwitchAndMarkerNames() {
-        Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
-        Device.InputKind[0] = QStringLiteral("DVB-SAT");
-        Device.ParentalControl = true;
+        Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+        Records().Device.InputKind[0] = QStringLiteral("DVB-SAT");
+        Records().Device.ParentalControl = true;
         LanguageCode = QStringLiteral("eng");
         const QString reply = QStringLiteral("OK 3\r\n301, T, A - B, 1, 1, 0\r\n"
                                              "302, T, Decrypt - on Channel [9], 0, 0, 15\r\n"
@@ -327,7 +327,7 @@ private slots:
     // Save refuses what is not the box's whole configuration: no box, or a
     // list answer that broke off (the parser takes back what it added).
     void saveRefusesIncompleteData() {
-        Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+        Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
         RoutedServiceList &routed = Host().RoutedOutput[0];
         QString error;
         QCOMPARE(ParseChannelServiceList(QStringLiteral("OK 2\r\n301, T, A, 1, 1\r\n302, T, B, 2, 0\r\n"), 0),
@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(ParseChannelServiceList(QStringLiteral("TIMEOUT"), 0), qint16(1));
         QCOMPARE(SaveRefusal(0, routed), int(text::ListIncomplete));
         QCOMPARE(ParseChannelServiceList(QStringLiteral("ERROR 16\r\n"), 0), qint16(16));
-        Device.DeviceSerial.clear();
+        Records().Device.DeviceSerial.clear();
         QCOMPARE(SaveRefusal(0, routed), int(text::NoBoxIdentified));
     }
 
@@ -373,16 +373,16 @@ private slots:
         QFETCH(int, channel);
         QFETCH(bool, networkName);
         QFETCH(bool, cam);
-        Device.FirmwareVersion = firmware;
-        Device.CamKind = camKind;
-        Device.TwinInput = true;
-        Device.InputKind[1] = QStringLiteral("DVB-SAT");
-        Device.Nit[channel].NetworkIdReplace = 1;
-        Device.Nit[channel].NetworkId = 77;
-        Device.Nit[channel].TransportIdReplace = 0;
-        Device.Nit[channel].TransportId = 88;
-        Device.Nit[channel].NetworkName = QStringLiteral("Net");
-        Device.Cams[1].AudioDecrypt[0] = {QStringLiteral("9"), 1};
+        Records().Device.FirmwareVersion = firmware;
+        Records().Device.CamKind = camKind;
+        Records().Device.TwinInput = true;
+        Records().Device.InputKind[1] = QStringLiteral("DVB-SAT");
+        Records().Device.Nit[channel].NetworkIdReplace = 1;
+        Records().Device.Nit[channel].NetworkId = 77;
+        Records().Device.Nit[channel].TransportIdReplace = 0;
+        Records().Device.Nit[channel].TransportId = 88;
+        Records().Device.Nit[channel].NetworkName = QStringLiteral("Net");
+        Records().Device.Cams[1].AudioDecrypt[0] = {QStringLiteral("9"), 1};
         RoutedServiceList routed;
         fillRouted(routed, false);
         QString error;
@@ -405,11 +405,11 @@ private slots:
     // a service id are skipped; [camconfig] has fixed defaults. The counts
     // are what the apply dialog reports.
     void missingAndBadKeys() {
-        Device.InputKind[0] = QStringLiteral("DVB-SAT");
-        Device.OutputKind = {QStringLiteral("DVB-ETH"), QStringLiteral("DVB-ETH")};
-        Device.FirmwareVersion = QStringLiteral("7.2");
-        const auto &box = Device.Inputs[0].Sat;
-        const auto &eth = Device.Outputs[0].DvbEth;
+        Records().Device.InputKind[0] = QStringLiteral("DVB-SAT");
+        Records().Device.OutputKind = {QStringLiteral("DVB-ETH"), QStringLiteral("DVB-ETH")};
+        Records().Device.FirmwareVersion = QStringLiteral("7.2");
+        const auto &box = Records().Device.Inputs[0].Sat;
+        const auto &eth = Records().Device.Outputs[0].DvbEth;
         // An earlier file with other values in every field.
         const QString earlier = path(QStringLiteral("earlier.s2e"));
         test::writeFile(earlier, kHead +
@@ -454,7 +454,7 @@ private slots:
             {"port 65536", rec.SourcePort, eth.SourcePort},
             {"port -1", rec.DestinationPort, eth.DestinationPort},
             {"output mode 7, no mode of the dialog", rec.OutputMode, eth.OutputMode},
-            {"transport id 0 keeps the box's", rec.TransportId, Device.NitGenerator[0].TransportStreamId},
+            {"transport id 0 keeps the box's", rec.TransportId, Records().Device.NitGenerator[0].TransportStreamId},
             {"network id", rec.NetworkId, 12},
             {"camconfig absent: mode", rec.CamMode, 0},
             {"camconfig absent: monitor", rec.CamMonitor, 1},
@@ -465,7 +465,7 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2, not %3").arg(c.what).arg(c.got).arg(c.want)));
         QCOMPARE(rec.Mac, eth.Mac);
         // A name the box's 8-bit code cannot carry is not sent as "?".
-        QCOMPARE(rec.NetworkName, Device.NitGenerator[0].NetworkName);
+        QCOMPARE(rec.NetworkName, Records().Device.NitGenerator[0].NetworkName);
         // Hotel layout: ids 0 and "abc" and the position -3 are skipped; the
         // age 19 is no limit.
         QCOMPARE(rec.Services.size(), 3);
@@ -496,11 +496,11 @@ private slots:
         QFETCH(bool, twin);
         QFETCH(int, channel);
         QFETCH(QList<int>, kept);
-        Device.HotelMode = true;
-        Device.TwinInput = twin;
-        Device.DeviceMode = QStringLiteral("MULTIPLEXER");
-        Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("DVB-SAT")};
-        Device.FreeChannels = {16, 16};
+        Records().Device.HotelMode = true;
+        Records().Device.TwinInput = twin;
+        Records().Device.DeviceMode = QStringLiteral("MULTIPLEXER");
+        Records().Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("DVB-SAT")};
+        Records().Device.FreeChannels = {16, 16};
         const QString file = path(QStringLiteral("h.s2t"));
         QByteArray body = "[table]\r\nmode=hotel\r\n[parentalcontrol]\r\nvalue=0\r\n[service]\r\n";
         const int positions[] = {-3, 0, 15, 16, 31, 32, 99999};
@@ -539,8 +539,8 @@ private slots:
         QFETCH(QString, cam);
         QFETCH(int, tab);
         QFETCH(int, decrypt);
-        Device.TwinInput = twin;
-        Device.CamKind = cam;
+        Records().Device.TwinInput = twin;
+        Records().Device.CamKind = cam;
         const QString file = path(QStringLiteral("n.s2s"));
         test::writeFile(file, kHead +
                                   "[service]\r\nSID1=1234, 5, 1, News, 12\r\n"
@@ -635,7 +635,7 @@ private slots:
         ReadConfigForBox(src, 0, 0, rec);
         QCOMPARE(rec.Services[0].Name, QStringLiteral(" Caf\u00E9 \u20AC \u2013 One"));
         QCOMPARE(rec.NetworkId, 12289);
-        QCOMPARE(rec.PrivateData, Device.NitGenerator[0].PrivateData);
+        QCOMPARE(rec.PrivateData, Records().Device.NitGenerator[0].PrivateData);
         QCOMPARE(rec.ReplacedValues, 1);
 
         // A first entry with id 0 stands for an empty list; what follows is skipped.
@@ -677,10 +677,10 @@ private slots:
         QFETCH(bool, nitRead);
         QFETCH(bool, camRead);
         QFETCH(QString, marker);
-        Device.FirmwareVersion = firmware;
-        Device.HotelMode = hotel;
-        Device.Nit[0].Reported = Device.NitGenerator[0].Reported = nitRead;
-        Device.Cams[0].WorkingModeReported = camRead;
+        Records().Device.FirmwareVersion = firmware;
+        Records().Device.HotelMode = hotel;
+        Records().Device.Nit[0].Reported = Records().Device.NitGenerator[0].Reported = nitRead;
+        Records().Device.Cams[0].WorkingModeReported = camRead;
         RoutedServiceList routed;
         fillRouted(routed, hotel);
         QString error;
@@ -815,10 +815,10 @@ private slots:
         QFETCH(QString, field);
         QFETCH(qint64, want);
         QFETCH(int, replaced);
-        Device.InputKind[0] = input;
-        Device.OutputKind = {output, output};
-        const InputTuner &in = Device.Inputs[0];
-        const OutputChannel &out = Device.Outputs[0];
+        Records().Device.InputKind[0] = input;
+        Records().Device.OutputKind = {output, output};
+        const InputTuner &in = Records().Device.Inputs[0];
+        const OutputChannel &out = Records().Device.Outputs[0];
         const QString file = path(QStringLiteral("bounds.s2t"));
         test::writeFile(file, kHead + body + kTail);
         ConfigSource src;
@@ -876,9 +876,9 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, networkId);
         QFETCH(bool, taken);
-        Device.FirmwareVersion = firmware;
-        Device.Nit[0].NetworkName = QStringLiteral("QVX Network");
-        Device.Nit[0].NetworkId = 8572;
+        Records().Device.FirmwareVersion = firmware;
+        Records().Device.Nit[0].NetworkName = QStringLiteral("QVX Network");
+        Records().Device.Nit[0].NetworkId = 8572;
         const bool generator = firmware == QLatin1String("7.2");
         const QString file = path(QStringLiteral("nit.s2t"));
         test::writeFile(file, kHead + "[transportid]\r\nvalue=1001\r\n[networkid]\r\nvalue=" + networkId +
@@ -888,8 +888,8 @@ private slots:
         QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
         LoadedConfigRecord rec;
         ReadConfigForBox(src, 0, 0, rec);
-        const QString boxName = generator ? Device.NitGenerator[0].NetworkName : Device.Nit[0].NetworkName;
-        const qint32 boxId = generator ? Device.NitGenerator[0].NetworkId : Device.Nit[0].NetworkId;
+        const QString boxName = generator ? Records().Device.NitGenerator[0].NetworkName : Records().Device.Nit[0].NetworkName;
+        const qint32 boxId = generator ? Records().Device.NitGenerator[0].NetworkId : Records().Device.Nit[0].NetworkId;
         if (taken) {
             QCOMPARE(rec.NetworkName, QString::fromLatin1(name));
             QCOMPARE(rec.NetworkId, networkId.toInt());
@@ -962,10 +962,10 @@ private slots:
     // In hotel mode the report has one line for each position of the list,
     // free ones with the service id 0 and their LCN.
     void hotelReportListsEveryPosition() {
-        Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
-        Device.HotelMode = true;
-        Device.CamKind = QStringLiteral("FREE");
-        Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("NONE")};
+        Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+        Records().Device.HotelMode = true;
+        Records().Device.CamKind = QStringLiteral("FREE");
+        Records().Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("NONE")};
         QString reply = QStringLiteral("OK 16\r\n");
         for (int pos = 0; pos < 16; ++pos) {
             if (pos == 1 || pos == 2 || pos == 4)
@@ -1043,7 +1043,7 @@ private slots:
             QCOMPARE(rec.InputChannelName, QStringLiteral("C21"));
         }
         if (modulator == QLatin1String("DVB-ETH"))
-            QCOMPARE(rec.Mac, Device.Outputs[0].DvbEth.Mac); // the box's output
+            QCOMPARE(rec.Mac, Records().Device.Outputs[0].DvbEth.Mac); // the box's output
         QCOMPARE(rec.Services.size(), 1);
     }
 

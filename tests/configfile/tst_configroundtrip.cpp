@@ -108,16 +108,16 @@ void TestConfigRoundTrip::cleanup() {
 void TestConfigRoundTrip::refresh(bool twin, StandinProcess &box) {
     for (int i = 0; i <= (twin ? 1 : 0); ++i) {
         const size_t c = size_t(i);
-        RequestGetTuner[c] = RequestGetNit[c] = RequestGetCamWorkingMode[c] = true;
-        RequestGetListChannel[c] = RequestGetListChannelAudio[c] = true;
+        Engine().RequestGetTuner[c] = Engine().RequestGetNit[c] = Engine().RequestGetCamWorkingMode[c] = true;
+        Engine().RequestGetListChannel[c] = Engine().RequestGetListChannelAudio[c] = true;
     }
-    RequestGetChannel = true;
-    RequestGetMode = true;
+    Engine().RequestGetChannel = true;
+    Engine().RequestGetMode = true;
     QVX_TRY_VERIFY_WITH_TIMEOUT(
-        !RequestGetTuner[0] && !RequestGetTuner[1] && !RequestGetNit[0] && !RequestGetNit[1] &&
-            !RequestGetCamWorkingMode[0] && !RequestGetCamWorkingMode[1] && !RequestGetListChannel[0] &&
-            !RequestGetListChannel[1] && !RequestGetListChannelAudio[0] && !RequestGetListChannelAudio[1] &&
-            !RequestGetChannel && !RequestGetMode && Comm.CommandState == state::Idle,
+        !Engine().RequestGetTuner[0] && !Engine().RequestGetTuner[1] && !Engine().RequestGetNit[0] && !Engine().RequestGetNit[1] &&
+            !Engine().RequestGetCamWorkingMode[0] && !Engine().RequestGetCamWorkingMode[1] && !Engine().RequestGetListChannel[0] &&
+            !Engine().RequestGetListChannel[1] && !Engine().RequestGetListChannelAudio[0] && !Engine().RequestGetListChannelAudio[1] &&
+            !Engine().RequestGetChannel && !Engine().RequestGetMode && Records().Comm.CommandState == state::Idle,
         20000);
     // One more dispatcher pass (up to the next STATUS) takes what the
     // answers raised in turn.
@@ -126,7 +126,7 @@ void TestConfigRoundTrip::refresh(bool twin, StandinProcess &box) {
     };
     const qsizetype before = statusLines();
     QVX_TRY_VERIFY_WITH_TIMEOUT(statusLines() > before, 5000);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.CommandState == state::Idle, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Comm.CommandState == state::Idle, 5000);
 }
 
 bool TestConfigRoundTrip::apply(int channel) {
@@ -174,7 +174,7 @@ void TestConfigRoundTrip::restoresTheBox() {
         QSKIP("qvx-standin-box is not built");
     constexpr int kCom = 6;
     SerialLinkHome link(1000);
-    Comm.TimerInterval = kTestTickMs;
+    Records().Comm.TimerInterval = kTestTickMs;
     m_dir = link.path();
     link.writeComPorts(kCom);
     StandinProcess box;
@@ -189,10 +189,10 @@ void TestConfigRoundTrip::restoresTheBox() {
     link.runEngine();
     QVERIFY(SelectSerialPort(kCom));
     QVX_TRY_VERIFY_WITH_TIMEOUT(
-        !Device.DeviceSerial.isEmpty() &&
+        !Records().Device.DeviceSerial.isEmpty() &&
             !box.received().filter(QRegularExpression(QStringLiteral("^STATUS"))).isEmpty(),
         10000);
-    QCOMPARE(Device.HotelMode, hotel);
+    QCOMPARE(Records().Device.HotelMode, hotel);
     const int channels = twin ? 2 : 1;
 
     // The box gets its configuration, which is saved.

@@ -115,41 +115,41 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
     link.runEngine();
     QVERIFY(SelectSerialPort(kCom));
     QVX_TRY_VERIFY_WITH_TIMEOUT(
-        !Device.DeviceSerial.isEmpty() &&
+        !Records().Device.DeviceSerial.isEmpty() &&
             !box.received().filter(QRegularExpression(QStringLiteral("^STATUS"))).isEmpty(),
         10000);
-    const bool twin = Device.TwinInput;
-    const bool hotel = Device.HotelMode;
+    const bool twin = Records().Device.TwinInput;
+    const bool hotel = Records().Device.HotelMode;
 
     // A shared hotel line-up (below 7.2: positions 1 to 8 for A, 9 to 16
     // for B): input A's first positions carry LCNs 31 and 32, input B's 41
     // and 42.
     if (twin && hotel) {
-        QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.CommandState == state::Idle, 10000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Comm.CommandState == state::Idle, 10000);
         const int b = HotelPartOf(1, 0).first;
         QCOMPARE(b, 8);
-        LcnTable.fill(0);
-        LcnTable[0] = 31;
-        LcnTable[1] = 32;
-        LcnTable[size_t(b)] = 41;
-        LcnTable[size_t(b + 1)] = 42;
-        RequestServiceAddLcnTable[0] = true;
-        QVX_TRY_VERIFY_WITH_TIMEOUT(!RequestServiceAddLcnTable[0] && Comm.CommandState == state::Idle, 10000);
+        Records().LcnTable.fill(0);
+        Records().LcnTable[0] = 31;
+        Records().LcnTable[1] = 32;
+        Records().LcnTable[size_t(b)] = 41;
+        Records().LcnTable[size_t(b + 1)] = 42;
+        Engine().RequestServiceAddLcnTable[0] = true;
+        QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().RequestServiceAddLcnTable[0] && Records().Comm.CommandState == state::Idle, 10000);
     }
 
     // What the program reads of the box (the NIT only when it asks).
-    RequestGetTuner[0] = RequestGetCamWorkingMode[0] = true;
-    RequestGetNit[0] = askNit;
-    RequestGetListChannel[0] = RequestGetListChannelAudio[0] = true;
-    RequestGetChannel = RequestGetMode = true;
-    QVX_TRY_VERIFY_WITH_TIMEOUT(!RequestGetTuner[0] && !RequestGetNit[0] && !RequestGetCamWorkingMode[0] &&
-                                 !RequestGetListChannel[0] && !RequestGetListChannelAudio[0] &&
-                                 !RequestGetChannel && !RequestGetMode && Comm.CommandState == state::Idle,
+    Engine().RequestGetTuner[0] = Engine().RequestGetCamWorkingMode[0] = true;
+    Engine().RequestGetNit[0] = askNit;
+    Engine().RequestGetListChannel[0] = Engine().RequestGetListChannelAudio[0] = true;
+    Engine().RequestGetChannel = Engine().RequestGetMode = true;
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().RequestGetTuner[0] && !Engine().RequestGetNit[0] && !Engine().RequestGetCamWorkingMode[0] &&
+                                 !Engine().RequestGetListChannel[0] && !Engine().RequestGetListChannelAudio[0] &&
+                                 !Engine().RequestGetChannel && !Engine().RequestGetMode && Records().Comm.CommandState == state::Idle,
                              20000);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.CommandState == state::Idle && Host().RoutedOutput[0].Complete, 10000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Comm.CommandState == state::Idle && Host().RoutedOutput[0].Complete, 10000);
     const QList<int> lcnBefore = [] {
         QList<int> l;
-        for (const HotelLcnEntry &e : Device.HotelLcnTable[0])
+        for (const HotelLcnEntry &e : Records().Device.HotelLcnTable[0])
             l << e.Lcn;
         return l;
     }();
@@ -185,7 +185,7 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
         // below it the input's two identifiers stand before the name.
         QVERIFY(!nitReply.isEmpty());
         QStringList f = nitReply.split(QStringLiteral(", "));
-        const bool generator = VersionAtLeast(Device.FirmwareVersion, kNitGeneratorFirmware);
+        const bool generator = VersionAtLeast(Records().Device.FirmwareVersion, kNitGeneratorFirmware);
         // A hotel box always replaces both identifiers: the file says so.
         if (hotel && !generator)
             f[0] = f[2] = QStringLiteral("1");
@@ -208,11 +208,11 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
         QCOMPARE(sent.value(2 + b).toInt(), 42);
         QCOMPARE(lcnBefore.value(b), 41);
         // Read again, the box still has them.
-        RequestGetListChannel[0] = true;
-        QVX_TRY_VERIFY_WITH_TIMEOUT(!RequestGetListChannel[0] && Comm.CommandState == state::Idle, 10000);
+        Engine().RequestGetListChannel[0] = true;
+        QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().RequestGetListChannel[0] && Records().Comm.CommandState == state::Idle, 10000);
         QVX_TRY_VERIFY_WITH_TIMEOUT(Host().RoutedOutput[0].Complete, 10000);
-        QCOMPARE(int(Device.HotelLcnTable[0][size_t(b)].Lcn), 41);
-        QCOMPARE(int(Device.HotelLcnTable[0][size_t(b + 1)].Lcn), 42);
+        QCOMPARE(int(Records().Device.HotelLcnTable[0][size_t(b)].Lcn), 41);
+        QCOMPARE(int(Records().Device.HotelLcnTable[0][size_t(b + 1)].Lcn), 42);
     }
 }
 

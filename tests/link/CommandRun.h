@@ -13,8 +13,8 @@ inline const QByteArray kTimeOut = "<timeout>";
 // (kTimeOut: the reply time-out fires instead). Returns the line sent,
 // without CR LF; empty when nothing was sent.
 inline QString serve(EngineRig &rig, int slot, const QByteArray &reply) {
-    Comm.CommandState = state::Idle;
-    RequestCursor = qint16(slot);
+    Records().Comm.CommandState = state::Idle;
+    Engine().RequestCursor = qint16(slot);
     const QString line = rig.tickUntilSent(3);
     if (line.isEmpty())
         return line;

@@ -188,23 +188,23 @@ public:
         useMakerIdentities();
         DecimalSeparator = QStringLiteral(".");
         ResetLinkGlobals();
-        Comm.TimerInterval = 5;
-        Comm.ReplyTimeout = 1000;
+        Records().Comm.TimerInterval = 5;
+        Records().Comm.ReplyTimeout = 1000;
         // Ticks run back to back here: the rest of a timed-out reply is not
         // awaited unless a test asks for it.
-        LateReplyWait = 0;
+        Engine().LateReplyWait = 0;
         LinkKind = 0;
-        Comm.ComPort = 3;
+        Records().Comm.ComPort = 3;
         this->serial->SetCommPort(3);
         this->serial->SetRThreshold(1);
         this->serial->SetPortOpen(true);
-        Comm.CommandState = state::Idle;
-        Comm.StatusIcon = kIconAnswered;
-        Device.HardwareVersion = Device.FirmwareVersion = QStringLiteral("0.00");
+        Records().Comm.CommandState = state::Idle;
+        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Device.HardwareVersion = Records().Device.FirmwareVersion = QStringLiteral("0.00");
     }
     ~EngineRig() {
         host.TimerReset().stop();
-        LateReplyWait = -1;
+        Engine().LateReplyWait = -1;
         InstallLinkHost(nullptr);
         ResetLinkGlobals();
     }
@@ -215,12 +215,12 @@ public:
     // A box of the given kinds as a VERSION reply would leave it.
     void box(const QString &inputB = QStringLiteral("NONE"), const QString &cam = QStringLiteral("FREE"),
              const QString &inputA = QStringLiteral("SAT"), const QString &output = QStringLiteral("DVB-T")) {
-        Device.InputKind = {inputA, inputB};
-        Device.OutputKind = {output, output};
-        Device.CamKind = cam;
-        Device.TwinInput = inputB != QLatin1String("NONE");
-        Device.HardwareVersion = QStringLiteral("6.0");
-        Device.FirmwareVersion = QStringLiteral("7.0");
+        Records().Device.InputKind = {inputA, inputB};
+        Records().Device.OutputKind = {output, output};
+        Records().Device.CamKind = cam;
+        Records().Device.TwinInput = inputB != QLatin1String("NONE");
+        Records().Device.HardwareVersion = QStringLiteral("6.0");
+        Records().Device.FirmwareVersion = QStringLiteral("7.0");
     }
     // Ticks until a line is written or `limit` ticks passed; returns the
     // line (without CR LF), empty when none.

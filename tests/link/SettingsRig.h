@@ -38,7 +38,7 @@ inline const int GetFreeChannel = slotOf(state::GetFreeChannel);
 // that line without CR LF, empty when nothing was sent.
 inline QString sendRequest(EngineRig &rig, int slot, int channel = 0) {
     *SlotFlag(slot, channel) = true;
-    RequestCursor = qint16(slot);
+    Engine().RequestCursor = qint16(slot);
     return rig.tickUntilSent(3);
 }
 

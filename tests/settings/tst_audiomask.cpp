@@ -14,9 +14,9 @@ private slots:
 };
 
 void TestAudioMask::audioMaskOf() {
-    Device = DeviceState{};
-    Device.Cams[1].AudioDecrypt[3] = {"101", 5};
-    Device.Cams[1].AudioDecrypt[7] = {"101", 9};
+    Records().Device = DeviceState{};
+    Records().Device.Cams[1].AudioDecrypt[3] = {"101", 5};
+    Records().Device.Cams[1].AudioDecrypt[7] = {"101", 9};
     QCOMPARE(AudioMaskOf(1, "101", 255), 5); // the first entry wins
     QCOMPARE(AudioMaskOf(0, "101", 255), 255);
     QCOMPARE(AudioMaskOf(1, "1010", 1), 1);

@@ -37,7 +37,7 @@ void TestShippedLists::init() {
     m_home = std::make_unique<test::TempHome>();
     LanguageCode = "eng";
     DecimalSeparator = ".";
-    Device = {};
+    Records().Device = {};
     setInstallation({});
 }
 
@@ -99,16 +99,16 @@ void TestShippedLists::freshConfigPointsAtHotBirdAndEurope() {
     const ChannelList muxes = ReadSectionLines(TransponderIniPath, "0130");
     const ChannelList europe = ReadSectionLines(TerrestrialIniPath, "0146");
     for (int i = 0; i < 2; ++i) {
-        const InputTuner &in = Device.Inputs[i];
+        const InputTuner &in = Records().Device.Inputs[i];
         QCOMPARE(satellites.value(in.Sat.SatelliteRow), QString("0130"));
         QVERIFY(in.Sat.MuxRow >= 0 && in.Sat.MuxRow < ListLineCount(muxes));
         QCOMPARE(regions.value(in.Dtt.RegionRow), QString("0146"));
         QCOMPARE(europe.value(in.Dtt.ChannelRow).section(',', 0, 0), QString("C21"));
-        const DvbTOutput &out = Device.Outputs[i].DvbT;
+        const DvbTOutput &out = Records().Device.Outputs[i].DvbT;
         QCOMPARE(regions.value(out.RegionRow), QString("0146"));
         QCOMPARE(europe.value(out.ChannelRow).section(',', 0, 0), QString("C21"));
     }
-    QCOMPARE(ReadListName(TransponderIniPath, satellites.value(Device.Inputs[0].Sat.SatelliteRow)),
+    QCOMPARE(ReadListName(TransponderIniPath, satellites.value(Records().Device.Inputs[0].Sat.SatelliteRow)),
              QString("Hotbird-13.0E"));
     // The rows are stored under the usual keys.
     QCOMPARE(GetIniString(config, "input b", "satellite", "?"),
@@ -125,10 +125,10 @@ void TestShippedLists::freshConfigWithoutListsKeepsFixedRows() {
     const QString config = m_home->path() + "/config.ini";
     WriteDefaultConfig(config);
     ReadConfig(config);
-    QCOMPARE(int(Device.Inputs[1].Sat.SatelliteRow), 74);
-    QCOMPARE(int(Device.Inputs[1].Sat.MuxRow), 51);
-    QCOMPARE(int(Device.Inputs[0].Dtt.RegionRow), 146);
-    QCOMPARE(int(Device.Outputs[1].DvbT.ChannelRow), 8);
+    QCOMPARE(int(Records().Device.Inputs[1].Sat.SatelliteRow), 74);
+    QCOMPARE(int(Records().Device.Inputs[1].Sat.MuxRow), 51);
+    QCOMPARE(int(Records().Device.Inputs[0].Dtt.RegionRow), 146);
+    QCOMPARE(int(Records().Device.Outputs[1].DvbT.ChannelRow), 8);
 }
 
 void TestShippedLists::rasterCentres_data() {

@@ -151,9 +151,9 @@ QStringList serviceKeys(const ServiceTree &tree, int channel) {
 
 bool listsSettled() {
     for (int i = 0; i < 2; ++i)
-        if (RequestGetListTuner[i] || RequestGetListChannel[i] || RequestGetTuner[i] || RequestServiceAdd[i])
+        if (Engine().RequestGetListTuner[i] || Engine().RequestGetListChannel[i] || Engine().RequestGetTuner[i] || Engine().RequestServiceAdd[i])
             return false;
-    return !RequestGetChannel && !RequestVersion && !RequestRefreshAll[0] && !RequestRefreshAll[1];
+    return !Engine().RequestGetChannel && !Engine().RequestVersion && !Engine().RequestRefreshAll[0] && !Engine().RequestRefreshAll[1];
 }
 
 } // namespace
@@ -248,7 +248,7 @@ bool ShotSession::start(const QString &standinBox, const QString &listsFolder, Q
                      .arg(serviceKeys(w->Link.TreeViewInput[0], 0).size())
                      .arg(serviceKeys(w->Link.TreeViewInput[1], 1).size())
                      .arg(listsSettled() ? QStringLiteral("answered") : QStringLiteral("pending"))
-                     .arg(Device.DeviceSerial);
+                     .arg(Records().Device.DeviceSerial);
         return false;
     }
 
@@ -320,8 +320,8 @@ bool ShotSession::setBox(const BoxSetting &want, QString *error) {
     MainWindow *w = mainWindow();
     const bool read = waitFor(
         [&] {
-            return Device.OutputKind[0] == want.output && Device.HotelMode == want.hotel &&
-                   (Device.Access.PasswordInfo == QLatin1String("PASSWORD")) == want.password && listsSettled() &&
+            return Records().Device.OutputKind[0] == want.output && Records().Device.HotelMode == want.hotel &&
+                   (Records().Device.Access.PasswordInfo == QLatin1String("PASSWORD")) == want.password && listsSettled() &&
                    w->Link.TreeViewOutput[0].Count() > 1;
         },
         15000);
@@ -332,9 +332,9 @@ bool ShotSession::setBox(const BoxSetting &want, QString *error) {
                      .arg(want.output)
                      .arg(want.hotel)
                      .arg(want.password)
-                     .arg(Device.OutputKind[0])
-                     .arg(Device.HotelMode)
-                     .arg(Device.Access.PasswordInfo)
+                     .arg(Records().Device.OutputKind[0])
+                     .arg(Records().Device.HotelMode)
+                     .arg(Records().Device.Access.PasswordInfo)
                      .arg(listsSettled() ? QStringLiteral("answered") : QStringLiteral("pending"))
                      .arg(w->Link.TreeViewOutput[0].Count());
     return read;

@@ -70,8 +70,8 @@ void ResetStartupState() {
 bool Main() {
     int screenWidth = 0, screenHeight = 0;
     // 1-2: versions before any box answered, edition texts.
-    Device.HardwareVersion = QStringLiteral("0.00");
-    Device.FirmwareVersion = QStringLiteral("0.00");
+    Records().Device.HardwareVersion = QStringLiteral("0.00");
+    Records().Device.FirmwareVersion = QStringLiteral("0.00");
     BrandName = QStringLiteral("QVX");
     AppTitle = QStringLiteral("QVX Vozevorizeve");
     CompanyName = QStringLiteral("Halvorn S.r.L.");
@@ -170,7 +170,7 @@ bool Main() {
     guarded([] {
         if (auto *main = Forms::get<MainWindow>("MainWindow")) {
             main->TimerSerial.start();
-            main->TimerSerial.setInterval(Comm.TimerInterval);
+            main->TimerSerial.setInterval(Records().Comm.TimerInterval);
         }
     });
     // 15: look for the box on the COM ports (an unsupported box ends the

@@ -293,7 +293,7 @@ void ConfigApplyDialog::ApplyConfigTexts() {
         for (int t : texts)
             labels[k++]->setText(caption(t));
     };
-    switch (inputClassOf(Device.InputKind[ch])) {
+    switch (inputClassOf(Records().Device.InputKind[ch])) {
     case InputClass::Satellite:
         frameInput->setVisible(true);
         frameInput->setTitle(Txt(configfile::text::SatInput));
@@ -303,7 +303,7 @@ void ConfigApplyDialog::ApplyConfigTexts() {
         break;
     case InputClass::Terrestrial: {
         QString t = Txt(configfile::text::DttInput);
-        if (!VersionAtLeast(Device.FirmwareVersion, configfile::kDvbT2Firmware))
+        if (!VersionAtLeast(Records().Device.FirmwareVersion, configfile::kDvbT2Firmware))
             t.replace(QStringLiteral("DVB-T/T2"), QStringLiteral("DVB-T"));
         frameInput->setVisible(true);
         frameInput->setTitle(t);
@@ -318,7 +318,7 @@ void ConfigApplyDialog::ApplyConfigTexts() {
     case InputClass::Other:
         break;
     }
-    switch (outputClassOf(Device.OutputKind[ch])) {
+    switch (outputClassOf(Records().Device.OutputKind[ch])) {
     case OutputClass::DvbT:
         frameOutput->setTitle(Txt(configfile::text::DvbTOutput));
         setCaptions(lblModulator_Index,
@@ -348,7 +348,7 @@ void ConfigApplyDialog::ApplyConfigTexts() {
     case OutputClass::Other:
         break;
     }
-    chkRestoreLcnTable->setVisible(Device.HotelMode);
+    chkRestoreLcnTable->setVisible(Records().Device.HotelMode);
     chkRestoreLcnTable->setText(Txt(configfile::text::RestoreLcn));
     frameService->setTitle(Txt(configfile::text::ServiceList));
     cmdApply->setText(Txt(configfile::text::Apply));
@@ -361,7 +361,7 @@ void ConfigApplyDialog::ApplyConfigTexts() {
 void ConfigApplyDialog::showInputValues() {
     const LoadedConfigRecord &c = LoadedConfig;
     const size_t ch = channel();
-    switch (inputClassOf(Device.InputKind[ch])) {
+    switch (inputClassOf(Records().Device.InputKind[ch])) {
     case InputClass::Satellite: {
         lblTuner[0]->setText(
             QString::number(double(c.InputFrequency), 'g', 9).replace(QLatin1Char('.'), DecimalSeparator) +
@@ -371,7 +371,7 @@ void ConfigApplyDialog::showInputValues() {
                              : c.InputPolarization == 1 ? Txt(configfile::text::Horizontal)
                                                         : Txt(configfile::text::NoLnbPower));
         QString tone = (c.InputTone & 1) ? Txt(configfile::text::Enabled) : Txt(configfile::text::Disabled);
-        if (VersionNumber(Device.FirmwareVersion) > configfile::kDiseqcFirmware) {
+        if (VersionNumber(Records().Device.FirmwareVersion) > configfile::kDiseqcFirmware) {
             static const QStringList ports = {"OFF", "A", "B", "C", "D"};
             const int port = RotateByteRight(c.InputTone, 4) & 7;
             tone += QStringLiteral(" - DiSEqC : ") +
@@ -403,9 +403,9 @@ void ConfigApplyDialog::showOutputValues() {
     const LoadedConfigRecord &c = LoadedConfig;
     const size_t ch = channel();
     auto set = [this](int k, const QString &t) { lblModulator[size_t(k - 1)]->setText(t); };
-    switch (outputClassOf(Device.OutputKind[ch])) {
+    switch (outputClassOf(Records().Device.OutputKind[ch])) {
     case OutputClass::DvbT: {
-        const size_t e = Device.TwinInput && ch != 0 ? 1 : 0;
+        const size_t e = Records().Device.TwinInput && ch != 0 ? 1 : 0;
         set(1, applyview::FrequencyText(c.OutputFrequency[e], c.OutputChannelName[e]));
         set(2, pick(bandTexts(), c.Band));
         set(3, pick({"1/2", "2/3", "3/4", "5/6", "7/8", "3/5", "4/5", "1/3", "2/5"}, c.Fec));
@@ -419,7 +419,7 @@ void ConfigApplyDialog::showOutputValues() {
     }
     case OutputClass::DvbC:
     case OutputClass::DvbS: {
-        const bool dvbs = outputClassOf(Device.OutputKind[ch]) == OutputClass::DvbS;
+        const bool dvbs = outputClassOf(Records().Device.OutputKind[ch]) == OutputClass::DvbS;
         set(1, applyview::FrequencyText(c.OutputFrequency[0], c.OutputChannelName[0]));
         if (dvbs)
             set(2, pick({"1/2", "2/3", "3/4", "5/6", "7/8"}, c.Fec));
@@ -472,10 +472,10 @@ void ConfigApplyDialog::fillGrid() {
         QString t = QLatin1Char('[') + QString::number(s.ServiceId) + QStringLiteral("] ") + s.Name;
         if (s.Decrypt != 0)
             t += QStringLiteral(" - ") + Txt(configfile::text::Decrypt);
-        if (Device.HotelMode)
+        if (Records().Device.HotelMode)
             t += QStringLiteral(" - ") + Txt(configfile::text::Position) + QStringLiteral(" [") +
                  QString::number(s.Order + 1) + QLatin1Char(']');
-        if (s.Rating != 0 && Device.ParentalControl)
+        if (s.Rating != 0 && Records().Device.ParentalControl)
             t += QStringLiteral(" - ") + Txt(configfile::text::Parental) + QStringLiteral(" [") +
                  QString::number(s.Rating + 3) + QLatin1Char(']');
         cell(i, 0, t);
@@ -499,8 +499,8 @@ void ConfigApplyDialog::showStatus(const QString &text) {
 
 bool ConfigApplyDialog::otherKind() const {
     const size_t ch = channel();
-    const QString box = configfile::fileKind(Device.InputKind[ch],
-                                             Device.OutputKind[size_t(configfile::outputOfChannel(int(ch)))]);
+    const QString box = configfile::fileKind(Records().Device.InputKind[ch],
+                                             Records().Device.OutputKind[size_t(configfile::outputOfChannel(int(ch)))]);
     const QString file = LoadedConfig.FileKind;
     return !box.isEmpty() && file.size() == 3 && file[1] == QLatin1Char('2') && file != box;
 }

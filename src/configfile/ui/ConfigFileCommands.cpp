@@ -100,13 +100,13 @@ private:
 
 void SaveConfigFile(MainWindow &w, int p, const QString &suffix) {
     const int o = outputOfChannel(p);
-    const QString kind = fileKind(Device.InputKind[size_t(p)], Device.OutputKind[size_t(o)]);
+    const QString kind = fileKind(Records().Device.InputKind[size_t(p)], Records().Device.OutputKind[size_t(o)]);
     SharedFileDialog &d = fileDialog();
     if (!kind.isEmpty()) {
         d.filter = kindFilter(kind);
         d.defaultExt = kind;
     }
-    d.fileName = defaultConfigName(suffix, Device.HotelMode, kind);
+    d.fileName = defaultConfigName(suffix, Records().Device.HotelMode, kind);
     const RoutedServiceList &routed = w.Link.RoutedOutput[size_t(o)];
     // Incomplete data is never saved as if it were the box's configuration.
     if (const int refusal = SaveRefusal(p, routed)) {
@@ -125,7 +125,7 @@ void SaveConfig(MainWindow &w) {
     CamTimerHold hold(w);
     const QString base =
         Txt(text::Save) + QLatin1Char(' ') + BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
-    if (Device.TwinInput) {
+    if (Records().Device.TwinInput) {
         const QString channel = QLatin1Char(' ') + Txt(text::Channel);
         fileDialog().title = base + channel + QStringLiteral(" A");
         SaveConfigFile(w, 0, channel + QStringLiteral(" A"));
@@ -143,7 +143,7 @@ void LoadConfigFile(MainWindow &w) {
     const int o = w.TableOutput->currentIndex() == 1 ? 1 : 0;
     SharedFileDialog &d = fileDialog();
     d.title = Txt(text::Load) + QLatin1Char(' ') + BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
-    const QString kind = fileKind(Device.InputKind[size_t(i)], Device.OutputKind[size_t(o)]);
+    const QString kind = fileKind(Records().Device.InputKind[size_t(i)], Records().Device.OutputKind[size_t(o)]);
     if (!kind.isEmpty()) {
         d.filter = kindFilter(kind);
         d.defaultExt = kind;

@@ -177,7 +177,7 @@ void ConfigInfoView::Activate() {
         const int pol = c.InputPolarization;
         lblTuner[2]->setText(Txt(pol == 0 ? text::Vertical : pol == 1 ? text::Horizontal : text::NoLnbPower));
         QString tone = Txt(codes::toneOn(c.InputTone) ? text::Enabled : text::Disabled);
-        if (VersionNumber(Device.FirmwareVersion) > kDiseqcFirmware) {
+        if (VersionNumber(Records().Device.FirmwareVersion) > kDiseqcFirmware) {
             const int port = codes::diseqcPort(c.InputTone);
             tone +=
                 QStringLiteral(" - DiSEqC : ") +
@@ -262,10 +262,10 @@ void ConfigInfoView::Activate() {
             QString t = QLatin1Char('[') + QString::number(s.ServiceId) + QStringLiteral("] ") + s.Name;
             if (s.Decrypt != 0)
                 t += QStringLiteral(" - ") + Txt(text::Decrypt);
-            if (Device.HotelMode)
+            if (Records().Device.HotelMode)
                 t += QStringLiteral(" - ") + Txt(text::Position) + QStringLiteral(" [") +
                      QString::number(s.Order + 1) + QLatin1Char(']');
-            if (s.Rating != 0 && Device.ParentalControl)
+            if (s.Rating != 0 && Records().Device.ParentalControl)
                 t += QStringLiteral(" - ") + Txt(text::Parental) + QStringLiteral(" [") +
                      QString::number(s.Rating + kParentalAgeOffset) + QLatin1Char(']');
             addRow(t, s.Channel != 0 ? QString::number(s.Channel) : QStringLiteral("-"));
@@ -293,7 +293,7 @@ void ConfigInfoView::ApplyInfoConfigTexts() {
         break;
     case 't': {
         QString title = Txt(text::DttInput);
-        if (!VersionAtLeast(Device.FirmwareVersion, kDvbT2Firmware))
+        if (!VersionAtLeast(Records().Device.FirmwareVersion, kDvbT2Firmware))
             title.replace(QStringLiteral("DVB-T/T2"), QStringLiteral("DVB-T"));
         frameInput->setTitle(title);
         frameInput->setVisible(true);

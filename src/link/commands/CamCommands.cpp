@@ -19,43 +19,43 @@ bool validSlot(int slot) {
 // A failed CAM command: the box is identified again and the slot's channel
 // read again.
 void camFailed(int textNumber) {
-    SettingsCommandFailed(ChannelIndex, textNumber);
+    SettingsCommandFailed(Engine().ChannelIndex, textNumber);
 }
 
 void onModuleInfoReply(QString &reply) {
-    if (ParseCamModuleInfo(reply, ChannelIndex) == parsed::Ok)
-        Comm.StatusIcon = kIconAnswered;
+    if (ParseCamModuleInfo(reply, Engine().ChannelIndex) == parsed::Ok)
+        Records().Comm.StatusIcon = kIconAnswered;
     else
         camFailed(settingstext::CamStatusFailed);
 }
 
 void onModuleSupportReply(QString &reply) {
-    const qint16 r = ParseCamModuleSupport(reply, ChannelIndex);
+    const qint16 r = ParseCamModuleSupport(reply, Engine().ChannelIndex);
     if (r == parsed::Ok) {
-        Device.Cams[size_t(ChannelIndex)].ModuleSupported = true;
-        Comm.StatusIcon = kIconAnswered;
+        Records().Device.Cams[size_t(Engine().ChannelIndex)].ModuleSupported = true;
+        Records().Comm.StatusIcon = kIconAnswered;
     } else if (r == parsed::ErrorReply) {
         // The module answered that it handles no list (yet): asked again at
         // the next poll of a ready slot.
-        Device.Cams.at(size_t(ChannelIndex)).ModuleSupported = false;
-        Comm.StatusIcon = kIconAnswered;
+        Records().Device.Cams.at(size_t(Engine().ChannelIndex)).ModuleSupported = false;
+        Records().Comm.StatusIcon = kIconAnswered;
     } else {
         camFailed(settingstext::CaidSupportFailed);
     }
 }
 
 void onWorkingModeReply(QString &reply) {
-    if (ParseCamWorkingMode(reply, ChannelIndex) == parsed::Ok)
-        Comm.StatusIcon = kIconAnswered;
+    if (ParseCamWorkingMode(reply, Engine().ChannelIndex) == parsed::Ok)
+        Records().Comm.StatusIcon = kIconAnswered;
     else
         camFailed(settingstext::CamModeFailed);
 }
 
 void onSetWorkingModeReply(QString &reply) {
     if (ReplyAccepted(reply)) {
-        RequestGetCamWorkingMode[size_t(ChannelIndex == 1 ? 1 : 0)] = true;
-        ResultApplyStep = 1;
-        Comm.StatusIcon = kIconAnswered;
+        Engine().RequestGetCamWorkingMode[size_t(Engine().ChannelIndex == 1 ? 1 : 0)] = true;
+        Engine().ResultApplyStep = 1;
+        Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(settingstext::CamModeWritten);
     } else {
         // ResultApplyStep stays as it is: the reply time-out sets its own code.
@@ -71,7 +71,7 @@ QString slotCommand(const char *word) {
 
 qint16 ParseCamModuleInfo(const QString &reply, int slot) {
     return ParseSettingsReply(reply, validSlot(slot), [slot](const ReplyFields &f) {
-        CamModule &m = Device.Cams[size_t(slot)];
+        CamModule &m = Records().Device.Cams[size_t(slot)];
         m.ModuleState = f.UInt8(0);
         m.InfoState = f.UInt8(1);
         m.LinkBufferSize = f.Int32(2);
@@ -93,7 +93,7 @@ qint16 ParseCamModuleSupport(const QString &reply, int slot) {
         qint16 count = 0;
         if (!ToInt16(CleanField(lines.value(0).mid(2)), &count) || count < 0)
             throw ParseFailure("no id count");
-        CamModule &m = Device.Cams[size_t(slot)];
+        CamModule &m = Records().Device.Cams[size_t(slot)];
         m.CaSystemIds = QList<qint32>(count, 0);
         for (int i = 0; i < count; ++i) {
             if (i + 1 >= lines.size())
@@ -112,7 +112,7 @@ qint16 ParseCamModuleSupport(const QString &reply, int slot) {
 
 qint16 ParseCamWorkingMode(const QString &reply, int slot) {
     return ParseSettingsReply(reply, validSlot(slot), [slot](const ReplyFields &f) {
-        CamModule &m = Device.Cams[size_t(slot)];
+        CamModule &m = Records().Device.Cams[size_t(slot)];
         m.Mode = f.UInt8(0);
         m.Monitor = f.UInt8(1);
         m.TimeoutTimer = f.Int32(2);
@@ -126,9 +126,9 @@ qint16 ParseCamWorkingMode(const QString &reply, int slot) {
 QString BuildSetCamWorkingModeLine() {
     // Boxes before firmware 6 know one settings line without a slot.
     QStringList args;
-    if (Device.TwinInput && FirmwareNumber() >= fwgate::CamSlotIndex)
-        args << QString::number(ChannelIndex);
-    const CamModule &m = Device.Cams.at(size_t(ChannelIndex));
+    if (Records().Device.TwinInput && FirmwareNumber() >= fwgate::CamSlotIndex)
+        args << QString::number(Engine().ChannelIndex);
+    const CamModule &m = Records().Device.Cams.at(size_t(Engine().ChannelIndex));
     args << QString::number(m.NewMode) << QString::number(m.NewMonitor) << QString::number(m.NewTimeoutTimer)
          << QString::number(m.NewPollingTimer) << QString::number(m.NewPmtToCaPmtDelay)
          << QString::number(m.NewCaPmtToCaPmtDelay);
@@ -138,14 +138,14 @@ QString BuildSetCamWorkingModeLine() {
 void RaiseSetCamWorkingMode(int slot) {
     if (slot != 0 && slot != 1)
         return;
-    CamModule &m = Device.Cams[size_t(slot)];
+    CamModule &m = Records().Device.Cams[size_t(slot)];
     m.NewMode = m.Mode;
     m.NewMonitor = m.Monitor;
     m.NewTimeoutTimer = m.TimeoutTimer;
     m.NewPollingTimer = m.PollingTimer;
     m.NewPmtToCaPmtDelay = m.PmtToCaPmtDelay;
     m.NewCaPmtToCaPmtDelay = m.CaPmtToCaPmtDelay;
-    RequestSetCamWorkingMode[size_t(slot)] = true;
+    Engine().RequestSetCamWorkingMode[size_t(slot)] = true;
 }
 
 void RegisterCamCommands() {

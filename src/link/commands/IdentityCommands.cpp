@@ -35,39 +35,39 @@ QString shownText(const QString &text) {
 // A box with another serial than the last accepted one: the requests raised
 // for the previous box are not sent to this one.
 void acceptSerial(const QString &serial) {
-    if (g_lastSerialKnown && serial != g_lastSerial) {
-        if (RequestServiceAddLcnTable[0] || RequestServiceAddLcnTable[1])
-            ResultApplyStep = 2; // a waiting apply sees the table refused
-        RequestServiceAddLcnTable = {};
-        RequestServiceResetLcn = {};
-        RequestSetFreeChannel = false;
-        RequestGetFreeChannel = false;
+    if (Internals().lastSerialKnown && serial != Internals().lastSerial) {
+        if (Engine().RequestServiceAddLcnTable[0] || Engine().RequestServiceAddLcnTable[1])
+            Engine().ResultApplyStep = 2; // a waiting apply sees the table refused
+        Engine().RequestServiceAddLcnTable = {};
+        Engine().RequestServiceResetLcn = {};
+        Engine().RequestSetFreeChannel = false;
+        Engine().RequestGetFreeChannel = false;
     }
-    g_lastSerial = serial;
-    g_lastSerialKnown = true;
+    Internals().lastSerial = serial;
+    Internals().lastSerialKnown = true;
 }
 
 } // namespace
 
 QString VersionRejection() {
-    return g_rejection;
+    return Internals().rejection;
 }
 QString LastAcceptedSerial() {
-    return g_lastSerial;
+    return Internals().lastSerial;
 }
 
 void ResetIdentityCommands() {
-    g_rejection.clear();
-    g_lastSerial.clear();
-    g_lastSerialKnown = false;
+    Internals().rejection.clear();
+    Internals().lastSerial.clear();
+    Internals().lastSerialKnown = false;
 }
 
 qint16 ParseVersion(QString &reply) {
-    g_rejection.clear();
+    Internals().rejection.clear();
     if (reply.contains(QLatin1String("TIMEOUT")))
         return version::TimeOutOrMalformed;
     if (reply.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
-        g_rejection = Txt(msgtext::VersionError);
+        Internals().rejection = Txt(msgtext::VersionError);
         return version::ErrorOrWrongIdentity;
     }
     try {
@@ -78,25 +78,25 @@ qint16 ParseVersion(QString &reply) {
         const QString identity = field(0);
         const InstallationSettings &inst = Installation();
         if (identity != inst.MakerIdentity1 && identity != inst.MakerIdentity2) {
-            g_rejection = Txt(msgtext::OtherMaker).arg(shownText(identity));
+            Internals().rejection = Txt(msgtext::OtherMaker).arg(shownText(identity));
             return version::ErrorOrWrongIdentity;
         }
 
         float number = 0;
-        Device.HardwareVersion = field(1);
-        if (!ToVersionNumber(Device.HardwareVersion, &number))
+        Records().Device.HardwareVersion = field(1);
+        if (!ToVersionNumber(Records().Device.HardwareVersion, &number))
             throw ParseFailure("hardware version is not a number");
         if (number < 5.0f || number > 10.0f) {
-            g_rejection = Txt(msgtext::HardwareOutside).arg(shownText(Device.HardwareVersion));
-            Device.HardwareVersion = QStringLiteral("0.00");
+            Internals().rejection = Txt(msgtext::HardwareOutside).arg(shownText(Records().Device.HardwareVersion));
+            Records().Device.HardwareVersion = QStringLiteral("0.00");
             return version::TimeOutOrMalformed;
         }
-        Device.FirmwareVersion = field(2);
-        if (!ToVersionNumber(Device.FirmwareVersion, &number))
+        Records().Device.FirmwareVersion = field(2);
+        if (!ToVersionNumber(Records().Device.FirmwareVersion, &number))
             throw ParseFailure("firmware version is not a number");
         if (number < 0.0f || number > 10.0f) {
-            g_rejection = Txt(msgtext::FirmwareOutside).arg(shownText(Device.FirmwareVersion));
-            Device.FirmwareVersion = QStringLiteral("0.00");
+            Internals().rejection = Txt(msgtext::FirmwareOutside).arg(shownText(Records().Device.FirmwareVersion));
+            Records().Device.FirmwareVersion = QStringLiteral("0.00");
             return version::TimeOutOrMalformed;
         }
         QString serial = field(3);
@@ -105,101 +105,101 @@ qint16 ParseVersion(QString &reply) {
 
         const int n = f.Count();
         if (n < 9) {
-            Device.InputKind[0] = QStringLiteral("SAT");
-            Device.OutputKind[0] = QStringLiteral("DVB-T");
-            Device.CamKind = QStringLiteral("FREE");
+            Records().Device.InputKind[0] = QStringLiteral("SAT");
+            Records().Device.OutputKind[0] = QStringLiteral("DVB-T");
+            Records().Device.CamKind = QStringLiteral("FREE");
         } else {
-            Device.InputKind[0] = field(4);
-            Device.InputKind[1] = field(5);
-            Device.OutputKind[0] = Device.OutputKind[1] = field(6);
-            Device.CamKind = field(7);
-            Device.TwinInput = Device.InputKind[1] != QLatin1String("NONE");
+            Records().Device.InputKind[0] = field(4);
+            Records().Device.InputKind[1] = field(5);
+            Records().Device.OutputKind[0] = Records().Device.OutputKind[1] = field(6);
+            Records().Device.CamKind = field(7);
+            Records().Device.TwinInput = Records().Device.InputKind[1] != QLatin1String("NONE");
             const QString mode = field(8);
             const int hotel = mode.indexOf(QLatin1String("_HOTEL"), 0, Qt::CaseInsensitive);
             if (hotel >= 0) {
-                Device.DeviceMode = mode.left(hotel);
-                Device.HotelMode = true;
+                Records().Device.DeviceMode = mode.left(hotel);
+                Records().Device.HotelMode = true;
             } else {
-                Device.DeviceMode = mode;
-                Device.HotelMode = false;
+                Records().Device.DeviceMode = mode;
+                Records().Device.HotelMode = false;
             }
-            HotelChanged = true;
-            PasswordChanged = true;
+            Engine().HotelChanged = true;
+            Engine().PasswordChanged = true;
             if (n == 9) {
-                Device.HasPassword = false;
-                Device.Access.PasswordInfo = QStringLiteral("NONE");
-                Device.ParentalControl = false;
-                Device.DeviceCode = -1;
+                Records().Device.HasPassword = false;
+                Records().Device.Access.PasswordInfo = QStringLiteral("NONE");
+                Records().Device.ParentalControl = false;
+                Records().Device.DeviceCode = -1;
             } else {
-                Device.HasPassword = true;
-                Device.Access.PasswordInfo = field(9);
-                Device.ParentalControl = n >= 11 && field(10) == QLatin1String("ENABLE");
+                Records().Device.HasPassword = true;
+                Records().Device.Access.PasswordInfo = field(9);
+                Records().Device.ParentalControl = n >= 11 && field(10) == QLatin1String("ENABLE");
                 if (n >= 12) {
                     qint16 code = 0;
                     if (!ToInt16(field(11), &code))
                         throw ParseFailure("device code is not a 16-bit number");
-                    Device.DeviceCode = code;
+                    Records().Device.DeviceCode = code;
                 } else {
-                    Device.DeviceCode = -1;
+                    Records().Device.DeviceCode = -1;
                 }
             }
         }
-        if (Device.DeviceCode != -1 && Device.DeviceCode != 0)
+        if (Records().Device.DeviceCode != -1 && Records().Device.DeviceCode != 0)
             return version::Unsupported;
         acceptSerial(serial);
         Host().RefreshLanguage();
-        if (serial == Device.DeviceSerial)
+        if (serial == Records().Device.DeviceSerial)
             return version::SameBox;
-        Device.DeviceSerial = serial;
-        Device.ModesRead = false;
+        Records().Device.DeviceSerial = serial;
+        Records().Device.ModesRead = false;
         return version::NewBox;
     } catch (...) {
-        g_rejection = Txt(msgtext::VersionUnreadable);
+        Internals().rejection = Txt(msgtext::VersionUnreadable);
         return version::TimeOutOrMalformed;
     }
 }
 
 void RunRefreshAllSlot() {
     // Nothing to do on most passes: skip the firmware check then.
-    if (!RequestRefreshAll[0] && !RequestRefreshAll[1])
+    if (!Engine().RequestRefreshAll[0] && !Engine().RequestRefreshAll[1])
         return;
     const bool nit = Host().cmdNIT.Enabled() || FirmwareNumber() >= 7.2f;
-    if (RequestRefreshAll[0]) {
-        RequestRefreshAll[0] = false;
-        RequestVersion = true;
-        RequestGetTuner[0] = true;
-        RequestGetChannel = true;
-        RequestGetListTuner[0] = true;
-        RequestGetListChannel[0] = true;
-        if (Device.CamKind == QLatin1String("CAM")) {
-            RequestGetCamWorkingMode[0] = true;
-            RequestGetCamWorkingMode[1] = false;
-        } else if (Device.CamKind == QLatin1String("CAMTWIN")) {
-            RequestGetCamWorkingMode = {true, true};
+    if (Engine().RequestRefreshAll[0]) {
+        Engine().RequestRefreshAll[0] = false;
+        Engine().RequestVersion = true;
+        Engine().RequestGetTuner[0] = true;
+        Engine().RequestGetChannel = true;
+        Engine().RequestGetListTuner[0] = true;
+        Engine().RequestGetListChannel[0] = true;
+        if (Records().Device.CamKind == QLatin1String("CAM")) {
+            Engine().RequestGetCamWorkingMode[0] = true;
+            Engine().RequestGetCamWorkingMode[1] = false;
+        } else if (Records().Device.CamKind == QLatin1String("CAMTWIN")) {
+            Engine().RequestGetCamWorkingMode = {true, true};
         } else {
-            RequestGetCamWorkingMode = {false, false};
+            Engine().RequestGetCamWorkingMode = {false, false};
         }
         if (nit)
-            RequestGetNit[0] = true;
-        RequestGetMode = true;
-    } else if (RequestRefreshAll[1]) {
-        RequestRefreshAll[1] = false;
+            Engine().RequestGetNit[0] = true;
+        Engine().RequestGetMode = true;
+    } else if (Engine().RequestRefreshAll[1]) {
+        Engine().RequestRefreshAll[1] = false;
         if (HasInputB()) {
-            RequestVersion = true;
-            RequestGetTuner[1] = true;
-            RequestGetChannel = true;
-            RequestGetListTuner[1] = true;
-            RequestGetListChannel[1] = true;
-            if (Device.CamKind == QLatin1String("CAM")) {
-                RequestGetCamWorkingMode[0] = true;
-                RequestGetCamWorkingMode[1] = false;
-            } else if (Device.CamKind == QLatin1String("CAMTWIN")) {
-                RequestGetCamWorkingMode = {true, true};
+            Engine().RequestVersion = true;
+            Engine().RequestGetTuner[1] = true;
+            Engine().RequestGetChannel = true;
+            Engine().RequestGetListTuner[1] = true;
+            Engine().RequestGetListChannel[1] = true;
+            if (Records().Device.CamKind == QLatin1String("CAM")) {
+                Engine().RequestGetCamWorkingMode[0] = true;
+                Engine().RequestGetCamWorkingMode[1] = false;
+            } else if (Records().Device.CamKind == QLatin1String("CAMTWIN")) {
+                Engine().RequestGetCamWorkingMode = {true, true};
             }
             if (nit)
-                RequestGetNit[1] = true;
+                Engine().RequestGetNit[1] = true;
         }
-        RequestGetMode = true;
+        Engine().RequestGetMode = true;
     }
 }
 
@@ -207,40 +207,40 @@ namespace {
 
 void onResetReply(QString &reply) {
     if (reply.contains(QLatin1String("OK"))) {
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(112);
         RaiseVersionAndRefreshAll();
-        ResultReset = 3;
+        Engine().ResultReset = 3;
     } else {
-        Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = kIconError;
         ShowFailed(113);
-        ResultReset = 4;
+        Engine().ResultReset = 4;
     }
 }
 
 void onVersionReply(QString &reply) {
     const qint16 r = ParseVersion(reply);
     if (r == version::SameBox || r == version::NewBox) {
-        StatusPollingHeld = false;
-        DeviceIdentified = true;
+        Engine().StatusPollingHeld = false;
+        Engine().DeviceIdentified = true;
     }
     switch (r) {
     case version::SameBox:
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         break;
     case version::NewBox: {
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         const bool b = HasInputB();
         const bool nit = Host().cmdNIT.Enabled();
-        RequestGetListTuner[0] = RequestGetListChannel[0] = true;
+        Engine().RequestGetListTuner[0] = Engine().RequestGetListChannel[0] = true;
         if (nit)
-            RequestGetNit[0] = true;
-        InputTreeStale[0] = true;
+            Engine().RequestGetNit[0] = true;
+        Engine().InputTreeStale[0] = true;
         if (b) {
-            RequestGetListTuner[1] = RequestGetListChannel[1] = true;
+            Engine().RequestGetListTuner[1] = Engine().RequestGetListChannel[1] = true;
             if (nit)
-                RequestGetNit[1] = true;
-            InputTreeStale[1] = true;
+                Engine().RequestGetNit[1] = true;
+            Engine().InputTreeStale[1] = true;
         }
         break;
     }
@@ -248,21 +248,21 @@ void onVersionReply(QString &reply) {
         UnsupportedDevice();
         // The program ends through the handler; should it return, nothing
         // more goes to this box.
-        Comm.CommandState = state::Parked;
+        Records().Comm.CommandState = state::Parked;
         break;
     default: {
         const QString why = VersionRejection();
         ResetDeviceState();
         RaiseVersionAndRefreshAll();
-        StatusPollingHeld = true;
-        Comm.StatusIcon = kIconError;
+        Engine().StatusPollingHeld = true;
+        Records().Comm.StatusIcon = kIconError;
         if (why.isEmpty()) {
             ShowFailed(149);
         } else {
             // The box answered but is not accepted: asking again at once
             // would only get the same answer. It is asked once per reply
             // time-out, and the status bar says why.
-            HoldIdentityRequests(Comm.ReplyTimeout);
+            HoldIdentityRequests(Records().Comm.ReplyTimeout);
             ShowMsg(Txt(149) + QStringLiteral(" !!! ") + why + QLatin1Char('.'));
         }
         break;
@@ -273,8 +273,8 @@ void onVersionReply(QString &reply) {
 } // namespace
 
 void RegisterIdentityCommands() {
-    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); }, [] { ResultReset = 1; },
-                                   [] { ResultReset = 2; }, onResetReply});
+    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); }, [] { Engine().ResultReset = 1; },
+                                   [] { Engine().ResultReset = 2; }, onResetReply});
     RegisterCommand(state::Version,
                     {[] { return CommandLine(QStringLiteral("VERSION")); }, nullptr, nullptr, onVersionReply});
 }

@@ -20,19 +20,19 @@ size_t channelOf(int channel) {
 // A failed GETNIT or SETNIT: the box is identified again and the channel
 // read again.
 void nitFailed() {
-    SettingsCommandFailed(ChannelIndex, settingstext::NitFailed);
+    SettingsCommandFailed(Engine().ChannelIndex, settingstext::NitFailed);
 }
 
 void onGetNitReply(QString &reply) {
-    if (ParseNit(reply, ChannelIndex) != parsed::Ok) {
+    if (ParseNit(reply, Engine().ChannelIndex) != parsed::Ok) {
         nitFailed();
         return;
     }
-    const size_t ch = channelOf(ChannelIndex);
-    Comm.StatusIcon = kIconAnswered;
-    IdsChanged[ch] = true;
+    const size_t ch = channelOf(Engine().ChannelIndex);
+    Records().Comm.StatusIcon = kIconAnswered;
+    Engine().IdsChanged[ch] = true;
     if (FirmwareNumber() >= fwgate::NitGenerator)
-        OutputChanged[ch] = true;
+        Engine().OutputChanged[ch] = true;
 }
 
 void onSetNitReply(QString &reply) {
@@ -41,20 +41,20 @@ void onSetNitReply(QString &reply) {
         nitFailed();
         return;
     }
-    RequestGetNit[channelOf(ChannelIndex)] = true;
-    ResultApplyStep = 1;
-    Comm.StatusIcon = kIconAnswered;
+    Engine().RequestGetNit[channelOf(Engine().ChannelIndex)] = true;
+    Engine().ResultApplyStep = 1;
+    Records().Comm.StatusIcon = kIconAnswered;
     ShowOk(settingstext::NitWritten);
 }
 
 void onSetModeReply(QString &reply) {
     if (ReplyAccepted(reply)) {
-        RequestGetMode = true;
+        Engine().RequestGetMode = true;
         // The table (hotel) and parental state come with VERSION: asked
         // before any list or service command builds a line from them.
-        RequestVersion = true;
-        RequestCursor = 0;
-        Comm.StatusIcon = kIconAnswered;
+        Engine().RequestVersion = true;
+        Engine().RequestCursor = 0;
+        Records().Comm.StatusIcon = kIconAnswered;
     } else {
         SettingsCommandFailed(kNoChannel, kNoText);
     }
@@ -62,9 +62,9 @@ void onSetModeReply(QString &reply) {
 
 void onGetModeReply(QString &reply) {
     if (ParseChipMode(reply) == parsed::Ok) {
-        Device.ModesRead = true;
-        ModesChanged = true;
-        Comm.StatusIcon = kIconAnswered;
+        Records().Device.ModesRead = true;
+        Engine().ModesChanged = true;
+        Records().Comm.StatusIcon = kIconAnswered;
     } else {
         SettingsCommandFailed(kNoChannel, settingstext::CamModeFailed);
     }
@@ -73,14 +73,14 @@ void onGetModeReply(QString &reply) {
 // The matrix mode a one-input box reported is not possible there: written
 // back as 0, but not forever if the box keeps reporting it.
 void correctMatrix() {
-    Device.ModeMatrix = 0;
-    if (g_correctedSerial != Device.DeviceSerial) {
-        g_correctedSerial = Device.DeviceSerial;
-        g_matrixCorrections = 0;
+    Records().Device.ModeMatrix = 0;
+    if (Internals().correctedSerial != Records().Device.DeviceSerial) {
+        Internals().correctedSerial = Records().Device.DeviceSerial;
+        Internals().matrixCorrections = 0;
     }
-    if (g_matrixCorrections >= kMaxMatrixCorrections)
+    if (Internals().matrixCorrections >= kMaxMatrixCorrections)
         return;
-    ++g_matrixCorrections;
+    ++Internals().matrixCorrections;
     RaiseSetMode();
 }
 
@@ -90,7 +90,7 @@ qint16 ParseNit(const QString &reply, int channel) {
     return ParseSettingsReply(reply, channel == 0 || channel == 1, [channel](const ReplyFields &f) {
         const float fw = FirmwareNumber();
         if (fw >= fwgate::NitGenerator) {
-            NitGeneratorSettings &g = Device.NitGenerator[size_t(channel)];
+            NitGeneratorSettings &g = Records().Device.NitGenerator[size_t(channel)];
             g.OriginalNetworkId = f.Int32(0);
             g.TransportStreamId = f.Int32(1);
             g.NetworkId = f.Int32(2);
@@ -101,7 +101,7 @@ qint16 ParseNit(const QString &reply, int channel) {
             g.InputNetworkId = f.Int32(6);
             g.Reported = true;
         } else {
-            NitSettings &n = Device.Nit[size_t(channel)];
+            NitSettings &n = Records().Device.Nit[size_t(channel)];
             n.NetworkIdReplace = f.UInt8(0);
             n.NetworkId = f.Int32(1);
             n.TransportIdReplace = f.UInt8(2);
@@ -120,42 +120,42 @@ qint16 ParseNit(const QString &reply, int channel) {
 qint16 ParseChipMode(const QString &reply) {
     const qint16 result = ParseSettingsReply(reply, true, [](const ReplyFields &f) {
         const float fw = FirmwareNumber();
-        Device.ModeMatrix = f.UInt8(0);
-        Device.ModeModulator = f.UInt8(1);
+        Records().Device.ModeMatrix = f.UInt8(0);
+        Records().Device.ModeModulator = f.UInt8(1);
         if (fw >= fwgate::TableMode)
-            Device.ModeTable = f.UInt8(2);
+            Records().Device.ModeTable = f.UInt8(2);
         if (fw >= fwgate::ParentalMode)
-            Device.ModeParental = f.UInt8(3);
+            Records().Device.ModeParental = f.UInt8(3);
     });
     if (result != parsed::Ok)
         return result;
-    if (!Device.TwinInput && Device.ModeMatrix != 0)
+    if (!Records().Device.TwinInput && Records().Device.ModeMatrix != 0)
         correctMatrix();
     else
-        g_matrixCorrections = 0;
+        Internals().matrixCorrections = 0;
     return parsed::Ok;
 }
 
 QString BuildSetNitLine() {
-    const size_t ch = size_t(ChannelIndex);
+    const size_t ch = size_t(Engine().ChannelIndex);
     QStringList args = ChannelArgument();
     const float fw = FirmwareNumber();
     const QString nitName = QStringLiteral("NIT ") + Txt(settingstext::NameCaption);
     if (fw >= fwgate::NitGenerator) {
-        const NitGeneratorSettings &g = Device.NitGenerator.at(ch);
+        const NitGeneratorSettings &g = Records().Device.NitGenerator.at(ch);
         if (!SendableText(g.NewNetworkName)) {
-            ResultApplyStep = 2;
+            Engine().ResultApplyStep = 2;
             return RefuseUnsendable(nitName);
         }
         args << QString::number(g.NewOriginalNetworkId) << QString::number(g.NewTransportStreamId)
              << QString::number(g.NewNetworkId) << QString::number(g.NewPrivateData) << g.NewNetworkName;
     } else {
-        const NitSettings &n = Device.Nit.at(ch);
+        const NitSettings &n = Records().Device.Nit.at(ch);
         args << QString::number(n.NewNetworkIdReplace) << QString::number(n.NewNetworkId)
              << QString::number(n.NewTransportIdReplace) << QString::number(n.NewTransportId);
         if (fw > fwgate::NitName) {
             if (!SendableText(n.NewNetworkName)) {
-                ResultApplyStep = 2;
+                Engine().ResultApplyStep = 2;
                 return RefuseUnsendable(nitName);
             }
             args << n.NewNetworkName;
@@ -166,30 +166,30 @@ QString BuildSetNitLine() {
 
 QString BuildSetModeLine() {
     const float fw = FirmwareNumber();
-    QStringList args{QStringLiteral("microchip"), QString::number(Device.NewModeMatrix),
-                     QString::number(Device.NewModeModulator)};
+    QStringList args{QStringLiteral("microchip"), QString::number(Records().Device.NewModeMatrix),
+                     QString::number(Records().Device.NewModeModulator)};
     if (fw >= fwgate::TableMode)
-        args << QString::number(Device.NewModeTable);
+        args << QString::number(Records().Device.NewModeTable);
     if (fw >= fwgate::ParentalMode)
-        args << QString::number(Device.NewModeParental);
+        args << QString::number(Records().Device.NewModeParental);
     return CommandLine(QStringLiteral("SETMODE"), args);
 }
 
 void RaiseSetMode() {
-    Device.NewModeMatrix = Device.ModeMatrix;
-    Device.NewModeModulator = Device.ModeModulator;
-    Device.NewModeTable = Device.ModeTable;
-    Device.NewModeParental = Device.ModeParental;
-    RequestSetMode = true;
+    Records().Device.NewModeMatrix = Records().Device.ModeMatrix;
+    Records().Device.NewModeModulator = Records().Device.ModeModulator;
+    Records().Device.NewModeTable = Records().Device.ModeTable;
+    Records().Device.NewModeParental = Records().Device.ModeParental;
+    Engine().RequestSetMode = true;
 }
 
 int MatrixCorrections() {
-    return g_matrixCorrections;
+    return Internals().matrixCorrections;
 }
 
 void ResetMatrixCorrections() {
-    g_matrixCorrections = 0;
-    g_correctedSerial.clear();
+    Internals().matrixCorrections = 0;
+    Internals().correctedSerial.clear();
 }
 
 void RegisterNitModeCommands() {

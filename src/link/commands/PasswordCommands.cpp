@@ -30,8 +30,8 @@ void wipe(QString &secret) {
 // The box's access state may have changed: who it is and its access state
 // are read again.
 void readAccessAgain() {
-    RequestVersion = true;
-    RequestGetRestorePassword = true;
+    Engine().RequestVersion = true;
+    Engine().RequestGetRestorePassword = true;
 }
 
 // The line of a command that carries a sign-in value. A value that cannot go
@@ -49,8 +49,8 @@ QString secretLine(const QString &word, QString &secret, quint8 &result, int cap
 void onSetPasswordReply(QString &) {
     // Whatever the box answered, its access state is read back.
     readAccessAgain();
-    RequestCursor = 0;
-    Comm.StatusIcon = kIconAnswered;
+    Engine().RequestCursor = 0;
+    Records().Comm.StatusIcon = kIconAnswered;
 }
 
 void judgeSignIn(const QString &reply, quint8 &result) {
@@ -60,18 +60,18 @@ void judgeSignIn(const QString &reply, quint8 &result) {
     } else {
         result = kRefused;
     }
-    RequestCursor = 0;
-    Comm.StatusIcon = kIconAnswered;
+    Engine().RequestCursor = 0;
+    Records().Comm.StatusIcon = kIconAnswered;
 }
 
 void onGetRestorePasswordReply(QString &reply) {
     if (ParseRestorePassword(reply) == parsed::Ok) {
-        PasswordChanged = true;
-        RestoreInfoReady = true;
+        Engine().PasswordChanged = true;
+        Engine().RestoreInfoReady = true;
     } else {
-        RequestCursor = 0;
+        Engine().RequestCursor = 0;
     }
-    Comm.StatusIcon = kIconAnswered;
+    Records().Comm.StatusIcon = kIconAnswered;
 }
 
 void freeChannelFailed() {
@@ -86,8 +86,8 @@ void onSetFreeChannelReply(QString &reply) {
     // The box needs a moment before it reports the new counts; the engine
     // holds still meanwhile (no tick, time-out or reply reaches it).
     BlockingPause(kFreeChannelPauseMs);
-    RequestGetFreeChannel = true;
-    Comm.StatusIcon = kIconAnswered;
+    Engine().RequestGetFreeChannel = true;
+    Records().Comm.StatusIcon = kIconAnswered;
 }
 
 void onGetFreeChannelReply(QString &reply) {
@@ -96,31 +96,31 @@ void onGetFreeChannelReply(QString &reply) {
         return;
     }
     // The channel of the last command that named one.
-    const size_t ch = size_t(ChannelIndex == 1 ? 1 : 0);
-    RequestGetTuner[ch] = true;
-    RequestGetListTuner[ch] = true;
-    RequestGetListChannel[ch] = true;
-    Comm.StatusIcon = kIconAnswered;
+    const size_t ch = size_t(Engine().ChannelIndex == 1 ? 1 : 0);
+    Engine().RequestGetTuner[ch] = true;
+    Engine().RequestGetListTuner[ch] = true;
+    Engine().RequestGetListChannel[ch] = true;
+    Records().Comm.StatusIcon = kIconAnswered;
 }
 
 } // namespace
 
 qint16 ParseRestorePassword(const QString &reply) {
     return ParseSettingsReply(reply, true, [](const ReplyFields &f) {
-        Device.Access.FreeAccess = f.UInt8(0);
-        Device.Access.SeedCode = f.Text(2);
+        Records().Device.Access.FreeAccess = f.UInt8(0);
+        Records().Device.Access.SeedCode = f.Text(2);
     });
 }
 
 qint16 ParseFreeChannel(const QString &reply) {
     return ParseSettingsReply(reply, true, [](const ReplyFields &f) {
-        Device.FreeChannels[0] = f.UInt8(0);
-        Device.FreeChannels[1] = f.UInt8(1);
+        Records().Device.FreeChannels[0] = f.UInt8(0);
+        Records().Device.FreeChannels[1] = f.UInt8(1);
     });
 }
 
 QString BuildSetPasswordLine() {
-    QString &password = Device.Access.NewAccessPassword;
+    QString &password = Records().Device.Access.NewAccessPassword;
     if (!SendableText(password)) {
         wipe(password);
         return RefuseUnsendable(Txt(settingstext::PasswordCaption));
@@ -130,37 +130,37 @@ QString BuildSetPasswordLine() {
 }
 
 QString BuildVerifyPasswordLine() {
-    return secretLine(QStringLiteral("VERIFYPASSWORD"), Device.Access.SignInPassword, ResultVerifyPassword,
+    return secretLine(QStringLiteral("VERIFYPASSWORD"), Records().Device.Access.SignInPassword, Engine().ResultVerifyPassword,
                       settingstext::PasswordCaption);
 }
 
 QString BuildSetRestorePasswordLine() {
-    return secretLine(QStringLiteral("SETRESTOREPASSWORD"), Device.Access.RestoreUnlockCode,
-                      ResultSetRestorePassword, settingstext::ResetPasswordCaption);
+    return secretLine(QStringLiteral("SETRESTOREPASSWORD"), Records().Device.Access.RestoreUnlockCode,
+                      Engine().ResultSetRestorePassword, settingstext::ResetPasswordCaption);
 }
 
 QString BuildSetFreeChannelLine() {
     return CommandLine(QStringLiteral("SETFREECHANNEL"),
-                       {QString::number(Device.FreeChannels[0]), QString::number(Device.FreeChannels[1])});
+                       {QString::number(Records().Device.FreeChannels[0]), QString::number(Records().Device.FreeChannels[1])});
 }
 
 void RegisterPasswordCommands() {
-    RegisterCommand(state::SetPassword, {BuildSetPasswordLine, [] { wipe(Device.Access.NewAccessPassword); },
+    RegisterCommand(state::SetPassword, {BuildSetPasswordLine, [] { wipe(Records().Device.Access.NewAccessPassword); },
                                          nullptr, onSetPasswordReply});
     RegisterCommand(state::VerifyPassword,
                     {BuildVerifyPasswordLine,
                      [] {
-                         ResultVerifyPassword = kPending;
-                         wipe(Device.Access.SignInPassword);
+                         Engine().ResultVerifyPassword = kPending;
+                         wipe(Records().Device.Access.SignInPassword);
                      },
-                     nullptr, [](QString &reply) { judgeSignIn(reply, ResultVerifyPassword); }});
+                     nullptr, [](QString &reply) { judgeSignIn(reply, Engine().ResultVerifyPassword); }});
     RegisterCommand(state::SetRestorePassword,
                     {BuildSetRestorePasswordLine,
                      [] {
-                         ResultSetRestorePassword = kPending;
-                         wipe(Device.Access.RestoreUnlockCode);
+                         Engine().ResultSetRestorePassword = kPending;
+                         wipe(Records().Device.Access.RestoreUnlockCode);
                      },
-                     nullptr, [](QString &reply) { judgeSignIn(reply, ResultSetRestorePassword); }});
+                     nullptr, [](QString &reply) { judgeSignIn(reply, Engine().ResultSetRestorePassword); }});
     RegisterCommand(state::GetRestorePassword,
                     {[] { return CommandLine(QStringLiteral("GETRESTOREPASSWORD")); }, nullptr, nullptr,
                      onGetRestorePasswordReply});

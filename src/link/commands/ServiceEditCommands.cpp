@@ -47,36 +47,36 @@ Answer classify(const QString &reply, qint32 *code) {
 }
 
 void raiseListReads(int i) {
-    RequestGetListTuner[size_t(i)] = true;
-    RequestGetListChannel[size_t(i)] = true;
+    Engine().RequestGetListTuner[size_t(i)] = true;
+    Engine().RequestGetListChannel[size_t(i)] = true;
 }
 
 bool camBox() {
-    return Device.CamKind == QLatin1String("CAM") || Device.CamKind == QLatin1String("CAMTWIN");
+    return Records().Device.CamKind == QLatin1String("CAM") || Records().Device.CamKind == QLatin1String("CAMTWIN");
 }
 
 void clearAddArguments(int i) {
     const size_t k = size_t(i);
-    ServiceIdToAdd[k].clear();
-    ServiceChannel[k] = 0;
-    ServicePosition[k] = 0;
-    ServiceDecrypt[k] = 0;
-    ServiceParental[k] = 0;
-    AddPending[k] = false;
+    Records().ServiceIdToAdd[k].clear();
+    Records().ServiceChannel[k] = 0;
+    Records().ServicePosition[k] = 0;
+    Records().ServiceDecrypt[k] = 0;
+    Records().ServiceParental[k] = 0;
+    Records().AddPending[k] = false;
 }
 
 // ---------------------------------------------------------------- SERVICEADD
 
 void onServiceAddReply(QString &reply) {
-    const int i = ChannelIndex;
+    const int i = Engine().ChannelIndex;
     qint32 code = 0;
     const Answer a = classify(reply, &code);
     int text = servicetext::AddImpossible;
-    ResultServiceAdd = cmdresult::Failed;
+    Engine().ResultServiceAdd = cmdresult::Failed;
     switch (a) {
     case Answer::Accepted:
         text = servicetext::ServiceAdded;
-        ResultServiceAdd = cmdresult::Done;
+        Engine().ResultServiceAdd = cmdresult::Done;
         break;
     case Answer::Coded:
         switch (code) {
@@ -88,7 +88,7 @@ void onServiceAddReply(QString &reply) {
             break;
         case boxerror::AlreadyThere:
             text = servicetext::ServiceAlreadyThere;
-            ResultServiceAdd = cmdresult::AlreadyThere;
+            Engine().ResultServiceAdd = cmdresult::AlreadyThere;
             break;
         case boxerror::NoService:
             text = servicetext::NoServiceOnOutput;
@@ -109,7 +109,7 @@ void onServiceAddReply(QString &reply) {
         break;
     }
     ShowOk(text);
-    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    Records().Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
     raiseListReads(i);
 }
 
@@ -144,8 +144,8 @@ void onServiceRemoveReply(QString &reply) {
         }
     }
     ShowOk(text);
-    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
-    raiseListReads(ChannelIndex);
+    Records().Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    raiseListReads(Engine().ChannelIndex);
 }
 
 void onServiceResetReply(QString &reply) {
@@ -154,28 +154,28 @@ void onServiceResetReply(QString &reply) {
     switch (a) {
     case Answer::Accepted:
         ShowOk(servicetext::AllRemoved);
-        ResultApplyStep = cmdresult::Done;
+        Engine().ResultApplyStep = cmdresult::Done;
         break;
     case Answer::Coded:
         if (code == boxerror::Busy) {
             ShowOk(servicetext::WaitingRemoveAll);
-            ResultApplyStep = cmdresult::ResetBusy;
+            Engine().ResultApplyStep = cmdresult::ResetBusy;
         } else {
             ShowOk(servicetext::UnknownCommand);
-            ResultApplyStep = cmdresult::Failed;
+            Engine().ResultApplyStep = cmdresult::Failed;
         }
         break;
     case Answer::Elsewhere:
         ShowOk(servicetext::RemoveAllImpossible);
-        ResultApplyStep = cmdresult::Failed;
+        Engine().ResultApplyStep = cmdresult::Failed;
         break;
     case Answer::TimedOut:
         // ResultApplyStep keeps the time-out's value.
         ShowOk(servicetext::RemoveAllImpossible);
         break;
     }
-    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
-    raiseListReads(ChannelIndex);
+    Records().Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    raiseListReads(Engine().ChannelIndex);
 }
 
 // ---------------------------------------------------------------- LCN table
@@ -183,56 +183,56 @@ void onServiceResetReply(QString &reply) {
 void onLcnReply(const QString &reply, bool table) {
     // A refusal whose text happens to hold "OK" is no success.
     if (ReplyAccepted(reply)) {
-        RequestGetListChannel[size_t(ChannelIndex)] = true;
-        Comm.StatusIcon = kIconAnswered;
+        Engine().RequestGetListChannel[size_t(Engine().ChannelIndex)] = true;
+        Records().Comm.StatusIcon = kIconAnswered;
         if (table)
-            ResultApplyStep = cmdresult::Done;
+            Engine().ResultApplyStep = cmdresult::Done;
     } else {
-        RequestVersion = true;
-        RequestCursor = 0;
-        Comm.StatusIcon = kIconError;
+        Engine().RequestVersion = true;
+        Engine().RequestCursor = 0;
+        Records().Comm.StatusIcon = kIconError;
         if (table)
-            ResultApplyStep = cmdresult::Failed;
+            Engine().ResultApplyStep = cmdresult::Failed;
     }
 }
 
 // ---------------------------------------------------------------- audio masks
 
 void onAudioListReply(QString &reply) {
-    const int i = ChannelIndex;
+    const int i = Engine().ChannelIndex;
     const qint16 r = ParseAudioList(reply, i);
     if (r == parseresult::Ok) {
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
     } else if (r == boxerror::NoList) {
-        for (CamAudioEntry &e : Device.Cams[size_t(i)].AudioDecrypt)
+        for (CamAudioEntry &e : Records().Device.Cams[size_t(i)].AudioDecrypt)
             e = CamAudioEntry{};
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
     } else {
-        Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = kIconError;
     }
 }
 
 void onServiceAddAudioReply(QString &reply) {
-    const size_t i = size_t(ChannelIndex);
+    const size_t i = size_t(Engine().ChannelIndex);
     qint32 code = 0;
     const Answer a = classify(reply, &code);
     if (a == Answer::Accepted) {
-        ResultServiceAddAudio = cmdresult::Done;
-        RequestGetListChannelAudio[i] = true;
+        Engine().ResultServiceAddAudio = cmdresult::Done;
+        Engine().RequestGetListChannelAudio[i] = true;
     } else {
-        ResultServiceAddAudio = cmdresult::Failed;
+        Engine().ResultServiceAddAudio = cmdresult::Failed;
     }
-    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
-    if (a == Answer::Coded && code == boxerror::Busy && g_audioBusyAnswers[i] < kAudioBusyRetries) {
+    Records().Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    if (a == Answer::Coded && code == boxerror::Busy && Internals().audioBusyAnswers[i] < kAudioBusyRetries) {
         // The box is busy: the same service and mask are asked again, a
         // bounded number of times.
-        ++g_audioBusyAnswers[i];
-        RequestServiceAddAudio[i] = true;
+        ++Internals().audioBusyAnswers[i];
+        Engine().RequestServiceAddAudio[i] = true;
         return;
     }
-    g_audioBusyAnswers[i] = 0;
-    CamAudioService.clear();
-    CamAudioMask = 0;
+    Internals().audioBusyAnswers[i] = 0;
+    Records().CamAudioService.clear();
+    Records().CamAudioMask = 0;
 }
 
 QString lineWith(const QString &word, const QStringList &arguments) {
@@ -242,22 +242,22 @@ QString lineWith(const QString &word, const QStringList &arguments) {
 } // namespace
 
 QStringList ServiceAddArguments() {
-    const size_t i = size_t(ChannelIndex);
-    const QString sid = ServiceIdToAdd[i];
-    const bool pending = AddPending[i];
-    const bool hotel = Device.HotelMode;
-    const bool parental = Device.ParentalControl;
+    const size_t i = size_t(Engine().ChannelIndex);
+    const QString sid = Records().ServiceIdToAdd[i];
+    const bool pending = Records().AddPending[i];
+    const bool hotel = Records().Device.HotelMode;
+    const bool parental = Records().Device.ParentalControl;
     QStringList args;
     if (hotel)
-        args << QString::number(ServicePosition[i]) << sid;
+        args << QString::number(Records().ServicePosition[i]) << sid;
     else
-        args << sid << (pending ? QString::number(ServiceChannel[i]) : QStringLiteral("0"));
+        args << sid << (pending ? QString::number(Records().ServiceChannel[i]) : QStringLiteral("0"));
     if (camBox())
-        args << QString::number(ServiceDecrypt[i]);
+        args << QString::number(Records().ServiceDecrypt[i]);
     else if (parental || (hotel && !pending))
         args << QStringLiteral("0");
     if (parental)
-        args << QString::number(ServiceParental[i]);
+        args << QString::number(Records().ServiceParental[i]);
     return args;
 }
 
@@ -266,8 +266,8 @@ QString BuildServiceAddLine() {
 }
 
 QString BuildServiceRemoveLine() {
-    const int i = ChannelIndex;
-    QString id = Device.Selection[size_t(i)].OutputNode.Key;
+    const int i = Engine().ChannelIndex;
+    QString id = Records().Device.Selection[size_t(i)].OutputNode.Key;
     id.remove(QStringLiteral("S") + QString::number(i), Qt::CaseSensitive);
     if (id.trimmed().isEmpty())
         return QString();
@@ -276,17 +276,17 @@ QString BuildServiceRemoveLine() {
 
 QString BuildLcnTableLine() {
     QStringList lcns;
-    for (qint16 v : LcnTable)
+    for (qint16 v : Records().LcnTable)
         lcns << QString::number(v);
     return lineWith(QStringLiteral("SERVICEADDLCNTABLE"), lcns);
 }
 
 QString BuildServiceAddAudioLine() {
-    return lineWith(QStringLiteral("SERVICEADDAUDIO"), {CamAudioService, QString::number(CamAudioMask)});
+    return lineWith(QStringLiteral("SERVICEADDAUDIO"), {Records().CamAudioService, QString::number(Records().CamAudioMask)});
 }
 
 qint16 ParseAudioList(const QString &reply, int i) {
-    std::array<CamAudioEntry, 16> &entries = Device.Cams[size_t(i)].AudioDecrypt;
+    std::array<CamAudioEntry, 16> &entries = Records().Device.Cams[size_t(i)].AudioDecrypt;
     // The first line says whether the list failed; listed lines are data.
     const QString head = ReplyHeadLine(reply);
     if (head.contains(QLatin1String("TIMEOUT")) || head.contains(QLatin1String("ERROR")) || reply.isEmpty()) {
@@ -317,7 +317,7 @@ qint16 ParseAudioList(const QString &reply, int i) {
 }
 
 void RegisterServiceEditCommands() {
-    RegisterCommand(state::ServiceAdd, {BuildServiceAddLine, [] { clearAddArguments(ChannelIndex); }, nullptr,
+    RegisterCommand(state::ServiceAdd, {BuildServiceAddLine, [] { clearAddArguments(Engine().ChannelIndex); }, nullptr,
                                         onServiceAddReply});
     RegisterCommand(state::ServiceRemove, {[] {
                                                const QString line = BuildServiceRemoveLine();
@@ -343,7 +343,7 @@ void RegisterServiceEditCommands() {
 }
 
 void ResetServiceEditCommands() {
-    g_audioBusyAnswers = {};
+    Internals().audioBusyAnswers = {};
 }
 
 } // namespace qvx

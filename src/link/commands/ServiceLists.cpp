@@ -26,7 +26,7 @@ const QString kListUnread = QStringLiteral("LISTUNREAD");
 const QString kCrLf = QStringLiteral("\r\n");
 
 bool remultiplexer() {
-    return Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+    return Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
 }
 
 QString frequencyText(float mhz) {
@@ -88,7 +88,7 @@ void ensureLastVisible(ServiceTree &tree) {
 }
 
 int inputRootPicture(int input) {
-    return inputClassOf(Device.InputKind[size_t(input)]) == InputClass::Terrestrial ? kIconTelevision
+    return inputClassOf(Records().Device.InputKind[size_t(input)]) == InputClass::Terrestrial ? kIconTelevision
                                                                                     : kIconSatellite;
 }
 
@@ -141,7 +141,7 @@ void tunerServiceLine(ServiceTree &tree, const QString &line, int c) {
     if (IsServiceRouted(Host().TreeViewOutput[size_t(out)], key))
         picture = kIconTelevision;
     const int m = FindNodeByKey(tree, key);
-    if (!InputTreeStale[size_t(c)] && m != 0) {
+    if (!Engine().InputTreeStale[size_t(c)] && m != 0) {
         tree.SetImage(m, picture);
         return;
     }
@@ -182,8 +182,8 @@ qint16 tunerListErrorPath(const QString &reply, ServiceTree &tree, int channel) 
 }
 
 void setDownloadState(int i, qint16 value) {
-    InputTuner &in = Device.Inputs[size_t(i)];
-    switch (inputClassOf(Device.InputKind[size_t(i)])) {
+    InputTuner &in = Records().Device.Inputs[size_t(i)];
+    switch (inputClassOf(Records().Device.InputKind[size_t(i)])) {
     case InputClass::Satellite:
         in.Sat.DownloadState = value;
         break;
@@ -199,46 +199,46 @@ void setDownloadState(int i, qint16 value) {
 }
 
 void onGetListTunerReply(QString &reply) {
-    const int i = ChannelIndex;
+    const int i = Engine().ChannelIndex;
     LinkHost &host = Host();
     ServiceTree &tree = host.TreeViewInput[size_t(i)];
     const qint16 r = ParseTunerServiceList(reply, i);
     switch (r) {
     case parseresult::Ok:
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceOk);
-        ResultServiceList = servicelist::Read;
+        Engine().ResultServiceList = servicelist::Read;
         if (host.cmdNIT.Enabled())
-            RequestGetNit[size_t(i)] = true;
+            Engine().RequestGetNit[size_t(i)] = true;
         break;
     case parseresult::TimeOutOrMalformed:
     case parseresult::Error:
-        Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = kIconError;
         ShowFailed(servicetext::TunerServiceError);
-        ResultServiceList = servicelist::Failed;
+        Engine().ResultServiceList = servicelist::Failed;
         break;
     case boxerror::NoTransponder:
         setDownloadState(i, kDownloadAcquiring);
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kNoTransponder, servicetext::NoTransponder);
-        ResultServiceList = servicelist::NoTransponder;
+        Engine().ResultServiceList = servicelist::NoTransponder;
         break;
     case boxerror::NoList:
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
-        ResultServiceList = servicelist::Waiting;
+        Engine().ResultServiceList = servicelist::Waiting;
         if (host.cmdNIT.Enabled())
-            RequestGetNit[size_t(i)] = true;
+            Engine().RequestGetNit[size_t(i)] = true;
         break;
     case boxerror::Downloading:
     case boxerror::Downloading2:
         setDownloadState(i, kDownloadAcquiring);
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         ShowMsg(Txt(servicetext::TunerServiceDownload) + QStringLiteral(" ..."));
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
-        ResultServiceList = servicelist::Downloading;
+        Engine().ResultServiceList = servicelist::Downloading;
         break;
     default:
         // A code without a meaning here: no message, the picture stays.
@@ -290,7 +290,7 @@ void outputServiceLine(ServiceTree &tree, RoutedServiceList &routed, const QStri
     int d = index;
     QString prefix, newPiece;
     if (!remux) {
-        if (Device.TwinInput) {
+        if (Records().Device.TwinInput) {
             d = int16Of(raw[5]);
             prefix = d == 0 ? QStringLiteral("A - ") : QStringLiteral("B - ");
         }
@@ -361,7 +361,7 @@ void outputServiceLine(ServiceTree &tree, RoutedServiceList &routed, const QStri
         markInputNode(index, serviceKey);
     }
     if (lineNumber <= 16) {
-        HotelLcnEntry &row = Device.HotelLcnTable[size_t(l)][size_t(lineNumber - 1)];
+        HotelLcnEntry &row = Records().Device.HotelLcnTable[size_t(l)][size_t(lineNumber - 1)];
         row.Description = routedService ? name.trimmed() : Txt(servicetext::OutputChannelAvailable);
         row.Lcn = int16Of(lcnText);
     }
@@ -370,26 +370,26 @@ void outputServiceLine(ServiceTree &tree, RoutedServiceList &routed, const QStri
 void onGetListChannelReply(QString &reply) {
     LinkHost &host = Host();
     const bool remux = remultiplexer();
-    const qint16 r = ParseChannelServiceList(reply, ChannelIndex);
+    const qint16 r = ParseChannelServiceList(reply, Engine().ChannelIndex);
     switch (r) {
     case parseresult::Ok:
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::ChannelServiceOk);
-        if (Device.CamKind == QLatin1String("CAM") && ChannelIndex == 0)
-            RequestGetListChannelAudio[0] = true;
-        else if (Device.CamKind == QLatin1String("CAMTWIN"))
-            RequestGetListChannelAudio[size_t(ChannelIndex)] = true;
+        if (Records().Device.CamKind == QLatin1String("CAM") && Engine().ChannelIndex == 0)
+            Engine().RequestGetListChannelAudio[0] = true;
+        else if (Records().Device.CamKind == QLatin1String("CAMTWIN"))
+            Engine().RequestGetListChannelAudio[size_t(Engine().ChannelIndex)] = true;
         host.menuLcnTable.SetEnabled(true);
         host.menuFreeChannel.SetEnabled(true);
         break;
     case parseresult::TimeOutOrMalformed:
     case parseresult::Error: {
-        Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = kIconError;
         ShowFailed(servicetext::ChannelServiceError);
         // The tree would pass for the box's list (an empty one when only
         // its root is left): it says the list could not be read, and so
         // does the status bar until the list is read.
-        ServiceTree &tree = host.TreeViewOutput[size_t(remux ? ChannelIndex : 0)];
+        ServiceTree &tree = host.TreeViewOutput[size_t(remux ? Engine().ChannelIndex : 0)];
         if (tree.Count() >= 1 && FindNodeByKey(tree, kListUnread) == 0) {
             tree.Add(kRoot, ServiceTree::Child, kListUnread,
                      Txt(servicetext::OutputListUnread) + QLatin1Char('.'), kIconDvb);
@@ -399,9 +399,9 @@ void onGetListChannelReply(QString &reply) {
         break;
     }
     case boxerror::NoList: {
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::ChannelServiceNotFound);
-        ServiceTree &tree = host.TreeViewOutput[size_t(remux ? ChannelIndex : 0)];
+        ServiceTree &tree = host.TreeViewOutput[size_t(remux ? Engine().ChannelIndex : 0)];
         if (tree.Count() == 1 && FindNodeByKey(tree, kNoService) == 0) {
             tree.Add(kRoot, ServiceTree::Child, kNoService,
                      Txt(servicetext::NoServiceOnOutput) + QLatin1Char('.'), kIconDvb);
@@ -413,30 +413,30 @@ void onGetListChannelReply(QString &reply) {
         break;
     }
     if (!remux)
-        ChannelIndex = 0;
-    const ServiceTree &tree = host.TreeViewOutput[size_t(ChannelIndex)];
+        Engine().ChannelIndex = 0;
+    const ServiceTree &tree = host.TreeViewOutput[size_t(Engine().ChannelIndex)];
     if (tree.Count() >= 1)
-        host.cmdRemoveAllService[size_t(ChannelIndex)].SetEnabled(FindNodeByKey(tree, kNoService) == 0);
+        host.cmdRemoveAllService[size_t(Engine().ChannelIndex)].SetEnabled(FindNodeByKey(tree, kNoService) == 0);
 }
 
 QString getListChannelLine() {
-    if (!Device.TwinInput)
+    if (!Records().Device.TwinInput)
         return CommandLine(QStringLiteral("GETLISTCHANNEL"));
-    const int list = remultiplexer() ? ChannelIndex : 0;
+    const int list = remultiplexer() ? Engine().ChannelIndex : 0;
     return CommandLine(QStringLiteral("GETLISTCHANNEL"), {QString::number(list)});
 }
 
 } // namespace
 
 bool IsServiceRouted(const ServiceTree &tree, const QString &key) {
-    if (!Device.HotelMode)
+    if (!Records().Device.HotelMode)
         return FindNodeByKey(tree, key) != 0;
     return tree.IndexOfServicePart(key) != 0;
 }
 
 QString InputRootText(int input) {
-    const InputTuner &in = Device.Inputs[size_t(input)];
-    switch (inputClassOf(Device.InputKind[size_t(input)])) {
+    const InputTuner &in = Records().Device.Inputs[size_t(input)];
+    switch (inputClassOf(Records().Device.InputKind[size_t(input)])) {
     case InputClass::Satellite:
         return QStringLiteral("DVB-S/S2 - [") + in.Sat.SatelliteName + QLatin1Char(']');
     case InputClass::Terrestrial: {
@@ -456,12 +456,12 @@ QString InputRootText(int input) {
 }
 
 QString OutputRootText(int list, bool errorPath) {
-    const OutputChannel &out = Device.Outputs[size_t(list)];
+    const OutputChannel &out = Records().Device.Outputs[size_t(list)];
     auto text = [](const QString &prefix, const QString &name, float mhz) {
         const QString f = frequencyText(mhz) + QStringLiteral(" MHz]");
         return name.isEmpty() ? prefix + f : prefix + name + QStringLiteral(" - ") + f;
     };
-    switch (outputClassOf(Device.OutputKind[size_t(list)])) {
+    switch (outputClassOf(Records().Device.OutputKind[size_t(list)])) {
     case OutputClass::DvbT:
         return text(QStringLiteral("DVB-T - ["), out.DvbT.ChannelName, out.DvbT.Frequency);
     case OutputClass::DvbC:
@@ -489,7 +489,7 @@ qint16 ParseTunerServiceList(QString &reply, int channel) {
         reply = CutReplyAtOk(reply);
         const QStringList lines = reply.split(kCrLf);
         const qint16 n = int16Of(lines[0].mid(2));
-        bool &stale = InputTreeStale[size_t(channel)];
+        bool &stale = Engine().InputTreeStale[size_t(channel)];
         if (stale)
             tree.Clear();
         if (FindNodeByKey(tree, kRoot) == 0)
@@ -505,7 +505,7 @@ qint16 ParseTunerServiceList(QString &reply, int channel) {
         paintPlain(tree);
         LinkHost &host = Host();
         host.cmdAddService[size_t(channel)].SetEnabled(false);
-        clearSelected(Device.Selection[size_t(channel)].InputNode);
+        clearSelected(Records().Device.Selection[size_t(channel)].InputNode);
         focusAway();
         return parseresult::Ok;
     } catch (const ParseFailure &) {
@@ -517,7 +517,7 @@ qint16 ParseTunerServiceList(QString &reply, int channel) {
 
 qint16 ParseChannelServiceList(const QString &reply, int index) {
     const bool remux = remultiplexer();
-    const bool hotel = Device.HotelMode;
+    const bool hotel = Records().Device.HotelMode;
     const int l = remux ? index : 0;
     const QString head = ReplyHeadLine(reply);
     LinkHost &host = Host();
@@ -550,7 +550,7 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
         addRootIfKnown(tree, OutputRootText(l, false), kIconTelevision);
         ensureLastVisible(tree);
         if (hotel)
-            for (HotelLcnEntry &row : Device.HotelLcnTable[size_t(l)])
+            for (HotelLcnEntry &row : Records().Device.HotelLcnTable[size_t(l)])
                 row = HotelLcnEntry{};
         const OutputLayout layout = outputLayout(remux, hotel);
         for (int n = 1; n <= count; ++n) {
@@ -560,7 +560,7 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
         }
         paintPlain(tree);
         host.cmdRemoveService[size_t(l)].SetEnabled(false);
-        clearSelected(Device.Selection[size_t(l)].OutputNode);
+        clearSelected(Records().Device.Selection[size_t(l)].OutputNode);
         focusAway();
         routed.Complete = true;
         return parseresult::Ok;

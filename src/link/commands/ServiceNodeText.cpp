@@ -85,7 +85,7 @@ ServiceNodeFields ParseServiceNodeText(const QString &t, const ServiceNodeReadin
 }
 
 ServiceNodeReading FileNodeReading() {
-    return {LanguageCode, ServiceNameEnd::NextDash, Device.CamKind == QLatin1String("FREE"), false};
+    return {LanguageCode, ServiceNameEnd::NextDash, Records().Device.CamKind == QLatin1String("FREE"), false};
 }
 
 ServiceNodeReading DialogNodeReading(bool remultiplexer) {

@@ -37,18 +37,18 @@ qint16 ParseSettingsReply(const QString &reply, bool targetExists,
         return parsed::TimeOutOrMalformed;
     // The records change only when the whole reply was read: a field that
     // fails puts back what the fields before it stored.
-    const DeviceState before = Device;
+    const DeviceState before = Records().Device;
     try {
         store(c.Fields);
         return parsed::Ok;
     } catch (const ParseFailure &) {
-        Device = before;
+        Records().Device = before;
         return parsed::TimeOutOrMalformed;
     }
 }
 
 void SettingsCommandFailed(int channel, int textNumber) {
-    Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = kIconError;
     if (textNumber != kNoText)
         ShowFailed(textNumber);
     RaiseFailureFollowUps(channel != kNoChannel && channel != 1, channel == 1, textNumber);

@@ -125,8 +125,8 @@ void parseAsi(AsiInput &a, const ReplyFields &f) {
 }
 
 void parseDvbT(const ReplyFields &f, bool twin) {
-    DvbTOutput &a = Device.Outputs[0].DvbT;
-    DvbTOutput &b = Device.Outputs[1].DvbT;
+    DvbTOutput &a = Records().Device.Outputs[0].DvbT;
+    DvbTOutput &b = Records().Device.Outputs[1].DvbT;
     const bool longForm = HardwareNumber() < 3.0f;
     a.ChannelName.clear();
     if (twin)
@@ -163,8 +163,8 @@ void parseDvbT(const ReplyFields &f, bool twin) {
 }
 
 void parseDvbC(const ReplyFields &f, bool twin) {
-    DvbCOutput &a = Device.Outputs[0].DvbC;
-    DvbCOutput &b = Device.Outputs[1].DvbC;
+    DvbCOutput &a = Records().Device.Outputs[0].DvbC;
+    DvbCOutput &b = Records().Device.Outputs[1].DvbC;
     a.ChannelName.clear();
     if (twin)
         b.ChannelName.clear();
@@ -185,7 +185,7 @@ void parseDvbC(const ReplyFields &f, bool twin) {
 }
 
 void parseDvbS(const ReplyFields &f) {
-    DvbSOutput &a = Device.Outputs[0].DvbS;
+    DvbSOutput &a = Records().Device.Outputs[0].DvbS;
     a.ChannelName.clear();
     a.Frequency = f.Float(0) / 1000.0f;
     a.Fec = f.UInt8(1);
@@ -194,7 +194,7 @@ void parseDvbS(const ReplyFields &f) {
 }
 
 void parseDvbEth(const ReplyFields &f) {
-    DvbEthOutput &a = Device.Outputs[0].DvbEth;
+    DvbEthOutput &a = Records().Device.Outputs[0].DvbEth;
     a.OutputRate = f.Int32(0);
     const ReplyFields source = partsOf(f.Text(1), QLatin1Char('.'));
     for (int k = 0; k < 4; ++k)
@@ -213,16 +213,16 @@ void parseDvbEth(const ReplyFields &f) {
 // ---------------------------------------------------------------- reply handling
 
 void onGetTunerReply(QString &reply) {
-    const int i = ChannelIndex;
+    const int i = Engine().ChannelIndex;
     Host().cmdTuneIn[size_t(i)].SetEnabled(true);
     const qint16 r = ParseTunerInfo(reply, i);
     if (r == parseresult::Ok) {
-        InputChanged[size_t(i)] = true;
-        Comm.StatusIcon = kIconAnswered;
+        Engine().InputChanged[size_t(i)] = true;
+        Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerInfoOk);
         return;
     }
-    Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = kIconError;
     const int failed =
         r == parseresult::TimeOutOrMalformed ? servicetext::TunerInfoTimeout : servicetext::TunerInfoError;
     ShowFailed(failed);
@@ -248,69 +248,69 @@ WriteOutcome writeOutcome(const QString &reply) {
 void reportWrite(WriteOutcome outcome, int text, int failedText) {
     switch (outcome) {
     case WriteOutcome::Written:
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(text);
-        ResultApplyStep = cmdresult::Done;
+        Engine().ResultApplyStep = cmdresult::Done;
         break;
     case WriteOutcome::TimedOut:
-        Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = kIconError;
         ShowFailed(failedText);
         break;
     case WriteOutcome::Refused:
-        Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = kIconError;
         ShowFailed(failedText);
-        ResultApplyStep = cmdresult::Failed;
+        Engine().ResultApplyStep = cmdresult::Failed;
         break;
     }
 }
 
 void finishTuner(WriteOutcome outcome) {
-    const size_t i = size_t(ChannelIndex);
+    const size_t i = size_t(Engine().ChannelIndex);
     LinkHost &host = Host();
     host.TreeViewInput[i].Clear();
-    RequestGetTuner[i] = true;
-    RequestGetListTuner[i] = true;
-    RequestGetListChannel[i] = true;
+    Engine().RequestGetTuner[i] = true;
+    Engine().RequestGetListTuner[i] = true;
+    Engine().RequestGetListChannel[i] = true;
     if (host.cmdNIT.Enabled())
-        RequestGetNit[i] = true;
-    InputChanged[i] = true;
+        Engine().RequestGetNit[i] = true;
+    Engine().InputChanged[i] = true;
     reportWrite(outcome, servicetext::TunerWritten, servicetext::SendTuner);
 }
 
 void finishChannel(WriteOutcome outcome) {
-    RequestGetChannel = true;
-    RequestGetListTuner[0] = true;
-    OutputChanged[0] = true;
-    if (Device.TwinInput) {
-        RequestGetListTuner[1] = true;
-        OutputChanged[1] = true;
+    Engine().RequestGetChannel = true;
+    Engine().RequestGetListTuner[0] = true;
+    Engine().OutputChanged[0] = true;
+    if (Records().Device.TwinInput) {
+        Engine().RequestGetListTuner[1] = true;
+        Engine().OutputChanged[1] = true;
     }
     reportWrite(outcome, servicetext::ChannelWritten, servicetext::SendChannel);
 }
 
 void onGetChannelReply(QString &reply) {
     LinkHost &host = Host();
-    if (ChannelIndex == 0)
+    if (Engine().ChannelIndex == 0)
         host.cmdTuneOut[0].SetEnabled(true);
     else
         host.cmdTuneOut[1].SetEnabled(false);
     const qint16 r = ParseChannelInfo(reply);
     if (r == parseresult::Ok) {
-        OutputChanged[0] = true;
-        RequestGetListChannel[0] = true;
-        if (Device.TwinInput) {
-            OutputChanged[1] = true;
-            RequestGetListChannel[1] = true;
+        Engine().OutputChanged[0] = true;
+        Engine().RequestGetListChannel[0] = true;
+        if (Records().Device.TwinInput) {
+            Engine().OutputChanged[1] = true;
+            Engine().RequestGetListChannel[1] = true;
         }
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::ChannelInfoOk);
         return;
     }
-    Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = kIconError;
     const int failed = r == parseresult::TimeOutOrMalformed ? servicetext::ChannelInfoTimeout
                                                             : servicetext::ChannelInfoError;
     ShowFailed(failed);
-    RaiseFailureFollowUps(true, Device.TwinInput, failed);
+    RaiseFailureFollowUps(true, Records().Device.TwinInput, failed);
 }
 
 } // namespace
@@ -341,8 +341,8 @@ qint16 ParseTunerInfo(const QString &reply, int i) {
         return parseresult::Error;
     try {
         // Filled in a copy, stored once every field was read.
-        InputTuner in = Device.Inputs[size_t(i)];
-        switch (inputClassOf(Device.InputKind[size_t(i)])) {
+        InputTuner in = Records().Device.Inputs[size_t(i)];
+        switch (inputClassOf(Records().Device.InputKind[size_t(i)])) {
         case InputClass::Satellite:
             parseSatellite(in.Sat, c.Fields);
             break;
@@ -355,7 +355,7 @@ qint16 ParseTunerInfo(const QString &reply, int i) {
         case InputClass::Other:
             break;
         }
-        Device.Inputs[size_t(i)] = in;
+        Records().Device.Inputs[size_t(i)] = in;
         return parseresult::Ok;
     } catch (const ParseFailure &) {
         return parseresult::TimeOutOrMalformed;
@@ -369,10 +369,10 @@ qint16 ParseChannelInfo(const QString &reply) {
     if (c.Class == ReplyClass::Error)
         return parseresult::Error;
     // A field that fails puts back what the fields before it stored.
-    const auto before = Device.Outputs;
+    const auto before = Records().Device.Outputs;
     try {
-        const bool twin = Device.TwinInput;
-        switch (outputClassOf(Device.OutputKind[0])) {
+        const bool twin = Records().Device.TwinInput;
+        switch (outputClassOf(Records().Device.OutputKind[0])) {
         case OutputClass::DvbT:
             parseDvbT(c.Fields, twin);
             break;
@@ -390,16 +390,16 @@ qint16 ParseChannelInfo(const QString &reply) {
         }
         return parseresult::Ok;
     } catch (const ParseFailure &) {
-        Device.Outputs = before;
+        Records().Device.Outputs = before;
         return parseresult::TimeOutOrMalformed;
     }
 }
 
 QString BuildTunerLine() {
-    const int i = ChannelIndex;
-    const InputTuner &in = Device.Inputs[size_t(i)];
+    const int i = Engine().ChannelIndex;
+    const InputTuner &in = Records().Device.Inputs[size_t(i)];
     QStringList args;
-    switch (inputClassOf(Device.InputKind[size_t(i)])) {
+    switch (inputClassOf(Records().Device.InputKind[size_t(i)])) {
     case InputClass::Satellite: {
         const SatInput &s = in.Sat;
         const qint64 f = s.NewFrequency;
@@ -444,11 +444,11 @@ QString BuildTunerLine() {
 }
 
 QString BuildChannelLine() {
-    const OutputChannel &out = Device.Outputs[0];
+    const OutputChannel &out = Records().Device.Outputs[0];
     QStringList args;
     qint64 khz = 0;
     auto number = [](qint64 v) { return QString::number(v); };
-    switch (outputClassOf(Device.OutputKind[0])) {
+    switch (outputClassOf(Records().Device.OutputKind[0])) {
     case OutputClass::DvbT: {
         const DvbTOutput &t = out.DvbT;
         if (!toKilohertz(t.Frequency, &khz))

@@ -9,7 +9,7 @@ namespace qvx {
 namespace {
 
 void resetInputs() {
-    for (InputTuner &in : Device.Inputs) {
+    for (InputTuner &in : Records().Device.Inputs) {
         SatInput &s = in.Sat;
         s.Frequency = 0;
         s.SymbolRate = 0;
@@ -53,7 +53,7 @@ template <typename T> void resetLive(T &o) {
 }
 
 void resetOutputs() {
-    for (OutputChannel &out : Device.Outputs) {
+    for (OutputChannel &out : Records().Device.Outputs) {
         DvbTOutput &t = out.DvbT;
         t.Frequency = 0;
         t.Fec = t.Mapping = t.Mode = t.Guard = t.Band = t.InDepth = t.CellIdEnabled = 0;
@@ -73,24 +73,24 @@ void resetOutputs() {
 
 void ResetDeviceState() {
     // The box is forgotten: only VERSION goes to it until it is accepted.
-    DeviceIdentified = false;
+    Engine().DeviceIdentified = false;
     // 1. Device.
     resetInputs();
     resetOutputs();
-    for (ServiceSelection &sel : Device.Selection)
+    for (ServiceSelection &sel : Records().Device.Selection)
         sel.RemuxBitrate = 0;
-    Device.CamKind.clear();
-    Device.HardwareVersion = QStringLiteral("0.00");
-    Device.FirmwareVersion = QStringLiteral("0.00");
-    Device.DeviceSerial.clear();
-    Device.DeviceMode.clear();
-    Device.ModeMatrix = Device.ModeModulator = Device.ModeTable = Device.ModeParental = 0;
-    Device.ModesRead = false;
+    Records().Device.CamKind.clear();
+    Records().Device.HardwareVersion = QStringLiteral("0.00");
+    Records().Device.FirmwareVersion = QStringLiteral("0.00");
+    Records().Device.DeviceSerial.clear();
+    Records().Device.DeviceMode.clear();
+    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable = Records().Device.ModeParental = 0;
+    Records().Device.ModesRead = false;
     // What the next box reports is not known yet.
     for (size_t i = 0; i < 2; ++i) {
-        Device.Nit[i].Reported = false;
-        Device.NitGenerator[i].Reported = false;
-        Device.Cams[i].WorkingModeReported = false;
+        Records().Device.Nit[i].Reported = false;
+        Records().Device.NitGenerator[i].Reported = false;
+        Records().Device.Cams[i].WorkingModeReported = false;
     }
 
     LinkHost &host = Host();

@@ -212,21 +212,21 @@ LinkEngine &Engine() { return Host().engine(); }
 DeviceRecords &Records() { return Host().records(); }
 
 void RaiseLanguageRefreshRequests() {
-    const bool usable = (LinkKind == 0 && Comm.StatusIcon != 1) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
+    const bool usable = (LinkKind == 0 && Records().Comm.StatusIcon != 1) || (LinkKind == 1 && Records().Remote.RemoteDeviceSelected);
     if (!usable)
         return;
     const int last = HasInputB() ? 1 : 0;
     for (int i = 0; i <= last; ++i) {
-        RequestGetTuner[i] = true;
-        RequestGetListTuner[i] = true;
-        RequestGetListChannel[i] = true;
-        InputChanged[i] = true;
-        OutputChanged[i] = true;
-        IdsChanged[i] = true;
-        CamModeChanged[i] = true;
+        Engine().RequestGetTuner[i] = true;
+        Engine().RequestGetListTuner[i] = true;
+        Engine().RequestGetListChannel[i] = true;
+        Engine().InputChanged[i] = true;
+        Engine().OutputChanged[i] = true;
+        Engine().IdsChanged[i] = true;
+        Engine().CamModeChanged[i] = true;
     }
     if (FirmwareNumber() >= 6.02f)
-        RequestGetRestorePassword = true;
+        Engine().RequestGetRestorePassword = true;
 }
 
 void SetUnsupportedDeviceHandler(std::function<void()> handler) { g_unsupportedHandler = std::move(handler); }

@@ -30,11 +30,11 @@ namespace {
 // everything again, as choosing the port in the COM menu does (the tick has
 // dropped the device requests meanwhile).
 void raiseAfterReconnect() {
-    RequestVersion = true;
-    RequestRefreshAll[0] = true;
+    Engine().RequestVersion = true;
+    Engine().RequestRefreshAll[0] = true;
     if (HasInputB())
-        RequestRefreshAll[1] = true;
-    RequestCursor = 0;
+        Engine().RequestRefreshAll[1] = true;
+    Engine().RequestCursor = 0;
 }
 
 QHash<int, CommandHandler> &handlers() {
@@ -58,47 +58,47 @@ struct SlotFlags {
 
 SlotFlags flagsOf(int slot) {
     switch (slot) {
-    case 0: return {&RequestReset};
-    case 1: return {&RequestVersion};
-    case 2: return {nullptr, &RequestGetTuner};
-    case 3: return {nullptr, &RequestTuner};
-    case 4: return {&RequestGetChannel};
-    case 5: return {&RequestChannel};
-    case 6: return {nullptr, &RequestGetListChannel};
-    case 7: return {nullptr, &RequestGetListTuner};
-    case 8: return {nullptr, &RequestServiceAdd};
-    case 9: return {nullptr, &RequestServiceRemove};
-    case 10: return {nullptr, &RequestServiceReset};
-    case 11: return {nullptr, &RequestRefreshAll};
-    case 12: return {nullptr, &RequestCamModuleInfo};
-    case 13: return {nullptr, &RequestCamModuleSupport};
-    case 14: return {nullptr, &RequestGetNit};
-    case 15: return {nullptr, &RequestSetNit};
-    case 16: return {nullptr, &RequestGetCamWorkingMode};
-    case 17: return {nullptr, &RequestSetCamWorkingMode};
-    case 18: return {&RequestSetMode};
-    case 19: return {&RequestGetMode};
-    case 20: return {nullptr, &RequestGetListChannelAudio};
-    case 21: return {nullptr, &RequestServiceAddAudio};
-    case 22: return {&RequestSetPassword};
-    case 23: return {&RequestVerifyPassword};
-    case 24: return {&RequestSetRestorePassword};
-    case 25: return {&RequestGetRestorePassword};
-    case 26: return {&RequestServerLogin};
-    case 27: return {&RequestServerGetVersion};
-    case 28: return {&RequestServerListDevice};
-    case 29: return {&RequestServerSelectDevice};
-    case 30: return {&RequestConcentratorGetVersion};
-    case 31: return {&RequestConcentratorListUsbDevice};
-    case 32: return {&RequestConcentratorSelectUsbDevice};
-    case 33: return {&RequestUsbDeviceVersion};
-    case 34: return {&RequestConcentratorCyclePower};
-    case 35: return {&RequestConcentratorCycleUsbConnection};
-    case 36: return {&RequestConcentratorReboot};
-    case 38: return {nullptr, &RequestServiceAddLcnTable};
-    case 39: return {nullptr, &RequestServiceResetLcn};
-    case 40: return {&RequestSetFreeChannel};
-    case 41: return {&RequestGetFreeChannel};
+    case 0: return {&Engine().RequestReset};
+    case 1: return {&Engine().RequestVersion};
+    case 2: return {nullptr, &Engine().RequestGetTuner};
+    case 3: return {nullptr, &Engine().RequestTuner};
+    case 4: return {&Engine().RequestGetChannel};
+    case 5: return {&Engine().RequestChannel};
+    case 6: return {nullptr, &Engine().RequestGetListChannel};
+    case 7: return {nullptr, &Engine().RequestGetListTuner};
+    case 8: return {nullptr, &Engine().RequestServiceAdd};
+    case 9: return {nullptr, &Engine().RequestServiceRemove};
+    case 10: return {nullptr, &Engine().RequestServiceReset};
+    case 11: return {nullptr, &Engine().RequestRefreshAll};
+    case 12: return {nullptr, &Engine().RequestCamModuleInfo};
+    case 13: return {nullptr, &Engine().RequestCamModuleSupport};
+    case 14: return {nullptr, &Engine().RequestGetNit};
+    case 15: return {nullptr, &Engine().RequestSetNit};
+    case 16: return {nullptr, &Engine().RequestGetCamWorkingMode};
+    case 17: return {nullptr, &Engine().RequestSetCamWorkingMode};
+    case 18: return {&Engine().RequestSetMode};
+    case 19: return {&Engine().RequestGetMode};
+    case 20: return {nullptr, &Engine().RequestGetListChannelAudio};
+    case 21: return {nullptr, &Engine().RequestServiceAddAudio};
+    case 22: return {&Engine().RequestSetPassword};
+    case 23: return {&Engine().RequestVerifyPassword};
+    case 24: return {&Engine().RequestSetRestorePassword};
+    case 25: return {&Engine().RequestGetRestorePassword};
+    case 26: return {&Engine().RequestServerLogin};
+    case 27: return {&Engine().RequestServerGetVersion};
+    case 28: return {&Engine().RequestServerListDevice};
+    case 29: return {&Engine().RequestServerSelectDevice};
+    case 30: return {&Engine().RequestConcentratorGetVersion};
+    case 31: return {&Engine().RequestConcentratorListUsbDevice};
+    case 32: return {&Engine().RequestConcentratorSelectUsbDevice};
+    case 33: return {&Engine().RequestUsbDeviceVersion};
+    case 34: return {&Engine().RequestConcentratorCyclePower};
+    case 35: return {&Engine().RequestConcentratorCycleUsbConnection};
+    case 36: return {&Engine().RequestConcentratorReboot};
+    case 38: return {nullptr, &Engine().RequestServiceAddLcnTable};
+    case 39: return {nullptr, &Engine().RequestServiceResetLcn};
+    case 40: return {&Engine().RequestSetFreeChannel};
+    case 41: return {&Engine().RequestGetFreeChannel};
     default: return {};
     }
 }
@@ -108,7 +108,7 @@ bool bConditionHolds(SlotChannels c) {
     case SlotChannels::InputB:
         return HasInputB();
     case SlotChannels::TwinCam:
-        return Device.CamKind == QLatin1String("CAMTWIN");
+        return Records().Device.CamKind == QLatin1String("CAMTWIN");
     case SlotChannels::AlwaysB:
         return true;
     default:
@@ -116,12 +116,12 @@ bool bConditionHolds(SlotChannels c) {
     }
 }
 
-void paintStatusPicture() { Host().StatusBar.SetPicture(QStringLiteral("Status"), Comm.StatusIcon); }
+void paintStatusPicture() { Host().StatusBar.SetPicture(QStringLiteral("Status"), Records().Comm.StatusIcon); }
 
 void endCommand() {
-    Comm.CommandState = state::Idle;
-    Comm.CommandSent = false;
-    Comm.ReplyText.clear();
+    Records().Comm.CommandState = state::Idle;
+    Records().Comm.CommandSent = false;
+    Records().Comm.ReplyText.clear();
 }
 
 // The slots whose commands go to the box (not to the remote server or
@@ -129,16 +129,16 @@ void endCommand() {
 bool isDeviceSlot(int slot) { return (slot >= 0 && slot <= 25) || (slot >= kStatusSlot && slot <= kLastSlot); }
 
 // A box can be asked VERSION: the serial link, or a remote box selected.
-bool deviceReachable() { return LinkKind == 0 || Remote.RemoteDeviceSelected; }
+bool deviceReachable() { return LinkKind == 0 || Records().Remote.RemoteDeviceSelected; }
 
 bool failurePaced() {
-    return !g_followUpsDue.hasExpired() || g_deferredVersion || g_deferredRefresh[0] || g_deferredRefresh[1];
+    return !Internals().followUpsDue.hasExpired() || Internals().deferredVersion || Internals().deferredRefresh[0] || Internals().deferredRefresh[1];
 }
 
 // A failure whose text stays in view: its follow-ups are paced, or it is
 // kept shown, and the command now running is not the one that failed.
 bool failureInView() {
-    return g_failedText != 0 && (g_failureKept || failurePaced()) && Comm.CommandState != g_failedState;
+    return Internals().failedText != 0 && (Internals().failureKept || failurePaced()) && Records().Comm.CommandState != Internals().failedState;
 }
 
 // The reads the engine asks by itself (identity, refresh-all, STATUS and
@@ -167,12 +167,12 @@ bool isRoutineRead(int s) {
 // between show their own texts, so the status bar first says again which
 // request failed.
 void statusSlot(LinkHost &host) {
-    if (g_failedText != 0 && (g_failureKept || failurePaced())) {
-        const QString failed = Txt(g_failedText) + QStringLiteral(" !!!");
+    if (Internals().failedText != 0 && (Internals().failureKept || failurePaced())) {
+        const QString failed = Txt(Internals().failedText) + QStringLiteral(" !!!");
         if (host.StatusBar.Text(QStringLiteral("Msg")) != failed)
             ShowMsg(failed);
     }
-    if (DeviceIdentified)
+    if (Engine().DeviceIdentified)
         RunStatusSlot();
 }
 
@@ -180,36 +180,36 @@ void statusSlot(LinkHost &host) {
 void dispatch() {
     LinkHost &host = Host();
     host.SetMousePointer(kPointerDefault);
-    if ((g_deferredVersion || g_deferredRefresh[0] || g_deferredRefresh[1]) && g_followUpsDue.hasExpired()) {
+    if ((Internals().deferredVersion || Internals().deferredRefresh[0] || Internals().deferredRefresh[1]) && Internals().followUpsDue.hasExpired()) {
         // A reply time-out after the last follow-ups: the deferred ones now.
-        RequestVersion = RequestVersion || g_deferredVersion;
+        Engine().RequestVersion = Engine().RequestVersion || Internals().deferredVersion;
         for (size_t i = 0; i < 2; ++i)
-            RequestRefreshAll[i] = RequestRefreshAll[i] || g_deferredRefresh[i];
-        g_deferredVersion = false;
-        g_deferredRefresh = {};
-        RequestCursor = 0;
-        g_followUpsDue.setRemainingTime(Comm.ReplyTimeout);
+            Engine().RequestRefreshAll[i] = Engine().RequestRefreshAll[i] || Internals().deferredRefresh[i];
+        Internals().deferredVersion = false;
+        Internals().deferredRefresh = {};
+        Engine().RequestCursor = 0;
+        Internals().followUpsDue.setRemainingTime(Records().Comm.ReplyTimeout);
     }
-    const int cursor = RequestCursor;
-    if (cursor == 0 && g_statusOwed) {
+    const int cursor = Engine().RequestCursor;
+    if (cursor == 0 && Internals().statusOwed) {
         // The pass before never reached the STATUS slot: STATUS now, so that
         // it keeps its place in every pass whatever the commands do with
         // the cursor. The cursor stays at 0.
-        g_statusOwed = false;
+        Internals().statusOwed = false;
         statusSlot(host);
         return;
     }
     if (cursor == 0)
-        g_statusOwed = true;
+        Internals().statusOwed = true;
     else if (cursor == kStatusSlot)
-        g_statusOwed = false;
-    if (cursor == 1 && !DeviceIdentified && !RequestVersion && !g_deferredVersion && deviceReachable()) {
+        Internals().statusOwed = false;
+    if (cursor == 1 && !Engine().DeviceIdentified && !Engine().RequestVersion && !Internals().deferredVersion && deviceReachable()) {
         // A box not identified is asked who it is, whatever flags a fault
         // dropped on the way (paced as below by the hold and the failures).
-        RequestVersion = true;
+        Engine().RequestVersion = true;
     }
     const bool held = ((cursor == 1 || cursor == kRefreshAllSlot) && IdentityRequestsHeld()) ||
-                      (!DeviceIdentified && cursor != 1 && isDeviceSlot(cursor));
+                      (!Engine().DeviceIdentified && cursor != 1 && isDeviceSlot(cursor));
     if (cursor >= 0 && cursor <= kLastSlot && !held) {
         const SlotInfo &slot = SlotTable()[size_t(cursor)];
         if (slot.channels == SlotChannels::RefreshAll) {
@@ -223,21 +223,21 @@ void dispatch() {
                 if (*f.single) {
                     *f.single = false;
                     found = true;
-                    Comm.CommandState = slot.state;
+                    Records().Comm.CommandState = slot.state;
                 }
             } else if (f.pair) {
                 ChannelFlags &p = *f.pair;
                 if (p[0]) {
                     p[0] = false;
                     found = true;
-                    ChannelIndex = 0;
-                    Comm.CommandState = slot.state;
+                    Engine().ChannelIndex = 0;
+                    Records().Comm.CommandState = slot.state;
                 } else if (p[1]) {
                     p[1] = false;
                     found = true;
                     if (bConditionHolds(slot.channels)) {
-                        ChannelIndex = 1;
-                        Comm.CommandState = slot.state;
+                        Engine().ChannelIndex = 1;
+                        Records().Comm.CommandState = slot.state;
                     }
                 }
             }
@@ -246,8 +246,8 @@ void dispatch() {
         }
     }
     if (cursor == kLastSlot)
-        Comm.CommandSent = false;
-    RequestCursor = qint16(cursor >= kLastSlot || cursor < 0 ? 0 : cursor + 1);
+        Records().Comm.CommandSent = false;
+    Engine().RequestCursor = qint16(cursor >= kLastSlot || cursor < 0 ? 0 : cursor + 1);
 }
 
 // One step of command state `s` in the command lifecycle. `consumed`
@@ -263,7 +263,7 @@ void runCommandState(int s, bool &consumed) {
         return;
     }
     const CommandHandler cmd = it.value(); // a copy: a handler may register others
-    if (!Comm.CommandSent) {
+    if (!Records().Comm.CommandSent) {
         // The rest of a reply that came too late is still on its way: the
         // line waits, so that it cannot be taken for this command's reply.
         if (LateReplyAwaited())
@@ -274,35 +274,35 @@ void runCommandState(int s, bool &consumed) {
             endCommand();
             return;
         }
-        Comm.StatusIcon = kIconSending;
+        Records().Comm.StatusIcon = kIconSending;
         SendCommand(line);
         ArmReplyTimeout();
-        Comm.CommandSent = true;
+        Records().Comm.CommandSent = true;
         if (cmd.AfterSend)
             cmd.AfterSend();
         return;
     }
-    Comm.StatusIcon = kIconWaiting;
+    Records().Comm.StatusIcon = kIconWaiting;
     if (cmd.WhileWaiting)
         cmd.WhileWaiting();
-    if (!Comm.ReplyReady)
+    if (!Records().Comm.ReplyReady)
         return;
-    Comm.ReplyReady = false;
+    Records().Comm.ReplyReady = false;
     DisarmReplyTimeout();
     consumed = true;
-    QString reply = Comm.ReplyText;
-    const int failures = g_failures;
+    QString reply = Records().Comm.ReplyText;
+    const int failures = Internals().failures;
     if (cmd.OnReply)
         cmd.OnReply(reply);
-    if (failures == g_failures && s == g_failedState) {
+    if (failures == Internals().failures && s == Internals().failedState) {
         // The command that failed last is answered now: its failure is over.
-        g_failedState = 0;
-        g_failedText = 0;
+        Internals().failedState = 0;
+        Internals().failedText = 0;
     }
-    if (Comm.CommandState == state::Parked) {
+    if (Records().Comm.CommandState == state::Parked) {
         // The handler parked the engine (an unsupported box).
-        Comm.CommandSent = false;
-        Comm.ReplyText.clear();
+        Records().Comm.CommandSent = false;
+        Records().Comm.ReplyText.clear();
         return;
     }
     endCommand();
@@ -314,9 +314,9 @@ void errorPath(bool consumed) {
         // ever end this state: return to idle.
         endCommand();
     }
-    RequestRefreshAll[0] = true;
-    RequestRefreshAll[1] = true;
-    Comm.StatusIcon = kIconError;
+    Engine().RequestRefreshAll[0] = true;
+    Engine().RequestRefreshAll[1] = true;
+    Records().Comm.StatusIcon = kIconError;
     ShowMsg(QString::fromLatin1(kHardwareDisconnected));
 }
 
@@ -421,8 +421,8 @@ QString CommandLine(const QString &word, const QStringList &arguments) {
 }
 
 QStringList ChannelArgument() {
-    if (Device.TwinInput)
-        return {QString::number(ChannelIndex)};
+    if (Records().Device.TwinInput)
+        return {QString::number(Engine().ChannelIndex)};
     return {};
 }
 
@@ -436,7 +436,7 @@ void RunProtocolTick() {
     } else {
         ResetDeviceState();
         ClearDeviceRequests();
-        Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = kIconError;
     }
     paintStatusPicture();
 }
@@ -444,7 +444,7 @@ void RunProtocolTick() {
 void RunCommandStateMachine() {
     bool consumed = false;
     try {
-        const int s = Comm.CommandState;
+        const int s = Records().Comm.CommandState;
         if (s == state::Idle)
             dispatch();
         else if (s >= 1 && s <= 41)
@@ -460,57 +460,57 @@ void RunCommandStateMachine() {
 void OnReplyTimeout() {
     if (EngineFrozen())
         return;
-    const bool waiting = Comm.CommandState >= 1 && Comm.CommandState <= 41 && Comm.CommandSent;
+    const bool waiting = Records().Comm.CommandState >= 1 && Records().Comm.CommandState <= 41 && Records().Comm.CommandSent;
     // What has not yet come of the reply will come late, if at all: it is
     // discarded, not taken for the next command's reply.
-    const LateReply rest = waiting ? ReplyRest(Comm.CommandState) : LateReply{};
+    const LateReply rest = waiting ? ReplyRest(Records().Comm.CommandState) : LateReply{};
     // A line begun before the time-out is no part of any later reply.
     ClearReceiveBuffer();
-    if (g_portLost && !waiting) {
+    if (Internals().portLost && !waiting) {
         // The serial port was lost while no command waited: the time-out
         // only retries the reopen and stops once the port is back.
-        if (LinkKind == 0 && !ReopenSerialPort(Host().SerialPort(), Comm.ComPort))
+        if (LinkKind == 0 && !ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort))
             return;
-        g_portLost = false;
+        Internals().portLost = false;
         DisarmReplyTimeout();
         if (LinkKind == 0)
             raiseAfterReconnect();
         return;
     }
-    Comm.ReplyReady = true;
-    Comm.ReplyText = QStringLiteral("TIMEOUT\r\n");
+    Records().Comm.ReplyReady = true;
+    Records().Comm.ReplyText = QStringLiteral("TIMEOUT\r\n");
     if (LinkKind == 0)
-        g_reopenDue.setRemainingTime(Comm.ReplyTimeout);
-    if (LinkKind == 0 && ReopenSerialPort(Host().SerialPort(), Comm.ComPort) && g_portLost) {
-        g_portLost = false;
+        Internals().reopenDue.setRemainingTime(Records().Comm.ReplyTimeout);
+    if (LinkKind == 0 && ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort) && Internals().portLost) {
+        Internals().portLost = false;
         raiseAfterReconnect();
     }
-    ResultReset = 5;
-    ResultApplyStep = 3;
+    Engine().ResultReset = 5;
+    Engine().ResultApplyStep = 3;
     if (rest.Expected)
         ExpectLateReply(rest);
 }
 
 void HoldIdentityRequests(int ms) {
-    g_identityHold.setRemainingTime(ms);
+    Internals().identityHold.setRemainingTime(ms);
 }
 
 bool IdentityRequestsHeld() {
-    return !g_identityHold.isForever() && !g_identityHold.hasExpired();
+    return !Internals().identityHold.isForever() && !Internals().identityHold.hasExpired();
 }
 
 void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText) {
-    ++g_failures;
-    g_failedState = Comm.CommandState;
-    g_failedText = failedText;
-    g_failureKept = false;
+    ++Internals().failures;
+    Internals().failedState = Records().Comm.CommandState;
+    Internals().failedText = failedText;
+    Internals().failureKept = false;
     if (!failurePaced()) {
         // The first failure for a reply time-out: the follow-ups at once.
-        RequestVersion = true;
-        RequestRefreshAll[0] = RequestRefreshAll[0] || refreshA;
-        RequestRefreshAll[1] = RequestRefreshAll[1] || refreshB;
-        RequestCursor = 0;
-        g_followUpsDue.setRemainingTime(Comm.ReplyTimeout);
+        Engine().RequestVersion = true;
+        Engine().RequestRefreshAll[0] = Engine().RequestRefreshAll[0] || refreshA;
+        Engine().RequestRefreshAll[1] = Engine().RequestRefreshAll[1] || refreshB;
+        Engine().RequestCursor = 0;
+        Internals().followUpsDue.setRemainingTime(Records().Comm.ReplyTimeout);
         return;
     }
     // The box failed again before a reply time-out passed since the last
@@ -520,46 +520,46 @@ void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText) {
     // that a turn comes once per reply time-out however fast the box fails.
     // A refresh-all still raised is served as usual: the reads of this turn
     // go on.
-    g_deferredVersion = true;
-    g_deferredRefresh[0] = g_deferredRefresh[0] || refreshA;
-    g_deferredRefresh[1] = g_deferredRefresh[1] || refreshB;
-    RequestVersion = false;
+    Internals().deferredVersion = true;
+    Internals().deferredRefresh[0] = Internals().deferredRefresh[0] || refreshA;
+    Internals().deferredRefresh[1] = Internals().deferredRefresh[1] || refreshB;
+    Engine().RequestVersion = false;
 }
 
 bool FailureFollowUpsPaced() { return failurePaced(); }
 
 void KeepFailureShown(int failedText) {
-    ++g_failures;
-    g_failedState = Comm.CommandState;
-    g_failedText = failedText;
-    g_failureKept = true;
+    ++Internals().failures;
+    Internals().failedState = Records().Comm.CommandState;
+    Internals().failedText = failedText;
+    Internals().failureKept = true;
 }
 
 bool ReopenSerialPortPaced() {
-    if (LinkKind != 0 || !g_reopenDue.hasExpired())
+    if (LinkKind != 0 || !Internals().reopenDue.hasExpired())
         return false;
-    g_reopenDue.setRemainingTime(Comm.ReplyTimeout);
-    return ReopenSerialPort(Host().SerialPort(), Comm.ComPort);
+    Internals().reopenDue.setRemainingTime(Records().Comm.ReplyTimeout);
+    return ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort);
 }
 
 namespace {
 // Choosing a link or a box forgets the failures of the one before.
 void forgetFailures() {
-    g_followUpsDue = QDeadlineTimer();
-    g_deferredVersion = false;
-    g_deferredRefresh = {};
-    g_failedState = g_failedText = 0;
-    g_failureKept = false;
-    g_reopenDue = QDeadlineTimer();
-    g_statusOwed = false;
+    Internals().followUpsDue = QDeadlineTimer();
+    Internals().deferredVersion = false;
+    Internals().deferredRefresh = {};
+    Internals().failedState = Internals().failedText = 0;
+    Internals().failureKept = false;
+    Internals().reopenDue = QDeadlineTimer();
+    Internals().statusOwed = false;
 }
 } // namespace
 
 void ArmReplyTimeout() {
     QTimer &t = Host().TimerReset();
-    t.setInterval(Comm.ReplyTimeout);
+    t.setInterval(Records().Comm.ReplyTimeout);
     t.start();
-    g_sentAt.start();
+    Internals().sentAt.start();
 }
 
 qint64 SerialLineMs(qint64 bytes) {
@@ -567,26 +567,26 @@ qint64 SerialLineMs(qint64 bytes) {
     return (bytes * 10 * 1000 + 57599) / 57600;
 }
 
-qint64 ReplyTimeoutBound() { return qint64(Comm.ReplyTimeout) + SerialLineMs(LegalReplyBytes()); }
+qint64 ReplyTimeoutBound() { return qint64(Records().Comm.ReplyTimeout) + SerialLineMs(LegalReplyBytes()); }
 
 void ReplyBytesArrived() {
-    const int s = Comm.CommandState;
-    if (s < 1 || s > 41 || !Comm.CommandSent || Comm.ReplyReady || !g_sentAt.isValid())
+    const int s = Records().Comm.CommandState;
+    if (s < 1 || s > 41 || !Records().Comm.CommandSent || Records().Comm.ReplyReady || !Internals().sentAt.isValid())
         return;
     QTimer &t = Host().TimerReset();
     if (!t.isActive())
         return;
-    const qint64 left = ReplyTimeoutBound() - g_sentAt.elapsed();
-    t.start(int(std::clamp<qint64>(left, 0, Comm.ReplyTimeout)));
+    const qint64 left = ReplyTimeoutBound() - Internals().sentAt.elapsed();
+    t.start(int(std::clamp<qint64>(left, 0, Records().Comm.ReplyTimeout)));
 }
 
 void DisarmReplyTimeout() { Host().TimerReset().stop(); }
 
 // Called by the serial control's PortLost (a USB adapter pulled out).
 void OnSerialPortLost() {
-    if (LinkKind != 0 || Comm.CommandState == state::Parked)
+    if (LinkKind != 0 || Records().Comm.CommandState == state::Parked)
         return;
-    g_portLost = true;
+    Internals().portLost = true;
     // A waiting command's armed reply time-out reopens the port; otherwise
     // arm it for the retries.
     if (!Host().TimerReset().isActive())
@@ -600,18 +600,18 @@ void ShowOk(int n) {
     // While a failure is in view, the reads that go on meanwhile (most of
     // them its own follow-ups) do not cover its text: the status bar keeps
     // saying which request fails until that one is answered.
-    if (failureInView() && isRoutineRead(Comm.CommandState))
+    if (failureInView() && isRoutineRead(Records().Comm.CommandState))
         return;
     ShowMsg(Txt(n) + QLatin1Char('.'));
 }
 void ShowFailed(int n) { ShowMsg(Txt(n) + QStringLiteral(" !!!")); }
 
 void RaiseVersionAndRefreshAll() {
-    RequestVersion = true;
-    RequestRefreshAll[0] = true;
+    Engine().RequestVersion = true;
+    Engine().RequestRefreshAll[0] = true;
     if (HasInputB())
-        RequestRefreshAll[1] = true;
-    RequestCursor = 0;
+        Engine().RequestRefreshAll[1] = true;
+    Engine().RequestCursor = 0;
 }
 
 // ---------------------------------------------------------------- parking
@@ -619,97 +619,97 @@ void RaiseVersionAndRefreshAll() {
 namespace {
 void forgetPendingReply() {
     DisarmReplyTimeout();
-    g_portLost = false;
-    Comm.ReplyText.clear();
-    Comm.ReplyReady = false;
+    Internals().portLost = false;
+    Records().Comm.ReplyText.clear();
+    Records().Comm.ReplyReady = false;
 }
 } // namespace
 
 void ParkEngine() {
-    Comm.CommandState = state::Parked;
+    Records().Comm.CommandState = state::Parked;
     forgetPendingReply();
 }
 
 void MakeEngineIdle() {
-    Comm.CommandState = state::Idle;
-    Comm.CommandSent = false;
-    g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
+    Records().Comm.CommandState = state::Idle;
+    Records().Comm.CommandSent = false;
+    Internals().identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
     forgetFailures();
     forgetPendingReply();
 }
 
 void ClearDeviceRequests() {
-    RequestReset = RequestVersion = false;
-    RequestGetTuner = RequestTuner = {};
-    RequestGetChannel = RequestChannel = false;
-    RequestGetListChannel = RequestGetListTuner = {};
-    RequestServiceAdd = RequestServiceRemove = RequestServiceReset = {};
-    RequestRefreshAll = {};
-    g_deferredVersion = false;
-    g_deferredRefresh = {};
-    RequestCamModuleInfo = RequestCamModuleSupport = {};
-    RequestGetNit = RequestSetNit = {};
-    RequestGetCamWorkingMode = RequestSetCamWorkingMode = {};
-    RequestSetMode = RequestGetMode = false;
-    RequestSetFreeChannel = RequestGetFreeChannel = false;
-    RequestGetListChannelAudio = RequestServiceAddAudio = {};
-    RequestSetPassword = RequestVerifyPassword = false;
-    RequestSetRestorePassword = RequestGetRestorePassword = false;
+    Engine().RequestReset = Engine().RequestVersion = false;
+    Engine().RequestGetTuner = Engine().RequestTuner = {};
+    Engine().RequestGetChannel = Engine().RequestChannel = false;
+    Engine().RequestGetListChannel = Engine().RequestGetListTuner = {};
+    Engine().RequestServiceAdd = Engine().RequestServiceRemove = Engine().RequestServiceReset = {};
+    Engine().RequestRefreshAll = {};
+    Internals().deferredVersion = false;
+    Internals().deferredRefresh = {};
+    Engine().RequestCamModuleInfo = Engine().RequestCamModuleSupport = {};
+    Engine().RequestGetNit = Engine().RequestSetNit = {};
+    Engine().RequestGetCamWorkingMode = Engine().RequestSetCamWorkingMode = {};
+    Engine().RequestSetMode = Engine().RequestGetMode = false;
+    Engine().RequestSetFreeChannel = Engine().RequestGetFreeChannel = false;
+    Engine().RequestGetListChannelAudio = Engine().RequestServiceAddAudio = {};
+    Engine().RequestSetPassword = Engine().RequestVerifyPassword = false;
+    Engine().RequestSetRestorePassword = Engine().RequestGetRestorePassword = false;
 }
 
 void ClearAllRequests() {
     ClearDeviceRequests();
-    RequestServiceAddLcnTable = RequestServiceResetLcn = {};
-    RequestServerLogin = RequestServerGetVersion = RequestServerListDevice = RequestServerSelectDevice = false;
-    RequestConcentratorGetVersion = RequestConcentratorListUsbDevice = false;
-    RequestConcentratorSelectUsbDevice = RequestUsbDeviceVersion = false;
-    RequestConcentratorCyclePower = RequestConcentratorCycleUsbConnection = RequestConcentratorReboot = false;
+    Engine().RequestServiceAddLcnTable = Engine().RequestServiceResetLcn = {};
+    Engine().RequestServerLogin = Engine().RequestServerGetVersion = Engine().RequestServerListDevice = Engine().RequestServerSelectDevice = false;
+    Engine().RequestConcentratorGetVersion = Engine().RequestConcentratorListUsbDevice = false;
+    Engine().RequestConcentratorSelectUsbDevice = Engine().RequestUsbDeviceVersion = false;
+    Engine().RequestConcentratorCyclePower = Engine().RequestConcentratorCycleUsbConnection = Engine().RequestConcentratorReboot = false;
 }
 
 void InitEngineOnMainWindowLoad() {
-    DeviceIdentified = false;
-    Comm.StatusIcon = kIconError;
-    StatusPollingHeld = true;
-    Comm.CommandState = state::Parked;
-    RequestCursor = 0;
-    ResultReset = 0;
+    Engine().DeviceIdentified = false;
+    Records().Comm.StatusIcon = kIconError;
+    Engine().StatusPollingHeld = true;
+    Records().Comm.CommandState = state::Parked;
+    Engine().RequestCursor = 0;
+    Engine().ResultReset = 0;
     ClearAllRequests();
     for (int i = 0; i < 2; ++i) {
-        ServiceIdToAdd[i].clear();
-        ServiceChannel[i] = 0;
-        ServiceParental[i] = 0;
-        AddPending[i] = false;
+        Records().ServiceIdToAdd[i].clear();
+        Records().ServiceChannel[i] = 0;
+        Records().ServiceParental[i] = 0;
+        Records().AddPending[i] = false;
     }
 }
 
 void ResetLinkGlobals() {
-    const qint16 interval = Comm.TimerInterval, timeout = Comm.ReplyTimeout;
-    Device = DeviceState{};
-    Comm = CommLink{};
-    Comm.TimerInterval = interval;
-    Comm.ReplyTimeout = timeout;
-    Remote = RemoteLink{};
+    const qint16 interval = Records().Comm.TimerInterval, timeout = Records().Comm.ReplyTimeout;
+    Records().Device = DeviceState{};
+    Records().Comm = CommLink{};
+    Records().Comm.TimerInterval = interval;
+    Records().Comm.ReplyTimeout = timeout;
+    Records().Remote = RemoteLink{};
     ClearAllRequests();
-    RequestCursor = ChannelIndex = StatusToggle = 0;
-    LastLockState = 0;
-    ResultApplyStep = ResultServiceList = ResultServiceAdd = ResultServiceAddAudio = ResultReset = 0;
-    ResultVerifyPassword = ResultSetRestorePassword = ResultRemote = 0;
-    InputChanged = OutputChanged = IdsChanged = CamModeChanged = InputTreeStale = {};
-    ModesChanged = PasswordChanged = HotelChanged = RestoreInfoReady = false;
+    Engine().RequestCursor = Engine().ChannelIndex = Engine().StatusToggle = 0;
+    Engine().LastLockState = 0;
+    Engine().ResultApplyStep = Engine().ResultServiceList = Engine().ResultServiceAdd = Engine().ResultServiceAddAudio = Engine().ResultReset = 0;
+    Engine().ResultVerifyPassword = Engine().ResultSetRestorePassword = Engine().ResultRemote = 0;
+    Engine().InputChanged = Engine().OutputChanged = Engine().IdsChanged = Engine().CamModeChanged = Engine().InputTreeStale = {};
+    Engine().ModesChanged = Engine().PasswordChanged = Engine().HotelChanged = Engine().RestoreInfoReady = false;
     ClearReceiveBuffer();
-    ServiceIdToAdd = {};
-    ServiceChannel = ServicePosition = ServiceParental = {};
-    ServiceDecrypt = {};
-    AddPending = {};
-    CamAudioService.clear();
-    CamAudioMask = 0;
-    LcnTable = {};
-    g_portLost = false;
-    g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
+    Records().ServiceIdToAdd = {};
+    Records().ServiceChannel = Records().ServicePosition = Records().ServiceParental = {};
+    Records().ServiceDecrypt = {};
+    Records().AddPending = {};
+    Records().CamAudioService.clear();
+    Records().CamAudioMask = 0;
+    Records().LcnTable = {};
+    Internals().portLost = false;
+    Internals().identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
     forgetFailures();
     // Tests start from a box they describe themselves.
-    DeviceIdentified = true;
-    StatusPollingHeld = false;
+    Engine().DeviceIdentified = true;
+    Engine().StatusPollingHeld = false;
     ResetIdentityCommands();
     ResetSerialLink();
     ResetSettingsCommands();
@@ -719,13 +719,13 @@ void ResetLinkGlobals() {
 // ---------------------------------------------------------------- pauses
 
 void BlockingPause(int ms) {
-    ++g_frozen;
+    ++Internals().frozen;
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    --g_frozen;
+    --Internals().frozen;
 }
 
-bool EngineFrozen() { return g_frozen > 0; }
+bool EngineFrozen() { return Internals().frozen > 0; }
 
 } // namespace qvx

@@ -19,12 +19,12 @@ namespace qvx {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-int lateWait() { return LateReplyWait >= 0 ? LateReplyWait : Comm.ReplyTimeout; }
+int lateWait() { return Engine().LateReplyWait >= 0 ? Engine().LateReplyWait : Records().Comm.ReplyTimeout; }
 
 bool lateAwaited() {
-    if (g_late.Expected && g_lateUntil.hasExpired())
-        g_late = LateReply{};
-    return g_late.Expected;
+    if (Internals().late.Expected && Internals().lateUntil.hasExpired())
+        Internals().late = LateReply{};
+    return Internals().late.Expected;
 }
 
 bool lineBreak(QChar c) {
@@ -41,8 +41,8 @@ int listCount(QStringView line) {
 }
 
 void errorReply() {
-    Comm.ReplyText = QStringLiteral("ERROR\r\n");
-    Comm.ReplyReady = true;
+    Records().Comm.ReplyText = QStringLiteral("ERROR\r\n");
+    Records().Comm.ReplyReady = true;
 }
 
 // A line of the rest of a reply no command waits for: discarded. Returns
@@ -58,35 +58,35 @@ bool takeLateLine(QStringView line, bool overlong) {
         if (line.isEmpty())
             return true; // a blank line is no part of it
     }
-    if (!g_late.List) {
-        g_late = LateReply{};
+    if (!Internals().late.List) {
+        Internals().late = LateReply{};
         return true;
     }
-    if (g_late.Remaining < 0) {
+    if (Internals().late.Remaining < 0) {
         // Its first line: an error ends it, else its count says what follows.
         const int count = overlong || line.contains(QLatin1String("ERROR")) ? -1 : listCount(line);
         if (count <= 0) {
-            g_late = LateReply{};
+            Internals().late = LateReply{};
             return true;
         }
-        g_late.Remaining = count;
-    } else if (--g_late.Remaining <= 0) {
-        g_late = LateReply{};
+        Internals().late.Remaining = count;
+    } else if (--Internals().late.Remaining <= 0) {
+        Internals().late = LateReply{};
         return true;
     }
-    g_lateUntil.setRemainingTime(lateWait());
+    Internals().lateUntil.setRemainingTime(lateWait());
     return true;
 }
 
-int lineLimit() { return IsListState(Comm.CommandState) ? kMaxListLineLength : kMaxReplyLineLength; }
+int lineLimit() { return IsListState(Records().Comm.CommandState) ? kMaxListLineLength : kMaxReplyLineLength; }
 
 // One line as it came (CR LF cut off), or an overlong one (`line` unused).
 void takeLine(QStringView line, bool overlong) {
     if (takeLateLine(line, overlong))
         return;
-    const int s = Comm.CommandState;
+    const int s = Records().Comm.CommandState;
     if (s == state::Idle || s == state::Parked) {
-        Comm.ReplyReady = false;
+        Records().Comm.ReplyReady = false;
         return;
     }
     if (!overlong) {
@@ -101,11 +101,11 @@ void takeLine(QStringView line, bool overlong) {
             return;
         }
         // A blank line is an empty reply.
-        Comm.ReplyText = line.isEmpty() ? QString() : line.toString() + kCrLf;
-        Comm.ReplyReady = true;
+        Records().Comm.ReplyText = line.isEmpty() ? QString() : line.toString() + kCrLf;
+        Records().Comm.ReplyReady = true;
         return;
     }
-    if (Comm.ReplyText.isEmpty()) {
+    if (Records().Comm.ReplyText.isEmpty()) {
         // The first line; a blank line before it is no part of the reply.
         if (!overlong && line.isEmpty())
             return;
@@ -113,36 +113,36 @@ void takeLine(QStringView line, bool overlong) {
             errorReply();
             return;
         }
-        Comm.ReplyText = line.toString() + kCrLf;
-        g_listLines = 0;
+        Records().Comm.ReplyText = line.toString() + kCrLf;
+        Internals().listLines = 0;
         if (line.contains(QLatin1String("ERROR"))) {
-            g_listCount = -1;
-            Comm.ReplyReady = true;
+            Internals().listCount = -1;
+            Records().Comm.ReplyReady = true;
             return;
         }
-        g_listCount = listCount(line);
-        Comm.ReplyReady = g_listCount == 0;
+        Internals().listCount = listCount(line);
+        Records().Comm.ReplyReady = Internals().listCount == 0;
         return;
     }
     // A listed line: none is added to a reply that is complete already (or
     // replaced by a time-out), nor to one whose count could not be read.
-    if (Comm.ReplyReady || g_listCount < 0 || g_listLines >= g_listCount)
+    if (Records().Comm.ReplyReady || Internals().listCount < 0 || Internals().listLines >= Internals().listCount)
         return;
     if (overlong) {
         // The list is refused; the lines it announced after this one are
         // not taken for the next command's reply.
         errorReply();
         LateReply rest;
-        rest.Expected = g_listCount - g_listLines - 1 > 0;
+        rest.Expected = Internals().listCount - Internals().listLines - 1 > 0;
         rest.List = true;
-        rest.Remaining = g_listCount - g_listLines - 1;
+        rest.Remaining = Internals().listCount - Internals().listLines - 1;
         ExpectLateReply(rest);
         return;
     }
-    Comm.ReplyText += line;
-    Comm.ReplyText += kCrLf;
-    if (++g_listLines == g_listCount)
-        Comm.ReplyReady = true;
+    Records().Comm.ReplyText += line;
+    Records().Comm.ReplyText += kCrLf;
+    if (++Internals().listLines == Internals().listCount)
+        Records().Comm.ReplyReady = true;
 }
 
 // The start of a line that can no longer end within the longest length.
@@ -153,17 +153,17 @@ bool overlongStart(const QString &pending) {
 
 // While skipping, only a CR that may begin the awaited CR LF is kept.
 void keepOnlyTrailingCr() {
-    if (ReceiveBuffer.endsWith(QLatin1Char('\r')))
-        ReceiveBuffer = QStringLiteral("\r");
+    if (Engine().ReceiveBuffer.endsWith(QLatin1Char('\r')))
+        Engine().ReceiveBuffer = QStringLiteral("\r");
     else
-        ReceiveBuffer.clear();
+        Engine().ReceiveBuffer.clear();
 }
 } // namespace
 
 void ClearReceiveBuffer() {
-    ReceiveBuffer.clear();
-    g_discarding = false;
-    g_late = LateReply{};
+    Engine().ReceiveBuffer.clear();
+    Internals().discarding = false;
+    Internals().late = LateReply{};
 }
 
 qint64 MaxListReplyLength(int count) {
@@ -171,33 +171,33 @@ qint64 MaxListReplyLength(int count) {
 }
 
 qint64 LegalReplyBytes() {
-    if (!IsListState(Comm.CommandState))
+    if (!IsListState(Records().Comm.CommandState))
         return kMaxReplyLineLength + 2;
-    if (Comm.ReplyText.isEmpty() || g_listCount < 0)
+    if (Records().Comm.ReplyText.isEmpty() || Internals().listCount < 0)
         return kMaxListLineLength + 2;
-    return MaxListReplyLength(g_listCount);
+    return MaxListReplyLength(Internals().listCount);
 }
 
 LateReply ReplyRest(int commandState) {
     LateReply rest;
-    if (commandState < 1 || commandState > 41 || Comm.ReplyReady)
+    if (commandState < 1 || commandState > 41 || Records().Comm.ReplyReady)
         return rest; // no command waits, or its reply is complete
     rest.Expected = true;
     if (!IsListState(commandState))
         return rest;
     rest.List = true;
-    if (Comm.ReplyText.isEmpty())
+    if (Records().Comm.ReplyText.isEmpty())
         return rest; // its first line is still to come
-    if (g_listCount < 0)
+    if (Internals().listCount < 0)
         return LateReply{}; // its count is unknown: nothing to count on
-    rest.Remaining = g_listCount - g_listLines;
+    rest.Remaining = Internals().listCount - Internals().listLines;
     rest.Expected = rest.Remaining > 0;
     return rest;
 }
 
 void ExpectLateReply(const LateReply &rest) {
-    g_late = rest;
-    g_lateUntil.setRemainingTime(lateWait());
+    Internals().late = rest;
+    Internals().lateUntil.setRemainingTime(lateWait());
     lateAwaited();
 }
 
@@ -212,10 +212,10 @@ void ReceiveData(int linkKind, SerialControl &serial, SocketControl &socket) {
     if (EngineFrozen()) {
         // Held back until the engine's pause is over: a pause blocks the
         // engine, so the bytes wait in the port until it ends.
-        if (!g_receivePending) {
-            g_receivePending = true;
+        if (!Internals().receivePending) {
+            Internals().receivePending = true;
             QTimer::singleShot(1, [] {
-                g_receivePending = false;
+                Internals().receivePending = false;
                 ReceiveData();
             });
         }
@@ -250,25 +250,25 @@ void ReceiveData() {
 
 void ReceiveText(const QString &text) {
     // Only the new text (and a CR that ended the old) is searched for CR LF.
-    const qsizetype scanFrom = std::max<qsizetype>(0, ReceiveBuffer.size() - 1);
-    ReceiveBuffer += text;
+    const qsizetype scanFrom = std::max<qsizetype>(0, Engine().ReceiveBuffer.size() - 1);
+    Engine().ReceiveBuffer += text;
     qsizetype start = 0;
     for (;;) {
-        const qsizetype end = ReceiveBuffer.indexOf(kCrLf, std::max(start, scanFrom));
+        const qsizetype end = Engine().ReceiveBuffer.indexOf(kCrLf, std::max(start, scanFrom));
         if (end < 0)
             break;
-        if (g_discarding)
-            g_discarding = false; // the overlong line ends here
+        if (Internals().discarding)
+            Internals().discarding = false; // the overlong line ends here
         else
-            takeLine(QStringView(ReceiveBuffer).sliced(start, end - start), end - start > lineLimit());
+            takeLine(QStringView(Engine().ReceiveBuffer).sliced(start, end - start), end - start > lineLimit());
         start = end + 2;
     }
-    ReceiveBuffer.remove(0, start);
-    if (g_discarding) {
+    Engine().ReceiveBuffer.remove(0, start);
+    if (Internals().discarding) {
         keepOnlyTrailingCr();
-    } else if (overlongStart(ReceiveBuffer)) {
+    } else if (overlongStart(Engine().ReceiveBuffer)) {
         takeLine({}, true);
-        g_discarding = true;
+        Internals().discarding = true;
         keepOnlyTrailingCr();
     }
 }

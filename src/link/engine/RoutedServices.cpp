@@ -74,16 +74,16 @@ QString RoutedServiceName(const RoutedService &service) {
 }
 
 HotelPart HotelPartOf(int input, int list) {
-    const bool remux = Device.DeviceMode == QLatin1String("REMULTIPLEXER");
-    const bool split = !remux && Device.TwinInput;
-    const bool reported = VersionAtLeast(Device.FirmwareVersion, kFreeChannelFirmware);
+    const bool remux = Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+    const bool split = !remux && Records().Device.TwinInput;
+    const bool reported = VersionAtLeast(Records().Device.FirmwareVersion, kFreeChannelFirmware);
     HotelPart p;
     if (!reported)
         p.count = split ? kFixedPositions / 2 : kFixedPositions;
     else
-        p.count = split ? Device.FreeChannels[0] : Device.FreeChannels[size_t(list & 1)];
+        p.count = split ? Records().Device.FreeChannels[0] : Records().Device.FreeChannels[size_t(list & 1)];
     if (split && input == 1)
-        p.first = reported ? Device.FreeChannels[0] : kFixedPositions / 2;
+        p.first = reported ? Records().Device.FreeChannels[0] : kFixedPositions / 2;
     return p;
 }
 

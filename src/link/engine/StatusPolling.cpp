@@ -12,31 +12,31 @@
 namespace qvx {
 
 bool LinkUsableForPolling() {
-    return (LinkKind == 0 && !StatusPollingHeld) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
+    return (LinkKind == 0 && !Engine().StatusPollingHeld) || (LinkKind == 1 && Records().Remote.RemoteDeviceSelected);
 }
 
 void RunStatusSlot() {
     if (!LinkUsableForPolling())
         return;
-    Comm.CommandState = state::Status;
-    if (Device.TwinInput) {
-        StatusToggle = StatusToggle == 0 ? 1 : 0;
-        ChannelIndex = StatusToggle;
+    Records().Comm.CommandState = state::Status;
+    if (Records().Device.TwinInput) {
+        Engine().StatusToggle = Engine().StatusToggle == 0 ? 1 : 0;
+        Engine().ChannelIndex = Engine().StatusToggle;
     } else {
-        StatusToggle = 0;
-        ChannelIndex = 0;
+        Engine().StatusToggle = 0;
+        Engine().ChannelIndex = 0;
     }
     // The CAM state's requests of the polled channel.
-    const int i = ChannelIndex;
-    const QString &cam = Device.CamKind;
+    const int i = Engine().ChannelIndex;
+    const QString &cam = Records().Device.CamKind;
     if (cam.isEmpty() || cam == QLatin1String("FREE")) {
-        RequestCamModuleInfo[i] = false;
-        RequestCamModuleSupport[i] = false;
+        Engine().RequestCamModuleInfo[i] = false;
+        Engine().RequestCamModuleSupport[i] = false;
     } else if (cam == QLatin1String("CAM") || cam == QLatin1String("CAMTWIN")) {
-        RequestCamModuleInfo[i] = true;
-        const CamModule &m = Device.Cams[i];
+        Engine().RequestCamModuleInfo[i] = true;
+        const CamModule &m = Records().Device.Cams[i];
         if (m.InfoState == 1 && m.ModuleState == 2 && !m.ModuleSupported)
-            RequestCamModuleSupport[i] = true;
+            Engine().RequestCamModuleSupport[i] = true;
     }
 }
 
@@ -64,7 +64,7 @@ template <typename Out> void storeOutput(Out &o, const ReplyFields &f, int which
 
 // Stores output field `which` into the block of output i's kind.
 void outputField(int i, OutputClass kind, const ReplyFields &f, int which) {
-    OutputChannel &out = Device.Outputs[i];
+    OutputChannel &out = Records().Device.Outputs[i];
     switch (kind) {
     case OutputClass::DvbT:
         storeOutput(out.DvbT, f, which);
@@ -106,12 +106,12 @@ qint16 ParseStatus(const QString &reply, int i) {
     try {
         // Field 0 is read from its third character on (the "OK" dropped).
         const ReplyFields f(SplitReplyFields(reply, 2));
-        const InputClass inKind = inputClassOf(Device.InputKind[i]);
+        const InputClass inKind = inputClassOf(Records().Device.InputKind[i]);
         if (inKind == InputClass::Other)
             return 0;
-        const OutputClass outKind = outputClassOf(Device.OutputKind[i]);
-        InputTuner &in = Device.Inputs[i];
-        ServiceSelection &sel = Device.Selection[i];
+        const OutputClass outKind = outputClassOf(Records().Device.OutputKind[i]);
+        InputTuner &in = Records().Device.Inputs[i];
+        ServiceSelection &sel = Records().Device.Selection[i];
         quint8 locked = 0;
         switch (inKind) {
         case InputClass::Satellite:
@@ -144,11 +144,11 @@ qint16 ParseStatus(const QString &reply, int i) {
         }
         outputField(i, outKind, f, 14);
         // Lock follow-up for the input whose tab is shown.
-        if (Host().TableInput.Value() == i && locked != LastLockState) {
-            LastLockState = locked;
-            RequestGetTuner[i] = true;
-            RequestGetListTuner[i] = true;
-            RequestGetListChannel[i] = true;
+        if (Host().TableInput.Value() == i && locked != Engine().LastLockState) {
+            Engine().LastLockState = locked;
+            Engine().RequestGetTuner[i] = true;
+            Engine().RequestGetListTuner[i] = true;
+            Engine().RequestGetListChannel[i] = true;
         }
         return 0;
     } catch (...) {
@@ -159,12 +159,12 @@ qint16 ParseStatus(const QString &reply, int i) {
 namespace {
 
 void onStatusReply(QString &reply) {
-    const qint16 r = ParseStatus(reply, ChannelIndex);
+    const qint16 r = ParseStatus(reply, Engine().ChannelIndex);
     if (r == 0) {
-        Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = kIconAnswered;
         return;
     }
-    StatusPollingHeld = true;
+    Engine().StatusPollingHeld = true;
     const bool refreshB = HasInputB();
     // The port is reopened and the box asked again at the pace of every
     // failure: a box that fails STATUS every time is not reopened and read
@@ -178,7 +178,7 @@ void onStatusReply(QString &reply) {
             OnSerialPortLost();
     }
     ResetDeviceState();
-    Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = kIconError;
     LinkHost &host = Host();
     for (auto *group : {&host.cmdTuneIn, &host.cmdTuneOut, &host.cmdAddService, &host.cmdRemoveService,
                         &host.cmdRemoveAllService})
@@ -192,9 +192,9 @@ void onStatusReply(QString &reply) {
 
 void RegisterStatusCommand() {
     RegisterCommand(state::Status, {[] {
-                                        if (!Device.TwinInput)
+                                        if (!Records().Device.TwinInput)
                                             return CommandLine(QStringLiteral("STATUS"));
-                                        return CommandLine(QStringLiteral("STATUS"), {QString::number(ChannelIndex)});
+                                        return CommandLine(QStringLiteral("STATUS"), {QString::number(Engine().ChannelIndex)});
                                     },
                                     nullptr, nullptr, onStatusReply});
 }

@@ -60,7 +60,7 @@ qint16 ParseServerVersion(QString &reply) {
         server.ServerSerial = f.Text(1);
         server.ServerVersion = f.Text(2);
         server.ServerDescription = f.Text(3);
-        Remote.Server = server;
+        Records().Remote.Server = server;
         return remote::Done;
     } catch (const ParseFailure &) {
         return remote::Failed;
@@ -78,7 +78,7 @@ qint16 ParseServerDeviceList(QString &reply) {
         QList<ConcentratorInfo> list(n);
         for (int i = 1; i <= n; ++i)
             list[i - 1].Serial = wholeNumber(f, i);
-        Remote.ConcentratorList = list;
+        Records().Remote.ConcentratorList = list;
         return remote::Done;
     } catch (const ParseFailure &) {
         return remote::Failed;
@@ -92,13 +92,13 @@ qint16 ParseConcentratorVersion(QString &reply, int index) {
     try {
         if (!isMakerIdentity(f.Text(0)))
             return remote::Failed;
-        if (index < 1 || index > Remote.ConcentratorList.size())
+        if (index < 1 || index > Records().Remote.ConcentratorList.size())
             return remote::Failed;
         ConcentratorInfo c;
         c.Serial = wholeNumber(f, 1);
         c.Version = f.Text(2);
         c.Description = f.Text(3);
-        Remote.ConcentratorList[index - 1] = c;
+        Records().Remote.ConcentratorList[index - 1] = c;
         return remote::Done;
     } catch (const ParseFailure &) {
         return remote::Failed;
@@ -111,14 +111,14 @@ qint16 ParseUsbDeviceList(QString &reply) {
         return r;
     try {
         const qint32 n = wholeNumber(f, 0);
-        decltype(Remote.UsbPortTable) ports{};
+        decltype(Records().Remote.UsbPortTable) ports{};
         for (int i = 1; i <= n; ++i) {
             const qint32 port = wholeNumber(f, i);
             if (port < 0 || port >= remote::kUsbPortCount)
                 return remote::Failed;
             ports[size_t(port)].Present = true;
         }
-        Remote.UsbPortTable = ports;
+        Records().Remote.UsbPortTable = ports;
         return remote::Done;
     } catch (const ParseFailure &) {
         return remote::Failed;
@@ -134,11 +134,11 @@ qint16 ParseRemoteDeviceVersion(QString &reply, int port) {
             return remote::Failed;
         if (port < 0 || port >= remote::kUsbPortCount)
             return remote::Failed;
-        UsbPortInfo p = Remote.UsbPortTable[size_t(port)];
+        UsbPortInfo p = Records().Remote.UsbPortTable[size_t(port)];
         p.HardwareVersion = f.Text(1);
         p.SoftwareVersion = f.Text(2);
         p.Serial = f.Text(3);
-        Remote.UsbPortTable[size_t(port)] = p;
+        Records().Remote.UsbPortTable[size_t(port)] = p;
         return remote::Done;
     } catch (const ParseFailure &) {
         return remote::Failed;
@@ -155,20 +155,20 @@ QString RemoteCommandLine(int s) {
     const QString crlf = QStringLiteral("\r\n");
     switch (s) {
     case state::ServerLogin:
-        return QLatin1String(remote::kLoginWord) + Remote.LoginUser + QStringLiteral(", ") +
-               Remote.LoginPassword + crlf;
+        return QLatin1String(remote::kLoginWord) + Records().Remote.LoginUser + QStringLiteral(", ") +
+               Records().Remote.LoginPassword + crlf;
     case state::ServerGetVersion:
         return QStringLiteral("#GETVERSION") + crlf;
     case state::ServerListDevice:
         return QStringLiteral("#LISTDEVICE") + crlf;
     case state::ServerSelectDevice:
-        return QStringLiteral("#SELECTDEVICE ") + QString::number(Remote.ConcentratorSerial) + crlf;
+        return QStringLiteral("#SELECTDEVICE ") + QString::number(Records().Remote.ConcentratorSerial) + crlf;
     case state::ConcentratorGetVersion:
         return QStringLiteral("*GETVERSION ") + crlf;
     case state::ConcentratorListUsbDevice:
         return QStringLiteral("*LISTUSBDEVICE") + crlf;
     case state::ConcentratorSelectUsbDevice:
-        return QStringLiteral("*SELECTUSBDEVICE ") + QString::number(Remote.CommandUsbPort) + crlf;
+        return QStringLiteral("*SELECTUSBDEVICE ") + QString::number(Records().Remote.CommandUsbPort) + crlf;
     case state::UsbDeviceVersion:
         return QStringLiteral("VERSION") + crlf;
     case state::ConcentratorCyclePower:
@@ -191,11 +191,11 @@ quint8 handleReply(int s, QString &reply) {
     case state::ServerListDevice:
         return quint8(ParseServerDeviceList(reply));
     case state::ConcentratorGetVersion:
-        return quint8(ParseConcentratorVersion(reply, Remote.SelectedConcentrator));
+        return quint8(ParseConcentratorVersion(reply, Records().Remote.SelectedConcentrator));
     case state::ConcentratorListUsbDevice:
         return quint8(ParseUsbDeviceList(reply));
     case state::UsbDeviceVersion:
-        return quint8(ParseRemoteDeviceVersion(reply, Remote.CommandUsbPort));
+        return quint8(ParseRemoteDeviceVersion(reply, Records().Remote.CommandUsbPort));
     default:
         return RemoteOkResult(reply);
     }
@@ -204,24 +204,24 @@ quint8 handleReply(int s, QString &reply) {
 void registerOne(int s) {
     CommandHandler h;
     h.BuildLine = [s] {
-        g_servingSequence = RemoteRequestSequence;
+        Internals().servingSequence = Engine().RemoteRequestSequence;
         // A user or password that would end the line or add a field is not
         // sent: the login fails at once.
         if (s == state::ServerLogin &&
-            (!SendableText(Remote.LoginUser) || !SendableText(Remote.LoginPassword))) {
-            ResultRemote = remote::Failed;
-            ResultRemoteCommand = s;
-            ResultRemoteSequence = g_servingSequence;
+            (!SendableText(Records().Remote.LoginUser) || !SendableText(Records().Remote.LoginPassword))) {
+            Engine().ResultRemote = remote::Failed;
+            Engine().ResultRemoteCommand = s;
+            Engine().ResultRemoteSequence = Internals().servingSequence;
             return QString();
         }
         return RemoteCommandLine(s);
     };
     h.OnReply = [s](QString &reply) {
-        ResultRemote = handleReply(s, reply);
-        ResultRemoteCommand = s;
-        ResultRemoteSequence = g_servingSequence;
-        RequestCursor = 0;
-        Comm.StatusIcon = kIconAnswered;
+        Engine().ResultRemote = handleReply(s, reply);
+        Engine().ResultRemoteCommand = s;
+        Engine().ResultRemoteSequence = Internals().servingSequence;
+        Engine().RequestCursor = 0;
+        Records().Comm.StatusIcon = kIconAnswered;
     };
     RegisterCommand(s, std::move(h));
 }

@@ -154,25 +154,25 @@ qint16 ProbeSerialPort(SerialControl &serial, qint16 port) {
 void ScanSerialPorts(SerialControl &serial) {
     ReloadComPortMap();
     g_unsupportedAtScanStart = UnsupportedDeviceCount();
-    Comm.DevicePort = 0;
+    Records().Comm.DevicePort = 0;
     g_scanRefusedDevice.clear();
     g_scanning = true;
     for (qint16 n = 1; n <= 16; ++n) {
         const qint16 r = ProbeSerialPort(serial, n);
-        Comm.PortFound[size_t(n - 1)] = r == 1 || r == 0;
+        Records().Comm.PortFound[size_t(n - 1)] = r == 1 || r == 0;
         if (r == 1)
-            Comm.DevicePort = n;
+            Records().Comm.DevicePort = n;
         if (UnsupportedDeviceCount() != g_unsupportedAtScanStart) {
             g_scanning = false;
             return; // the program ends
         }
     }
     g_scanning = false;
-    Comm.ComPort = Comm.DevicePort;
+    Records().Comm.ComPort = Records().Comm.DevicePort;
 }
 
 QString ScanRightsProblem() {
-    for (const bool found : Comm.PortFound)
+    for (const bool found : Records().Comm.PortFound)
         if (found)
             return QString();
     return g_scanRefusedDevice;
@@ -264,23 +264,23 @@ bool SelectSerialPort(qint16 port) {
     CloseTcp(host.Socket());
     LinkKind = 0;
     if (port <= 0) {
-        Comm.ComPort = 0;
+        Records().Comm.ComPort = 0;
         host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("NONE"));
         DisarmReplyTimeout();
         CloseSerialPort(host.SerialPort());
         return false;
     }
-    Comm.ComPort = port;
+    Records().Comm.ComPort = port;
     host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("COM%1").arg(port));
     if (OpenSerialPort(host.SerialPort(), port)) {
         MakeEngineIdle();
         // The box on this port is asked who it is before anything else.
-        DeviceIdentified = false;
-        RequestVersion = true;
-        RequestRefreshAll[0] = true;
+        Engine().DeviceIdentified = false;
+        Engine().RequestVersion = true;
+        Engine().RequestRefreshAll[0] = true;
         if (HasInputB())
-            RequestRefreshAll[1] = true;
-        RequestCursor = 0;
+            Engine().RequestRefreshAll[1] = true;
+        Engine().RequestCursor = 0;
         ShowMsg(Txt(103) + QString::number(port) + QStringLiteral(" ..."));
         return true;
     }

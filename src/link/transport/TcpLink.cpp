@@ -93,20 +93,20 @@ void OnTcpConnect() {
     SocketControl &socket = Host().Socket();
     ShowMsg(QStringLiteral("Succeeded connection to") + hostAndPort(socket));
     ClearReceiveBuffer();
-    Remote.TcpConnected = true;
+    Records().Remote.TcpConnected = true;
 }
 
 void OnTcpClose() {
     SocketControl &socket = Host().Socket();
     ShowMsg(QStringLiteral("Disconnected from") + hostAndPort(socket));
     CloseTcp(socket);
-    Remote.TcpConnected = false;
+    Records().Remote.TcpConnected = false;
 }
 
 void OnTcpError(qint16 number) {
     ShowMsg(TcpErrorText(number));
     CloseTcp(Host().Socket());
-    Remote.TcpConnected = false;
+    Records().Remote.TcpConnected = false;
 }
 
 void OnTcpDataArrival() {

@@ -132,7 +132,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     // Tab coupling: the output follows the input only when the two inputs
     // feed two outputs; the input always follows the output.
     connect(TableInput, &QTabWidget::tabBarClicked, this, [this](int index) {
-        if (index >= 0 && Device.DeviceMode == QLatin1String("REMULTIPLEXER"))
+        if (index >= 0 && Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER"))
             TableOutput->setCurrentIndex(index);
     });
     connect(TableOutput, &QTabWidget::tabBarClicked, this, [this](int index) {
@@ -261,7 +261,7 @@ void MainWindow::buildMenus() {
     cmdSplash->setCheckable(true);
     connect(cmdSplash, &QAction::triggered, this, [](bool checked) { ShowSplash = checked ? 1 : 0; });
     cmdReset = menuConfig->addAction(QStringLiteral("Reset"));
-    connect(cmdReset, &QAction::triggered, this, [] { RequestReset = true; });
+    connect(cmdReset, &QAction::triggered, this, [] { Engine().RequestReset = true; });
     cmdWorkingMode = menuConfig->addAction(QStringLiteral("Working Mode"));
     cmdTableMode = menuConfig->addAction(QStringLiteral("Table Mode"));
     cmdTableMode->setVisible(false);
@@ -382,8 +382,8 @@ void MainWindow::bindLinkHost() {
             // Choosing an entry asks the box for the list again, filtered.
             connect(combo, &QComboBox::activated, this, [i] {
                 if (LinkUsableForPolling()) {
-                    InputTreeStale[i] = true;
-                    RequestGetListTuner[i] = true;
+                    Engine().InputTreeStale[i] = true;
+                    Engine().RequestGetListTuner[i] = true;
                 }
             });
         }
@@ -467,11 +467,11 @@ void MainWindow::Activate() {
     if (!ActivatedOnce) {
         for (int n = 1; n <= 16; ++n) {
             cmdCOM[n]->setText(QStringLiteral("COM%1").arg(n));
-            cmdCOM[n]->setEnabled(Comm.PortFound[n - 1]);
-            cmdCOM[n]->setVisible(Comm.PortFound[n - 1]);
+            cmdCOM[n]->setEnabled(Records().Comm.PortFound[n - 1]);
+            cmdCOM[n]->setVisible(Records().Comm.PortFound[n - 1]);
         }
         if (LinkKind != 1)
-            ChooseComPort(Comm.ComPort);
+            ChooseComPort(Records().Comm.ComPort);
         ShowSerialRightsHint();
         ActivatedOnce = true;
     }
@@ -488,9 +488,9 @@ void MainWindow::Activate() {
 }
 
 void MainWindow::RefreshLanguage() {
-    const bool twin = Device.InputKind[1] != QLatin1String("NONE");
-    const bool remux = Device.DeviceMode == QLatin1String("REMULTIPLEXER");
-    const float firmware = VersionNumber(Device.FirmwareVersion);
+    const bool twin = Records().Device.InputKind[1] != QLatin1String("NONE");
+    const bool remux = Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+    const float firmware = VersionNumber(Records().Device.FirmwareVersion);
 
     // 1. Tabs.
     TableInput->setTabVisible(1, twin);
@@ -501,7 +501,7 @@ void MainWindow::RefreshLanguage() {
     // 2. Inputs.
     for (int i = 0; i < 2; ++i) {
         InputPanel *p = Inputs[i];
-        const QString kind = Device.InputKind[i];
+        const QString kind = Records().Device.InputKind[i];
         QString tab;
         QStringList captions;
         if (isSatellite(kind)) {
@@ -551,7 +551,7 @@ void MainWindow::RefreshLanguage() {
     // 3. Outputs.
     for (int i = 0; i < 2; ++i) {
         OutputPanel *p = Outputs[i];
-        const QString kind = Device.OutputKind[i];
+        const QString kind = Records().Device.OutputKind[i];
         QString tab;
         QList<int> texts; // 0: empty caption
         if (kind.isEmpty() || kind == QLatin1String("DVB-T")) {
@@ -675,12 +675,12 @@ void MainWindow::ConnectRemoteServer() {
     ResetDeviceState();
     Link.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("NETWORK"));
     MakeEngineIdle();
-    Remote.RemoteDeviceSelected = false;
-    Remote.LoginUser.clear();
-    Remote.LoginPassword.clear();
+    Records().Remote.RemoteDeviceSelected = false;
+    Records().Remote.LoginUser.clear();
+    Records().Remote.LoginPassword.clear();
     if (auto *dialog = Forms::get<RemoteAccessDialog>("RemoteAccessDialog"))
         showModal(dialog);
-    if (!Remote.TcpConnected) {
+    if (!Records().Remote.TcpConnected) {
         ParkEngine();
         ShowMsg(QStringLiteral("Disconnected from : ") + Link.Socket().RemoteHost() + QLatin1Char(':') +
                 QString::number(Link.Socket().RemotePort()));
@@ -688,10 +688,10 @@ void MainWindow::ConnectRemoteServer() {
     }
     // The box counts as reached only when the socket is still connected and a
     // box behind the server was chosen.
-    const bool selected = Remote.TcpConnected && Remote.RemoteDeviceSelected;
+    const bool selected = Records().Remote.TcpConnected && Records().Remote.RemoteDeviceSelected;
     if (selected) {
         Link.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("NETWORK - USB[") +
-                                                             UsbPortLetters.value(Remote.SelectedUsbPort) +
+                                                             UsbPortLetters.value(Records().Remote.SelectedUsbPort) +
                                                              QLatin1Char(']'));
         RaiseVersionAndRefreshAll();
     } else {
@@ -701,7 +701,7 @@ void MainWindow::ConnectRemoteServer() {
     Link.cmdLoad.SetEnabled(selected);
     Link.cmdSave.SetEnabled(selected);
     Link.cmdReport.SetEnabled(selected);
-    if (previous > 0 && !Remote.TcpConnected && !Remote.RemoteDeviceSelected)
+    if (previous > 0 && !Records().Remote.TcpConnected && !Records().Remote.RemoteDeviceSelected)
         ChooseComPort(previous);
 }
 
@@ -716,17 +716,17 @@ void MainWindow::ResetSerialPort() {
         else if (dialog->Result == -1)
             platform::messageBox(platform::MsgIcon::Error, Txt(322), Txt(320));
     }
-    TimerSerial.start(Comm.TimerInterval);
+    TimerSerial.start(Records().Comm.TimerInterval);
     ScanSerialPorts(Link.SerialPort());
     for (int n = 0; n <= 16; ++n) {
         cmdCOM[n]->setChecked(n == 0);
         if (n > 0) {
             cmdCOM[n]->setText(QStringLiteral("COM%1").arg(n));
-            cmdCOM[n]->setEnabled(Comm.PortFound[n - 1]);
-            cmdCOM[n]->setVisible(Comm.PortFound[n - 1]);
+            cmdCOM[n]->setEnabled(Records().Comm.PortFound[n - 1]);
+            cmdCOM[n]->setVisible(Records().Comm.PortFound[n - 1]);
         }
     }
-    ChooseComPort(Comm.ComPort);
+    ChooseComPort(Records().Comm.ComPort);
     ShowSerialRightsHint();
 }
 

@@ -47,7 +47,7 @@ size_t at(int i) {
 }
 
 bool remultiplexer() {
-    return Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+    return Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
 }
 
 bool sameKey(const QString &a, const QString &b) {
@@ -97,7 +97,7 @@ void highlightPass(ServiceTree &tree) {
 // whose service part is that key (whatever its position), else the node with
 // that key. 0 when none.
 int routedNodeOf(const ServiceTree &tree, const QString &inputKey) {
-    if (!Device.HotelMode)
+    if (!Records().Device.HotelMode)
         return FindNodeByKey(tree, inputKey);
     return tree.IndexOfServicePart(inputKey);
 }
@@ -119,7 +119,7 @@ DialogResult runServiceDialog(MainWindow &w, int list, int service) {
     ServiceDialogBase *d = nullptr;
     ServiceDialog *lcn = nullptr;
     HotelServiceDialog *hotel = nullptr;
-    if (Device.HotelMode)
+    if (Records().Device.HotelMode)
         d = hotel = dialog(g_dialogs.channelHotel, "HotelServiceDialog");
     else
         d = lcn = dialog(g_dialogs.channel, "ServiceDialog");
@@ -145,20 +145,20 @@ DialogResult runServiceDialog(MainWindow &w, int list, int service) {
 // Fills the SERVICEADD arguments of channel k from the dialog and raises it.
 void raiseServiceAdd(int k, const QString &key, int prefixChannel, const DialogResult &r) {
     const size_t c = at(k);
-    AddPending[c] = true;
-    ServiceIdToAdd[c] = prefixChannel < 0 ? key.mid(2) : KeyWithoutPrefix(key, prefixChannel);
-    if (Device.HotelMode)
-        ServicePosition[c] = r.position;
+    Records().AddPending[c] = true;
+    Records().ServiceIdToAdd[c] = prefixChannel < 0 ? key.mid(2) : KeyWithoutPrefix(key, prefixChannel);
+    if (Records().Device.HotelMode)
+        Records().ServicePosition[c] = r.position;
     else
-        ServiceChannel[c] = r.channel;
-    ServiceDecrypt[c] = r.decrypt;
-    ServiceParental[c] = r.parental;
-    RequestServiceAdd[c] = true;
+        Records().ServiceChannel[c] = r.channel;
+    Records().ServiceDecrypt[c] = r.decrypt;
+    Records().ServiceParental[c] = r.parental;
+    Engine().RequestServiceAdd[c] = true;
 }
 
 void raiseAudio(int c, const DialogResult &r) {
-    CamAudioService = r.service;
-    CamAudioMask = r.mask;
+    Records().CamAudioService = r.service;
+    Records().CamAudioMask = r.mask;
     CheckServiceAudio(c);
 }
 
@@ -170,7 +170,7 @@ int inputOfKey(const QString &key) {
 
 // Edit of a routed service (right button), on output selection i.
 void editRoutedService(MainWindow &w, int i) {
-    const SelectedNode &node = Device.Selection[at(i)].OutputNode;
+    const SelectedNode &node = Records().Device.Selection[at(i)].OutputNode;
     if (!holdsService(node))
         return;
     const bool remux = remultiplexer();
@@ -180,12 +180,12 @@ void editRoutedService(MainWindow &w, int i) {
         return;
     if (remux) {
         raiseServiceAdd(i, key, i, r);
-        RequestCursor = 0;
+        Engine().RequestCursor = 0;
         raiseAudio(i, r);
         return;
     }
     const int k = inputOfKey(key);
-    raiseServiceAdd(k, Device.Selection[0].OutputNode.Key, -1, r);
+    raiseServiceAdd(k, Records().Device.Selection[0].OutputNode.Key, -1, r);
 }
 
 int tabIndex(const QTabWidget *tabs) {
@@ -215,13 +215,13 @@ void UpdateRemoveAllState(MainWindow &w, int i) {
 
 void CheckServiceAudio(int c) {
     int listed = -1;
-    for (const CamAudioEntry &e : Device.Cams[at(c)].AudioDecrypt)
-        if (e.ServiceId == CamAudioService) {
+    for (const CamAudioEntry &e : Records().Device.Cams[at(c)].AudioDecrypt)
+        if (e.ServiceId == Records().CamAudioService) {
             listed = e.Mask;
             break;
         }
-    if ((listed == -1 && CamAudioMask != kAllAudio) || (listed != -1 && listed != CamAudioMask))
-        RequestServiceAddAudio[at(c)] = true;
+    if ((listed == -1 && Records().CamAudioMask != kAllAudio) || (listed != -1 && listed != Records().CamAudioMask))
+        Engine().RequestServiceAddAudio[at(c)] = true;
 }
 
 void SelectInputService(MainWindow &w, int i, const QString &key) {
@@ -231,7 +231,7 @@ void SelectInputService(MainWindow &w, int i, const QString &key) {
         return;
     tree.SetSelected(index);
     const TreeNode node = tree.Item(index);
-    SelectedNode &input = Device.Selection[at(i)].InputNode;
+    SelectedNode &input = Records().Device.Selection[at(i)].InputNode;
     if (sameKey(node.Key, kRoot)) {
         w.Link.cmdAddService[at(i)].SetEnabled(false);
         clearNode(input);
@@ -242,9 +242,9 @@ void SelectInputService(MainWindow &w, int i, const QString &key) {
         input.Key = node.Key;
         input.Text = node.Text;
         input.Image = QString::number(node.Image);
-        ServiceIdToAdd[at(i)] = KeyWithoutPrefix(node.Key, i);
-        ServiceChannel[at(i)] = 0;
-        ServiceParental[at(i)] = 0;
+        Records().ServiceIdToAdd[at(i)] = KeyWithoutPrefix(node.Key, i);
+        Records().ServiceChannel[at(i)] = 0;
+        Records().ServiceParental[at(i)] = 0;
         msg(Txt(routingtext::SelectedServiceInput) + QLatin1Char(' ') + node.Text);
     }
     highlightPass(tree);
@@ -263,7 +263,7 @@ void AddServiceFromInputTree(MainWindow &w, int i) {
 }
 
 void AddService(MainWindow &w, int i) {
-    ServiceSelection &sel = Device.Selection[at(i)];
+    ServiceSelection &sel = Records().Device.Selection[at(i)];
     if (holdsService(sel.InputNode)) {
         SelectedNode &out = sel.OutputNode;
         out.Key = sel.InputNode.Key;
@@ -271,20 +271,20 @@ void AddService(MainWindow &w, int i) {
         const ServiceTree &outputTree = w.Link.TreeViewOutput[at(i)];
         const int routed = routedNodeOf(outputTree, sel.InputNode.Key);
         out.Text = routed ? outputTree.Item(routed).Text : sel.InputNode.Text;
-        if (Device.HotelMode)
+        if (Records().Device.HotelMode)
             out.PositionKey.clear();
         const QString key = out.Key;
         const DialogResult r = runServiceDialog(w, i, i);
         if (r.accepted) {
             raiseServiceAdd(i, key, i, r);
             UpdateRemoveAllState(w, i);
-            RequestCursor = 0;
+            Engine().RequestCursor = 0;
             raiseAudio(i, r);
         }
         msgPending(routingtext::AddService);
     }
     // The working copy never outlives the add.
-    SelectedNode &out = Device.Selection[at(i)].OutputNode;
+    SelectedNode &out = Records().Device.Selection[at(i)].OutputNode;
     out.Key.clear();
     out.Text.clear();
     out.Image = QStringLiteral("0");
@@ -299,12 +299,12 @@ void SelectOrEditOutputService(MainWindow &w, int i, Qt::MouseButton button, con
     const TreeNode node = tree.Item(index);
     if (sameKey(node.Key, kRoot)) {
         w.Link.cmdRemoveService[at(i)].SetEnabled(false);
-        clearNode(Device.Selection[at(i)].OutputNode);
+        clearNode(Records().Device.Selection[at(i)].OutputNode);
         msg(Txt(routingtext::SelectedTerrestrial) + QLatin1Char(' ') + node.Text);
     } else if (FindNodeByKey(tree, kNoService) == 0) {
         w.Link.cmdRemoveService[at(i)].SetEnabled(true);
-        SelectedNode &out = Device.Selection[remultiplexer() ? at(i) : 0].OutputNode;
-        if (Device.HotelMode) {
+        SelectedNode &out = Records().Device.Selection[remultiplexer() ? at(i) : 0].OutputNode;
+        if (Records().Device.HotelMode) {
             out.Key = GetServiceKeyPart(node.Key);
             out.PositionKey = GetPositionKeyPart(node.Key);
         } else {
@@ -321,15 +321,15 @@ void SelectOrEditOutputService(MainWindow &w, int i, Qt::MouseButton button, con
 }
 
 void RemoveServiceFromOutputTree(MainWindow &w, int i) {
-    SelectedNode &node = Device.Selection[at(i)].OutputNode;
+    SelectedNode &node = Records().Device.Selection[at(i)].OutputNode;
     if (!holdsService(node))
         return;
     if (remultiplexer()) {
-        RequestServiceRemove[at(i)] = true;
+        Engine().RequestServiceRemove[at(i)] = true;
     } else {
         const int k = inputOfKey(node.Key);
-        Device.Selection[at(k)].OutputNode.Key = node.Key;
-        RequestServiceRemove[at(k)] = true;
+        Records().Device.Selection[at(k)].OutputNode.Key = node.Key;
+        Engine().RequestServiceRemove[at(k)] = true;
     }
     const ServiceTree &tree = w.Link.TreeViewOutput[at(i)];
     if (tree.Count() >= 1) {
@@ -337,21 +337,21 @@ void RemoveServiceFromOutputTree(MainWindow &w, int i) {
         w.Link.cmdRemoveAllService[at(i)].SetEnabled(services);
         w.Link.cmdRemoveService[at(i)].SetEnabled(services);
     }
-    clearNode(Device.Selection[at(i)].InputNode);
+    clearNode(Records().Device.Selection[at(i)].InputNode);
     msgPending(routingtext::RemoveService);
 }
 
 void RemoveService(MainWindow &w, int i) {
     if (remultiplexer()) {
-        RequestServiceRemove[at(i)] = true;
+        Engine().RequestServiceRemove[at(i)] = true;
     } else {
-        const QString key = Device.Selection[0].OutputNode.Key;
+        const QString key = Records().Device.Selection[0].OutputNode.Key;
         if (inputOfKey(key) == 0) {
-            RequestServiceRemove[0] = true;
+            Engine().RequestServiceRemove[0] = true;
         } else {
             // A service of input B in output A goes with channel index 1.
-            Device.Selection[1].OutputNode.Key = key;
-            RequestServiceRemove[1] = true;
+            Records().Device.Selection[1].OutputNode.Key = key;
+            Engine().RequestServiceRemove[1] = true;
         }
     }
     UpdateRemoveAllState(w, i);
@@ -365,10 +365,10 @@ void RemoveAllServices(MainWindow &w, int i) {
     if (answer != platform::MsgAnswer::Yes)
         return;
     if (remultiplexer()) {
-        RequestServiceReset[at(i)] = true;
+        Engine().RequestServiceReset[at(i)] = true;
     } else {
-        RequestServiceReset[0] = true;
-        RequestServiceReset[1] = true;
+        Engine().RequestServiceReset[0] = true;
+        Engine().RequestServiceReset[1] = true;
     }
     w.Link.cmdRemoveAllService[at(i)].SetEnabled(false);
     msgPending(routingtext::ClearAll);
@@ -381,20 +381,20 @@ void EditLcnTable(MainWindow &w) {
     d->ChannelSelectList = qint16(remultiplexer() ? tabIndex(w.TableInput) : 0);
     w.showModal(d);
     if (!d->PressCancel)
-        RequestServiceAddLcnTable[at(d->ChannelSelectList)] = true;
+        Engine().RequestServiceAddLcnTable[at(d->ChannelSelectList)] = true;
 }
 
 void EditFreeChannels(MainWindow &w) {
     FreeChannelDialog *d = dialog(g_dialogs.freeChannel, "FreeChannelDialog");
     if (!d)
         return;
-    d->FreeChannel = Device.FreeChannels[at(tabIndex(w.TableOutput))];
+    d->FreeChannel = Records().Device.FreeChannels[at(tabIndex(w.TableOutput))];
     w.showModal(d);
     if (d->PressCancel)
         return;
     // The tab is read again: the window went on while the dialog was open.
-    Device.FreeChannels[at(tabIndex(w.TableOutput))] = d->FreeChannel;
-    RequestSetFreeChannel = true;
+    Records().Device.FreeChannels[at(tabIndex(w.TableOutput))] = d->FreeChannel;
+    Engine().RequestSetFreeChannel = true;
 }
 
 void ConnectServiceRouting(MainWindow &w) {

@@ -55,12 +55,12 @@ void nitMenu(MainWindow &w, bool on) {
 // The firmware-dependent menus and identifier labels of channel i, with the
 // identifier texts written where the visibility allows them.
 void channelGates(MainWindow &w, int i) {
-    if (Device.HardwareVersion.isEmpty() || Device.FirmwareVersion.isEmpty())
+    if (Records().Device.HardwareVersion.isEmpty() || Records().Device.FirmwareVersion.isEmpty())
         return;
     const float firmware = FirmwareNumber();
     if (i == 0) {
-        const QString &output = Device.OutputKind[0];
-        w.cmdWorkingMode->setVisible((firmware >= kFirmwareWorkingMode || Device.TwinInput) &&
+        const QString &output = Records().Device.OutputKind[0];
+        w.cmdWorkingMode->setVisible((firmware >= kFirmwareWorkingMode || Records().Device.TwinInput) &&
                                      output != QLatin1String("DVB-ETH") && output != QLatin1String("DVB-S"));
     }
     if (firmware >= kFirmwareNitGenerator) {
@@ -86,13 +86,13 @@ void channelGates(MainWindow &w, int i) {
 }
 
 void modesSection(MainWindow &w) {
-    if (!ModesChanged)
+    if (!Engine().ModesChanged)
         return;
-    ModesChanged = false;
+    Engine().ModesChanged = false;
     const float firmware = FirmwareNumber();
     if (firmware >= kFirmwareTableMode) {
         w.cmdTableMode->setVisible(true);
-        if (Device.HotelMode) {
+        if (Records().Device.HotelMode) {
             w.Link.menuFreeChannel.SetVisible(firmware >= kFirmwareNitGenerator);
             w.Link.StatusBar.SetPicture(kPanelHotel, kIconHotel);
         } else {
@@ -106,7 +106,7 @@ void modesSection(MainWindow &w) {
     }
     if (firmware >= kFirmwareParental) {
         w.cmdParentalMode->setVisible(true);
-        w.Link.StatusBar.SetPicture(kPanelParental, Device.ParentalControl ? kIconParental : kIconEmpty);
+        w.Link.StatusBar.SetPicture(kPanelParental, Records().Device.ParentalControl ? kIconParental : kIconEmpty);
     } else {
         w.cmdParentalMode->setVisible(false);
         w.Link.StatusBar.SetPicture(kPanelParental, kIconEmpty);
@@ -117,7 +117,7 @@ void modesSection(MainWindow &w) {
 // GETMODE reply of the box identified last.
 void modeItems(MainWindow &w) {
     for (QAction *a : {w.cmdWorkingMode, w.cmdTableMode, w.cmdParentalMode})
-        a->setEnabled(Device.ModesRead);
+        a->setEnabled(Records().Device.ModesRead);
 }
 
 void camLamp(MainWindow &w, int i, bool shown, bool linkOpen) {
@@ -129,7 +129,7 @@ void camLamp(MainWindow &w, int i, bool shown, bool linkOpen) {
     label->setVisible(shown);
     if (shown) {
         lamp->setActive(linkOpen);
-        lamp->setActiveColor(Device.Cams[i].Monitor != 0 ? panelcolors::Green : panelcolors::Red);
+        lamp->setActiveColor(Records().Device.Cams[i].Monitor != 0 ? panelcolors::Green : panelcolors::Red);
     } else {
         lamp->setActive(false);
     }
@@ -137,7 +137,7 @@ void camLamp(MainWindow &w, int i, bool shown, bool linkOpen) {
 
 void camLamps(MainWindow &w) {
     const bool linkOpen = w.Link.SerialPort().PortOpen() || w.Link.Socket().State() == kSocketConnected;
-    const QString &kind = Device.CamKind;
+    const QString &kind = Records().Device.CamKind;
     const bool camA = kind == QLatin1String("CAM") || kind == QLatin1String("CAMTWIN");
     const bool camB = kind == QLatin1String("CAMTWIN");
     camLamp(w, 0, camA, linkOpen);
@@ -145,12 +145,12 @@ void camLamps(MainWindow &w) {
 }
 
 void passwordSection(MainWindow &w) {
-    if (!PasswordChanged)
+    if (!Engine().PasswordChanged)
         return;
-    PasswordChanged = false;
-    if (Device.HasPassword) {
+    Engine().PasswordChanged = false;
+    if (Records().Device.HasPassword) {
         w.menuPassword->menuAction()->setVisible(true);
-        const bool free = Device.Access.FreeAccess != 0;
+        const bool free = Records().Device.Access.FreeAccess != 0;
         w.cmdConfigPassword->setEnabled(free);
         w.Link.StatusBar.SetPicture(kPanelLock, free ? kIconEmpty : kIconPadlock);
     } else {
@@ -160,22 +160,22 @@ void passwordSection(MainWindow &w) {
 }
 
 void hotelSection(MainWindow &w) {
-    if (!HotelChanged)
+    if (!Engine().HotelChanged)
         return;
-    HotelChanged = false;
-    const bool hotel = Device.HotelMode;
+    Engine().HotelChanged = false;
+    const bool hotel = Records().Device.HotelMode;
     w.Link.menuLcnTable.SetVisible(hotel);
     const QIcon picture = IconList::icon(hotel ? kIconHotelTuneOut : kIconTelevision);
     for (OutputPanel *p : w.Outputs)
         p->cmdTuneOut->setIcon(picture);
     if (hotel && FirmwareNumber() >= kFirmwareNitGenerator)
-        RequestGetFreeChannel = true;
+        Engine().RequestGetFreeChannel = true;
 }
 
 // A CI slot's "supported" answer is forgotten while its module is not ready,
 // so that a module that comes back has its CA systems read again.
 void moduleRule(int slot) {
-    CamModule &cam = Device.Cams[slot];
+    CamModule &cam = Records().Device.Cams[slot];
     if (!(cam.ModuleState == kModuleReady && cam.InfoState == kInfoReady))
         cam.ModuleSupported = false;
 }
@@ -183,7 +183,7 @@ void moduleRule(int slot) {
 } // namespace
 
 void MainWindow::RefreshStatusView() {
-    setWindowTitle(WindowCaption(Device));
+    setWindowTitle(WindowCaption(Records().Device));
     if (Link.MousePointer() == kPointerHourglass)
         setCursor(Qt::WaitCursor);
     else
@@ -208,8 +208,8 @@ void MainWindow::RefreshStatusView() {
 }
 
 void MainWindow::RefreshCiMenu() {
-    const QString &kind = Device.CamKind;
-    const bool versionKnown = !Device.FirmwareVersion.isEmpty();
+    const QString &kind = Records().Device.CamKind;
+    const bool versionKnown = !Records().Device.FirmwareVersion.isEmpty();
     if (kind.isEmpty() || kind == QLatin1String("FREE")) {
         menuCI->menuAction()->setVisible(false);
     } else if (kind == QLatin1String("CAM")) {

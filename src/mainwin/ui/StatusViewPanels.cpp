@@ -49,7 +49,7 @@ struct InputLive {
 
 void inputParameters(MainWindow &w, int i, InputClass kind) {
     InputPanel *p = w.Inputs[i];
-    const InputTuner &in = Device.Inputs[i];
+    const InputTuner &in = Records().Device.Inputs[i];
     ServiceTree &tree = w.Link.TreeViewInput[i];
     if (FindNodeByKey(tree, QStringLiteral("Root")) != 0)
         tree.SetText(1, InputRootText(kind, in, FirmwareNumber()));
@@ -107,15 +107,15 @@ void downloadLampAndRequests(MainWindow &w, int i, const InputLive &live) {
         p->ledTunerDownload->setActive(!p->ledTunerDownload->active());
         if (FindNodeByKey(tree, QStringLiteral("WAITINGSERVICE")) != 0 ||
             FindNodeByKey(tree, QStringLiteral("NOTRANSPONDER")) != 0) {
-            RequestGetListTuner[i] = true;
-            RequestGetListChannel[i] = true;
+            Engine().RequestGetListTuner[i] = true;
+            Engine().RequestGetListChannel[i] = true;
         }
         return;
     }
     if (live.locked != 0 && p->cmbServiceCA->currentIndex() == 0 && p->cmbServiceType->currentIndex() == 0 &&
         tree.Count() < 2) {
-        RequestGetListTuner[i] = true;
-        RequestGetListChannel[i] = true;
+        Engine().RequestGetListTuner[i] = true;
+        Engine().RequestGetListChannel[i] = true;
     }
     p->ledTunerDownload->setActive(false);
 }
@@ -136,7 +136,7 @@ void downloadBarAndBitrate(MainWindow &w, int i, const InputLive &live) {
 
 void inputLive(MainWindow &w, int i, InputClass kind) {
     InputPanel *p = w.Inputs[i];
-    const InputTuner &in = Device.Inputs[i];
+    const InputTuner &in = Records().Device.Inputs[i];
     if (kind == InputClass::Satellite || kind == InputClass::Terrestrial) {
         const bool sat = kind == InputClass::Satellite;
         const qint32 level = sat ? in.Sat.Level : in.Dtt.Level;
@@ -195,24 +195,24 @@ void SetValueLabel(MainWindow &w, QLabel *label, const QString &text) {
 }
 
 void RefreshInputPanel(MainWindow &w, int i) {
-    const InputClass kind = inputClassOf(Device.InputKind[i]);
-    if (InputChanged[i]) {
-        InputChanged[i] = false;
+    const InputClass kind = inputClassOf(Records().Device.InputKind[i]);
+    if (Engine().InputChanged[i]) {
+        Engine().InputChanged[i] = false;
         inputParameters(w, i, kind);
     }
     inputLive(w, i, kind);
 }
 
 void RefreshOutputParameters(MainWindow &w, int i) {
-    if (!OutputChanged[i])
+    if (!Engine().OutputChanged[i])
         return;
-    OutputChanged[i] = false;
+    Engine().OutputChanged[i] = false;
     OutputPanel *p = w.Outputs[i];
-    const OutputChannel &out = Device.Outputs[i];
+    const OutputChannel &out = Records().Device.Outputs[i];
     auto set = [&](int label, const QString &text) { SetValueLabel(w, p->lblModulator[label - 1], text); };
     auto label3Width = [&](int width) { p->lblModulator[2]->resize(width, p->lblModulator[2]->height()); };
     // Label 3 takes its width before its text, which is measured against it.
-    const OutputClass kind = outputClassOf(Device.OutputKind[i]);
+    const OutputClass kind = outputClassOf(Records().Device.OutputKind[i]);
     if (kind != OutputClass::Other)
         label3Width(kind == OutputClass::DvbEth ? kLabel3WidthIp : kLabel3Width);
 
@@ -275,9 +275,9 @@ void RefreshOutputParameters(MainWindow &w, int i) {
 
 void RefreshOutputLive(MainWindow &w, int i) {
     OutputPanel *p = w.Outputs[i];
-    const OutputChannel &out = Device.Outputs[i];
+    const OutputChannel &out = Records().Device.Outputs[i];
     std::optional<OutputLive> live;
-    switch (outputClassOf(Device.OutputKind[i])) {
+    switch (outputClassOf(Records().Device.OutputKind[i])) {
     case OutputClass::DvbT:
         live = liveOf(out.DvbT);
         break;
@@ -300,15 +300,15 @@ void RefreshOutputLive(MainWindow &w, int i) {
         p->ledChannelOverflow->setActive(live->overflow != 0);
     }
     if (linkUsable()) {
-        SetValueLabel(w, p->lblInputBitrateRemux, BitrateText(Device.Selection[i].RemuxBitrate));
+        SetValueLabel(w, p->lblInputBitrateRemux, BitrateText(Records().Device.Selection[i].RemuxBitrate));
         if (live)
             SetValueLabel(w, p->lblInputBitrateOutput, BitrateText(live->bitrate));
     }
-    p->counterChannelOverflow->setValue(Device.Selection[i].OverflowCount);
+    p->counterChannelOverflow->setValue(Records().Device.Selection[i].OverflowCount);
 }
 
 void WriteGeneratorIds(MainWindow &w, int i) {
-    const NitGeneratorSettings &g = Device.NitGenerator[i];
+    const NitGeneratorSettings &g = Records().Device.NitGenerator[i];
     SetValueLabel(w, w.Inputs[i]->lblNetworkIdInput, QString::number(g.InputNetworkId));
     SetValueLabel(w, w.Inputs[i]->lblTransportIdInput, QString::number(g.InputTransportId));
     SetValueLabel(w, w.Outputs[i]->lblNetworkIdOutput, QString::number(g.NetworkId));
@@ -316,27 +316,27 @@ void WriteGeneratorIds(MainWindow &w, int i) {
 }
 
 void WriteAdvancedIds(MainWindow &w, int i) {
-    if (!IdsChanged[i])
+    if (!Engine().IdsChanged[i])
         return;
-    IdsChanged[i] = false;
+    Engine().IdsChanged[i] = false;
     if (FirmwareNumber() >= kFirmwareNitGenerator) {
         WriteGeneratorIds(w, i);
         return;
     }
-    const NitSettings &n = Device.Nit[i];
+    const NitSettings &n = Records().Device.Nit[i];
     const QString bypass = QStringLiteral("Bypass");
     SetValueLabel(w, w.Inputs[i]->lblNetworkIdInput, QString::number(n.InputNetworkId));
     SetValueLabel(w, w.Inputs[i]->lblTransportIdInput, QString::number(n.InputTransportId));
     SetValueLabel(w, w.Outputs[i]->lblNetworkIdOutput,
-                  Device.HotelMode || n.NetworkIdReplace != 0 ? QString::number(n.NetworkId) : bypass);
+                  Records().Device.HotelMode || n.NetworkIdReplace != 0 ? QString::number(n.NetworkId) : bypass);
     SetValueLabel(w, w.Outputs[i]->lblTransportIdOutput,
-                  Device.HotelMode || n.TransportIdReplace != 0 ? QString::number(n.TransportId) : bypass);
+                  Records().Device.HotelMode || n.TransportIdReplace != 0 ? QString::number(n.TransportId) : bypass);
 }
 
 void RefreshOutputPanel(MainWindow &w, int i) {
     RefreshOutputParameters(w, i);
     RefreshOutputLive(w, i);
-    if (Device.FirmwareVersion.isEmpty() || Device.HardwareVersion.isEmpty())
+    if (Records().Device.FirmwareVersion.isEmpty() || Records().Device.HardwareVersion.isEmpty())
         return;
     if (FirmwareNumber() >= kFirmwareNitGenerator)
         WriteGeneratorIds(w, i);

@@ -103,11 +103,11 @@ void CamInfoWindow::showEmpty() {
 
 void CamInfoWindow::ShowModuleInfo() {
     // A slot index outside the two slots shows the empty window.
-    if (Index < 0 || Index > 1 || !CamModuleShown(Device.Cams[std::size_t(Index)])) {
+    if (Index < 0 || Index > 1 || !CamModuleShown(Records().Device.Cams[std::size_t(Index)])) {
         showEmpty();
         return;
     }
-    const CamModule &cam = Device.Cams[std::size_t(Index)];
+    const CamModule &cam = Records().Device.Cams[std::size_t(Index)];
     const int found = FindKnownCamModule(ModuleList, CamModuleKey(cam));
     const int entry = found > 0 ? found : FindKnownCamModule(ModuleList, QLatin1String(kUnknownCamKey));
     const int picture = entry >= 0 ? ModuleList[entry].picture : -1;

@@ -20,7 +20,7 @@ constexpr int kMaxRemux = 16;
 constexpr int kMaxShared = 8;
 
 bool remultiplexer() {
-    return Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+    return Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
 }
 } // namespace
 

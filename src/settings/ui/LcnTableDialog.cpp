@@ -90,11 +90,11 @@ void LcnTableDialog::ApplyListLcnTexts() {
 }
 
 int LcnTableDialog::RowsShown() const {
-    if (!VersionAtLeast(Device.FirmwareVersion, kFirmwareFreeChannels))
+    if (!VersionAtLeast(Records().Device.FirmwareVersion, kFirmwareFreeChannels))
         return kRows;
-    const int rows = Device.DeviceMode == QLatin1String("REMULTIPLEXER")
-                         ? Device.FreeChannels[size_t(ChannelSelectList & 1)]
-                         : 2 * Device.FreeChannels[0];
+    const int rows = Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER")
+                         ? Records().Device.FreeChannels[size_t(ChannelSelectList & 1)]
+                         : 2 * Records().Device.FreeChannels[0];
     // The table has sixteen positions, whatever count the box reports.
     return qBound(0, rows, kRows);
 }
@@ -103,7 +103,7 @@ void LcnTableDialog::Activate() {
     const int rows = RowsShown();
     const size_t list = size_t(ChannelSelectList & 1);
     for (int r = 0; r < kRows; ++r) {
-        const HotelLcnEntry &e = Device.HotelLcnTable[list][size_t(r)];
+        const HotelLcnEntry &e = Records().Device.HotelLcnTable[list][size_t(r)];
         SetElidedName(lblLcnService[size_t(r)], e.Description);
         // An LCN outside the list's range shows no entry and goes back as
         // the box listed it unless the user picks one.
@@ -128,7 +128,7 @@ void LcnTableDialog::Apply() {
     const size_t list = size_t(ChannelSelectList & 1);
     for (int r = 0; r < kRows; ++r) {
         const int picked = cmbLcnService[size_t(r)]->currentIndex();
-        LcnTable[size_t(r)] = picked >= 0 ? qint16(picked) : Device.HotelLcnTable[list][size_t(r)].Lcn;
+        Records().LcnTable[size_t(r)] = picked >= 0 ? qint16(picked) : Records().Device.HotelLcnTable[list][size_t(r)].Lcn;
     }
     hide();
     PressCancel = false;
@@ -140,7 +140,7 @@ void LcnTableDialog::Reset() {
                              platform::MsgButtons::YesNo, platform::MsgAnswer::No);
     if (answer != platform::MsgAnswer::Yes)
         return;
-    RequestServiceResetLcn[size_t(ChannelSelectList & 1)] = true;
+    Engine().RequestServiceResetLcn[size_t(ChannelSelectList & 1)] = true;
     hide();
     PressCancel = true;
 }

@@ -30,7 +30,7 @@ bool validSlot(int slot) {
 // open the link may have been reset (the modes zeroed and not read again) or
 // another box may have answered. Then nothing is sent, and the user is told.
 bool modesStillTheBoxs(const QString &serialAtOpen, const QWidget *dialog) {
-    if (Device.ModesRead && Device.DeviceSerial == serialAtOpen)
+    if (Records().Device.ModesRead && Records().Device.DeviceSerial == serialAtOpen)
         return true;
     platform::messageBox(platform::MsgIcon::Warning, Txt(kTextModesNotSent), dialog->windowTitle());
     return false;
@@ -39,41 +39,41 @@ bool modesStillTheBoxs(const QString &serialAtOpen, const QWidget *dialog) {
 } // namespace
 
 void EditWorkingMode(MainWindow &w, WorkingModeDialog *dialog) {
-    if (!dialog || !Device.ModesRead)
+    if (!dialog || !Records().Device.ModesRead)
         return;
-    const QString serial = Device.DeviceSerial;
-    dialog->Modulator = Device.ModeModulator;
-    dialog->Matrix = Device.ModeMatrix;
-    dialog->Twin = Device.TwinInput ? kFlagTrue : 0;
+    const QString serial = Records().Device.DeviceSerial;
+    dialog->Modulator = Records().Device.ModeModulator;
+    dialog->Matrix = Records().Device.ModeMatrix;
+    dialog->Twin = Records().Device.TwinInput ? kFlagTrue : 0;
     w.showModal(dialog);
     if (dialog->PressCancel || !modesStillTheBoxs(serial, dialog))
         return;
-    Device.ModeModulator = dialog->Modulator;
-    Device.ModeMatrix = dialog->Matrix;
+    Records().Device.ModeModulator = dialog->Modulator;
+    Records().Device.ModeMatrix = dialog->Matrix;
     RaiseSetMode();
 }
 
 void EditTableMode(MainWindow &w, TableModeDialog *dialog) {
-    if (!dialog || !Device.ModesRead)
+    if (!dialog || !Records().Device.ModesRead)
         return;
-    const QString serial = Device.DeviceSerial;
-    dialog->Table = Device.ModeTable;
+    const QString serial = Records().Device.DeviceSerial;
+    dialog->Table = Records().Device.ModeTable;
     w.showModal(dialog);
     if (dialog->PressCancel || !modesStillTheBoxs(serial, dialog))
         return;
-    Device.ModeTable = dialog->Table;
+    Records().Device.ModeTable = dialog->Table;
     RaiseSetMode();
 }
 
 void EditParentalMode(MainWindow &w, ParentalModeDialog *dialog) {
-    if (!dialog || !Device.ModesRead)
+    if (!dialog || !Records().Device.ModesRead)
         return;
-    const QString serial = Device.DeviceSerial;
-    dialog->Parental = Device.ModeParental;
+    const QString serial = Records().Device.DeviceSerial;
+    dialog->Parental = Records().Device.ModeParental;
     w.showModal(dialog);
     if (dialog->PressCancel || !modesStillTheBoxs(serial, dialog))
         return;
-    Device.ModeParental = dialog->Parental;
+    Records().Device.ModeParental = dialog->Parental;
     RaiseSetMode();
 }
 
@@ -88,7 +88,7 @@ void ShowCamInfo(MainWindow &w, CamInfoWindow *dialog, int slot) {
 void EditCamConfig(MainWindow &w, CamSettingsDialog *dialog, int slot) {
     if (!dialog || !validSlot(slot))
         return;
-    CamModule &cam = Device.Cams[std::size_t(slot)];
+    CamModule &cam = Records().Device.Cams[std::size_t(slot)];
     dialog->Mode = cam.Mode;
     dialog->Monitor = cam.Monitor;
     dialog->TimeoutTimer = cam.TimeoutTimer;

@@ -22,7 +22,7 @@ constexpr int kClientHeightWithoutName = 2010 - 465;
 constexpr int kWidth = 4005;
 
 NitSettings &recordOf(qint16 channel) {
-    return Device.Nit[size_t(channel == 1 ? 1 : 0)];
+    return Records().Device.Nit[size_t(channel == 1 ? 1 : 0)];
 }
 
 void showEnabledId(QLineEdit *box, qint32 id) {
@@ -144,7 +144,7 @@ void NitDialog::Activate() {
 
     // Setting a box's state runs its click handling only when the state
     // changes: a box already checked keeps the reported id.
-    if (Device.HotelMode) {
+    if (Records().Device.HotelMode) {
         chkNetworkId->setChecked(false);
         chkTransportId->setChecked(false);
         chkNetworkId->setEnabled(false);
@@ -203,9 +203,9 @@ void NitDialog::ChangeClick() {
     hide();
     PressCancel = false;
     NitSettings &n = recordOf(ChannelSelect);
-    n.NewNetworkIdReplace = Device.HotelMode ? quint8(kNitReplace) : m_networkIdFlag;
+    n.NewNetworkIdReplace = Records().Device.HotelMode ? quint8(kNitReplace) : m_networkIdFlag;
     n.NewNetworkId = m_networkId;
-    n.NewTransportIdReplace = Device.HotelMode ? quint8(kNitReplace) : m_transportIdFlag;
+    n.NewTransportIdReplace = Records().Device.HotelMode ? quint8(kNitReplace) : m_transportIdFlag;
     n.NewTransportId = m_transportId;
     n.NewNetworkName = m_networkName;
 }

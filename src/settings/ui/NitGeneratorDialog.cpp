@@ -16,7 +16,7 @@ using namespace nitbox;
 
 namespace {
 NitGeneratorSettings &recordOf(qint16 channel) {
-    return Device.NitGenerator[size_t(channel == 1 ? 1 : 0)];
+    return Records().Device.NitGenerator[size_t(channel == 1 ? 1 : 0)];
 }
 } // namespace
 
@@ -122,7 +122,7 @@ void NitGeneratorDialog::setPresetBoxes(bool editable) {
 
 void NitGeneratorDialog::transportIdFromSerial() {
     // A box that has not told its serial leaves the value as it is.
-    if (const auto id = TransportIdFromSerial(Device.DeviceSerial, ChannelSelect))
+    if (const auto id = TransportIdFromSerial(Records().Device.DeviceSerial, ChannelSelect))
         m_transportId = *id;
 }
 

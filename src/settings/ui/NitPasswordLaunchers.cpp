@@ -31,7 +31,7 @@ template <typename T> T *dialogFor(MainWindow &w, const char *name) {
 } // namespace
 
 int NitChannel(const MainWindow &w) {
-    if (Device.DeviceMode == QLatin1String("REMULTIPLEXER") && w.TableInput &&
+    if (Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER") && w.TableInput &&
         w.TableInput->currentIndex() == 1)
         return 1;
     return 0;
@@ -52,14 +52,14 @@ void LaunchNit(MainWindow &w) {
         cancelled = d->PressCancel;
     }
     // A reading still pending would overwrite the values just confirmed.
-    RequestGetNit[size_t(c)] = false;
-    RequestSetNit[size_t(c)] = !cancelled;
-    if (RequestSetNit[size_t(c)])
+    Engine().RequestGetNit[size_t(c)] = false;
+    Engine().RequestSetNit[size_t(c)] = !cancelled;
+    if (Engine().RequestSetNit[size_t(c)])
         ShowMsg(Txt(nittext::SetupNit) + QStringLiteral(" ..."));
 }
 
 void LaunchLoginPassword(MainWindow &w) {
-    Device.Access.SignInPassword.clear();
+    Records().Device.Access.SignInPassword.clear();
     w.showModal(dialogFor<SignInDialog>(w, "SignInDialog"));
 }
 
@@ -69,8 +69,8 @@ void LaunchConfigPassword(MainWindow &w) {
     // A SETPASSWORD still pending keeps its own password when this opening
     // is cancelled; a confirmed one takes its place.
     if (!d->PressCancel) {
-        Device.Access.NewAccessPassword = d->Password;
-        RequestSetPassword = true;
+        Records().Device.Access.NewAccessPassword = d->Password;
+        Engine().RequestSetPassword = true;
     }
     // The password now lives only where the engine takes it from.
     d->Password.clear();
@@ -79,9 +79,9 @@ void LaunchConfigPassword(MainWindow &w) {
 
 void LaunchResetPassword(MainWindow &w) {
     // The seed shown is the one of this request, not of an older reply.
-    RestoreInfoReady = false;
-    RequestGetRestorePassword = true;
-    Device.Access.RestoreUnlockCode.clear();
+    Engine().RestoreInfoReady = false;
+    Engine().RequestGetRestorePassword = true;
+    Records().Device.Access.RestoreUnlockCode.clear();
     w.showModal(dialogFor<RestorePasswordDialog>(w, "RestorePasswordDialog"));
 }
 

@@ -188,7 +188,7 @@ void wipe(QString &secret) {
 // ---------------------------------------------------------------- sign in
 
 SignInDialog::SignInDialog(QWidget *parent)
-    : ProgramDialog("SignInDialog", parent), Wait(this, ResultVerifyPassword, this) {
+    : ProgramDialog("SignInDialog", parent), Wait(this, Engine().ResultVerifyPassword, this) {
     setupWindow(this, 7080, 3000);
     titlePicture(this);
     lblTitle = titleLabel(this, 5295);
@@ -246,9 +246,9 @@ void SignInDialog::SignInClick() {
     PasswordLostFocus();
     if (refuseUnsendable(Password, Txt(passwordtext::Password)))
         return;
-    ResultVerifyPassword = kPasswordResultPending;
-    Device.Access.SignInPassword = Password;
-    RequestVerifyPassword = true;
+    Engine().ResultVerifyPassword = kPasswordResultPending;
+    Records().Device.Access.SignInPassword = Password;
+    Engine().RequestVerifyPassword = true;
     Wait.Start();
 }
 
@@ -383,7 +383,7 @@ void SetPasswordDialog::reject() {
 // ---------------------------------------------------------------- restore
 
 RestorePasswordDialog::RestorePasswordDialog(QWidget *parent)
-    : ProgramDialog("RestorePasswordDialog", parent), Wait(this, ResultSetRestorePassword, this) {
+    : ProgramDialog("RestorePasswordDialog", parent), Wait(this, Engine().ResultSetRestorePassword, this) {
     setupWindow(this, 7560, 3750);
     titlePicture(this);
     lblTitle = titleLabel(this, 5820);
@@ -442,11 +442,11 @@ void RestorePasswordDialog::Activate() {
 }
 
 void RestorePasswordDialog::RefreshTick() {
-    if (!RestoreInfoReady)
+    if (!Engine().RestoreInfoReady)
         return;
-    RestoreInfoReady = false;
-    txtSerial->setText(Device.DeviceSerial);
-    txtSeedCode->setText(Device.Access.SeedCode);
+    Engine().RestoreInfoReady = false;
+    txtSerial->setText(Records().Device.DeviceSerial);
+    txtSeedCode->setText(Records().Device.Access.SeedCode);
 }
 
 void RestorePasswordDialog::UnlockCodeLostFocus() {
@@ -457,9 +457,9 @@ void RestorePasswordDialog::ApplyClick() {
     UnlockCodeLostFocus();
     if (refuseUnsendable(UnlockCode, Txt(passwordtext::ResetCaption)))
         return;
-    ResultSetRestorePassword = kPasswordResultPending;
-    Device.Access.RestoreUnlockCode = UnlockCode;
-    RequestSetRestorePassword = true;
+    Engine().ResultSetRestorePassword = kPasswordResultPending;
+    Records().Device.Access.RestoreUnlockCode = UnlockCode;
+    Engine().RequestSetRestorePassword = true;
     Wait.Start();
 }
 

@@ -71,9 +71,9 @@ QPushButton *button(QWidget *parent, int l, int t, int w, int h, qreal points, i
 
 // The routed-service record behind the dialog's working copy, if any.
 const RoutedService *selectedRouted(const ServiceDialogBase &d) {
-    const bool remux = Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+    const bool remux = Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
     const int list = remux ? (d.ChannelSelectList & 1) : 0;
-    return RoutedServiceOfSelection(list, Device.Selection[size_t(d.ChannelSelectList & 1)].OutputNode);
+    return RoutedServiceOfSelection(list, Records().Device.Selection[size_t(d.ChannelSelectList & 1)].OutputNode);
 }
 
 // What the dialog shows of a service: the record's values (an LCN or age
@@ -190,8 +190,8 @@ ServiceDialogBase::ServiceDialogBase(const char *name, QWidget *parent) : Progra
 }
 
 bool ServiceDialogBase::DecryptOffered() const {
-    return Device.CamKind == QLatin1String("CAMTWIN") ||
-           (Device.CamKind == QLatin1String("CAM") && ChannelSelectService == 0);
+    return Records().Device.CamKind == QLatin1String("CAMTWIN") ||
+           (Records().Device.CamKind == QLatin1String("CAM") && ChannelSelectService == 0);
 }
 
 void ServiceDialogBase::applyCommonTexts() {
@@ -230,8 +230,8 @@ void ServiceDialogBase::setAudioBoxesFromMask() {
 }
 
 void ServiceDialogBase::Activate() {
-    const SelectedNode &node = Device.Selection[size_t(ChannelSelectList & 1)].OutputNode;
-    const bool remux = Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+    const SelectedNode &node = Records().Device.Selection[size_t(ChannelSelectList & 1)].OutputNode;
+    const bool remux = Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
     Service = ServiceIdOfInputKey(node.Key, ChannelSelectService);
     Mask = kAllAudio;
     lblService->setText(Service);
@@ -277,7 +277,7 @@ void ServiceDialogBase::Activate() {
             box->setEnabled(false);
         }
     }
-    layoutFor(offered, Device.ParentalControl);
+    layoutFor(offered, Records().Device.ParentalControl);
     centreOverMain(this);
     applyCommonTexts();
     applyVariantTexts();
@@ -464,20 +464,20 @@ void HotelServiceDialog::ApplyChannelHotelTexts() {
 }
 
 int HotelServiceDialog::FirstPosition() const {
-    const bool remux = Device.DeviceMode == QLatin1String("REMULTIPLEXER");
-    if (remux || !Device.TwinInput || ChannelSelectService == 0)
+    const bool remux = Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+    if (remux || !Records().Device.TwinInput || ChannelSelectService == 0)
         return 1;
     // Input B takes the upper half of the shared line-up.
-    return VersionAtLeast(Device.FirmwareVersion, kFirmwareFreeChannels) ? Device.FreeChannels[0] + 1
+    return VersionAtLeast(Records().Device.FirmwareVersion, kFirmwareFreeChannels) ? Records().Device.FreeChannels[0] + 1
                                                                          : kHotelPositions / 2 + 1;
 }
 
 int HotelServiceDialog::PositionCount() const {
-    const bool remux = Device.DeviceMode == QLatin1String("REMULTIPLEXER");
-    const bool split = !remux && Device.TwinInput;
-    if (!VersionAtLeast(Device.FirmwareVersion, kFirmwareFreeChannels))
+    const bool remux = Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+    const bool split = !remux && Records().Device.TwinInput;
+    if (!VersionAtLeast(Records().Device.FirmwareVersion, kFirmwareFreeChannels))
         return split ? kHotelPositions / 2 : kHotelPositions;
-    return split ? Device.FreeChannels[0] : Device.FreeChannels[size_t(ChannelSelectList & 1)];
+    return split ? Records().Device.FreeChannels[0] : Records().Device.FreeChannels[size_t(ChannelSelectList & 1)];
 }
 
 void HotelServiceDialog::activateChoice(const QString &, bool) {
@@ -490,7 +490,7 @@ void HotelServiceDialog::activateChoice(const QString &, bool) {
     // With no position offered (no free channels yet) there is nothing to change to.
     cmdChange->setEnabled(count > 0);
 
-    const QString key = Device.Selection[size_t(ChannelSelectList & 1)].OutputNode.PositionKey;
+    const QString key = Records().Device.Selection[size_t(ChannelSelectList & 1)].OutputNode.PositionKey;
     bool ok = false;
     const int n = key.startsWith(QLatin1Char('P'), Qt::CaseInsensitive) ? key.mid(1).toInt(&ok) : 0;
     if (!ok || n < 0) {

@@ -72,11 +72,11 @@ QString outputFrameText(OutputClass kind) {
 // Frequency and channel texts of output o by its kind; false for a kind
 // outside the table (the labels keep their texts).
 bool outputTexts(int o, QString &frequency, QString &channel) {
-    const OutputChannel &out = Device.Outputs[std::size_t(o)];
+    const OutputChannel &out = Records().Device.Outputs[std::size_t(o)];
     auto mhz = [](float f) {
         return FormatNumber(f, QLatin1String(kFrequencyPattern), NumberStyle::Fixed) + QStringLiteral(" MHz");
     };
-    switch (outputClassOf(Device.OutputKind[std::size_t(o)])) {
+    switch (outputClassOf(Records().Device.OutputKind[std::size_t(o)])) {
     case OutputClass::DvbT:
         frequency = mhz(out.DvbT.Frequency);
         channel = out.DvbT.ChannelName;
@@ -337,7 +337,7 @@ void WorkingModeDialog::ApplyWorkingModeTexts() {
         QString frame;
         QList<int> captions;
         bool bars = true;
-        switch (inputClassOf(Device.InputKind[u])) {
+        switch (inputClassOf(Records().Device.InputKind[u])) {
         case InputClass::Satellite:
             frame =
                 inputB
@@ -369,20 +369,20 @@ void WorkingModeDialog::ApplyWorkingModeTexts() {
         lblQuality[u]->setVisible(bars);
     }
 
-    const QString outA = outputFrameText(outputClassOf(Device.OutputKind[0]));
+    const QString outA = outputFrameText(outputClassOf(Records().Device.OutputKind[0]));
     if (!outA.isEmpty()) {
         frmTwin[0]->setTitle(outA + suffix(0));
         frmSingle->setTitle(outA);
     }
-    const QString outB = outputFrameText(outputClassOf(Device.OutputKind[1]));
+    const QString outB = outputFrameText(outputClassOf(Records().Device.OutputKind[1]));
     if (!outB.isEmpty())
         frmTwin[1]->setTitle(outB + suffix(1));
 }
 
 void WorkingModeDialog::ShowInputPanel(int i) {
     const auto u = std::size_t(i);
-    const InputTuner &in = Device.Inputs[u];
-    const InputClass kind = inputClassOf(Device.InputKind[u]);
+    const InputTuner &in = Records().Device.Inputs[u];
+    const InputClass kind = inputClassOf(Records().Device.InputKind[u]);
     auto &values = lblTuner[u];
 
     // Step 1: the parameter values.

@@ -169,7 +169,7 @@ SatelliteInputDialog::SatelliteInputDialog(QWidget *parent)
     ApplySatelliteInputTexts();
     const QString &path = TransponderIniPath;
     const ChannelList keys = ReadListKeys(path);
-    for (InputTuner &in : Device.Inputs)
+    for (InputTuner &in : Records().Device.Inputs)
         in.Sat.SatelliteKeys = keys;
     const int n = ListLineCount(keys);
     if (n == 0) {
@@ -189,7 +189,7 @@ SatelliteInputDialog::SatelliteInputDialog(QWidget *parent)
                     SatelliteChanged();
             }
         }
-        for (InputTuner &in : Device.Inputs) {
+        for (InputTuner &in : Records().Device.Inputs) {
             const int row = in.Sat.SatelliteRow;
             in.Sat.SatelliteName = row >= 0 && row < n ? ReadListName(path, keys[row]) : QString();
         }
@@ -215,7 +215,7 @@ void SatelliteInputDialog::ApplySatelliteInputTexts() {
     gridSatellites->setRowTexts(0, {Txt(kTextOrbit), Txt(kTextName)});
     gridMuxes->setRowTexts(
         0, {Txt(kTextFrequency), Txt(kTextPolarization), Txt(kTextSymbolRate), Txt(kTextName)});
-    const ChannelList &keys = Device.Inputs[cs()].Sat.SatelliteKeys;
+    const ChannelList &keys = Records().Device.Inputs[cs()].Sat.SatelliteKeys;
     const int row = gridSatellites->Row();
     QString name = QLatin1String(kNoneName);
     if (row >= 1 && row <= ListLineCount(keys))
@@ -224,7 +224,7 @@ void SatelliteInputDialog::ApplySatelliteInputTexts() {
 }
 
 void SatelliteInputDialog::SatelliteChanged() {
-    const ChannelList keys = Device.Inputs[cs()].Sat.SatelliteKeys;
+    const ChannelList keys = Records().Device.Inputs[cs()].Sat.SatelliteKeys;
     const int row = gridSatellites->Row();
     if (row < 1 || row > ListLineCount(keys))
         return; // the "-" row of an empty list names no satellite
@@ -235,7 +235,7 @@ void SatelliteInputDialog::SatelliteChanged() {
     const ChannelList lines = ReadSectionLines(path, key);
     const int n = ListLineCount(lines);
     gridMuxes->clearTexts();
-    for (InputTuner &in : Device.Inputs)
+    for (InputTuner &in : Records().Device.Inputs)
         in.Sat.MuxLines = lines;
     if (n > 0) {
         gridMuxes->setRows(n + 1);
@@ -324,7 +324,7 @@ void SatelliteInputDialog::setBlink(bool on) {
 }
 
 void SatelliteInputDialog::activate() {
-    SatInput &s = Device.Inputs[cs()].Sat;
+    SatInput &s = Records().Device.Inputs[cs()].Sat;
     const int r = s.SatelliteRow + 1;
     if (r >= 1 && r < gridSatellites->Rows()) {
         const bool same = r == gridSatellites->Row();
@@ -362,7 +362,7 @@ void SatelliteInputDialog::activate() {
     txtSymbolRate->showReported(QString::number(s.SymbolRate));
     chk22KHzTone->setChecked((s.ToneDiseqc & kToneBit) != 0);
     auto *group = optDiseqc[0]->group();
-    if (VersionNumber(Device.FirmwareVersion) > kDiseqcFirmware) {
+    if (VersionNumber(Records().Device.FirmwareVersion) > kDiseqcFirmware) {
         for (QRadioButton *o : optDiseqc)
             o->setEnabled(true);
         const int port = RotateByteRight(s.ToneDiseqc, kDiseqcShift) & 7;
@@ -378,13 +378,13 @@ void SatelliteInputDialog::activate() {
 void SatelliteInputDialog::deactivate() {
     if (PressCancel)
         return;
-    SatInput &s = Device.Inputs[cs()].Sat;
+    SatInput &s = Records().Device.Inputs[cs()].Sat;
     s.NewSymbolRate = qint32(BoxWhole(txtSymbolRate->text(), DecimalSeparator));
     s.NewLnbPower = optLNBPower[kLnbVertical]->isChecked()     ? kLnbVertical
                     : optLNBPower[kLnbHorizontal]->isChecked() ? kLnbHorizontal
                                                                : kLnbOff;
     quint8 tone = chk22KHzTone->checkState() != Qt::Unchecked ? kToneBit : 0;
-    if (VersionNumber(Device.FirmwareVersion) > kDiseqcFirmware) {
+    if (VersionNumber(Records().Device.FirmwareVersion) > kDiseqcFirmware) {
         const int port = optDiseqc[0]->group()->checkedId();
         if (port >= 0)
             tone |= quint8(port << kDiseqcShift);
@@ -409,7 +409,7 @@ TerrestrialInputDialog::TerrestrialInputDialog(QWidget *parent)
     cmbBand = new QComboBox(this);
     cmbBand->setObjectName(QStringLiteral("cmbBand"));
     makeTuneButtons(cmdTuneTV, "cmdTuneTV", cmdCancelTV, "cmdCancelTV");
-    makeBandLists([](int i) { return membersOf(Device.Inputs[i].Dtt); }, true);
+    makeBandLists([](int i) { return membersOf(Records().Device.Inputs[i].Dtt); }, true);
 
     auto *layout = new QGridLayout(this);
     placeFrequencyAndBand(layout);
@@ -434,13 +434,13 @@ void TerrestrialInputDialog::ApplyTerrestrialInputTexts() {
 }
 
 void TerrestrialInputDialog::activate() {
-    const DttInput &d = Device.Inputs[cs()].Dtt;
+    const DttInput &d = Records().Device.Inputs[cs()].Dtt;
     showFrequencyAndBand(d.Frequency, d.Band);
     ApplyTerrestrialInputTexts();
 }
 
 void TerrestrialInputDialog::deactivate() {
-    DttInput &d = Device.Inputs[cs()].Dtt;
+    DttInput &d = Records().Device.Inputs[cs()].Dtt;
     if (!PressCancel) {
         d.NewFrequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
         d.NewBand = pickedCode(cmbBand, d.Band);

@@ -33,7 +33,7 @@ void writeMsg(int text) {
 void TuneIn(MainWindow &w, int i) {
     if (i < 0 || i > 1)
         return;
-    const QString &kind = Device.InputKind[i];
+    const QString &kind = Records().Device.InputKind[i];
     TuningDialog *dialog = nullptr;
     int msg = 0;
     if (kind.isEmpty() || kind == QLatin1String("SAT") || kind == QLatin1String("DVB-SAT")) {
@@ -45,14 +45,14 @@ void TuneIn(MainWindow &w, int i) {
     } else {
         return; // ASI and unknown inputs have nothing to tune
     }
-    RequestTuner[i] = showTuning(w, dialog, i);
+    Engine().RequestTuner[i] = showTuning(w, dialog, i);
     writeMsg(msg);
 }
 
 void TuneOut(MainWindow &w, int i) {
     if (i < 0 || i > 1)
         return;
-    const QString &kind = Device.OutputKind[i];
+    const QString &kind = Records().Device.OutputKind[i];
     TuningDialog *dialog = nullptr;
     int msg = 0;
     if (kind.isEmpty() || kind == QLatin1String("DVB-T")) {
@@ -70,7 +70,7 @@ void TuneOut(MainWindow &w, int i) {
     } else {
         return;
     }
-    RequestChannel = showTuning(w, dialog, i);
+    Engine().RequestChannel = showTuning(w, dialog, i);
     writeMsg(msg);
 }
 

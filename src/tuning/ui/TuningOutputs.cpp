@@ -115,7 +115,7 @@ DvbtOutputDialog::DvbtOutputDialog(QWidget *parent)
                                                        chkCellID, txtCellID})
         w->setEnabled(false);
     makeTuneButtons(cmdTuneTV, "cmdTuneTV", cmdCancelTV, "cmdCancelTV");
-    makeBandLists([](int i) { return membersOf(Device.Outputs[i].DvbT); }, false);
+    makeBandLists([](int i) { return membersOf(Records().Device.Outputs[i].DvbT); }, false);
 
     auto *layout = new QGridLayout(this);
     placeFrequencyAndBand(layout);
@@ -174,7 +174,7 @@ void DvbtOutputDialog::cellIdClicked() {
 }
 
 void DvbtOutputDialog::activate() {
-    const DvbTOutput &t = Device.Outputs[cs()].DvbT;
+    const DvbTOutput &t = Records().Device.Outputs[cs()].DvbT;
     showFrequencyAndBand(t.Frequency, t.Band);
     selectCode(cmbFEC, t.Fec);
     selectCode(cmbMapping, t.Mapping);
@@ -184,7 +184,7 @@ void DvbtOutputDialog::activate() {
     chkCellID->setChecked(t.CellIdEnabled != 0);
     txtCellID->showReported(QString::number(t.CellId));
     const bool advanced = AdvancedMode != 0;
-    const bool oldHardware = VersionNumber(Device.HardwareVersion) < kInDepthHardware;
+    const bool oldHardware = VersionNumber(Records().Device.HardwareVersion) < kInDepthHardware;
     cmbFEC->setEnabled(advanced);
     cmbMapping->setEnabled(advanced);
     cmbGuard->setEnabled(advanced);
@@ -196,7 +196,7 @@ void DvbtOutputDialog::activate() {
 }
 
 void DvbtOutputDialog::deactivate() {
-    DvbTOutput &t = Device.Outputs[cs()].DvbT;
+    DvbTOutput &t = Records().Device.Outputs[cs()].DvbT;
     if (!PressCancel) {
         if (!txtFrequencyTV->untouched())
             t.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
@@ -315,7 +315,7 @@ DvbcOutputDialog::DvbcOutputDialog(QWidget *parent)
     cmbMapping->setEnabled(false);
     makeRolloff(1);
     makeTuneButtons(cmdTuneTV, "cmdTuneTV", cmdCancelTV, "cmdCancelTV");
-    Lists = makeLists([](int i) { return membersOf(Device.Outputs[i].DvbC); }, false);
+    Lists = makeLists([](int i) { return membersOf(Records().Device.Outputs[i].DvbC); }, false);
     Lists->channelPicked = [this](const QStringList &cells) {
         float band = 0;
         if (cells[2] == QLatin1String("6 MHz"))
@@ -360,7 +360,7 @@ void DvbcOutputDialog::ApplyDvbcOutputTexts() {
 }
 
 void DvbcOutputDialog::activate() {
-    const DvbCOutput &c = Device.Outputs[cs()].DvbC;
+    const DvbCOutput &c = Records().Device.Outputs[cs()].DvbC;
     Lists->chooseRows(c.Frequency);
     txtFrequencyTV->showReported(frequencyText(c.Frequency));
     selectCode(cmbMapping, c.Constellation);
@@ -375,7 +375,7 @@ void DvbcOutputDialog::activate() {
 }
 
 void DvbcOutputDialog::deactivate() {
-    DvbCOutput &c = Device.Outputs[cs()].DvbC;
+    DvbCOutput &c = Records().Device.Outputs[cs()].DvbC;
     if (!PressCancel) {
         if (!txtFrequencyTV->untouched())
             c.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
@@ -424,7 +424,7 @@ void DvbsOutputDialog::ApplyDvbsOutputTexts() {
 }
 
 void DvbsOutputDialog::activate() {
-    const DvbSOutput &s = Device.Outputs[cs()].DvbS;
+    const DvbSOutput &s = Records().Device.Outputs[cs()].DvbS;
     txtFrequencyTV->showReported(frequencyText(s.Frequency));
     selectCode(cmbFEC, s.Fec);
     selectCode(cmbRolloff, s.RollOff);
@@ -438,7 +438,7 @@ void DvbsOutputDialog::activate() {
 }
 
 void DvbsOutputDialog::deactivate() {
-    DvbSOutput &s = Device.Outputs[cs()].DvbS;
+    DvbSOutput &s = Records().Device.Outputs[cs()].DvbS;
     if (!PressCancel) {
         if (!txtFrequencyTV->untouched())
             s.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
@@ -557,7 +557,7 @@ void IpOutputDialog::ApplyIpOutputTexts() {
 }
 
 void IpOutputDialog::activate() {
-    const DvbEthOutput &e = Device.Outputs[cs()].DvbEth;
+    const DvbEthOutput &e = Records().Device.Outputs[cs()].DvbEth;
     for (int i = 0; i < kMacBytes; ++i)
         txtMACAddress[i]->showReported(PadLeftZeros(QString::number(quint8(e.Mac[i]), 16).toUpper(), 2));
     for (int i = 0; i < kIpOctets; ++i) {
@@ -574,7 +574,7 @@ void IpOutputDialog::activate() {
 void IpOutputDialog::deactivate() {
     if (PressCancel)
         return;
-    DvbEthOutput &e = Device.Outputs[cs()].DvbEth;
+    DvbEthOutput &e = Records().Device.Outputs[cs()].DvbEth;
     for (int i = 0; i < kMacBytes; ++i) {
         if (txtMACAddress[i]->untouched())
             continue;

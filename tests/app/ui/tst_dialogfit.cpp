@@ -148,7 +148,7 @@ const BoxSetup kSetups[] = {
 // and its fallback text.
 void fillWidest(int code) {
     for (size_t i = 0; i < 2; ++i) {
-        InputTuner &in = Device.Inputs[i];
+        InputTuner &in = Records().Device.Inputs[i];
         in.Sat.Frequency = 12750;
         in.Sat.SymbolRate = 45000;
         in.Sat.LnbPower = quint8(code % 3);
@@ -170,7 +170,7 @@ void fillWidest(int code) {
         in.Dtt.Bitrate = 199999000;
         in.Asi.PacketSize = 204;
         in.Asi.Bitrate = 199999000;
-        OutputChannel &out = Device.Outputs[i];
+        OutputChannel &out = Records().Device.Outputs[i];
         out.DvbT.Frequency = 858.875f;
         out.DvbT.ChannelName.clear();
         out.DvbT.Fec = out.DvbT.Mapping = out.DvbT.Mode = out.DvbT.Guard = out.DvbT.Band = quint8(code);
@@ -190,32 +190,32 @@ void fillWidest(int code) {
         out.DvbEth.OutputRate = 100000;
         out.DvbEth.OutputMode = quint8(code & 1);
         out.DvbEth.Bitrate = 199999000;
-        Device.Selection[i].RemuxBitrate = 199999000;
-        Device.Cams[i].ModuleName = kOutsideName;
-        Device.Selection[i].OutputNode.Key = QStringLiteral("S%1065535").arg(i);
-        Device.Selection[i].OutputNode.Image = QStringLiteral("1");
-        Device.Selection[i].OutputNode.Text = QStringLiteral("[65535] ") + kOutsideName;
-        Device.Selection[i].OutputNode.PositionKey = QStringLiteral("P31");
-        Device.FreeChannels[i] = 16;
-        for (HotelLcnEntry &e : Device.HotelLcnTable[i]) {
+        Records().Device.Selection[i].RemuxBitrate = 199999000;
+        Records().Device.Cams[i].ModuleName = kOutsideName;
+        Records().Device.Selection[i].OutputNode.Key = QStringLiteral("S%1065535").arg(i);
+        Records().Device.Selection[i].OutputNode.Image = QStringLiteral("1");
+        Records().Device.Selection[i].OutputNode.Text = QStringLiteral("[65535] ") + kOutsideName;
+        Records().Device.Selection[i].OutputNode.PositionKey = QStringLiteral("P31");
+        Records().Device.FreeChannels[i] = 16;
+        for (HotelLcnEntry &e : Records().Device.HotelLcnTable[i]) {
             e.Description = kOutsideName;
             e.Lcn = 999;
         }
-        Device.Nit[i].NetworkId = Device.Nit[i].TransportId = 65535;
-        Device.NitGenerator[i].OriginalNetworkId = Device.NitGenerator[i].TransportStreamId = 65535;
-        Device.NitGenerator[i].NetworkId = Device.NitGenerator[i].PrivateData = 65535;
+        Records().Device.Nit[i].NetworkId = Records().Device.Nit[i].TransportId = 65535;
+        Records().Device.NitGenerator[i].OriginalNetworkId = Records().Device.NitGenerator[i].TransportStreamId = 65535;
+        Records().Device.NitGenerator[i].NetworkId = Records().Device.NitGenerator[i].PrivateData = 65535;
     }
     // Eight characters that the installer reads out.
-    Device.DeviceSerial = QStringLiteral("QXMW0888");
+    Records().Device.DeviceSerial = QStringLiteral("QXMW0888");
 }
 
 // A long channel name from the channel lists in every frequency value.
 void fillOutsideNames() {
     for (size_t i = 0; i < 2; ++i) {
-        Device.Inputs[i].Dtt.ChannelName = kOutsideName;
-        Device.Outputs[i].DvbT.ChannelName = kOutsideName;
-        Device.Outputs[i].DvbC.ChannelName = kOutsideName;
-        Device.Outputs[i].DvbS.ChannelName = kOutsideName;
+        Records().Device.Inputs[i].Dtt.ChannelName = kOutsideName;
+        Records().Device.Outputs[i].DvbT.ChannelName = kOutsideName;
+        Records().Device.Outputs[i].DvbC.ChannelName = kOutsideName;
+        Records().Device.Outputs[i].DvbS.ChannelName = kOutsideName;
     }
 }
 
@@ -437,8 +437,8 @@ QStringList mainWindowCuts(MainWindow &w) {
         if (code == 10)
             fillOutsideNames();
         for (int i = 0; i < 2; ++i) {
-            InputChanged[i] = true;
-            OutputChanged[i] = true;
+            Engine().InputChanged[i] = true;
+            Engine().OutputChanged[i] = true;
             RefreshInputPanel(w, i);
             RefreshOutputParameters(w, i);
             RefreshOutputLive(w, i);
@@ -491,16 +491,16 @@ void TestDialogFit::textsFit() {
     const BoxSetup &b = kSetups[setup];
     LanguageCode = language;
     AdvancedMode = b.advanced;
-    Device.FirmwareVersion = QString::fromLatin1(b.firmware);
-    Device.HardwareVersion = QStringLiteral("2.00");
-    Device.TwinInput = true;
-    Device.DeviceMode = QString::fromLatin1(b.mode);
-    Device.CamKind = QString::fromLatin1(b.cam);
-    Device.HotelMode = b.hotel;
-    Device.ParentalControl = b.parental;
+    Records().Device.FirmwareVersion = QString::fromLatin1(b.firmware);
+    Records().Device.HardwareVersion = QStringLiteral("2.00");
+    Records().Device.TwinInput = true;
+    Records().Device.DeviceMode = QString::fromLatin1(b.mode);
+    Records().Device.CamKind = QString::fromLatin1(b.cam);
+    Records().Device.HotelMode = b.hotel;
+    Records().Device.ParentalControl = b.parental;
     for (int i = 0; i < 2; ++i) {
-        Device.InputKind[size_t(i)] = QString::fromLatin1(b.inputs[i]);
-        Device.OutputKind[size_t(i)] = QString::fromLatin1(b.outputs[i]);
+        Records().Device.InputKind[size_t(i)] = QString::fromLatin1(b.inputs[i]);
+        Records().Device.OutputKind[size_t(i)] = QString::fromLatin1(b.outputs[i]);
     }
     fillWidest(0);
     QWidget *w = Forms::find(form);

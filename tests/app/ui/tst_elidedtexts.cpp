@@ -48,8 +48,8 @@ void TestElidedTexts::init() {
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
     ForgetIniCache();
-    Device = DeviceState{};
-    Device.FirmwareVersion = Device.HardwareVersion = "7.20";
+    Records().Device = DeviceState{};
+    Records().Device.FirmwareVersion = Records().Device.HardwareVersion = "7.20";
     LanguageCode = "eng";
     AppTitle = "QVX Vozevorizeve";
     DecimalSeparator = ".";
@@ -101,9 +101,9 @@ void TestElidedTexts::listFileNames() {
 }
 
 void TestElidedTexts::lcnDescriptionsFromTheBox() {
-    Device.DeviceMode = "MULTIPLEXER";
-    Device.FreeChannels = {8, 8};
-    Device.HotelLcnTable[0][0].Description = kHuge;
+    Records().Device.DeviceMode = "MULTIPLEXER";
+    Records().Device.FreeChannels = {8, 8};
+    Records().Device.HotelLcnTable[0][0].Description = kHuge;
     LcnTableDialog d;
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));

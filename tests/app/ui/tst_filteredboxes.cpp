@@ -45,8 +45,8 @@ void TestFilteredBoxes::init() {
     AppTitle = "QVX Vozevorizeve";
     DecimalSeparator = ".";
     AdvancedMode = 1;
-    Device = DeviceState{};
-    Device.FirmwareVersion = Device.HardwareVersion = "7.20";
+    Records().Device = DeviceState{};
+    Records().Device.FirmwareVersion = Records().Device.HardwareVersion = "7.20";
     m_host = std::make_unique<LinkHost>();
     InstallLinkHost(m_host.get());
 }

@@ -58,7 +58,7 @@ void TestStartup::init() {
     setInstallation({});
     platform::setScreenSizeOverride(QSize(1280, 1024));
     ShowSplash = ShowLanguageWizard = AdvancedMode = 0;
-    Comm = {};
+    Records().Comm = {};
 }
 
 void TestStartup::cleanup() {
@@ -94,8 +94,8 @@ void TestStartup::freshStartCreatesFoldersConfigAndWizard() {
     auto *main = Forms::get<MainWindow>("MainWindow");
     QVERIFY(main->TimerSerial.isActive());
     QCOMPARE(main->TimerSerial.interval(), 5);
-    QCOMPARE(Device.FirmwareVersion, QStringLiteral("0.00"));
-    QCOMPARE(Comm.ComPort, qint16(0));
+    QCOMPARE(Records().Device.FirmwareVersion, QStringLiteral("0.00"));
+    QCOMPARE(Records().Comm.ComPort, qint16(0));
 
     SaveConfigAndExit();
     QVERIFY(ExitRequested());

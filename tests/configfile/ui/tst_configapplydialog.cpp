@@ -58,10 +58,10 @@ void TestConfigApplyDialog::init() {
     DecimalSeparator = QStringLiteral(".");
     ResetLinkGlobals();
     LoadedConfig = LoadedConfigRecord();
-    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
-    Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
-    Device.FirmwareVersion = QStringLiteral("7.0");
-    Device.DeviceSerial = QStringLiteral("SB0001");
+    Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
+    Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
+    Records().Device.FirmwareVersion = QStringLiteral("7.0");
+    Records().Device.DeviceSerial = QStringLiteral("SB0001");
 }
 
 void TestConfigApplyDialog::cleanup() {
@@ -113,8 +113,8 @@ void TestConfigApplyDialog::inputValues() {
     QFETCH(QString, value1);
     QFETCH(QString, value4);
     ConfigApplyDialog d;
-    Device.InputKind[0] = kind;
-    Device.FirmwareVersion = firmware;
+    Records().Device.InputKind[0] = kind;
+    Records().Device.FirmwareVersion = firmware;
     const bool terrestrial = kind.contains(QLatin1String("DTT"));
     LoadedConfig.InputFrequency = terrestrial ? 474.0f : 11766.0f;
     LoadedConfig.InputChannelName = QStringLiteral("E21");
@@ -173,10 +173,10 @@ void TestConfigApplyDialog::outputValues() {
     QFETCH(QStringList, captionList);
     QFETCH(QStringList, values);
     ConfigApplyDialog d;
-    Device.OutputKind = {kind, kind};
+    Records().Device.OutputKind = {kind, kind};
     if (channel == 1) {
-        Device.InputKind[1] = QStringLiteral("SAT");
-        Device.TwinInput = true;
+        Records().Device.InputKind[1] = QStringLiteral("SAT");
+        Records().Device.TwinInput = true;
     }
     LoadedConfig.OutputFrequency = {474.0f, 482.25f};
     LoadedConfig.OutputChannelName = {QStringLiteral("E21"), QString()};
@@ -223,7 +223,7 @@ void TestConfigApplyDialog::serviceGrid() {
     a.Name = QStringLiteral(" News");
     a.Rating = 9;
     LoadedConfig.Services = {a, service(77, 0, 4)};
-    Device.HotelMode = true;
+    Records().Device.HotelMode = true;
     show(d);
     QCOMPARE(d.gridService->rowCount(), 2);
     QCOMPARE(d.gridService->item(0, 0)->text(), QStringLiteral("[1234]  News - Decrypt - Position [4]"));
@@ -235,8 +235,8 @@ void TestConfigApplyDialog::serviceGrid() {
     QCOMPARE(d.chkRestoreLcnTable->text(), Txt(352));
     d.Exit();
 
-    Device.HotelMode = false;
-    Device.ParentalControl = true;
+    Records().Device.HotelMode = false;
+    Records().Device.ParentalControl = true;
     show(d);
     QCOMPARE(d.gridService->item(0, 0)->text(), QStringLiteral("[1234]  News - Decrypt - Parental [12]"));
     d.Exit();
@@ -304,8 +304,8 @@ void TestConfigApplyDialog::loadNotesAndOtherKind() {
 void TestConfigApplyDialog::applyThenExitAndShowAgain() {
     ConfigApplyDialog d; // created first: its Load empties the record, as at start-up
     ScriptedEngine engine;
-    Device.Inputs[0].Sat.Locked = 1;
-    Device.Outputs[0].DvbT.Locked = 1;
+    Records().Device.Inputs[0].Sat.Locked = 1;
+    Records().Device.Outputs[0].DvbT.Locked = 1;
     LoadedConfig.Services = {service(101, 1), service(102, 2)};
     engine.script[QStringLiteral("SERVICEADD")] = {3, 2, 2, 2, 2, 2, 2};
     d.Sequence.SetTimeScale(0.02);
@@ -335,7 +335,7 @@ void TestConfigApplyDialog::applyThenExitAndShowAgain() {
     QTest::mouseClick(d.cmdExit, Qt::LeftButton);
     QVERIFY(!d.isVisible());
     QCOMPARE(d.Sequence.State(), ConfigApplySequence::Outcome::Abandoned);
-    QVERIFY(!RequestServiceAdd[0]); // Exit took back what the engine had not taken
+    QVERIFY(!Engine().RequestServiceAdd[0]); // Exit took back what the engine had not taken
     qvx::test::RunEventsFor(20);
     const QStringList atExit = engine.log;
     qvx::test::RunEventsFor(300);
@@ -356,18 +356,18 @@ void TestConfigApplyDialog::applyAgainstStandinBox() {
         QSKIP("qvx-standin-box is not built");
     constexpr int kCom = 5;
     SerialLinkHome link(1000);
-    Comm.TimerInterval = kTestTickMs;
+    Records().Comm.TimerInterval = kTestTickMs;
     link.writeComPorts(kCom);
     StandinProcess box;
     QVERIFY(box.start(ComPortsIniPath(), kCom, {"--input", "SAT", "--output", "DVB-T"}));
     ScanSerialPorts();
-    QCOMPARE(int(Comm.ComPort), kCom);
+    QCOMPARE(int(Records().Comm.ComPort), kCom);
     link.runEngine();
     QVERIFY(SelectSerialPort(kCom));
     QVX_TRY_VERIFY_WITH_TIMEOUT(box.received().contains(QStringLiteral("GETLISTCHANNEL")) &&
                                  box.received().contains(QStringLiteral("STATUS")),
                              10000);
-    QCOMPARE(Device.InputKind[0], QStringLiteral("SAT"));
+    QCOMPARE(Records().Device.InputKind[0], QStringLiteral("SAT"));
     QVERIFY(!link.host().TreeViewOutput[0].Contains(QStringLiteral("S01201")));
 
     ConfigApplyDialog d; // created first: its Load empties the record, as at start-up

@@ -58,7 +58,7 @@ private slots:
         DataFolder = m_home->dataFolder();
         ConfigFolder = DataFolder + "config/";
         QDir().mkpath(ConfigFolder);
-        Device.HardwareVersion = Device.FirmwareVersion = "0.00";
+        Records().Device.HardwareVersion = Records().Device.FirmwareVersion = "0.00";
         m_main = std::make_unique<MainWindow>();
         // The window enables these with an open link.
         m_main->Link.cmdLoad.SetEnabled(true);
@@ -74,7 +74,7 @@ private slots:
             r.Clear();
             r.Complete = true;
         }
-        Device.DeviceSerial = "SB0001";
+        Records().Device.DeviceSerial = "SB0001";
     }
     void cleanup() {
         m_main.reset();
@@ -84,12 +84,12 @@ private slots:
     // Two-input box: two dialogs in a row, channel A's file with "S0"
     // services only, channel B's even after A was cancelled; TimerCam back on.
     void saveTwoInputs() {
-        Device.TwinInput = true;
-        Device.InputKind = {"DVB-DTT", "DVB-SAT"};
-        Device.OutputKind = {"DVB-C", "DVB-C"};
-        Device.FirmwareVersion = "7.15";
-        Device.Nit[1].NetworkName = "Net B";
-        Device.Nit[1].Reported = true; // the box answered GETNIT
+        Records().Device.TwinInput = true;
+        Records().Device.InputKind = {"DVB-DTT", "DVB-SAT"};
+        Records().Device.OutputKind = {"DVB-C", "DVB-C"};
+        Records().Device.FirmwareVersion = "7.15";
+        Records().Device.Nit[1].NetworkName = "Net B";
+        Records().Device.Nit[1].Reported = true; // the box answered GETNIT
         addNode(0, "S0301", "A - [301] One - on Channel [4]");
         addNode(0, "S1302", "B - [302] Two - Decrypt");
         m_main->TimerCam.start();
@@ -107,22 +107,22 @@ private slots:
 
     // The report of a two-input remultiplexer box, written whole with CR LF.
     void reportTwoInputs() {
-        Device.TwinInput = true;
-        Device.DeviceMode = "REMULTIPLEXER";
-        Device.HardwareVersion = "1.00";
-        Device.FirmwareVersion = "7.20";
-        Device.DeviceSerial = "12345";
-        Device.CamKind = "CAMTWIN";
-        Device.ParentalControl = true;
-        Device.InputKind = {"DVB-DTT", "DVB-ASI"};
-        Device.OutputKind = {"DVB-C", "DVB-C"};
-        Device.Inputs[0].Dtt.Frequency = 474.0f;
-        Device.Inputs[0].Dtt.ChannelName = "C21";
-        Device.Outputs[0].DvbC.Frequency = 306.0f;
-        Device.Outputs[0].DvbC.RollOff = 1;
-        Device.Outputs[0].DvbC.SymbolRate = 6900;
-        Device.Outputs[1].DvbC.SymbolRate = 6900;
-        Device.NitGenerator[0].NetworkName = "Net A";
+        Records().Device.TwinInput = true;
+        Records().Device.DeviceMode = "REMULTIPLEXER";
+        Records().Device.HardwareVersion = "1.00";
+        Records().Device.FirmwareVersion = "7.20";
+        Records().Device.DeviceSerial = "12345";
+        Records().Device.CamKind = "CAMTWIN";
+        Records().Device.ParentalControl = true;
+        Records().Device.InputKind = {"DVB-DTT", "DVB-ASI"};
+        Records().Device.OutputKind = {"DVB-C", "DVB-C"};
+        Records().Device.Inputs[0].Dtt.Frequency = 474.0f;
+        Records().Device.Inputs[0].Dtt.ChannelName = "C21";
+        Records().Device.Outputs[0].DvbC.Frequency = 306.0f;
+        Records().Device.Outputs[0].DvbC.RollOff = 1;
+        Records().Device.Outputs[0].DvbC.SymbolRate = 6900;
+        Records().Device.Outputs[1].DvbC.SymbolRate = 6900;
+        Records().Device.NitGenerator[0].NetworkName = "Net A";
         m_main->Link.Label("lblModulator3_A").SetCaption("0.15");
         m_main->Link.Label("lblModulator3_B").SetCaption("-"); // not shown yet
         addNode(0, "S0301", "[301] One - on Channel [4] - Decrypt - Parental [14]");
@@ -169,7 +169,7 @@ private slots:
         s.Rating = 11;
         s.Name = " Alpha TV";
         LoadedConfig.Services = {s};
-        Device.ParentalControl = true;
+        Records().Device.ParentalControl = true;
         view->Tuner = "DVB-DTT";
         view->ModulatorType = "DVB-T";
         view->Activate();
@@ -196,15 +196,15 @@ private slots:
     // Save refuses what is not the box's whole configuration, with a status
     // bar text and without asking for a file.
     void saveRefusesIncompleteData() {
-        Device.InputKind = {"DVB-SAT", "NONE"};
-        Device.OutputKind = {"DVB-T", "DVB-T"};
+        Records().Device.InputKind = {"DVB-SAT", "NONE"};
+        Records().Device.OutputKind = {"DVB-T", "DVB-T"};
         addNode(0, "S0301", "[301] One");
         m_main->Link.RoutedOutput[0].Complete = false;
         m_rec->fileAnswers << DataFolder + "save/x.s2t";
         m_main->cmdSave->trigger();
         QCOMPARE(m_main->Link.StatusBar.Text("Msg"), Txt(375) + ".");
         QCOMPARE(m_rec->fileAnswers.size(), 1);
-        Device.DeviceSerial.clear();
+        Records().Device.DeviceSerial.clear();
         m_main->cmdSave->trigger();
         QCOMPARE(m_main->Link.StatusBar.Text("Msg"), Txt(374) + ".");
         QVERIFY(!QFileInfo::exists(DataFolder + "save/x.s2t"));
@@ -213,8 +213,8 @@ private slots:
     // A name handed back without the extension: the file really written is
     // asked about before it is replaced (No by default).
     void existingFileIsAskedAbout() {
-        Device.InputKind = {"DVB-SAT", "NONE"};
-        Device.OutputKind = {"DVB-T", "DVB-T"};
+        Records().Device.InputKind = {"DVB-SAT", "NONE"};
+        Records().Device.OutputKind = {"DVB-T", "DVB-T"};
         QDir().mkpath(DataFolder + "save");
         const QString name = DataFolder + "save/mine";
         test::writeFile(name + ".s2t", "keep");

@@ -70,13 +70,13 @@ void TestCamCommands::lines() {
     QFETCH(QString, line);
     EngineRig rig;
     rig.box(inputB, cam);
-    Device.FirmwareVersion = firmware;
-    Device.Cams[0] = {};
-    Device.Cams[0].TimeoutTimer = 1500;
-    Device.Cams[0].PollingTimer = 50;
-    Device.Cams[0].PmtToCaPmtDelay = 20;
-    Device.Cams[0].CaPmtToCaPmtDelay = 30;
-    CamModule &b = Device.Cams[1];
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.Cams[0] = {};
+    Records().Device.Cams[0].TimeoutTimer = 1500;
+    Records().Device.Cams[0].PollingTimer = 50;
+    Records().Device.Cams[0].PmtToCaPmtDelay = 20;
+    Records().Device.Cams[0].CaPmtToCaPmtDelay = 30;
+    CamModule &b = Records().Device.Cams[1];
     b.Mode = 2;
     b.Monitor = 1;
     b.TimeoutTimer = 2000;
@@ -85,11 +85,11 @@ void TestCamCommands::lines() {
     b.CaPmtToCaPmtDelay = 1000;
     RaiseSetCamWorkingMode(0);
     RaiseSetCamWorkingMode(1);
-    RequestSetCamWorkingMode = {};
+    Engine().RequestSetCamWorkingMode = {};
     // A settings reply before the send leaves the confirmed settings to send.
-    Device.Cams[0].TimeoutTimer = b.TimeoutTimer = 9;
+    Records().Device.Cams[0].TimeoutTimer = b.TimeoutTimer = 9;
     QCOMPARE(sendRequest(rig, slot, channel), line);
-    QCOMPARE(int(ChannelIndex), channel);
+    QCOMPARE(int(Engine().ChannelIndex), channel);
 }
 
 void TestCamCommands::slotBOnOneSlotBox() {
@@ -130,7 +130,7 @@ void TestCamCommands::parseModuleInfo() {
     QFETCH(int, moduleState);
     QFETCH(QString, name);
     EngineRig rig;
-    CamModule &m = Device.Cams[1];
+    CamModule &m = Records().Device.Cams[1];
     m.ModuleState = 7;
     m.ModuleName = QStringLiteral("old");
     m.ResetCounter = 9;
@@ -146,7 +146,7 @@ void TestCamCommands::parseModuleInfo() {
         QCOMPARE(m.InfoField5, 4);
         QCOMPARE(m.Application, 5);
         QCOMPARE(m.Manufacturer, 6);
-        QCOMPARE(Device.Cams[0].ModuleName, QString()); // the other slot is untouched
+        QCOMPARE(Records().Device.Cams[0].ModuleName, QString()); // the other slot is untouched
     }
     QCOMPARE(int(ParseCamModuleInfo(QStringLiteral("OK 2, 1, 1, 1, 1, 1, 1, 1, M\r\n"), 2)), 1);
 }
@@ -176,9 +176,9 @@ void TestCamCommands::parseModuleSupport() {
     QFETCH(int, result);
     QFETCH(QList<qint32>, ids);
     EngineRig rig;
-    Device.Cams[0].CaSystemIds = {0x100};
+    Records().Device.Cams[0].CaSystemIds = {0x100};
     QCOMPARE(int(ParseCamModuleSupport(reply, 0)), result);
-    QCOMPARE(Device.Cams[0].CaSystemIds, ids);
+    QCOMPARE(Records().Device.Cams[0].CaSystemIds, ids);
 }
 
 void TestCamCommands::moduleSupportInEngine_data() {
@@ -197,17 +197,17 @@ void TestCamCommands::moduleSupportInEngine() {
     QFETCH(bool, failurePath);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"), QStringLiteral("CAMTWIN"));
-    Device.InputKind[1] = QStringLiteral("NONE"); // refresh-all of B must come from the CAM failure alone
+    Records().Device.InputKind[1] = QStringLiteral("NONE"); // refresh-all of B must come from the CAM failure alone
     // The flag starts opposite to the outcome, or as it must stay.
-    Device.Cams[1].ModuleSupported = failurePath ? supported : !supported;
+    Records().Device.Cams[1].ModuleSupported = failurePath ? supported : !supported;
     QCOMPARE(sendRequest(rig, slots::CamModuleSupport, 1), QStringLiteral("CAMMODULESUPPORT 1"));
     answer(rig, reply);
-    QCOMPARE(Device.Cams[1].ModuleSupported, supported);
-    QCOMPARE(Comm.CommandState, 0);
-    QCOMPARE(RequestVersion, failurePath);
-    QCOMPARE(RequestRefreshAll[1], failurePath);
-    QVERIFY(!RequestRefreshAll[0]);
-    QCOMPARE(Comm.StatusIcon, failurePath ? 1 : 5);
+    QCOMPARE(Records().Device.Cams[1].ModuleSupported, supported);
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Engine().RequestVersion, failurePath);
+    QCOMPARE(Engine().RequestRefreshAll[1], failurePath);
+    QVERIFY(!Engine().RequestRefreshAll[0]);
+    QCOMPARE(Records().Comm.StatusIcon, failurePath ? 1 : 5);
     const QStringList msgs = rig.host.StatusBar.MsgHistory();
     if (failurePath)
         QCOMPARE(msgs, QStringList{Txt(settingstext::CaidSupportFailed) + QStringLiteral(" !!!")});
@@ -218,22 +218,22 @@ void TestCamCommands::moduleSupportInEngine() {
 void TestCamCommands::incompleteSupportListTimesOut() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"), QStringLiteral("CAM"));
-    Device.Cams[0].CaSystemIds = {0x0100};
+    Records().Device.Cams[0].CaSystemIds = {0x0100};
     QCOMPARE(sendRequest(rig, slots::CamModuleSupport), QStringLiteral("CAMMODULESUPPORT"));
     answer(rig, "OK 4\r\n0B00\r\n0500\r\n0600\r\n");
-    QCOMPARE(Comm.CommandState, int(state::CamModuleSupport)); // still waiting for the fourth line
+    QCOMPARE(Records().Comm.CommandState, int(state::CamModuleSupport)); // still waiting for the fourth line
     timeOut(rig);
-    QCOMPARE(Comm.CommandState, 0);
-    QCOMPARE(Device.Cams[0].CaSystemIds, QList<qint32>{0x0100});
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Device.Cams[0].CaSystemIds, QList<qint32>{0x0100});
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(settingstext::CaidSupportFailed) + " !!!");
-    QVERIFY(RequestVersion);
-    QVERIFY(RequestRefreshAll[0]);
+    QVERIFY(Engine().RequestVersion);
+    QVERIFY(Engine().RequestRefreshAll[0]);
 }
 
 void TestCamCommands::parseWorkingMode() {
     EngineRig rig;
     QCOMPARE(int(ParseCamWorkingMode(QStringLiteral("OK 2, 1, 3000, 200, 500, 600\r\n"), 1)), 0);
-    const CamModule &m = Device.Cams[1];
+    const CamModule &m = Records().Device.Cams[1];
     QCOMPARE(int(m.Mode), 2);
     QCOMPARE(int(m.Monitor), 1);
     QCOMPARE(m.TimeoutTimer, 3000);
@@ -253,7 +253,7 @@ void TestCamCommands::parseWorkingMode() {
     QCOMPARE(sendRequest(rig, slots::GetCamWorkingMode), QStringLiteral("GETCAMWORKINGMODE"));
     answer(rig, "OK 1, 0\r\n");
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(settingstext::CamModeFailed) + " !!!");
-    QVERIFY(RequestVersion);
+    QVERIFY(Engine().RequestVersion);
 }
 
 void TestCamCommands::setWorkingModeVerdict_data() {
@@ -279,12 +279,12 @@ void TestCamCommands::setWorkingModeVerdict() {
         timeOut(rig);
     else
         answer(rig, reply);
-    QCOMPARE(Comm.CommandState, 0);
-    QCOMPARE(ResultApplyStep, applyStep);
-    QCOMPARE(RequestGetCamWorkingMode[1], accepted);
-    QCOMPARE(RequestVersion, !accepted);
-    QCOMPARE(RequestRefreshAll[1], !accepted);
-    QCOMPARE(Comm.StatusIcon, accepted ? 5 : 1);
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Engine().ResultApplyStep, applyStep);
+    QCOMPARE(Engine().RequestGetCamWorkingMode[1], accepted);
+    QCOMPARE(Engine().RequestVersion, !accepted);
+    QCOMPARE(Engine().RequestRefreshAll[1], !accepted);
+    QCOMPARE(Records().Comm.StatusIcon, accepted ? 5 : 1);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
              accepted ? Txt(settingstext::CamModeWritten) + "." : Txt(settingstext::CamModeFailed) + " !!!");
 }

@@ -42,14 +42,14 @@ private slots:
 namespace {
 
 void fillNitToSend() {
-    for (NitSettings &n : Device.Nit) {
+    for (NitSettings &n : Records().Device.Nit) {
         n.NewNetworkIdReplace = 1;
         n.NewNetworkId = 8572;
         n.NewTransportIdReplace = 0;
         n.NewTransportId = 1;
         n.NewNetworkName = QStringLiteral("Hall");
     }
-    for (NitGeneratorSettings &g : Device.NitGenerator) {
+    for (NitGeneratorSettings &g : Records().Device.NitGenerator) {
         g.NewOriginalNetworkId = 100;
         g.NewTransportStreamId = 200;
         g.NewNetworkId = 300;
@@ -64,14 +64,14 @@ const QByteArray kStatusReply = "OK 1000, 2000, 3000, 1, 40, 50, 2, 60, 7, 0, 80
 // What the window raises after each VERSION (its reads of the tuner, the
 // channel, the lists and the password state), dropped by tests about modes.
 void clearWindowReads() {
-    RequestGetTuner = RequestGetListTuner = RequestGetListChannel = {};
-    RequestGetChannel = RequestGetRestorePassword = false;
+    Engine().RequestGetTuner = Engine().RequestGetListTuner = Engine().RequestGetListChannel = {};
+    Engine().RequestGetChannel = Engine().RequestGetRestorePassword = false;
 }
 
 // The VERSION reply of the one-input box the rig describes, with the serial
 // it knows ("xxxxx": none): the same box again.
 QByteArray sameBoxVersion() {
-    const QByteArray serial = Device.DeviceSerial.isEmpty() ? QByteArray("xxxxx") : Device.DeviceSerial.toLatin1();
+    const QByteArray serial = Records().Device.DeviceSerial.isEmpty() ? QByteArray("xxxxx") : Records().Device.DeviceSerial.toLatin1();
     return "OK HALVORN, 6.0, 7.0, " + serial + ", SAT, NONE, DVB-T, FREE, REMULTIPLEXER\r\n";
 }
 
@@ -115,10 +115,10 @@ void TestNitMode::setNitLines() {
     QFETCH(QString, line);
     EngineRig rig;
     rig.box(inputB);
-    Device.FirmwareVersion = firmware;
+    Records().Device.FirmwareVersion = firmware;
     fillNitToSend();
-    Device.Nit[size_t(channel)].NewNetworkName = name;
-    Device.NitGenerator[size_t(channel)].NewNetworkName = name;
+    Records().Device.Nit[size_t(channel)].NewNetworkName = name;
+    Records().Device.NitGenerator[size_t(channel)].NewNetworkName = name;
     QCOMPARE(sendRequest(rig, slots::SetNit, channel), line);
 }
 
@@ -180,11 +180,11 @@ void TestNitMode::parseNit() {
     QFETCH(int, inputNetworkId);
     QFETCH(int, inputTransportId);
     EngineRig rig;
-    Device.FirmwareVersion = firmware;
-    Device.Nit[1].NetworkName = Device.NitGenerator[1].NetworkName = QStringLiteral("old");
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.Nit[1].NetworkName = Records().Device.NitGenerator[1].NetworkName = QStringLiteral("old");
     QCOMPARE(int(ParseNit(reply, 1)), result);
     if (VersionAtLeast(firmware, 7.2f)) {
-        const NitGeneratorSettings &g = Device.NitGenerator[1];
+        const NitGeneratorSettings &g = Records().Device.NitGenerator[1];
         QCOMPARE(g.NetworkName, name);
         QCOMPARE(g.InputNetworkId, inputNetworkId);
         QCOMPARE(g.InputTransportId, inputTransportId);
@@ -194,9 +194,9 @@ void TestNitMode::parseNit() {
             QCOMPARE(g.NetworkId, 300);
             QCOMPARE(g.PrivateData, 4);
         }
-        QCOMPARE(Device.Nit[1].NetworkName, QStringLiteral("old"));
+        QCOMPARE(Records().Device.Nit[1].NetworkName, QStringLiteral("old"));
     } else {
-        const NitSettings &n = Device.Nit[1];
+        const NitSettings &n = Records().Device.Nit[1];
         QCOMPARE(n.NetworkName, name);
         QCOMPARE(n.InputNetworkId, inputNetworkId);
         QCOMPARE(n.InputTransportId, inputTransportId);
@@ -206,9 +206,9 @@ void TestNitMode::parseNit() {
             QCOMPARE(int(n.TransportIdReplace), 0);
             QCOMPARE(n.TransportId, 1);
         }
-        QCOMPARE(Device.NitGenerator[1].NetworkName, QStringLiteral("old"));
+        QCOMPARE(Records().Device.NitGenerator[1].NetworkName, QStringLiteral("old"));
     }
-    QCOMPARE(Device.Nit[0].NetworkName, QString());
+    QCOMPARE(Records().Device.Nit[0].NetworkName, QString());
 }
 
 void TestNitMode::getNitInEngine_data() {
@@ -229,25 +229,25 @@ void TestNitMode::getNitInEngine() {
     QFETCH(bool, outputChanged);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
-    Device.FirmwareVersion = firmware;
+    Records().Device.FirmwareVersion = firmware;
     QCOMPARE(sendRequest(rig, slots::GetNit, 1), QStringLiteral("GETNIT 1"));
     answer(rig, reply);
-    QCOMPARE(IdsChanged[1], ok);
-    QCOMPARE(OutputChanged[1], outputChanged);
-    QVERIFY(!IdsChanged[0]);
-    QCOMPARE(RequestVersion, !ok);
-    QCOMPARE(RequestRefreshAll[1], !ok);
-    QVERIFY(!RequestRefreshAll[0]);
-    QCOMPARE(Comm.StatusIcon, ok ? 5 : 1);
+    QCOMPARE(Engine().IdsChanged[1], ok);
+    QCOMPARE(Engine().OutputChanged[1], outputChanged);
+    QVERIFY(!Engine().IdsChanged[0]);
+    QCOMPARE(Engine().RequestVersion, !ok);
+    QCOMPARE(Engine().RequestRefreshAll[1], !ok);
+    QVERIFY(!Engine().RequestRefreshAll[0]);
+    QCOMPARE(Records().Comm.StatusIcon, ok ? 5 : 1);
     QCOMPARE(rig.host.StatusBar.MsgHistory(),
              ok ? QStringList() : QStringList{Txt(settingstext::NitFailed) + QStringLiteral(" !!!")});
 
     // Channel B of a box without input B is dropped unsent.
     rig.box(QStringLiteral("NONE"));
-    Comm.StatusIcon = 5;
-    StatusPollingHeld = false;
+    Records().Comm.StatusIcon = 5;
+    Engine().StatusPollingHeld = false;
     QCOMPARE(sendRequest(rig, slots::GetNit, 1), QString());
-    QVERIFY(!RequestGetNit[1]);
+    QVERIFY(!Engine().RequestGetNit[1]);
 }
 
 void TestNitMode::setNitVerdict_data() {
@@ -267,17 +267,17 @@ void TestNitMode::setNitVerdict() {
     QFETCH(int, applyStep);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
-    Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
     fillNitToSend();
     QCOMPARE(sendRequest(rig, slots::SetNit, 1), QStringLiteral("SETNIT 1, 100, 200, 300, 4, Hall"));
     if (reply.isEmpty())
         timeOut(rig);
     else
         answer(rig, reply);
-    QCOMPARE(ResultApplyStep, applyStep);
-    QCOMPARE(RequestGetNit[1], accepted);
-    QCOMPARE(RequestVersion, !accepted);
-    QCOMPARE(RequestRefreshAll[1], !accepted);
+    QCOMPARE(Engine().ResultApplyStep, applyStep);
+    QCOMPARE(Engine().RequestGetNit[1], accepted);
+    QCOMPARE(Engine().RequestVersion, !accepted);
+    QCOMPARE(Engine().RequestRefreshAll[1], !accepted);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
              accepted ? Txt(settingstext::NitWritten) + "." : Txt(settingstext::NitFailed) + " !!!");
 }
@@ -301,15 +301,15 @@ void TestNitMode::refusedNetworkName() {
     QFETCH(QString, name);
     EngineRig rig;
     rig.box();
-    Device.FirmwareVersion = firmware;
+    Records().Device.FirmwareVersion = firmware;
     fillNitToSend();
-    Device.Nit[0].NewNetworkName = Device.NitGenerator[0].NewNetworkName = name;
+    Records().Device.Nit[0].NewNetworkName = Records().Device.NitGenerator[0].NewNetworkName = name;
     QCOMPARE(sendRequest(rig, slots::SetNit), QString());
     QVERIFY(rig.serial->written.isEmpty());
-    QVERIFY(!RequestSetNit[0]);
-    QCOMPARE(Comm.CommandState, 0);
-    QCOMPARE(ResultApplyStep, 2);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QVERIFY(!Engine().RequestSetNit[0]);
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Engine().ResultApplyStep, 2);
+    QCOMPARE(Records().Comm.StatusIcon, 5);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));
     QVERIFY(msg.startsWith(Txt(settingstext::InsertionError)));
     QVERIFY(msg.endsWith(QStringLiteral(" !!!")));
@@ -346,12 +346,12 @@ void TestNitMode::modeFieldsByFirmware() {
     QFETCH(QList<int>, modes);
     EngineRig rig;
     rig.box(QStringLiteral("SAT")); // two inputs: no matrix correction here
-    Device.FirmwareVersion = firmware;
-    Device.ModeMatrix = Device.ModeModulator = Device.ModeTable = Device.ModeParental = 9;
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable = Records().Device.ModeParental = 9;
     QCOMPARE(int(ParseChipMode(reply)), result);
-    QCOMPARE((QList<int>{Device.ModeMatrix, Device.ModeModulator, Device.ModeTable, Device.ModeParental}),
+    QCOMPARE((QList<int>{Records().Device.ModeMatrix, Records().Device.ModeModulator, Records().Device.ModeTable, Records().Device.ModeParental}),
              modes);
-    QVERIFY(!RequestSetMode);
+    QVERIFY(!Engine().RequestSetMode);
 }
 
 void TestNitMode::setModeLines_data() {
@@ -372,17 +372,17 @@ void TestNitMode::setModeLines() {
     QFETCH(QString, line);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
-    Device.FirmwareVersion = firmware;
-    Device.ModeMatrix = 1;
-    Device.ModeModulator = 2;
-    Device.ModeTable = 1;
-    Device.ModeParental = 0;
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.ModeMatrix = 1;
+    Records().Device.ModeModulator = 2;
+    Records().Device.ModeTable = 1;
+    Records().Device.ModeParental = 0;
     RaiseSetMode();
     // A GETMODE reply before the send leaves the confirmed modes to send.
-    Device.ModeMatrix = Device.ModeModulator = Device.ModeTable = Device.ModeParental = 0;
-    ChannelIndex = 1; // SETMODE never carries a channel
+    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable = Records().Device.ModeParental = 0;
+    Engine().ChannelIndex = 1; // SETMODE never carries a channel
     QCOMPARE(sendRequest(rig, slots::SetMode), line);
-    QCOMPARE(int(ChannelIndex), 1);
+    QCOMPARE(int(Engine().ChannelIndex), 1);
     answer(rig, "OK\r\n");
     QCOMPARE(sendRequest(rig, slots::GetMode), QStringLiteral("GETMODE microchip"));
 }
@@ -406,11 +406,11 @@ void TestNitMode::setModeVerdict() {
         timeOut(rig);
     else
         answer(rig, reply);
-    QCOMPARE(RequestGetMode, accepted);
+    QCOMPARE(Engine().RequestGetMode, accepted);
     // A written mode is followed by VERSION (it carries the table and
     // parental state); a failed one by the usual follow-ups.
-    QVERIFY(RequestVersion);
-    QCOMPARE(Comm.StatusIcon, accepted ? 5 : 1);
+    QVERIFY(Engine().RequestVersion);
+    QCOMPARE(Records().Comm.StatusIcon, accepted ? 5 : 1);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 
@@ -435,17 +435,17 @@ void TestNitMode::matrixCorrectionIsBounded() {
             return kStatusReply;
         return "ERROR 1\r\n";
     };
-    RequestGetMode = true;
+    Engine().RequestGetMode = true;
     run(rig, 2000);
     QCOMPARE(setModes, kMaxMatrixCorrections);
     QCOMPARE(getModes, kMaxMatrixCorrections + 1);
-    QCOMPARE(int(Device.ModeMatrix), 0);
-    QVERIFY(!RequestSetMode);
+    QCOMPARE(int(Records().Device.ModeMatrix), 0);
+    QVERIFY(!Engine().RequestSetMode);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 
     // Another box starts afresh.
-    Device.DeviceSerial = QStringLiteral("OTHER");
-    RequestGetMode = true;
+    Records().Device.DeviceSerial = QStringLiteral("OTHER");
+    Engine().RequestGetMode = true;
     run(rig, 2000);
     QCOMPARE(setModes, 2 * kMaxMatrixCorrections);
 }
@@ -473,7 +473,7 @@ void TestNitMode::matrixCorrectionAccepted() {
     // corrected again, since the count starts anew once the box complied.
     for (int round = 1; round <= kMaxMatrixCorrections + 1; ++round) {
         matrix = 1;
-        RequestGetMode = true;
+        Engine().RequestGetMode = true;
         run(rig, 600);
         QCOMPARE(setModes, round);
         QCOMPARE(matrix, 0);

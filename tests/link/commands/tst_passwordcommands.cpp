@@ -71,16 +71,16 @@ void TestPasswordCommands::lines() {
     QFETCH(QByteArray, line);
     EngineRig rig;
     rig.box(QStringLiteral("SAT")); // two inputs: still no channel index
-    Device.Access.NewAccessPassword = Device.Access.SignInPassword = Device.Access.RestoreUnlockCode =
+    Records().Device.Access.NewAccessPassword = Records().Device.Access.SignInPassword = Records().Device.Access.RestoreUnlockCode =
         password;
-    Device.FreeChannels = {8, 4};
+    Records().Device.FreeChannels = {8, 4};
     QVERIFY(!sendRequest(rig, slot).isEmpty());
     QCOMPARE(rig.serial->written, line);
     // A secret goes out once: the records keep none of them after the send.
     if (slot == slots::SetPassword)
-        QVERIFY(Device.Access.NewAccessPassword.isEmpty());
+        QVERIFY(Records().Device.Access.NewAccessPassword.isEmpty());
     if (slot == slots::VerifyPassword)
-        QVERIFY(Device.Access.SignInPassword.isEmpty());
+        QVERIFY(Records().Device.Access.SignInPassword.isEmpty());
 }
 
 void TestPasswordCommands::signInVerdict_data() {
@@ -106,8 +106,8 @@ void TestPasswordCommands::signInVerdict() {
     EngineRig rig;
     rig.box();
     const bool verify = slot == slots::VerifyPassword;
-    quint8 &variable = verify ? ResultVerifyPassword : ResultSetRestorePassword;
-    QString &secret = verify ? Device.Access.SignInPassword : Device.Access.RestoreUnlockCode;
+    quint8 &variable = verify ? Engine().ResultVerifyPassword : Engine().ResultSetRestorePassword;
+    QString &secret = verify ? Records().Device.Access.SignInPassword : Records().Device.Access.RestoreUnlockCode;
     const QString typed = verify ? kMadeUpPassword : kMadeUpCode;
     secret = typed;
     variable = 7;
@@ -119,10 +119,10 @@ void TestPasswordCommands::signInVerdict() {
     else
         answer(rig, reply);
     QCOMPARE(int(variable), result);
-    QCOMPARE(RequestVersion, result == 1);
-    QCOMPARE(RequestGetRestorePassword, result == 1);
-    QCOMPARE(Comm.StatusIcon, 5);
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Engine().RequestVersion, result == 1);
+    QCOMPARE(Engine().RequestGetRestorePassword, result == 1);
+    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.CommandState, 0);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 
@@ -137,16 +137,16 @@ void TestPasswordCommands::setPasswordAnyReply() {
     QFETCH(QByteArray, reply);
     EngineRig rig;
     rig.box();
-    Device.Access.NewAccessPassword = kMadeUpPassword;
+    Records().Device.Access.NewAccessPassword = kMadeUpPassword;
     QCOMPARE(sendRequest(rig, slots::SetPassword), QStringLiteral("SETPASSWORD ") + kMadeUpPassword);
     if (reply.isEmpty())
         timeOut(rig);
     else
         answer(rig, reply);
     // Whatever the box said, who it is and its access state are read back.
-    QVERIFY(RequestVersion);
-    QVERIFY(RequestGetRestorePassword);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QVERIFY(Engine().RequestVersion);
+    QVERIFY(Engine().RequestGetRestorePassword);
+    QCOMPARE(Records().Comm.StatusIcon, 5);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 
@@ -176,16 +176,16 @@ void TestPasswordCommands::refusedTypedText() {
     QFETCH(int, caption);
     EngineRig rig;
     rig.box();
-    Device.Access.NewAccessPassword = Device.Access.SignInPassword = Device.Access.RestoreUnlockCode = typed;
-    ResultVerifyPassword = ResultSetRestorePassword = 0;
+    Records().Device.Access.NewAccessPassword = Records().Device.Access.SignInPassword = Records().Device.Access.RestoreUnlockCode = typed;
+    Engine().ResultVerifyPassword = Engine().ResultSetRestorePassword = 0;
     QCOMPARE(sendRequest(rig, slot), QString());
     QVERIFY(rig.serial->written.isEmpty());
     QVERIFY(!SlotRaised(slot));
-    QCOMPARE(Comm.CommandState, 0);
-    QCOMPARE(int(ResultVerifyPassword), slot == slots::VerifyPassword ? 2 : 0);
-    QCOMPARE(int(ResultSetRestorePassword), slot == slots::SetRestorePassword ? 2 : 0);
-    QVERIFY(!RequestVersion);
-    QVERIFY(!RequestGetRestorePassword);
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(int(Engine().ResultVerifyPassword), slot == slots::VerifyPassword ? 2 : 0);
+    QCOMPARE(int(Engine().ResultSetRestorePassword), slot == slots::SetRestorePassword ? 2 : 0);
+    QVERIFY(!Engine().RequestVersion);
+    QVERIFY(!Engine().RequestGetRestorePassword);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));
     QVERIFY(msg.startsWith(Txt(settingstext::InsertionError)));
     QVERIFY(msg.contains(Txt(caption)));
@@ -214,48 +214,48 @@ void TestPasswordCommands::parseRestorePassword() {
     QFETCH(bool, flags);
     EngineRig rig;
     rig.box();
-    Device.Access.FreeAccess = 9;
-    Device.Access.SeedCode = QStringLiteral("old");
+    Records().Device.Access.FreeAccess = 9;
+    Records().Device.Access.SeedCode = QStringLiteral("old");
     QCOMPARE(sendRequest(rig, slots::GetRestorePassword), QStringLiteral("GETRESTOREPASSWORD"));
-    RequestCursor = 17;
+    Engine().RequestCursor = 17;
     if (reply.isEmpty())
         timeOut(rig);
     else
         answer(rig, reply);
-    QCOMPARE(int(Device.Access.FreeAccess), freeAccess);
-    QCOMPARE(Device.Access.SeedCode, seed);
-    QCOMPARE(PasswordChanged, flags);
-    QCOMPARE(RestoreInfoReady, flags);
-    QCOMPARE(Comm.StatusIcon, 5);
-    QVERIFY(!RequestVersion); // no re-identification either way
+    QCOMPARE(int(Records().Device.Access.FreeAccess), freeAccess);
+    QCOMPARE(Records().Device.Access.SeedCode, seed);
+    QCOMPARE(Engine().PasswordChanged, flags);
+    QCOMPARE(Engine().RestoreInfoReady, flags);
+    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QVERIFY(!Engine().RequestVersion); // no re-identification either way
     if (!flags)
-        QCOMPARE(int(RequestCursor), 0);
+        QCOMPARE(int(Engine().RequestCursor), 0);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 
 void TestPasswordCommands::freeChannelPause() {
     EngineRig rig;
     rig.box();
-    Device.FreeChannels = {8, 4};
+    Records().Device.FreeChannels = {8, 4};
     QCOMPARE(sendRequest(rig, slots::SetFreeChannel), QStringLiteral("SETFREECHANNEL 8, 4"));
     // Ticks and a raised request during the hold send nothing.
     qsizetype writtenDuringHold = -1;
     QTimer::singleShot(300, [&] {
-        RequestVersion = true;
-        RequestCursor = 1;
+        Engine().RequestVersion = true;
+        Engine().RequestCursor = 1;
         const qsizetype before = rig.serial->written.size();
         rig.tick(5);
         writtenDuringHold = rig.serial->written.size() - before;
-        QVERIFY(!RequestGetFreeChannel);
+        QVERIFY(!Engine().RequestGetFreeChannel);
     });
     QElapsedTimer clock;
     clock.start();
     answer(rig, "OK\r\n");
     QVERIFY2(clock.elapsed() >= kFreeChannelPauseMs - 50, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(writtenDuringHold, qsizetype(0));
-    QVERIFY(RequestGetFreeChannel);
-    QCOMPARE(Comm.StatusIcon, 5);
-    QCOMPARE(Comm.CommandState, 0);
+    QVERIFY(Engine().RequestGetFreeChannel);
+    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.CommandState, 0);
     // Afterwards the engine serves again.
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
 }
@@ -269,9 +269,9 @@ void TestPasswordCommands::freeChannelRefused() {
         clock.start();
         answer(rig, reply);
         QVERIFY(clock.elapsed() < kFreeChannelPauseMs / 2);
-        QVERIFY(!RequestGetFreeChannel);
-        QVERIFY(RequestVersion);
-        QCOMPARE(Comm.StatusIcon, 1);
+        QVERIFY(!Engine().RequestGetFreeChannel);
+        QVERIFY(Engine().RequestVersion);
+        QCOMPARE(Records().Comm.StatusIcon, 1);
         QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
     }
 }
@@ -292,17 +292,17 @@ void TestPasswordCommands::getFreeChannel() {
     QFETCH(QList<int>, counts);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
-    Device.FreeChannels = {1, 2};
-    ChannelIndex = 1; // the channel of the last command that named one
+    Records().Device.FreeChannels = {1, 2};
+    Engine().ChannelIndex = 1; // the channel of the last command that named one
     QCOMPARE(sendRequest(rig, slots::GetFreeChannel), QStringLiteral("GETFREECHANNEL"));
     answer(rig, reply);
-    QCOMPARE((QList<int>{Device.FreeChannels[0], Device.FreeChannels[1]}), counts);
-    QCOMPARE(RequestGetTuner[1], ok);
-    QCOMPARE(RequestGetListTuner[1], ok);
-    QCOMPARE(RequestGetListChannel[1], ok);
-    QVERIFY(!RequestGetTuner[0]);
-    QCOMPARE(RequestVersion, !ok);
-    QCOMPARE(Comm.StatusIcon, ok ? 5 : 1);
+    QCOMPARE((QList<int>{Records().Device.FreeChannels[0], Records().Device.FreeChannels[1]}), counts);
+    QCOMPARE(Engine().RequestGetTuner[1], ok);
+    QCOMPARE(Engine().RequestGetListTuner[1], ok);
+    QCOMPARE(Engine().RequestGetListChannel[1], ok);
+    QVERIFY(!Engine().RequestGetTuner[0]);
+    QCOMPARE(Engine().RequestVersion, !ok);
+    QCOMPARE(Records().Comm.StatusIcon, ok ? 5 : 1);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 

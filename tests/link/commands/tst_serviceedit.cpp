@@ -68,18 +68,18 @@ void TestServiceEdit::addLine() {
     QFETCH(QString, args);
     for (const bool twin : {false, true}) {
         ResetLinkGlobals();
-        Device.CamKind = cam;
-        Device.HotelMode = hotel;
-        Device.ParentalControl = parental;
-        Device.TwinInput = twin;
+        Records().Device.CamKind = cam;
+        Records().Device.HotelMode = hotel;
+        Records().Device.ParentalControl = parental;
+        Records().Device.TwinInput = twin;
         const int i = twin ? 1 : 0;
-        ChannelIndex = qint16(i);
-        ServiceIdToAdd[size_t(i)] = QStringLiteral("1234");
-        ServiceChannel[size_t(i)] = 12;
-        ServicePosition[size_t(i)] = 3;
-        ServiceDecrypt[size_t(i)] = 1;
-        ServiceParental[size_t(i)] = 11;
-        AddPending[size_t(i)] = pending;
+        Engine().ChannelIndex = qint16(i);
+        Records().ServiceIdToAdd[size_t(i)] = QStringLiteral("1234");
+        Records().ServiceChannel[size_t(i)] = 12;
+        Records().ServicePosition[size_t(i)] = 3;
+        Records().ServiceDecrypt[size_t(i)] = 1;
+        Records().ServiceParental[size_t(i)] = 11;
+        Records().AddPending[size_t(i)] = pending;
         const QString expected = QStringLiteral("SERVICEADD ") + (twin ? QStringLiteral("1, ") : QString()) +
                                  args + QStringLiteral("\r\n");
         QCOMPARE(BuildServiceAddLine(), expected);
@@ -89,31 +89,31 @@ void TestServiceEdit::addLine() {
 void TestServiceEdit::addArgumentsConsumed() {
     EngineRig rig;
     rig.box(QStringLiteral("DTT"), QStringLiteral("CAMTWIN"));
-    Device.ParentalControl = true;
-    ServiceIdToAdd[0] = QStringLiteral("1234");
-    ServiceChannel[0] = 5;
-    ServiceDecrypt[0] = 1;
-    ServiceParental[0] = 11;
-    AddPending[0] = true;
-    RequestServiceAdd[0] = true;
-    RequestCursor = 8;
+    Records().Device.ParentalControl = true;
+    Records().ServiceIdToAdd[0] = QStringLiteral("1234");
+    Records().ServiceChannel[0] = 5;
+    Records().ServiceDecrypt[0] = 1;
+    Records().ServiceParental[0] = 11;
+    Records().AddPending[0] = true;
+    Engine().RequestServiceAdd[0] = true;
+    Engine().RequestCursor = 8;
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("SERVICEADD 0, 1234, 5, 1, 11"));
     // Consumed as soon as the line went out, whether or not an answer comes.
-    QCOMPARE(ServiceIdToAdd[0], QString());
-    QCOMPARE(ServiceChannel[0], qint16(0));
-    QCOMPARE(ServiceDecrypt[0], quint8(0));
-    QCOMPARE(ServiceParental[0], qint16(0));
-    QVERIFY(!AddPending[0]);
+    QCOMPARE(Records().ServiceIdToAdd[0], QString());
+    QCOMPARE(Records().ServiceChannel[0], qint16(0));
+    QCOMPARE(Records().ServiceDecrypt[0], quint8(0));
+    QCOMPARE(Records().ServiceParental[0], qint16(0));
+    QVERIFY(!Records().AddPending[0]);
     // A channel B request on a box without input B is dropped, its
     // arguments kept.
     rig.serial->feed("OK\r\n");
     rig.tick();
     rig.box(QStringLiteral("NONE"));
-    ServiceIdToAdd[1] = QStringLiteral("77");
-    RequestServiceAdd[1] = true;
-    RequestCursor = 8;
+    Records().ServiceIdToAdd[1] = QStringLiteral("77");
+    Engine().RequestServiceAdd[1] = true;
+    Engine().RequestCursor = 8;
     QCOMPARE(rig.tickUntilSent(3), QString());
-    QCOMPARE(ServiceIdToAdd[1], QStringLiteral("77"));
+    QCOMPARE(Records().ServiceIdToAdd[1], QStringLiteral("77"));
 }
 
 void TestServiceEdit::addAnswers_data() {
@@ -142,30 +142,30 @@ void TestServiceEdit::addAnswers() {
     QFETCH(int, icon);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
-    ServiceIdToAdd[1] = QStringLiteral("1234");
-    AddPending[1] = true;
-    ServiceChannel[1] = 12;
-    ResultServiceAdd = 0;
-    RequestServiceAdd[1] = true;
+    Records().ServiceIdToAdd[1] = QStringLiteral("1234");
+    Records().AddPending[1] = true;
+    Records().ServiceChannel[1] = 12;
+    Engine().ResultServiceAdd = 0;
+    Engine().RequestServiceAdd[1] = true;
     QCOMPARE(serve(rig, 8, reply), QStringLiteral("SERVICEADD 1, 1234, 12"));
     QCOMPARE(lastMsg(rig), Txt(text) + QLatin1Char('.'));
-    QCOMPARE(ResultServiceAdd, result);
-    QCOMPARE(Comm.StatusIcon, icon);
-    QCOMPARE(RequestGetListTuner, ChannelFlags({false, true}));
-    QCOMPARE(RequestGetListChannel, ChannelFlags({false, true}));
+    QCOMPARE(Engine().ResultServiceAdd, result);
+    QCOMPARE(Records().Comm.StatusIcon, icon);
+    QCOMPARE(Engine().RequestGetListTuner, ChannelFlags({false, true}));
+    QCOMPARE(Engine().RequestGetListChannel, ChannelFlags({false, true}));
 }
 
 void TestServiceEdit::removeLine() {
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
-    Device.Selection[1].OutputNode.Key = QStringLiteral("S1305");
-    RequestServiceRemove[1] = true;
+    Records().Device.Selection[1].OutputNode.Key = QStringLiteral("S1305");
+    Engine().RequestServiceRemove[1] = true;
     QCOMPARE(serve(rig, 9, "OK\r\n"), QStringLiteral("SERVICEREMOVE 1, 305"));
     QCOMPARE(lastMsg(rig), Txt(servicetext::ServiceRemoved) + QLatin1Char('.'));
-    QVERIFY(RequestGetListTuner[1] && RequestGetListChannel[1]);
+    QVERIFY(Engine().RequestGetListTuner[1] && Engine().RequestGetListChannel[1]);
     rig.box(QStringLiteral("NONE"));
-    Device.Selection[0].OutputNode.Key = QStringLiteral("S0305");
-    RequestServiceRemove[0] = true;
+    Records().Device.Selection[0].OutputNode.Key = QStringLiteral("S0305");
+    Engine().RequestServiceRemove[0] = true;
     QCOMPARE(serve(rig, 9, "OK\r\n"), QStringLiteral("SERVICEREMOVE 305"));
 }
 
@@ -173,12 +173,12 @@ void TestServiceEdit::removeWithoutId() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
     for (const QString &key : {QString(), QStringLiteral("S0"), QStringLiteral("S0 ")}) {
-        Device.Selection[0].OutputNode.Key = key;
-        RequestServiceRemove[0] = true;
-        RequestCursor = 9;
+        Records().Device.Selection[0].OutputNode.Key = key;
+        Engine().RequestServiceRemove[0] = true;
+        Engine().RequestCursor = 9;
         rig.tick(3);
         QVERIFY2(rig.serial->written.isEmpty(), qPrintable(key));
-        QCOMPARE(Comm.CommandState, 0);
+        QCOMPARE(Records().Comm.CommandState, 0);
         QCOMPARE(lastMsg(rig), Txt(servicetext::RemoveImpossible) + QLatin1Char('.'));
     }
 }
@@ -204,12 +204,12 @@ void TestServiceEdit::removeAnswers() {
     QFETCH(int, icon);
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
-    Device.Selection[0].OutputNode.Key = QStringLiteral("S01201");
-    RequestServiceRemove[0] = true;
+    Records().Device.Selection[0].OutputNode.Key = QStringLiteral("S01201");
+    Engine().RequestServiceRemove[0] = true;
     QCOMPARE(serve(rig, 9, reply), QStringLiteral("SERVICEREMOVE 1201"));
     QCOMPARE(lastMsg(rig), Txt(text) + QLatin1Char('.'));
-    QCOMPARE(Comm.StatusIcon, icon);
-    QVERIFY(RequestGetListTuner[0] && RequestGetListChannel[0]);
+    QCOMPARE(Records().Comm.StatusIcon, icon);
+    QVERIFY(Engine().RequestGetListTuner[0] && Engine().RequestGetListChannel[0]);
 }
 
 void TestServiceEdit::resetAnswers_data() {
@@ -231,51 +231,51 @@ void TestServiceEdit::resetAnswers() {
     QFETCH(int, icon);
     EngineRig rig;
     rig.box(QStringLiteral("ASI"));
-    ResultApplyStep = 0;
-    RequestServiceReset[1] = true;
+    Engine().ResultApplyStep = 0;
+    Engine().RequestServiceReset[1] = true;
     QCOMPARE(serve(rig, 10, reply), QStringLiteral("SERVICERESET 1"));
     QCOMPARE(lastMsg(rig), Txt(text) + QLatin1Char('.'));
-    QCOMPARE(ResultApplyStep, applyStep);
-    QCOMPARE(Comm.StatusIcon, icon);
-    QVERIFY(RequestGetListTuner[1] && RequestGetListChannel[1]);
+    QCOMPARE(Engine().ResultApplyStep, applyStep);
+    QCOMPARE(Records().Comm.StatusIcon, icon);
+    QVERIFY(Engine().RequestGetListTuner[1] && Engine().RequestGetListChannel[1]);
 }
 
 void TestServiceEdit::lcnTable() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
-    LcnTable = {};
-    LcnTable[0] = 7;
-    LcnTable[3] = 12;
+    Records().LcnTable = {};
+    Records().LcnTable[0] = 7;
+    Records().LcnTable[3] = 12;
     // Channel B is served on a one-input box too, without an index.
-    RequestServiceAddLcnTable[1] = true;
-    ResultApplyStep = 0;
+    Engine().RequestServiceAddLcnTable[1] = true;
+    Engine().ResultApplyStep = 0;
     QCOMPARE(serve(rig, 38, "OK\r\n"),
              QStringLiteral("SERVICEADDLCNTABLE 7, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
                             "0, 0"));
-    QCOMPARE(ResultApplyStep, 1);
-    QCOMPARE(Comm.StatusIcon, 5);
-    QVERIFY(RequestGetListChannel[1]);
-    QCOMPARE(LcnTable[0], qint16(7)); // kept after sending
+    QCOMPARE(Engine().ResultApplyStep, 1);
+    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QVERIFY(Engine().RequestGetListChannel[1]);
+    QCOMPARE(Records().LcnTable[0], qint16(7)); // kept after sending
     // A time-out is a failure: the box is identified again.
     rig.box(QStringLiteral("SAT"));
-    RequestServiceAddLcnTable[0] = true;
-    RequestGetListChannel = {};
+    Engine().RequestServiceAddLcnTable[0] = true;
+    Engine().RequestGetListChannel = {};
     QCOMPARE(serve(rig, 38, kTimeOut).left(22), QStringLiteral("SERVICEADDLCNTABLE 0, "));
-    QCOMPARE(ResultApplyStep, 2);
-    QCOMPARE(Comm.StatusIcon, 1);
-    QVERIFY(RequestVersion);
-    QCOMPARE(RequestCursor, qint16(0));
-    QVERIFY(!RequestGetListChannel[0]);
+    QCOMPARE(Engine().ResultApplyStep, 2);
+    QCOMPARE(Records().Comm.StatusIcon, 1);
+    QVERIFY(Engine().RequestVersion);
+    QCOMPARE(Engine().RequestCursor, qint16(0));
+    QVERIFY(!Engine().RequestGetListChannel[0]);
     // A refusal that happens to hold "OK" is no success.
-    RequestVersion = false;
-    RequestServiceResetLcn[1] = true;
+    Engine().RequestVersion = false;
+    Engine().RequestServiceResetLcn[1] = true;
     QCOMPARE(serve(rig, 39, "ERROR 99 NOT OK\r\n"), QStringLiteral("SERVICERESETLCN 1"));
-    QVERIFY(RequestVersion);
-    QCOMPARE(ResultApplyStep, 2); // the reset does not write it
-    RequestServiceResetLcn[0] = true;
+    QVERIFY(Engine().RequestVersion);
+    QCOMPARE(Engine().ResultApplyStep, 2); // the reset does not write it
+    Engine().RequestServiceResetLcn[0] = true;
     serve(rig, 39, "OK\r\n");
-    QVERIFY(RequestGetListChannel[0]);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QVERIFY(Engine().RequestGetListChannel[0]);
+    QCOMPARE(Records().Comm.StatusIcon, 5);
 }
 
 void TestServiceEdit::audioList_data() {
@@ -304,10 +304,10 @@ void TestServiceEdit::audioList() {
         for (int k = 0; k < 17; ++k)
             reply += QStringLiteral("%1, %2, 1\r\n").arg(k).arg(500 + k);
     }
-    for (CamAudioEntry &e : Device.Cams[1].AudioDecrypt)
+    for (CamAudioEntry &e : Records().Device.Cams[1].AudioDecrypt)
         e = {QStringLiteral("old"), 9};
     QCOMPARE(int(ParseAudioList(reply, 1)), result);
-    const auto &entries = Device.Cams[1].AudioDecrypt;
+    const auto &entries = Records().Device.Cams[1].AudioDecrypt;
     int filled = 0;
     for (const CamAudioEntry &e : entries)
         filled += e.ServiceId.isEmpty() ? 0 : 1;
@@ -324,69 +324,69 @@ void TestServiceEdit::audioAdd() {
     EngineRig rig;
     // One input, CAMTWIN: channel B's audio commands go without an index.
     rig.box(QStringLiteral("NONE"), QStringLiteral("CAMTWIN"));
-    CamAudioService = QStringLiteral("305");
-    CamAudioMask = 3;
-    ResultServiceAddAudio = 0;
-    RequestServiceAddAudio[1] = true;
+    Records().CamAudioService = QStringLiteral("305");
+    Records().CamAudioMask = 3;
+    Engine().ResultServiceAddAudio = 0;
+    Engine().RequestServiceAddAudio[1] = true;
     QCOMPARE(serve(rig, 21, "OK\r\n"), QStringLiteral("SERVICEADDAUDIO 305, 3"));
-    QCOMPARE(ResultServiceAddAudio, 1);
-    QCOMPARE(CamAudioService, QString());
-    QCOMPARE(CamAudioMask, qint16(0));
-    QCOMPARE(RequestGetListChannelAudio, ChannelFlags({false, true}));
+    QCOMPARE(Engine().ResultServiceAddAudio, 1);
+    QCOMPARE(Records().CamAudioService, QString());
+    QCOMPARE(Records().CamAudioMask, qint16(0));
+    QCOMPARE(Engine().RequestGetListChannelAudio, ChannelFlags({false, true}));
     QCOMPARE(serve(rig, 20, "OK 1\r\n0, 305, 3\r\n"), QStringLiteral("GETLISTCHANNELAUDIO"));
-    QCOMPARE(Device.Cams[1].AudioDecrypt[0].ServiceId, QStringLiteral("305"));
-    QCOMPARE(Comm.StatusIcon, 5);
-    RequestGetListChannelAudio[1] = true;
+    QCOMPARE(Records().Device.Cams[1].AudioDecrypt[0].ServiceId, QStringLiteral("305"));
+    QCOMPARE(Records().Comm.StatusIcon, 5);
+    Engine().RequestGetListChannelAudio[1] = true;
     serve(rig, 20, "ERROR 12\r\n");
-    QCOMPARE(Comm.StatusIcon, 1);
-    QCOMPARE(Device.Cams[1].AudioDecrypt[0].ServiceId, QString());
+    QCOMPARE(Records().Comm.StatusIcon, 1);
+    QCOMPARE(Records().Device.Cams[1].AudioDecrypt[0].ServiceId, QString());
     // A refusal and a time-out empty the pair and fail.
     for (const QByteArray &reply : {QByteArray("ERROR 63\r\n"), kTimeOut}) {
-        CamAudioService = QStringLiteral("305");
-        CamAudioMask = 3;
-        ResultServiceAddAudio = 0;
-        RequestGetListChannelAudio = {};
-        RequestServiceAddAudio[0] = true;
+        Records().CamAudioService = QStringLiteral("305");
+        Records().CamAudioMask = 3;
+        Engine().ResultServiceAddAudio = 0;
+        Engine().RequestGetListChannelAudio = {};
+        Engine().RequestServiceAddAudio[0] = true;
         serve(rig, 21, reply);
-        QCOMPARE(ResultServiceAddAudio, 2);
-        QCOMPARE(CamAudioService, QString());
-        QCOMPARE(Comm.StatusIcon, 1);
-        QCOMPARE(RequestGetListChannelAudio, ChannelFlags({false, false}));
+        QCOMPARE(Engine().ResultServiceAddAudio, 2);
+        QCOMPARE(Records().CamAudioService, QString());
+        QCOMPARE(Records().Comm.StatusIcon, 1);
+        QCOMPARE(Engine().RequestGetListChannelAudio, ChannelFlags({false, false}));
     }
     // A "CAM" box serves no channel B audio request.
-    Device.CamKind = QStringLiteral("CAM");
-    RequestServiceAddAudio[1] = true;
-    RequestCursor = 21;
+    Records().Device.CamKind = QStringLiteral("CAM");
+    Engine().RequestServiceAddAudio[1] = true;
+    Engine().RequestCursor = 21;
     QCOMPARE(rig.tickUntilSent(3), QString());
 }
 
 void TestServiceEdit::audioBusyIsBounded() {
     EngineRig rig;
     rig.box(QStringLiteral("SAT"), QStringLiteral("CAM"));
-    CamAudioService = QStringLiteral("305");
-    CamAudioMask = 3;
-    RequestServiceAddAudio[0] = true;
+    Records().CamAudioService = QStringLiteral("305");
+    Records().CamAudioMask = 3;
+    Engine().RequestServiceAddAudio[0] = true;
     QStringList lines;
-    for (int k = 0; k < 10 && RequestServiceAddAudio[0]; ++k) {
+    for (int k = 0; k < 10 && Engine().RequestServiceAddAudio[0]; ++k) {
         lines << serve(rig, 21, "ERROR 64\r\n");
-        QCOMPARE(ResultServiceAddAudio, 2);
+        QCOMPARE(Engine().ResultServiceAddAudio, 2);
     }
     // The first ask and five more, each with the same service and mask.
     QCOMPARE(lines, QStringList(6, QStringLiteral("SERVICEADDAUDIO 0, 305, 3")));
-    QVERIFY(!RequestServiceAddAudio[0]);
-    QCOMPARE(CamAudioService, QString());
+    QVERIFY(!Engine().RequestServiceAddAudio[0]);
+    QCOMPARE(Records().CamAudioService, QString());
     // The count starts again for the next add.
-    CamAudioService = QStringLiteral("412");
-    RequestServiceAddAudio[0] = true;
+    Records().CamAudioService = QStringLiteral("412");
+    Engine().RequestServiceAddAudio[0] = true;
     serve(rig, 21, "ERROR 64\r\n");
-    QVERIFY(RequestServiceAddAudio[0]);
+    QVERIFY(Engine().RequestServiceAddAudio[0]);
     serve(rig, 21, "OK\r\n");
-    QCOMPARE(ResultServiceAddAudio, 1);
-    CamAudioService = QStringLiteral("413");
-    RequestServiceAddAudio[0] = true;
+    QCOMPARE(Engine().ResultServiceAddAudio, 1);
+    Records().CamAudioService = QStringLiteral("413");
+    Engine().RequestServiceAddAudio[0] = true;
     for (int k = 0; k < 5; ++k) {
         serve(rig, 21, "ERROR 64\r\n");
-        QVERIFY(RequestServiceAddAudio[0]);
+        QVERIFY(Engine().RequestServiceAddAudio[0]);
     }
 }
 

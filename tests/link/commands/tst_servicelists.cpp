@@ -94,10 +94,10 @@ void TestServiceLists::listLines() {
     QFETCH(QString, line);
     EngineRig rig;
     rig.box(inputB);
-    Device.DeviceMode = mode;
+    Records().Device.DeviceMode = mode;
     *SlotFlag(slot, channel) = true;
     QCOMPARE(serve(rig, slot, "OK 0\r\n"), line);
-    QCOMPARE(int(ChannelIndex), mode == QLatin1String("REMULTIPLEXER") || slot == 7 ? channel : 0);
+    QCOMPARE(int(Engine().ChannelIndex), mode == QLatin1String("REMULTIPLEXER") || slot == 7 ? channel : 0);
 }
 
 void TestServiceLists::inputRootTexts_data() {
@@ -136,11 +136,11 @@ void TestServiceLists::inputRootTexts() {
     QFETCH(int, picture);
     EngineRig rig;
     DecimalSeparator = QStringLiteral(",");
-    Device.InputKind[0] = kind;
-    Device.FirmwareVersion = firmware;
-    Device.Inputs[0].Sat.SatelliteName = name;
-    Device.Inputs[0].Dtt.ChannelName = name;
-    Device.Inputs[0].Dtt.Frequency = 474.1667f;
+    Records().Device.InputKind[0] = kind;
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.Inputs[0].Sat.SatelliteName = name;
+    Records().Device.Inputs[0].Dtt.ChannelName = name;
+    Records().Device.Inputs[0].Dtt.Frequency = 474.1667f;
     QString reply = QStringLiteral("OK 0\r\n");
     QCOMPARE(ParseTunerServiceList(reply, 0), qint16(0));
     const ServiceTree &tree = rig.host.TreeViewInput[0];
@@ -153,41 +153,41 @@ void TestServiceLists::inputRootTexts() {
 void TestServiceLists::inputListInPlace() {
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
-    Device.Inputs[1].Sat.SatelliteName = QStringLiteral("Heron");
+    Records().Device.Inputs[1].Sat.SatelliteName = QStringLiteral("Heron");
     ServiceTree &tree = rig.host.TreeViewInput[1];
     rig.host.cmdAddService[1].SetEnabled(true);
-    Device.Selection[1].InputNode.Key = QStringLiteral("S11201");
-    RequestGetListTuner[1] = true;
+    Records().Device.Selection[1].InputNode.Key = QStringLiteral("S11201");
+    Engine().RequestGetListTuner[1] = true;
     QCOMPARE(serve(rig, 7, kSatList), QStringLiteral("GETLISTTUNER 1"));
     QCOMPARE(keysOf(tree), QStringList({"Root", "S11201", "S11202", "S11203", "S11204", "S11205"}));
     QCOMPARE(textsOf(tree)[1], QStringLiteral("[1201] Alpha One"));
     QCOMPARE(tree.Item(1).Text, QStringLiteral("DVB-S/S2 - [Heron]"));
     QCOMPARE(picturesOf(tree), QList<int>({8, 12, 13, 15, 16, 14}));
-    QCOMPARE(ResultServiceList, 1);
+    QCOMPARE(Engine().ResultServiceList, 1);
     QCOMPARE(lastMsg(rig), Txt(servicetext::TunerServiceOk) + QLatin1Char('.'));
     QVERIFY(tree.Item(1).Selected);
     QCOMPARE(tree.Item(3).BackColor, qint64(0xFFFFFF));
     QCOMPARE(tree.Item(3).ForeColor, qint64(0));
     QVERIFY(!rig.host.cmdAddService[1].Enabled());
-    QCOMPARE(Device.Selection[1].InputNode.Key, QString());
-    QCOMPARE(Device.Selection[1].InputNode.Image, QStringLiteral("0"));
+    QCOMPARE(Records().Device.Selection[1].InputNode.Key, QString());
+    QCOMPARE(Records().Device.Selection[1].InputNode.Image, QStringLiteral("0"));
     // The same list again adds nothing; a renamed service keeps its text, a
     // new one is added behind the others.
-    RequestGetListTuner[1] = true;
+    Engine().RequestGetListTuner[1] = true;
     serve(rig, 7, "OK 2\r\n1201, t, Renamed\r\n1300, T, Late\r\n");
     QCOMPARE(keysOf(tree), QStringList({"Root", "S11201", "S11202", "S11203", "S11204", "S11205", "S11300"}));
     QCOMPARE(tree.Item(2).Text, QStringLiteral("[1201] Alpha One"));
     QCOMPARE(tree.Item(2).Image, 15);
     // A stale tree starts again from the root.
-    InputTreeStale[1] = true;
-    RequestGetListTuner[1] = true;
+    Engine().InputTreeStale[1] = true;
+    Engine().RequestGetListTuner[1] = true;
     serve(rig, 7, "OK 1\r\n1300, T, Late\r\n");
     QCOMPARE(keysOf(tree), QStringList({"Root", "S11300"}));
-    QVERIFY(!InputTreeStale[1]);
+    QVERIFY(!Engine().InputTreeStale[1]);
     // Only the first line says whether the list failed: names are data.
-    RequestGetListTuner[1] = true;
+    Engine().RequestGetListTuner[1] = true;
     serve(rig, 7, "OK 2\r\n1400, T, ERROR TV\r\n1401, R, TIMEOUT FM\r\n");
-    QCOMPARE(ResultServiceList, 1);
+    QCOMPARE(Engine().ResultServiceList, 1);
     QCOMPARE(keysOf(tree), QStringList({"Root", "S11300", "S11400", "S11401"}));
     QCOMPARE(tree.Item(3).Text, QStringLiteral("[1400] ERROR TV"));
 }
@@ -195,7 +195,7 @@ void TestServiceLists::inputListInPlace() {
 void TestServiceLists::routedMarks() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
-    Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+    Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
     ServiceTree &out = rig.host.TreeViewOutput[0];
     out.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("DVB-T"), 9);
     out.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("s01202"), QStringLiteral("x"), 13);
@@ -207,7 +207,7 @@ void TestServiceLists::routedMarks() {
     // the service 12 is not taken for the routed service 123.
     rig.host.TreeViewInput[0].Clear();
     out.Clear();
-    Device.HotelMode = true;
+    Records().Device.HotelMode = true;
     out.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("DVB-T"), 9);
     out.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0123P4"), QStringLiteral("x"), 12);
     reply = QStringLiteral("OK 2\r\n12, T, Twelve\r\n123, T, One Two Three\r\n");
@@ -246,7 +246,7 @@ void TestServiceLists::filters() {
         expected << QStringLiteral("S0") + id;
     QCOMPARE(keysOf(rig.host.TreeViewInput[0]), expected);
     if (access == 1) {
-        InputTreeStale[0] = true;
+        Engine().InputTreeStale[0] = true;
         reply = QStringLiteral("OK 2\r\n1201, T, One\r\n1201, t, One\r\n");
         QCOMPARE(ParseTunerServiceList(reply, 0), qint16(0));
         QCOMPARE(keysOf(rig.host.TreeViewInput[0]), QStringList{"Root"});
@@ -288,13 +288,13 @@ void TestServiceLists::inputErrors() {
     tree.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 8);
     tree.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01201"), QStringLiteral("s"), 12);
     rig.host.StatusBar.SetText(QStringLiteral("Msg"), QStringLiteral("before"));
-    ResultServiceList = 9;
-    RequestGetListTuner[0] = true;
+    Engine().ResultServiceList = 9;
+    Engine().RequestGetListTuner[0] = true;
     serve(rig, 7, reply);
-    QCOMPARE(Comm.StatusIcon, icon);
+    QCOMPARE(Records().Comm.StatusIcon, icon);
     QCOMPARE(lastMsg(rig), msg);
-    QCOMPARE(ResultServiceList, result);
-    QCOMPARE(int(Device.Inputs[0].Sat.DownloadState), download);
+    QCOMPARE(Engine().ResultServiceList, result);
+    QCOMPARE(int(Records().Device.Inputs[0].Sat.DownloadState), download);
     QCOMPARE(keysOf(tree), keys);
     // Both placeholders standing: a later code leaves the tree as it is.
     if (keys.contains(QStringLiteral("NOTRANSPONDER"))) {
@@ -379,11 +379,11 @@ void TestServiceLists::outputLines() {
     QFETCH(int, picture);
     EngineRig rig;
     rig.box(inputB);
-    Device.DeviceMode = mode;
-    Device.HotelMode = hotel;
-    Device.Outputs[0].DvbT.Frequency = 474.0f;
-    Device.Outputs[1].DvbT.Frequency = 482.0f;
-    Device.Outputs[1].DvbT.ChannelName = QStringLiteral("E22");
+    Records().Device.DeviceMode = mode;
+    Records().Device.HotelMode = hotel;
+    Records().Device.Outputs[0].DvbT.Frequency = 474.0f;
+    Records().Device.Outputs[1].DvbT.Frequency = 482.0f;
+    Records().Device.Outputs[1].DvbT.ChannelName = QStringLiteral("E22");
     // The input service is marked as routed.
     const QString serviceKey = key.section(QLatin1Char('P'), 0, 0);
     ServiceTree &in = rig.host.TreeViewInput[size_t(index)];
@@ -414,16 +414,16 @@ void TestServiceLists::outputLines() {
         QCOMPARE(routed.ByService(r.Input, r.ServiceId), &r);
     }
     // The row of the LCN table, in every table mode.
-    const HotelLcnEntry &row = Device.HotelLcnTable[size_t(list)][0];
+    const HotelLcnEntry &row = Records().Device.HotelLcnTable[size_t(list)][0];
     QCOMPARE(row.Description, free ? Txt(341) : line.section(QLatin1Char(','), 2, 2).trimmed());
 }
 
 void TestServiceLists::outputHotelTable() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
-    Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
-    Device.HotelMode = true;
-    for (HotelLcnEntry &e : Device.HotelLcnTable[0])
+    Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+    Records().Device.HotelMode = true;
+    for (HotelLcnEntry &e : Records().Device.HotelLcnTable[0])
         e = {QStringLiteral("old"), 99};
     QString reply = QStringLiteral("OK 20\r\n");
     for (int p = 0; p < 20; ++p)
@@ -431,7 +431,7 @@ void TestServiceLists::outputHotelTable() {
                          : QStringLiteral("0, x, , %1, 0, %2\r\n").arg(p == 0 ? 7 : 0).arg(p));
     QCOMPARE(ParseChannelServiceList(reply, 0), qint16(0));
     QCOMPARE(rig.host.TreeViewOutput[0].Count(), 21);
-    const auto &t = Device.HotelLcnTable[0];
+    const auto &t = Records().Device.HotelLcnTable[0];
     QCOMPARE(t[0].Description, Txt(341));
     QCOMPARE(int(t[0].Lcn), 7);
     QCOMPARE(t[2].Description, QStringLiteral("Alpha One"));
@@ -482,16 +482,16 @@ void TestServiceLists::outputErrors() {
     QFETCH(bool, removeAll);
     EngineRig rig;
     rig.box(QStringLiteral("NONE"), QStringLiteral("FREE"), QStringLiteral("SAT"), kind);
-    Device.Outputs[0].DvbS = {QStringLiteral("E1"), 1550.0f};
-    Device.Outputs[0].DvbC.Frequency = 346.0f;
+    Records().Device.Outputs[0].DvbS = {QStringLiteral("E1"), 1550.0f};
+    Records().Device.Outputs[0].DvbC.Frequency = 346.0f;
     ServiceTree &out = rig.host.TreeViewOutput[0];
     out.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("old"), 9);
     out.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01"), QStringLiteral("s"), 12);
     rig.host.StatusBar.SetText(QStringLiteral("Msg"), QStringLiteral("before"));
     rig.host.cmdRemoveAllService[0].SetEnabled(!removeAll);
-    RequestGetListChannel[0] = true;
+    Engine().RequestGetListChannel[0] = true;
     serve(rig, 6, reply);
-    QCOMPARE(Comm.StatusIcon, icon);
+    QCOMPARE(Records().Comm.StatusIcon, icon);
     QCOMPARE(lastMsg(rig), msg);
     QCOMPARE(keysOf(out), keys);
     QCOMPARE(out.Item(1).Text, root);
@@ -523,9 +523,9 @@ void TestServiceLists::outputRecords() {
     QFETCH(QList<int>, values);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
-    Device.DeviceMode = mode;
-    Device.HotelMode = hotel;
-    Device.ParentalControl = true;
+    Records().Device.DeviceMode = mode;
+    Records().Device.HotelMode = hotel;
+    Records().Device.ParentalControl = true;
     QCOMPARE(ParseChannelServiceList(QStringLiteral("OK 1\r\n") + line + QStringLiteral("\r\n"), 0),
              qint16(0));
     const RoutedServiceList &routed = rig.host.RoutedOutput[0];
@@ -537,9 +537,9 @@ void TestServiceLists::outputRecords() {
 
 void TestServiceLists::outputMalformed() {
     EngineRig rig;
-    Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+    Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
     rig.host.cmdRemoveService[0].SetEnabled(true);
-    Device.Selection[0].OutputNode.Key = QStringLiteral("S01");
+    Records().Device.Selection[0].OutputNode.Key = QStringLiteral("S01");
     const QString reply =
         QStringLiteral("OK 5\r\n1, T, A, 0\r\n2, T, B, 0\r\n3, T, C, 0\r\n4, T, D, 0\r\n5, T, E\r\n");
     QCOMPARE(ParseChannelServiceList(reply, 0), qint16(1));
@@ -550,43 +550,43 @@ void TestServiceLists::outputMalformed() {
     QVERIFY(rig.host.RoutedOutput[0].IsEmpty());
     QVERIFY(!rig.host.RoutedOutput[0].Complete);
     QVERIFY(!rig.host.cmdRemoveService[0].Enabled());
-    QCOMPARE(Device.Selection[0].OutputNode.Key, QStringLiteral("S01"));
+    QCOMPARE(Records().Device.Selection[0].OutputNode.Key, QStringLiteral("S01"));
     // Outside the remultiplexer the input field is needed.
-    Device.DeviceMode = QStringLiteral("MULTIPLEXER");
+    Records().Device.DeviceMode = QStringLiteral("MULTIPLEXER");
     QCOMPARE(ParseChannelServiceList(QStringLiteral("OK 1\r\n1, T, A, 0, 0, 0\r\n"), 0), qint16(1));
     QCOMPARE(ParseChannelServiceList(QStringLiteral("OK 2\r\n1, T, A, 0, 0, 0, 0, 0\r\n"), 0), qint16(1));
     QCOMPARE(ParseChannelServiceList(QStringLiteral("xxERROR 16"), 0), qint16(2));
     QCOMPARE(ParseChannelServiceList(QStringLiteral("ERROR"), 0), qint16(1));
     // Service lines under an output kind without a root.
-    Device.OutputKind[0] = QStringLiteral("DVB-X");
+    Records().Device.OutputKind[0] = QStringLiteral("DVB-X");
     QCOMPARE(ParseChannelServiceList(QStringLiteral("OK 1\r\n1, T, A, 0, 0, 0, 0, 0\r\n"), 0), qint16(1));
 }
 
 void TestServiceLists::outputFollowUps() {
     EngineRig rig;
     rig.box(QStringLiteral("SAT"), QStringLiteral("CAM"));
-    Device.DeviceMode = QStringLiteral("MULTIPLEXER");
+    Records().Device.DeviceMode = QStringLiteral("MULTIPLEXER");
     // A B request reads list 0, marks input B's tree, and leaves channel A.
     ServiceTree &inB = rig.host.TreeViewInput[1];
     inB.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 8);
     inB.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S12201"), QStringLiteral("s"), 12);
-    RequestGetListChannel[1] = true;
+    Engine().RequestGetListChannel[1] = true;
     QCOMPARE(serve(rig, 6, "OK 1\r\n2201, T, B One, 0, 0, 1, 0, 0\r\n"), QStringLiteral("GETLISTCHANNEL 0"));
     QCOMPARE(inB.Item(2).Image, 9);
-    QCOMPARE(ChannelIndex, qint16(0));
+    QCOMPARE(Engine().ChannelIndex, qint16(0));
     QCOMPARE(keysOf(rig.host.TreeViewOutput[0]), QStringList({"Root", "S12201"}));
-    QVERIFY(!RequestGetListChannelAudio[0] && !RequestGetListChannelAudio[1]); // CAM: only for list A
+    QVERIFY(!Engine().RequestGetListChannelAudio[0] && !Engine().RequestGetListChannelAudio[1]); // CAM: only for list A
     QVERIFY(rig.host.menuLcnTable.Enabled() && rig.host.menuFreeChannel.Enabled());
-    RequestGetListChannel[0] = true;
+    Engine().RequestGetListChannel[0] = true;
     serve(rig, 6, "OK 0\r\n");
-    QVERIFY(RequestGetListChannelAudio[0]);
-    Device.CamKind = QStringLiteral("CAMTWIN");
-    Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
-    RequestGetListChannelAudio = {};
-    RequestGetListChannel[1] = true;
+    QVERIFY(Engine().RequestGetListChannelAudio[0]);
+    Records().Device.CamKind = QStringLiteral("CAMTWIN");
+    Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+    Engine().RequestGetListChannelAudio = {};
+    Engine().RequestGetListChannel[1] = true;
     QCOMPARE(serve(rig, 6, "OK 0\r\n"), QStringLiteral("GETLISTCHANNEL 1"));
-    QCOMPARE(RequestGetListChannelAudio, ChannelFlags({false, true}));
-    QCOMPARE(ChannelIndex, qint16(1));
+    QCOMPARE(Engine().RequestGetListChannelAudio, ChannelFlags({false, true}));
+    QCOMPARE(Engine().ChannelIndex, qint16(1));
     // While the apply dialog shows, reading a list leaves the focus alone.
     QSignalSpy focus(&rig.host.cmdFocus, &HostControl::focusRequested);
     rig.host.ConfigApplyDialog.SetVisible(true);

@@ -14,7 +14,7 @@ class TestServiceNodeText : public QObject {
 private slots:
     void init() {
         LanguageCode = "eng";
-        Device = DeviceState{};
+        Records().Device = DeviceState{};
     }
     void dialogReading_data();
     void dialogReading();
@@ -139,11 +139,11 @@ void TestServiceNodeText::fileReadingEdges() {
 void TestServiceNodeText::fileReadingUsesCurrentLanguageAndCam() {
     LanguageCode = "ita";
     const QString t = "[5] Uno - " + Txt(179) + " [4] - " + Txt(181);
-    Device.CamKind = "CAM";
+    Records().Device.CamKind = "CAM";
     const ServiceNodeFields f = ParseServiceNodeText(t, FileNodeReading());
     QCOMPARE(f.Lcn, 4);
     QVERIFY(f.Decrypt);
-    Device.CamKind = "FREE";
+    Records().Device.CamKind = "FREE";
     QVERIFY(!ParseServiceNodeText(t, FileNodeReading()).Decrypt);
 }
 

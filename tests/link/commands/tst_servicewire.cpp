@@ -23,7 +23,7 @@ constexpr int kBoxCom = 4;
 
 // No command in flight and no request waiting (STATUS aside).
 bool engineQuiet() {
-    if (Comm.CommandState != 0 && Comm.CommandState != state::Status)
+    if (Records().Comm.CommandState != 0 && Records().Comm.CommandState != state::Status)
         return false;
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (slot != kStatusSlot && SlotRaised(slot))
@@ -93,24 +93,24 @@ void TestServiceWire::tunerAndRouting() {
     QCOMPARE(input.Item(2).Key, QStringLiteral("S01201"));
     QCOMPARE(input.Item(2).Text, QStringLiteral("[1201] Alpha One"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("NOSERVICE")), 5000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.Inputs[0].Sat.Frequency, 11766, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.Inputs[0].Sat.Frequency, 11766, 5000);
 
     // A TUNER raised by code: the line, then the read-backs in slot order.
     QVX_TRY_VERIFY_WITH_TIMEOUT(engineQuiet(), 8000);
-    SatInput &sat = Device.Inputs[0].Sat;
+    SatInput &sat = Records().Device.Inputs[0].Sat;
     sat.NewFrequency = 12111;
     sat.NewSymbolRate = 29900;
     sat.NewToneDiseqc = 1;
     sat.NewLnbPower = 2;
     sat.NewOscillator = 1;
     int from = rxCount();
-    RequestTuner[0] = true;
-    RequestCursor = 0;
+    Engine().RequestTuner[0] = true;
+    Engine().RequestCursor = 0;
     QVX_TRY_VERIFY_WITH_TIMEOUT(commandsSince(from).contains(QStringLiteral("GETTUNER")), 5000);
     QStringList seen = commandsSince(from);
     QCOMPARE(seen.mid(0, 4), QStringList({"TUNER 1511000, 29900, 999, 1, 2, 1", "GETLISTCHANNEL",
                                           "GETLISTTUNER", "GETTUNER"}));
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.Inputs[0].Sat.Frequency, 12111, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.Inputs[0].Sat.Frequency, 12111, 5000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(input.Count(), 8, 5000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(host().StatusBar.Text(QStringLiteral("Msg")), Txt(114) + QLatin1Char('.'),
                               5000);
@@ -118,13 +118,13 @@ void TestServiceWire::tunerAndRouting() {
 
     // Routing a service: the add, then both lists of the channel.
     from = rxCount();
-    ServiceIdToAdd[0] = QStringLiteral("1201");
-    ServiceChannel[0] = 5;
-    AddPending[0] = true;
-    ResultServiceAdd = 0;
-    RequestServiceAdd[0] = true;
-    RequestCursor = 0;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 1, 5000);
+    Records().ServiceIdToAdd[0] = QStringLiteral("1201");
+    Records().ServiceChannel[0] = 5;
+    Records().AddPending[0] = true;
+    Engine().ResultServiceAdd = 0;
+    Engine().RequestServiceAdd[0] = true;
+    Engine().RequestCursor = 0;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultServiceAdd, 1, 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("S01201")), 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(commandsSince(from).size() >= 3, 5000);
     seen = commandsSince(from);
@@ -132,24 +132,24 @@ void TestServiceWire::tunerAndRouting() {
     QCOMPARE(output.Item(QStringLiteral("S01201")).Text, QStringLiteral("[1201] Alpha One - on Channel [5]"));
     QVX_TRY_COMPARE_WITH_TIMEOUT(input.Item(QStringLiteral("S01201")).Image, 9, 5000);
     // The same again: the box says it is already there.
-    ServiceIdToAdd[0] = QStringLiteral("1201");
-    ServiceChannel[0] = 5;
-    AddPending[0] = true;
-    ResultServiceAdd = 0;
-    RequestServiceAdd[0] = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 3, 5000);
+    Records().ServiceIdToAdd[0] = QStringLiteral("1201");
+    Records().ServiceChannel[0] = 5;
+    Records().AddPending[0] = true;
+    Engine().ResultServiceAdd = 0;
+    Engine().RequestServiceAdd[0] = true;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultServiceAdd, 3, 5000);
 
     // The free-to-air filter: the next list starts from an empty tree.
     host().cmbServiceCA[0].SetValue(1);
-    InputTreeStale[0] = true;
-    RequestGetListTuner[0] = true;
+    Engine().InputTreeStale[0] = true;
+    Engine().RequestGetListTuner[0] = true;
     QVX_TRY_COMPARE_WITH_TIMEOUT(input.Count(), 5, 5000); // root and 1201, 1202, 1204, 1206
     QVERIFY(!input.Contains(QStringLiteral("S01203")));
 
     // Removal: the selected output service goes, the lists are read again.
     from = rxCount();
-    Device.Selection[0].OutputNode.Key = QStringLiteral("S01201");
-    RequestServiceRemove[0] = true;
+    Records().Device.Selection[0].OutputNode.Key = QStringLiteral("S01201");
+    Engine().RequestServiceRemove[0] = true;
     QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("NOSERVICE")), 5000);
     QCOMPARE(commandsSince(from).value(0), QStringLiteral("SERVICEREMOVE 1201"));
 }
@@ -160,23 +160,23 @@ void TestServiceWire::twoInputHotelBox() {
     // Sixteen positions, all free.
     QVX_TRY_COMPARE_WITH_TIMEOUT(output.Count(), 17, 8000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[1].Count(), 6, 5000);
-    QCOMPARE(Device.HotelLcnTable[0][3].Description, Txt(341));
+    QCOMPARE(Records().Device.HotelLcnTable[0][3].Description, Txt(341));
     // A service of input B at position 3, with an LCN table.
-    LcnTable = {};
-    LcnTable[3] = 42;
-    RequestServiceAddLcnTable[0] = true;
-    ServiceIdToAdd[1] = QStringLiteral("1502");
-    ServicePosition[1] = 3;
-    AddPending[1] = true;
-    ResultServiceAdd = 0;
-    RequestServiceAdd[1] = true;
-    RequestCursor = 0;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 1, 5000);
+    Records().LcnTable = {};
+    Records().LcnTable[3] = 42;
+    Engine().RequestServiceAddLcnTable[0] = true;
+    Records().ServiceIdToAdd[1] = QStringLiteral("1502");
+    Records().ServicePosition[1] = 3;
+    Records().AddPending[1] = true;
+    Engine().ResultServiceAdd = 0;
+    Engine().RequestServiceAdd[1] = true;
+    Engine().RequestCursor = 0;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultServiceAdd, 1, 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("S11502P3")), 5000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(output.Item(QStringLiteral("S11502P3")).Text,
                               QStringLiteral("B - [1502] Terra Due B - on Channel [42]"), 5000);
-    QCOMPARE(Device.HotelLcnTable[0][3].Description, QStringLiteral("Terra Due B"));
-    QCOMPARE(int(Device.HotelLcnTable[0][3].Lcn), 42);
+    QCOMPARE(Records().Device.HotelLcnTable[0][3].Description, QStringLiteral("Terra Due B"));
+    QCOMPARE(int(Records().Device.HotelLcnTable[0][3].Lcn), 42);
     QVX_TRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[1].Item(QStringLiteral("S11502")).Image, 9, 5000);
     QVERIFY(m_box->received().contains(QStringLiteral("SERVICEADD 1, 3, 1502")));
     QVERIFY(m_box->received().contains(
@@ -192,19 +192,19 @@ void TestServiceWire::listCodesAfterTuning() {
         QVERIFY(m_box->control(line));
     }
     // After tuning the box first has no list, then acquires it, then lists it.
-    Device.Inputs[0].Sat.NewFrequency = 11766;
-    Device.Inputs[0].Sat.NewOscillator = 1;
-    RequestTuner[0] = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 4, 5000);
+    Records().Device.Inputs[0].Sat.NewFrequency = 11766;
+    Records().Device.Inputs[0].Sat.NewOscillator = 1;
+    Engine().RequestTuner[0] = true;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultServiceList, 4, 5000);
     QVERIFY(host().TreeViewInput[0].Contains(QStringLiteral("WAITINGSERVICE")));
-    ResultServiceList = 0;
-    RequestGetListTuner[0] = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 5, 5000);
-    QCOMPARE(int(Device.Inputs[0].Sat.DownloadState), 2);
+    Engine().ResultServiceList = 0;
+    Engine().RequestGetListTuner[0] = true;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultServiceList, 5, 5000);
+    QCOMPARE(int(Records().Device.Inputs[0].Sat.DownloadState), 2);
     QVERIFY(m_box->log().contains(QStringLiteral("TX ERROR 41\\r\\n")));
-    ResultServiceList = 0;
-    RequestGetListTuner[0] = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 1, 5000);
+    Engine().ResultServiceList = 0;
+    Engine().RequestGetListTuner[0] = true;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultServiceList, 1, 5000);
     QVERIFY(!host().TreeViewInput[0].Contains(QStringLiteral("WAITINGSERVICE")));
     QCOMPARE(host().TreeViewInput[0].Count(), 8);
 }

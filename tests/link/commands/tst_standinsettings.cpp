@@ -49,7 +49,7 @@ void TestStandinSettings::initTestCase() {
 
 void TestStandinSettings::init() {
     m_link = std::make_unique<SerialLinkHome>(400);
-    Comm.TimerInterval = kTestTickMs;
+    Records().Comm.TimerInterval = kTestTickMs;
     m_link->writeComPorts(kBoxCom);
 }
 
@@ -100,31 +100,31 @@ void TestStandinSettings::commandsByFirmware() {
     m_box = std::make_unique<StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), kBoxCom, args));
     ScanSerialPorts();
-    QCOMPARE(int(Comm.ComPort), kBoxCom);
+    QCOMPARE(int(Records().Comm.ComPort), kBoxCom);
     m_link->runEngine();
     QVERIFY(SelectSerialPort(kBoxCom));
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.FirmwareVersion, firmware, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.FirmwareVersion, firmware, kWait);
     QVX_TRY_VERIFY_WITH_TIMEOUT(received(QStringLiteral("GETMODE microchip")), kWait);
     const int ch = twin ? 1 : 0;
     const bool generator = firmware == QLatin1String("7.2");
 
     // NIT: written in the firmware's layout and read back into its record.
-    NitSettings &nit = Device.Nit[size_t(ch)];
+    NitSettings &nit = Records().Device.Nit[size_t(ch)];
     nit.NewNetworkIdReplace = 1;
     nit.NewNetworkId = 900;
     nit.NewTransportIdReplace = 0;
     nit.NewTransportId = 7;
     nit.NewNetworkName = QStringLiteral("Hall");
-    NitGeneratorSettings &gen = Device.NitGenerator[size_t(ch)];
+    NitGeneratorSettings &gen = Records().Device.NitGenerator[size_t(ch)];
     gen.NewOriginalNetworkId = 100;
     gen.NewTransportStreamId = 200;
     gen.NewNetworkId = 300;
     gen.NewPrivateData = 4;
     gen.NewNetworkName = QStringLiteral("Hall");
-    ResultApplyStep = 0;
-    RequestSetNit[size_t(ch)] = true;
+    Engine().ResultApplyStep = 0;
+    Engine().RequestSetNit[size_t(ch)] = true;
     QVX_TRY_VERIFY_WITH_TIMEOUT(received(setNit), kWait);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultApplyStep, 1, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultApplyStep, 1, kWait);
     if (generator) {
         QVX_TRY_COMPARE_WITH_TIMEOUT(gen.NetworkName, QStringLiteral("Hall"), kWait);
         QCOMPARE(gen.TransportStreamId, 200);
@@ -138,40 +138,40 @@ void TestStandinSettings::commandsByFirmware() {
                                       ? QStringLiteral("Hall")
                                       : QString());
     }
-    QVX_TRY_VERIFY_WITH_TIMEOUT(IdsChanged[size_t(ch)], kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Engine().IdsChanged[size_t(ch)], kWait);
 
     // Modes: the modulator goes to 1 and is read back.
-    Device.ModeMatrix = 0;
-    Device.ModeModulator = 1;
+    Records().Device.ModeMatrix = 0;
+    Records().Device.ModeModulator = 1;
     RaiseSetMode();
     QVX_TRY_VERIFY_WITH_TIMEOUT(received(setMode), kWait);
     const qsizetype setAt = logIndex(QStringLiteral("RX ") + setMode);
     QVX_TRY_VERIFY_WITH_TIMEOUT(logIndex(QStringLiteral("RX GETMODE microchip"), setAt) > setAt, kWait);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(ModesChanged, kWait);
-    QCOMPARE(int(Device.ModeModulator), 1);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Engine().ModesChanged, kWait);
+    QCOMPARE(int(Records().Device.ModeModulator), 1);
 
     // CAM: the module is polled, its ids arrive sorted, the settings go out and come back.
     if (!setCam.isEmpty()) {
-        QVX_TRY_VERIFY_WITH_TIMEOUT(Device.Cams[0].ModuleSupported, kWait);
-        QCOMPARE(Device.Cams[0].CaSystemIds, (QList<qint32>{0x0100, 0x0500, 0x0B00}));
-        QCOMPARE(Device.Cams[0].ModuleName, QStringLiteral("Standin CAM A"));
+        QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Device.Cams[0].ModuleSupported, kWait);
+        QCOMPARE(Records().Device.Cams[0].CaSystemIds, (QList<qint32>{0x0100, 0x0500, 0x0B00}));
+        QCOMPARE(Records().Device.Cams[0].ModuleName, QStringLiteral("Standin CAM A"));
         const int slot = generator ? 1 : 0;
-        CamModule &m = Device.Cams[size_t(slot)];
+        CamModule &m = Records().Device.Cams[size_t(slot)];
         m.Mode = 2;
         m.Monitor = 0;
         m.TimeoutTimer = 3000;
         m.PollingTimer = 200;
         m.PmtToCaPmtDelay = 500;
         m.CaPmtToCaPmtDelay = 600;
-        ResultApplyStep = 0;
+        Engine().ResultApplyStep = 0;
         RaiseSetCamWorkingMode(slot);
         QVX_TRY_VERIFY_WITH_TIMEOUT(received(setCam), kWait);
-        QVX_TRY_COMPARE_WITH_TIMEOUT(ResultApplyStep, 1, kWait);
+        QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultApplyStep, 1, kWait);
         const QString readBack =
             twin ? QStringLiteral("GETCAMWORKINGMODE %1").arg(slot) : QStringLiteral("GETCAMWORKINGMODE");
         QVX_TRY_VERIFY_WITH_TIMEOUT(received(readBack), kWait);
         QVX_TRY_VERIFY_WITH_TIMEOUT(
-            !RequestGetCamWorkingMode[size_t(slot)] && Comm.CommandState != state::GetCamWorkingMode, kWait);
+            !Engine().RequestGetCamWorkingMode[size_t(slot)] && Records().Comm.CommandState != state::GetCamWorkingMode, kWait);
         QCOMPARE(int(m.Mode), 2);
         QCOMPARE(m.CaPmtToCaPmtDelay, 600);
     }
@@ -179,34 +179,34 @@ void TestStandinSettings::commandsByFirmware() {
     // Passwords: a wrong one is refused, the right one accepted, the access
     // state read back; the password never shows in the log.
     QVERIFY(m_box->control("set password " + kMadeUpPassword.toLatin1(), QStringLiteral("set password ***")));
-    Device.Access.SignInPassword = QStringLiteral("wrong-one");
-    ResultVerifyPassword = 0;
-    RequestVerifyPassword = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(int(ResultVerifyPassword), 2, kWait);
-    Device.Access.SignInPassword = kMadeUpPassword;
-    ResultVerifyPassword = 0;
-    RestoreInfoReady = false;
-    RequestVerifyPassword = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(int(ResultVerifyPassword), 1, kWait);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(RestoreInfoReady, kWait);
-    QCOMPARE(int(Device.Access.FreeAccess), 1);
-    QVERIFY(!Device.Access.SeedCode.isEmpty());
+    Records().Device.Access.SignInPassword = QStringLiteral("wrong-one");
+    Engine().ResultVerifyPassword = 0;
+    Engine().RequestVerifyPassword = true;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(int(Engine().ResultVerifyPassword), 2, kWait);
+    Records().Device.Access.SignInPassword = kMadeUpPassword;
+    Engine().ResultVerifyPassword = 0;
+    Engine().RestoreInfoReady = false;
+    Engine().RequestVerifyPassword = true;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(int(Engine().ResultVerifyPassword), 1, kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Engine().RestoreInfoReady, kWait);
+    QCOMPARE(int(Records().Device.Access.FreeAccess), 1);
+    QVERIFY(!Records().Device.Access.SeedCode.isEmpty());
     QVERIFY(received(QStringLiteral("VERIFYPASSWORD ***")));
     // Without an unlock code set, the box refuses any.
-    Device.Access.RestoreUnlockCode = QStringLiteral("0123456789ABCDEF");
-    ResultSetRestorePassword = 0;
-    RequestSetRestorePassword = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(int(ResultSetRestorePassword), 2, kWait);
+    Records().Device.Access.RestoreUnlockCode = QStringLiteral("0123456789ABCDEF");
+    Engine().ResultSetRestorePassword = 0;
+    Engine().RequestSetRestorePassword = true;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(int(Engine().ResultSetRestorePassword), 2, kWait);
 
     // Free channels: read, written, and read back after the hold.
-    RequestGetFreeChannel = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(int(Device.FreeChannels[0]), 16, kWait);
-    Device.FreeChannels = {8, 4};
-    RequestSetFreeChannel = true;
+    Engine().RequestGetFreeChannel = true;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(int(Records().Device.FreeChannels[0]), 16, kWait);
+    Records().Device.FreeChannels = {8, 4};
+    Engine().RequestSetFreeChannel = true;
     QVX_TRY_VERIFY_WITH_TIMEOUT(received(QStringLiteral("SETFREECHANNEL 8, 4")), kWait);
     const qsizetype at = logIndex(QStringLiteral("RX SETFREECHANNEL 8, 4"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(logIndex(QStringLiteral("RX GETFREECHANNEL"), at) > at, kWait);
-    QCOMPARE(int(Device.FreeChannels[1]), 4);
+    QCOMPARE(int(Records().Device.FreeChannels[1]), 4);
 
     for (const QString &line : m_box->log())
         QVERIFY2(!line.contains(QStringLiteral("made-up")) && !line.contains(QStringLiteral("wrong-one")),

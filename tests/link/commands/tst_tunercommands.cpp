@@ -71,16 +71,16 @@ void TestTunerCommands::tunerLine() {
     QFETCH(int, oscillator);
     QFETCH(QString, line);
     ResetLinkGlobals();
-    Device.InputKind[size_t(channel)] = kind;
-    Device.TwinInput = twin;
-    ChannelIndex = qint16(channel);
-    SatInput &s = Device.Inputs[size_t(channel)].Sat;
+    Records().Device.InputKind[size_t(channel)] = kind;
+    Records().Device.TwinInput = twin;
+    Engine().ChannelIndex = qint16(channel);
+    SatInput &s = Records().Device.Inputs[size_t(channel)].Sat;
     s.NewFrequency = frequency;
     s.NewSymbolRate = 27500;
     s.NewToneDiseqc = 1;
     s.NewLnbPower = 1;
     s.NewOscillator = quint8(oscillator);
-    DttInput &d = Device.Inputs[size_t(channel)].Dtt;
+    DttInput &d = Records().Device.Inputs[size_t(channel)].Dtt;
     d.NewFrequency = float(frequency) / 1000.0f;
     d.NewBand = 2;
     const QString built = BuildTunerLine();
@@ -107,19 +107,19 @@ void TestTunerCommands::tunerOutcome() {
     rig.host.cmdNIT.SetEnabled(true);
     ServiceTree &tree = rig.host.TreeViewInput[1];
     tree.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("old"), 9);
-    Device.Inputs[1].Dtt.NewFrequency = 474.0f;
-    RequestTuner[1] = true;
-    ResultApplyStep = 0;
+    Records().Device.Inputs[1].Dtt.NewFrequency = 474.0f;
+    Engine().RequestTuner[1] = true;
+    Engine().ResultApplyStep = 0;
     QCOMPARE(serve(rig, 3, reply), QStringLiteral("TUNER 1, 474000, 0"));
-    QCOMPARE(Comm.StatusIcon, icon);
+    QCOMPARE(Records().Comm.StatusIcon, icon);
     // Success names the result, failure the action.
     QCOMPARE(lastMsg(rig), Txt(ending == "." ? servicetext::TunerWritten : servicetext::SendTuner) + ending);
-    QCOMPARE(ResultApplyStep, applyStep);
+    QCOMPARE(Engine().ResultApplyStep, applyStep);
     // Whatever the answer, the box is read back.
     QCOMPARE(tree.Count(), 0);
-    QVERIFY(RequestGetTuner[1] && RequestGetListTuner[1] && RequestGetListChannel[1] && RequestGetNit[1]);
-    QVERIFY(!RequestGetTuner[0] && !RequestGetNit[0]);
-    QVERIFY(InputChanged[1]);
+    QVERIFY(Engine().RequestGetTuner[1] && Engine().RequestGetListTuner[1] && Engine().RequestGetListChannel[1] && Engine().RequestGetNit[1]);
+    QVERIFY(!Engine().RequestGetTuner[0] && !Engine().RequestGetNit[0]);
+    QVERIFY(Engine().InputChanged[1]);
 }
 
 void TestTunerCommands::getTunerSatellite_data() {
@@ -141,9 +141,9 @@ void TestTunerCommands::getTunerSatellite() {
     QFETCH(int, oscillator);
     ResetLinkGlobals();
     DecimalSeparator = QStringLiteral(".");
-    Device.Inputs[0].Sat.Frequency = 12345;
+    Records().Device.Inputs[0].Sat.Frequency = 12345;
     QCOMPARE(ParseTunerInfo(reply, 0), qint16(0));
-    const SatInput &s = Device.Inputs[0].Sat;
+    const SatInput &s = Records().Device.Inputs[0].Sat;
     QCOMPARE(s.Frequency, frequency);
     QCOMPARE(int(s.Oscillator), oscillator);
     QCOMPARE(s.SymbolRate, 27500);
@@ -154,11 +154,11 @@ void TestTunerCommands::getTunerSatellite() {
 void TestTunerCommands::getTunerTerrestrialAndAsi() {
     ResetLinkGlobals();
     DecimalSeparator = QStringLiteral(",");
-    Device.InputKind = {QStringLiteral("DTT"), QStringLiteral("ASI")};
-    Device.Inputs[0].Dtt.ChannelLines = kDttLines;
+    Records().Device.InputKind = {QStringLiteral("DTT"), QStringLiteral("ASI")};
+    Records().Device.Inputs[0].Dtt.ChannelLines = kDttLines;
     QCOMPARE(ParseTunerInfo(QStringLiteral("OK 474000, 1, 125, 2, 0, 0, 2, 1, 3, 0, 0, 0, 77\r\n"), 0),
              qint16(0));
-    const DttInput &d = Device.Inputs[0].Dtt;
+    const DttInput &d = Records().Device.Inputs[0].Dtt;
     QCOMPARE(d.Frequency, 474.0f);
     QCOMPARE(d.ChannelName, QStringLiteral("E21")); // the first of two matching lines
     QCOMPARE(int(d.Band), 1);
@@ -173,12 +173,12 @@ void TestTunerCommands::getTunerTerrestrialAndAsi() {
              qint16(0));
     QCOMPARE(d.ChannelName, QString());
     QCOMPARE(ParseTunerInfo(QStringLiteral("OK 30000000, 1, 204\r\n"), 1), qint16(0));
-    const AsiInput &a = Device.Inputs[1].Asi;
+    const AsiInput &a = Records().Device.Inputs[1].Asi;
     QCOMPARE(a.Bitrate, 30000000);
     QCOMPARE(int(a.Locked), 1);
     QCOMPARE(int(a.PacketSize), 204);
     // An input kind outside the table stores nothing and succeeds.
-    Device.InputKind[1] = QStringLiteral("NONE");
+    Records().Device.InputKind[1] = QStringLiteral("NONE");
     QCOMPARE(ParseTunerInfo(QStringLiteral("OK 1, 0, 188\r\n"), 1), qint16(0));
     QCOMPARE(a.Bitrate, 30000000);
 }
@@ -217,8 +217,8 @@ void TestTunerCommands::getTunerFailures() {
     QFETCH(QString, reply);
     QFETCH(int, result);
     ResetLinkGlobals();
-    Device.InputKind[0] = kind;
-    InputTuner &in = Device.Inputs[0];
+    Records().Device.InputKind[0] = kind;
+    InputTuner &in = Records().Device.Inputs[0];
     in.Sat.ToneDiseqc = in.Sat.Oscillator = 9;
     in.Dtt.Frequency = 9.0f;
     in.Asi.Bitrate = 9;
@@ -234,21 +234,21 @@ void TestTunerCommands::getTunerEngine() {
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
     rig.host.cmdTuneIn[1].SetEnabled(false);
-    RequestGetTuner[1] = true;
+    Engine().RequestGetTuner[1] = true;
     QCOMPARE(serve(rig, 2, "OK 1166000, 27500, 999, 1, 1, 1\r\n"), QStringLiteral("GETTUNER 1"));
-    QCOMPARE(Device.Inputs[1].Sat.Frequency, 11766);
-    QVERIFY(InputChanged[1]);
+    QCOMPARE(Records().Device.Inputs[1].Sat.Frequency, 11766);
+    QVERIFY(Engine().InputChanged[1]);
     QVERIFY(rig.host.cmdTuneIn[1].Enabled());
     QCOMPARE(lastMsg(rig), Txt(servicetext::TunerInfoOk) + QLatin1Char('.'));
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, 5);
     // A failure asks who the box is and reads that input again.
-    RequestGetTuner[1] = true;
+    Engine().RequestGetTuner[1] = true;
     serve(rig, 2, "OK 1166000\r\n");
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, 1);
     QCOMPARE(lastMsg(rig), Txt(servicetext::TunerInfoTimeout) + QStringLiteral(" !!!"));
-    QVERIFY(RequestVersion && RequestRefreshAll[1] && !RequestRefreshAll[0]);
-    QCOMPARE(RequestCursor, qint16(0));
-    RequestGetTuner[0] = true;
+    QVERIFY(Engine().RequestVersion && Engine().RequestRefreshAll[1] && !Engine().RequestRefreshAll[0]);
+    QCOMPARE(Engine().RequestCursor, qint16(0));
+    Engine().RequestGetTuner[0] = true;
     rig.box(QStringLiteral("NONE"));
     QCOMPARE(serve(rig, 2, "ERROR\r\n"), QStringLiteral("GETTUNER"));
     QCOMPARE(lastMsg(rig), Txt(servicetext::TunerInfoError) + QStringLiteral(" !!!"));
@@ -304,15 +304,15 @@ void TestTunerCommands::getChannel() {
     QFETCH(QString, nameB);
     ResetLinkGlobals();
     DecimalSeparator = QStringLiteral(".");
-    Device.OutputKind[0] = kind;
-    Device.HardwareVersion = hardware;
-    Device.TwinInput = twin;
-    Device.Outputs[0].DvbT.ChannelLines = kDttLines;
-    Device.Outputs[0].DvbC.ChannelLines = kDttLines;
-    Device.Outputs[1].DvbT.ChannelName = QStringLiteral("stale");
+    Records().Device.OutputKind[0] = kind;
+    Records().Device.HardwareVersion = hardware;
+    Records().Device.TwinInput = twin;
+    Records().Device.Outputs[0].DvbT.ChannelLines = kDttLines;
+    Records().Device.Outputs[0].DvbC.ChannelLines = kDttLines;
+    Records().Device.Outputs[1].DvbT.ChannelName = QStringLiteral("stale");
     QCOMPARE(ParseChannelInfo(reply), qint16(0));
-    const OutputChannel &a = Device.Outputs[0];
-    const OutputChannel &b = Device.Outputs[1];
+    const OutputChannel &a = Records().Device.Outputs[0];
+    const OutputChannel &b = Records().Device.Outputs[1];
     if (kind == QLatin1String("DVB-C")) {
         QCOMPARE(a.DvbC.Frequency, frequencyA);
         QCOMPARE(b.DvbC.Frequency, frequencyB);
@@ -346,13 +346,13 @@ void TestTunerCommands::getChannelButtons() {
     rig.box(QStringLiteral("SAT"), QStringLiteral("FREE"), QStringLiteral("SAT"), QStringLiteral("DVB-ETH"));
     rig.host.cmdTuneOut[0].SetEnabled(false);
     rig.host.cmdTuneOut[1].SetEnabled(true);
-    ChannelIndex = 1; // left by a command for input B
-    RequestGetChannel = true;
+    Engine().ChannelIndex = 1; // left by a command for input B
+    Engine().RequestGetChannel = true;
     QCOMPARE(serve(rig, 4, "OK 38000, 10.0.0.10, 239.1.1.1, 00:0A:35:01:02:0F, 1234, 5000, 1\r\n"),
              QStringLiteral("GETCHANNEL"));
     QVERIFY(!rig.host.cmdTuneOut[1].Enabled());
     QVERIFY(!rig.host.cmdTuneOut[0].Enabled());
-    const DvbEthOutput &e = Device.Outputs[0].DvbEth;
+    const DvbEthOutput &e = Records().Device.Outputs[0].DvbEth;
     QCOMPARE(e.Mac, (std::array<qint16, 6>{0, 10, 53, 1, 2, 15}));
     QCOMPARE(e.SourceIp, (std::array<qint16, 4>{10, 0, 0, 10}));
     QCOMPARE(e.DestinationIp, (std::array<qint16, 4>{239, 1, 1, 1}));
@@ -360,11 +360,11 @@ void TestTunerCommands::getChannelButtons() {
     QCOMPARE(e.SourcePort, 1234);
     QCOMPARE(e.DestinationPort, 5000);
     QCOMPARE(int(e.OutputMode), 1);
-    QVERIFY(OutputChanged[0] && OutputChanged[1]);
-    QVERIFY(RequestGetListChannel[0] && RequestGetListChannel[1]);
+    QVERIFY(Engine().OutputChanged[0] && Engine().OutputChanged[1]);
+    QVERIFY(Engine().RequestGetListChannel[0] && Engine().RequestGetListChannel[1]);
     QCOMPARE(lastMsg(rig), Txt(servicetext::ChannelInfoOk) + QLatin1Char('.'));
-    ChannelIndex = 0;
-    RequestGetChannel = true;
+    Engine().ChannelIndex = 0;
+    Engine().RequestGetChannel = true;
     serve(rig, 4, "OK 38000, 10.0.0.10, 239.1.1.1, 00:0A:35:01:02:0F, 1234, 5000, 1\r\n");
     QVERIFY(rig.host.cmdTuneOut[0].Enabled());
     // The same address back to the box.
@@ -375,20 +375,20 @@ void TestTunerCommands::getChannelButtons() {
 void TestTunerCommands::getChannelFailure() {
     EngineRig rig;
     rig.box(QStringLiteral("DTT"), QStringLiteral("FREE"), QStringLiteral("SAT"), QStringLiteral("DVB-ETH"));
-    RequestGetChannel = true;
+    Engine().RequestGetChannel = true;
     serve(rig, 4, "OK 38000, 10.0.0, 239.1.1.1, 00:0A:35:01:02:0F, 1234, 5000, 1\r\n");
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, 1);
     QCOMPARE(lastMsg(rig), Txt(servicetext::ChannelInfoTimeout) + QStringLiteral(" !!!"));
-    QVERIFY(RequestVersion && RequestRefreshAll[0] && RequestRefreshAll[1]);
-    RequestGetChannel = true;
+    QVERIFY(Engine().RequestVersion && Engine().RequestRefreshAll[0] && Engine().RequestRefreshAll[1]);
+    Engine().RequestGetChannel = true;
     serve(rig, 4, "ERROR 1\r\n");
     QCOMPARE(lastMsg(rig), Txt(servicetext::ChannelInfoError) + QStringLiteral(" !!!"));
     // A MAC part that is no hexadecimal pair is malformed too, and the
     // failed reply stores none of its fields.
-    Device.Outputs[0].DvbEth.OutputRate = 9;
+    Records().Device.Outputs[0].DvbEth.OutputRate = 9;
     QCOMPARE(ParseChannelInfo(QStringLiteral("OK 1, 1.2.3.4, 1.2.3.4, 00:0G:35:01:02:0F, 1, 2, 0\r\n")),
              qint16(1));
-    QCOMPARE(Device.Outputs[0].DvbEth.OutputRate, 9);
+    QCOMPARE(Records().Device.Outputs[0].DvbEth.OutputRate, 9);
 }
 
 void TestTunerCommands::channelLine_data() {
@@ -421,10 +421,10 @@ void TestTunerCommands::channelLine() {
     QFETCH(QString, line);
     ResetLinkGlobals();
     DecimalSeparator = QStringLiteral(".");
-    Device.OutputKind[0] = kind;
-    Device.HardwareVersion = hardware;
-    Device.TwinInput = true; // CHANNEL never carries an index
-    DvbTOutput &t = Device.Outputs[0].DvbT;
+    Records().Device.OutputKind[0] = kind;
+    Records().Device.HardwareVersion = hardware;
+    Records().Device.TwinInput = true; // CHANNEL never carries an index
+    DvbTOutput &t = Records().Device.Outputs[0].DvbT;
     t.Frequency = 474.1667f;
     t.Fec = 1;
     t.Mapping = 2;
@@ -434,17 +434,17 @@ void TestTunerCommands::channelLine() {
     t.InDepth = 1;
     t.CellIdEnabled = 1;
     t.CellId = 77;
-    DvbCOutput &c = Device.Outputs[0].DvbC;
+    DvbCOutput &c = Records().Device.Outputs[0].DvbC;
     c.Frequency = 346.0f;
     c.Constellation = 2;
     c.RollOff = 1;
     c.SymbolRate = 6900;
-    DvbSOutput &s = Device.Outputs[0].DvbS;
+    DvbSOutput &s = Records().Device.Outputs[0].DvbS;
     s.Frequency = 1550.0f;
     s.Fec = 3;
     s.RollOff = 1;
     s.SymbolRate = 27500;
-    DvbEthOutput &e = Device.Outputs[0].DvbEth;
+    DvbEthOutput &e = Records().Device.Outputs[0].DvbEth;
     e.OutputRate = 20000;
     e.SourceIp = {10, 1, 1, 2};
     e.DestinationIp = {239, 0, 0, 9};
@@ -458,32 +458,32 @@ void TestTunerCommands::channelLine() {
 void TestTunerCommands::channelOutcome() {
     EngineRig rig;
     rig.box(QStringLiteral("SAT"), QStringLiteral("FREE"), QStringLiteral("SAT"), QStringLiteral("DVB-C"));
-    Device.Outputs[0].DvbC.Frequency = 346.0f;
-    RequestChannel = true;
-    ResultApplyStep = 0;
+    Records().Device.Outputs[0].DvbC.Frequency = 346.0f;
+    Engine().RequestChannel = true;
+    Engine().ResultApplyStep = 0;
     QCOMPARE(serve(rig, 5, "OK\r\n"), QStringLiteral("CHANNEL 346000, 0, 0, 0"));
-    QCOMPARE(ResultApplyStep, 1);
+    QCOMPARE(Engine().ResultApplyStep, 1);
     QCOMPARE(lastMsg(rig), Txt(servicetext::ChannelWritten) + QLatin1Char('.'));
-    QVERIFY(RequestGetChannel && RequestGetListTuner[0] && RequestGetListTuner[1]);
-    QVERIFY(OutputChanged[0] && OutputChanged[1]);
-    RequestGetChannel = false;
-    RequestChannel = true;
-    ResultApplyStep = 0;
+    QVERIFY(Engine().RequestGetChannel && Engine().RequestGetListTuner[0] && Engine().RequestGetListTuner[1]);
+    QVERIFY(Engine().OutputChanged[0] && Engine().OutputChanged[1]);
+    Engine().RequestGetChannel = false;
+    Engine().RequestChannel = true;
+    Engine().ResultApplyStep = 0;
     serve(rig, 5, kTimeOut);
-    QCOMPARE(ResultApplyStep, 3);
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Engine().ResultApplyStep, 3);
+    QCOMPARE(Records().Comm.StatusIcon, 1);
     QCOMPARE(lastMsg(rig), Txt(servicetext::SendChannel) + QStringLiteral(" !!!"));
-    QVERIFY(RequestGetChannel);
+    QVERIFY(Engine().RequestGetChannel);
     // Nothing to send for an unknown output kind: a failure at once.
-    Device.OutputKind[0] = QStringLiteral("DVB-X");
-    RequestGetChannel = false;
-    RequestChannel = true;
-    ResultApplyStep = 0;
-    RequestCursor = 5;
+    Records().Device.OutputKind[0] = QStringLiteral("DVB-X");
+    Engine().RequestGetChannel = false;
+    Engine().RequestChannel = true;
+    Engine().ResultApplyStep = 0;
+    Engine().RequestCursor = 5;
     rig.tick(3);
-    QCOMPARE(ResultApplyStep, 2);
-    QCOMPARE(Comm.CommandState, 0);
-    QVERIFY(RequestGetChannel);
+    QCOMPARE(Engine().ResultApplyStep, 2);
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QVERIFY(Engine().RequestGetChannel);
 }
 
 QTEST_GUILESS_MAIN(TestTunerCommands)

@@ -35,8 +35,8 @@ private slots:
 
 void TestVersion::init() {
     LinkKind = 0;
-    Comm.StatusIcon = 1;
-    StatusPollingHeld = true;
+    Records().Comm.StatusIcon = 1;
+    Engine().StatusPollingHeld = true;
 }
 
 namespace {
@@ -135,57 +135,57 @@ void TestVersion::parse() {
     QFETCH(QString, reply);
     QFETCH(Expect, e);
     EngineRig rig;
-    Device.InputKind = {QStringLiteral("X"), QStringLiteral("X")};
-    Device.OutputKind = {QStringLiteral("X"), QStringLiteral("X")};
-    Device.CamKind = QStringLiteral("X");
-    Device.DeviceMode = QStringLiteral("OLD");
-    Device.DeviceSerial = QStringLiteral("OLDSN");
-    Device.HardwareVersion.clear();
-    Device.FirmwareVersion.clear();
-    Device.DeviceCode = 0;
+    Records().Device.InputKind = {QStringLiteral("X"), QStringLiteral("X")};
+    Records().Device.OutputKind = {QStringLiteral("X"), QStringLiteral("X")};
+    Records().Device.CamKind = QStringLiteral("X");
+    Records().Device.DeviceMode = QStringLiteral("OLD");
+    Records().Device.DeviceSerial = QStringLiteral("OLDSN");
+    Records().Device.HardwareVersion.clear();
+    Records().Device.FirmwareVersion.clear();
+    Records().Device.DeviceCode = 0;
     QCOMPARE(int(ParseVersion(reply)), e.result);
-    QCOMPARE(Device.HardwareVersion, e.hw);
-    QCOMPARE(Device.FirmwareVersion, e.fw);
-    QCOMPARE(Device.InputKind[0], e.inA);
-    QCOMPARE(Device.InputKind[1], e.inB);
-    QCOMPARE(Device.OutputKind[0], e.out);
-    QCOMPARE(Device.CamKind, e.cam);
-    QCOMPARE(Device.DeviceMode, e.mode);
-    QCOMPARE(Device.HotelMode, e.hotel);
-    QCOMPARE(Device.HasPassword, e.password);
-    QCOMPARE(Device.ParentalControl, e.parental);
-    QCOMPARE(int(Device.DeviceCode), e.code);
-    QCOMPARE(Device.DeviceSerial, e.serial);
+    QCOMPARE(Records().Device.HardwareVersion, e.hw);
+    QCOMPARE(Records().Device.FirmwareVersion, e.fw);
+    QCOMPARE(Records().Device.InputKind[0], e.inA);
+    QCOMPARE(Records().Device.InputKind[1], e.inB);
+    QCOMPARE(Records().Device.OutputKind[0], e.out);
+    QCOMPARE(Records().Device.CamKind, e.cam);
+    QCOMPARE(Records().Device.DeviceMode, e.mode);
+    QCOMPARE(Records().Device.HotelMode, e.hotel);
+    QCOMPARE(Records().Device.HasPassword, e.password);
+    QCOMPARE(Records().Device.ParentalControl, e.parental);
+    QCOMPARE(int(Records().Device.DeviceCode), e.code);
+    QCOMPARE(Records().Device.DeviceSerial, e.serial);
     if (e.inB != QLatin1String("X")) {
-        QCOMPARE(Device.OutputKind[1], e.out);
-        QCOMPARE(Device.TwinInput, e.inB != QLatin1String("NONE"));
-        QVERIFY(HotelChanged);
-        QVERIFY(PasswordChanged);
-        QCOMPARE(Device.Access.PasswordInfo, e.password ? QStringLiteral("PWD") : QStringLiteral("NONE"));
+        QCOMPARE(Records().Device.OutputKind[1], e.out);
+        QCOMPARE(Records().Device.TwinInput, e.inB != QLatin1String("NONE"));
+        QVERIFY(Engine().HotelChanged);
+        QVERIFY(Engine().PasswordChanged);
+        QCOMPARE(Records().Device.Access.PasswordInfo, e.password ? QStringLiteral("PWD") : QStringLiteral("NONE"));
     } else {
-        QVERIFY(!HotelChanged);
-        QVERIFY(!PasswordChanged);
+        QVERIFY(!Engine().HotelChanged);
+        QVERIFY(!Engine().PasswordChanged);
     }
 }
 
 void TestVersion::oldBoxKeepsModeMembers() {
     EngineRig rig;
-    Device.InputKind[1] = QStringLiteral("DTT");
-    Device.TwinInput = true;
-    Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
-    Device.HotelMode = true;
-    Device.HasPassword = true;
-    Device.ParentalControl = true;
-    Device.DeviceCode = -1;
+    Records().Device.InputKind[1] = QStringLiteral("DTT");
+    Records().Device.TwinInput = true;
+    Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+    Records().Device.HotelMode = true;
+    Records().Device.HasPassword = true;
+    Records().Device.ParentalControl = true;
+    Records().Device.DeviceCode = -1;
     QString reply = QStringLiteral("OK HALVORN, 6.0, 7.0, 123\r\n");
     QCOMPARE(int(ParseVersion(reply)), 3);
-    QCOMPARE(Device.InputKind[1], QStringLiteral("DTT"));
-    QVERIFY(Device.TwinInput);
-    QCOMPARE(Device.DeviceMode, QStringLiteral("REMULTIPLEXER"));
-    QVERIFY(Device.HotelMode && Device.HasPassword && Device.ParentalControl);
-    QVERIFY(!HotelChanged);
+    QCOMPARE(Records().Device.InputKind[1], QStringLiteral("DTT"));
+    QVERIFY(Records().Device.TwinInput);
+    QCOMPARE(Records().Device.DeviceMode, QStringLiteral("REMULTIPLEXER"));
+    QVERIFY(Records().Device.HotelMode && Records().Device.HasPassword && Records().Device.ParentalControl);
+    QVERIFY(!Engine().HotelChanged);
     // A device code kept from before still decides.
-    Device.DeviceCode = 5;
+    Records().Device.DeviceCode = 5;
     reply = QStringLiteral("OK HALVORN, 6.0, 7.0, 123\r\n");
     QCOMPARE(int(ParseVersion(reply)), 4);
 }
@@ -209,33 +209,33 @@ void TestVersion::refreshLanguageOnAccept() {
     EngineRig rig;
     int calls = 0;
     rig.host.RefreshLanguageHook = [&] { ++calls; };
-    Comm.StatusIcon = 5; // usable for polling
-    StatusPollingHeld = false;
+    Records().Comm.StatusIcon = 5; // usable for polling
+    Engine().StatusPollingHeld = false;
     QString reply = QStringLiteral("OK HALVORN, 6.0, 7.2, 1, SAT, DTT, DVB-T, FREE, MUX\r\n");
     QCOMPARE(int(ParseVersion(reply)), 3);
     QCOMPARE(calls, 1);
     // The engine part of RefreshLanguage: reads for A and B, changed flags,
     // the restore-password information from firmware 6.02.
-    QCOMPARE(RequestGetTuner, ChannelFlags({true, true}));
-    QCOMPARE(RequestGetListTuner, ChannelFlags({true, true}));
-    QCOMPARE(RequestGetListChannel, ChannelFlags({true, true}));
-    QCOMPARE(InputChanged, ChannelFlags({true, true}));
-    QCOMPARE(CamModeChanged, ChannelFlags({true, true}));
-    QVERIFY(RequestGetRestorePassword);
+    QCOMPARE(Engine().RequestGetTuner, ChannelFlags({true, true}));
+    QCOMPARE(Engine().RequestGetListTuner, ChannelFlags({true, true}));
+    QCOMPARE(Engine().RequestGetListChannel, ChannelFlags({true, true}));
+    QCOMPARE(Engine().InputChanged, ChannelFlags({true, true}));
+    QCOMPARE(Engine().CamModeChanged, ChannelFlags({true, true}));
+    QVERIFY(Engine().RequestGetRestorePassword);
     // Unsupported: no RefreshLanguage.
     reply = QStringLiteral("OK HALVORN, 6.0, 7.2, 1, SAT, DTT, DVB-T, FREE, MUX, P, OFF, 7\r\n");
     QCOMPARE(int(ParseVersion(reply)), 4);
     QCOMPARE(calls, 1);
     // Not usable for polling (StatusIcon 1): nothing raised.
     ClearAllRequests();
-    Comm.StatusIcon = 1;
-    StatusPollingHeld = true;
-    Device.DeviceCode = 0;
+    Records().Comm.StatusIcon = 1;
+    Engine().StatusPollingHeld = true;
+    Records().Device.DeviceCode = 0;
     reply = QStringLiteral("OK HALVORN, 6.0, 6.01, 2\r\n");
     QCOMPARE(int(ParseVersion(reply)), 3);
     QCOMPARE(calls, 2);
-    QCOMPARE(RequestGetTuner, ChannelFlags({false, false}));
-    QVERIFY(!RequestGetRestorePassword);
+    QCOMPARE(Engine().RequestGetTuner, ChannelFlags({false, false}));
+    QVERIFY(!Engine().RequestGetRestorePassword);
 }
 
 void TestVersion::versionStateOutcomes_data() {
@@ -295,67 +295,67 @@ void TestVersion::versionStateOutcomes() {
     LanguageCode = language;
     const auto restore = qScopeGuard([&] { LanguageCode = languageBefore; });
     rig.box(QStringLiteral("SAT"));
-    Device.DeviceSerial = serialBefore;
+    Records().Device.DeviceSerial = serialBefore;
     rig.host.StatusBar.SetText(QStringLiteral("Msg"), QStringLiteral("before"));
     rig.host.Label(QStringLiteral("lblTuner1_A")).SetCaption(QStringLiteral("12"));
-    RequestVersion = true;
-    RequestCursor = 1;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 1;
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
     rig.serial->feed(reply.toLatin1());
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
-    QCOMPARE(Comm.StatusIcon, icon);
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.StatusIcon, icon);
     QVERIFY(!rig.host.TimerReset().isActive());
     // STATUS is held off until a VERSION accepts the box; a box that answered
     // but was refused is asked again only after the reply time-out.
-    QCOMPARE(StatusPollingHeld, failed);
+    QCOMPARE(Engine().StatusPollingHeld, failed);
     QCOMPARE(IdentityRequestsHeld(), !why.isEmpty());
     if (failed) {
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
                  Txt(149) + QStringLiteral(" !!!") +
                      (why.isEmpty() ? QString() : QLatin1Char(' ') + why + QLatin1Char('.')));
-        QVERIFY(RequestVersion);
-        QCOMPARE(RequestRefreshAll, ChannelFlags({true, true}));
-        QCOMPARE(RequestCursor, qint16(0));
-        QCOMPARE(Device.DeviceSerial, QString()); // forgotten
+        QVERIFY(Engine().RequestVersion);
+        QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true}));
+        QCOMPARE(Engine().RequestCursor, qint16(0));
+        QCOMPARE(Records().Device.DeviceSerial, QString()); // forgotten
         QCOMPARE(rig.host.Label(QStringLiteral("lblTuner1_A")).Caption(), QString());
     } else {
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("before"));
-        QCOMPARE(RequestCursor, qint16(2));
+        QCOMPARE(Engine().RequestCursor, qint16(2));
     }
-    QCOMPARE(InputTreeStale, ChannelFlags({newBox, newBox}));
+    QCOMPARE(Engine().InputTreeStale, ChannelFlags({newBox, newBox}));
     if (newBox) {
-        QCOMPARE(RequestGetListChannel, ChannelFlags({true, true}));
-        QCOMPARE(RequestGetNit, ChannelFlags({false, false})); // cmdNIT disabled
+        QCOMPARE(Engine().RequestGetListChannel, ChannelFlags({true, true}));
+        QCOMPARE(Engine().RequestGetNit, ChannelFlags({false, false})); // cmdNIT disabled
     }
 }
 
 void TestVersion::versionStateNewBoxWithNit() {
     EngineRig rig;
     rig.host.cmdNIT.SetEnabled(true);
-    Comm.StatusIcon = 1; // no RefreshLanguage requests
-    StatusPollingHeld = true;
-    Comm.CommandState = state::Version;
-    Comm.CommandSent = true;
-    Comm.ReplyReady = true;
-    Comm.ReplyText = QStringLiteral("OK HALVORN, 6.0, 7.0, 9, SAT, NONE, DVB-T, FREE, MUX\r\n");
+    Records().Comm.StatusIcon = 1; // no RefreshLanguage requests
+    Engine().StatusPollingHeld = true;
+    Records().Comm.CommandState = state::Version;
+    Records().Comm.CommandSent = true;
+    Records().Comm.ReplyReady = true;
+    Records().Comm.ReplyText = QStringLiteral("OK HALVORN, 6.0, 7.0, 9, SAT, NONE, DVB-T, FREE, MUX\r\n");
     rig.tick();
-    QCOMPARE(RequestGetNit, ChannelFlags({true, false}));
-    QCOMPARE(RequestGetListTuner, ChannelFlags({true, false}));
-    QCOMPARE(InputTreeStale, ChannelFlags({true, false}));
+    QCOMPARE(Engine().RequestGetNit, ChannelFlags({true, false}));
+    QCOMPARE(Engine().RequestGetListTuner, ChannelFlags({true, false}));
+    QCOMPARE(Engine().InputTreeStale, ChannelFlags({true, false}));
 }
 
 void TestVersion::versionStateUnsupported() {
     EngineRig rig;
     int aborted = 0;
     SetUnsupportedDeviceHandler([&] { ++aborted; });
-    Comm.CommandState = state::Version;
-    Comm.CommandSent = true;
-    Comm.ReplyReady = true;
-    Comm.ReplyText = QStringLiteral("OK HALVORN, 6.0, 7.0, 9, SAT, NONE, DVB-T, FREE, MUX, P, OFF, 3\r\n");
+    Records().Comm.CommandState = state::Version;
+    Records().Comm.CommandSent = true;
+    Records().Comm.ReplyReady = true;
+    Records().Comm.ReplyText = QStringLiteral("OK HALVORN, 6.0, 7.0, 9, SAT, NONE, DVB-T, FREE, MUX, P, OFF, 3\r\n");
     rig.tick();
     QCOMPARE(aborted, 1);
-    QCOMPARE(Comm.CommandState, int(state::Parked));
+    QCOMPARE(Records().Comm.CommandState, int(state::Parked));
     rig.tick(50);
     QVERIFY(rig.serial->written.isEmpty());
     SetUnsupportedDeviceHandler(nullptr);
@@ -375,32 +375,32 @@ void TestVersion::resetState() {
     QFETCH(bool, ok);
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
-    RequestReset = true;
+    Engine().RequestReset = true;
     rig.tick();
-    QCOMPARE(Comm.CommandState, int(state::Reset));
+    QCOMPARE(Records().Comm.CommandState, int(state::Reset));
     QCOMPARE(rig.host.MousePointer(), kPointerHourglass);
     rig.tick();
     QCOMPARE(rig.serial->lines(), QStringList{"RESET"});
-    QCOMPARE(ResultReset, 1);
+    QCOMPARE(Engine().ResultReset, 1);
     rig.tick();
-    QCOMPARE(ResultReset, 2);
-    QCOMPARE(Comm.StatusIcon, 4);
+    QCOMPARE(Engine().ResultReset, 2);
+    QCOMPARE(Records().Comm.StatusIcon, 4);
     rig.serial->feed(reply.toLatin1());
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, 0);
     if (ok) {
-        QCOMPARE(ResultReset, 3);
-        QCOMPARE(Comm.StatusIcon, 5);
+        QCOMPARE(Engine().ResultReset, 3);
+        QCOMPARE(Records().Comm.StatusIcon, 5);
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(112) + QLatin1Char('.'));
-        QVERIFY(RequestVersion);
-        QCOMPARE(RequestRefreshAll, ChannelFlags({true, true}));
-        QCOMPARE(RequestCursor, qint16(0));
+        QVERIFY(Engine().RequestVersion);
+        QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true}));
+        QCOMPARE(Engine().RequestCursor, qint16(0));
     } else {
-        QCOMPARE(ResultReset, 4);
-        QCOMPARE(Comm.StatusIcon, 1);
+        QCOMPARE(Engine().ResultReset, 4);
+        QCOMPARE(Records().Comm.StatusIcon, 1);
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(113) + QStringLiteral(" !!!"));
-        QVERIFY(!RequestVersion);
-        QCOMPARE(RequestRefreshAll, ChannelFlags({false, false}));
+        QVERIFY(!Engine().RequestVersion);
+        QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({false, false}));
     }
     rig.tick();
     QCOMPARE(rig.host.MousePointer(), kPointerDefault);
@@ -408,15 +408,15 @@ void TestVersion::resetState() {
 
 void TestVersion::resetTimeout() {
     EngineRig rig;
-    RequestReset = true;
-    RequestCursor = 0;
+    Engine().RequestReset = true;
+    Engine().RequestCursor = 0;
     rig.tick(2);
-    QCOMPARE(ResultReset, 1);
+    QCOMPARE(Engine().ResultReset, 1);
     OnReplyTimeout();
-    QCOMPARE(ResultReset, 5);
-    QCOMPARE(ResultApplyStep, 3);
+    QCOMPARE(Engine().ResultReset, 5);
+    QCOMPARE(Engine().ResultApplyStep, 3);
     rig.tick();
-    QCOMPARE(ResultReset, 4);
+    QCOMPARE(Engine().ResultReset, 4);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(113) + QStringLiteral(" !!!"));
 }
 
@@ -453,24 +453,24 @@ void TestVersion::refreshAll() {
     QFETCH(RefreshCase, c);
     EngineRig rig;
     rig.box(c.inputB, c.cam);
-    Device.FirmwareVersion = c.firmware;
+    Records().Device.FirmwareVersion = c.firmware;
     rig.host.cmdNIT.SetEnabled(c.nitMenu);
-    RequestGetCamWorkingMode[1] = true;
-    RequestRefreshAll[size_t(c.element)] = true;
-    RequestCursor = kRefreshAllSlot;
+    Engine().RequestGetCamWorkingMode[1] = true;
+    Engine().RequestRefreshAll[size_t(c.element)] = true;
+    Engine().RequestCursor = kRefreshAllSlot;
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
-    QCOMPARE(RequestCursor, qint16(12));
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Engine().RequestCursor, qint16(12));
     QVERIFY(rig.serial->written.isEmpty());
-    QCOMPARE(RequestRefreshAll, ChannelFlags({false, false}));
-    QCOMPARE(RequestVersion, c.version);
-    QCOMPARE(RequestGetTuner, ChannelFlags({c.tunerA, c.tunerB}));
-    QCOMPARE(RequestGetChannel, c.channel);
-    QCOMPARE(RequestGetListTuner, ChannelFlags({c.listA, c.listB}));
-    QCOMPARE(RequestGetListChannel, ChannelFlags({c.listA, c.listB}));
-    QCOMPARE(RequestGetCamWorkingMode, ChannelFlags({c.camA, c.camB}));
-    QCOMPARE(RequestGetNit, ChannelFlags({c.nitA, c.nitB}));
-    QCOMPARE(RequestGetMode, c.mode);
+    QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({false, false}));
+    QCOMPARE(Engine().RequestVersion, c.version);
+    QCOMPARE(Engine().RequestGetTuner, ChannelFlags({c.tunerA, c.tunerB}));
+    QCOMPARE(Engine().RequestGetChannel, c.channel);
+    QCOMPARE(Engine().RequestGetListTuner, ChannelFlags({c.listA, c.listB}));
+    QCOMPARE(Engine().RequestGetListChannel, ChannelFlags({c.listA, c.listB}));
+    QCOMPARE(Engine().RequestGetCamWorkingMode, ChannelFlags({c.camA, c.camB}));
+    QCOMPARE(Engine().RequestGetNit, ChannelFlags({c.nitA, c.nitB}));
+    QCOMPARE(Engine().RequestGetMode, c.mode);
 }
 
 QTEST_GUILESS_MAIN(TestVersion)

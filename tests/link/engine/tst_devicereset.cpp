@@ -34,7 +34,7 @@ private slots:
 
 void TestDeviceReset::resetClearsWhatTheBoxReported() {
     EngineRig rig;
-    for (InputTuner &in : Device.Inputs) {
+    for (InputTuner &in : Records().Device.Inputs) {
         in.Sat.Frequency = 11000;
         in.Sat.SymbolRate = 27500;
         in.Sat.LnbPower = 1;
@@ -55,7 +55,7 @@ void TestDeviceReset::resetClearsWhatTheBoxReported() {
         in.Asi.Locked = 1;
         in.Asi.DownloadProgress = 7;
     }
-    for (OutputChannel &o : Device.Outputs) {
+    for (OutputChannel &o : Records().Device.Outputs) {
         o.DvbT.Frequency = 474;
         o.DvbT.Fec = o.DvbT.Mapping = o.DvbT.Mode = o.DvbT.Guard = o.DvbT.Band = o.DvbT.InDepth = 1;
         o.DvbT.CellIdEnabled = 1;
@@ -67,15 +67,15 @@ void TestDeviceReset::resetClearsWhatTheBoxReported() {
         o.DvbC.Constellation = o.DvbC.RollOff = 1;
         o.DvbC.SymbolRate = 6900;
     }
-    Device.Selection[1].RemuxBitrate = 5;
-    Device.CamKind = QStringLiteral("CAM");
-    Device.HardwareVersion = QStringLiteral("6.0");
-    Device.FirmwareVersion = QStringLiteral("7.2");
-    Device.DeviceSerial = QStringLiteral("SN");
-    Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
-    Device.ModeMatrix = Device.ModeModulator = Device.ModeTable = Device.ModeParental = 1;
+    Records().Device.Selection[1].RemuxBitrate = 5;
+    Records().Device.CamKind = QStringLiteral("CAM");
+    Records().Device.HardwareVersion = QStringLiteral("6.0");
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.DeviceSerial = QStringLiteral("SN");
+    Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
+    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable = Records().Device.ModeParental = 1;
     ResetDeviceState();
-    for (const InputTuner &in : Device.Inputs) {
+    for (const InputTuner &in : Records().Device.Inputs) {
         QCOMPARE(in.Sat.Frequency + in.Sat.SymbolRate + in.Sat.LnbPower + in.Sat.ToneDiseqc + in.Sat.Bitrate +
                      in.Sat.Locked + in.Sat.Level + in.Sat.Quality + in.Sat.DownloadProgress,
                  0);
@@ -86,7 +86,7 @@ void TestDeviceReset::resetClearsWhatTheBoxReported() {
                  0);
         QCOMPARE(in.Asi.Locked + in.Asi.DownloadProgress, 0);
     }
-    for (const OutputChannel &o : Device.Outputs) {
+    for (const OutputChannel &o : Records().Device.Outputs) {
         QCOMPARE(o.DvbT.Frequency, 0.0f);
         QCOMPARE(o.DvbT.Fec + o.DvbT.Mapping + o.DvbT.Mode + o.DvbT.Guard + o.DvbT.Band + o.DvbT.InDepth +
                      o.DvbT.CellIdEnabled + o.DvbT.CellId,
@@ -97,18 +97,18 @@ void TestDeviceReset::resetClearsWhatTheBoxReported() {
         QCOMPARE(o.DvbC.Frequency, 0.0f);
         QCOMPARE(o.DvbC.Constellation + o.DvbC.RollOff + o.DvbC.SymbolRate, 0);
     }
-    QCOMPARE(Device.Selection[1].RemuxBitrate, 0);
-    QCOMPARE(Device.CamKind, QString());
-    QCOMPARE(Device.HardwareVersion, QStringLiteral("0.00"));
-    QCOMPARE(Device.FirmwareVersion, QStringLiteral("0.00"));
-    QCOMPARE(Device.DeviceSerial, QString());
-    QCOMPARE(Device.DeviceMode, QString());
-    QCOMPARE(Device.ModeMatrix + Device.ModeModulator + Device.ModeTable + Device.ModeParental, 0);
+    QCOMPARE(Records().Device.Selection[1].RemuxBitrate, 0);
+    QCOMPARE(Records().Device.CamKind, QString());
+    QCOMPARE(Records().Device.HardwareVersion, QStringLiteral("0.00"));
+    QCOMPARE(Records().Device.FirmwareVersion, QStringLiteral("0.00"));
+    QCOMPARE(Records().Device.DeviceSerial, QString());
+    QCOMPARE(Records().Device.DeviceMode, QString());
+    QCOMPARE(Records().Device.ModeMatrix + Records().Device.ModeModulator + Records().Device.ModeTable + Records().Device.ModeParental, 0);
 }
 
 void TestDeviceReset::resetKeepsTheRest() {
     EngineRig rig;
-    SatInput &s = Device.Inputs[0].Sat;
+    SatInput &s = Records().Device.Inputs[0].Sat;
     s.SatelliteKeys = {"Aster"};
     s.MuxLines = {"a", ""};
     s.SatelliteRow = 4;
@@ -117,39 +117,39 @@ void TestDeviceReset::resetKeepsTheRest() {
     s.NewFrequency = 11;
     s.NewLnbPower = 1;
     s.DownloadState = 2;
-    DttInput &d = Device.Inputs[1].Dtt;
+    DttInput &d = Records().Device.Inputs[1].Dtt;
     d.ChannelName = QStringLiteral("C21");
     d.NewFrequency = 474;
     d.NewBand = 2;
     d.DownloadState = 1;
-    AsiInput &a = Device.Inputs[0].Asi;
+    AsiInput &a = Records().Device.Inputs[0].Asi;
     a.Bitrate = 9;
     a.PacketSize = 188;
     a.DownloadState = 1;
-    DvbSOutput &os = Device.Outputs[0].DvbS;
+    DvbSOutput &os = Records().Device.Outputs[0].DvbS;
     os.ChannelName = QStringLiteral("x");
     os.Frequency = 10;
     os.Fec = os.RollOff = 1;
     os.SymbolRate = 27500;
-    DvbEthOutput &e = Device.Outputs[1].DvbEth;
+    DvbEthOutput &e = Records().Device.Outputs[1].DvbEth;
     e.SourcePort = 5;
     e.OutputRate = 6;
     e.OutputMode = 1;
-    Device.Outputs[0].DvbT.ChannelName = QStringLiteral("C22");
-    Device.Outputs[0].DvbT.RegionRow = 3;
-    Device.Selection[0].OverflowCount = 12;
-    Device.Selection[0].InputNode.Key = QStringLiteral("S0123");
-    Device.InputKind = {QStringLiteral("DTT"), QStringLiteral("NONE")};
-    Device.OutputKind = {QStringLiteral("DVB-C"), QStringLiteral("DVB-C")};
-    Device.TwinInput = true;
-    Device.HotelMode = Device.HasPassword = Device.ParentalControl = true;
-    Device.DeviceCode = -1;
-    Device.FreeChannels = {3, 4};
-    Device.Cams[0].ModuleName = QStringLiteral("cam");
-    Device.Nit[1].NetworkId = 7;
-    Device.Access.SeedCode = QStringLiteral("seed");
-    Device.HotelLcnTable[0][5].Lcn = 9;
-    Comm.ComPort = 3;
+    Records().Device.Outputs[0].DvbT.ChannelName = QStringLiteral("C22");
+    Records().Device.Outputs[0].DvbT.RegionRow = 3;
+    Records().Device.Selection[0].OverflowCount = 12;
+    Records().Device.Selection[0].InputNode.Key = QStringLiteral("S0123");
+    Records().Device.InputKind = {QStringLiteral("DTT"), QStringLiteral("NONE")};
+    Records().Device.OutputKind = {QStringLiteral("DVB-C"), QStringLiteral("DVB-C")};
+    Records().Device.TwinInput = true;
+    Records().Device.HotelMode = Records().Device.HasPassword = Records().Device.ParentalControl = true;
+    Records().Device.DeviceCode = -1;
+    Records().Device.FreeChannels = {3, 4};
+    Records().Device.Cams[0].ModuleName = QStringLiteral("cam");
+    Records().Device.Nit[1].NetworkId = 7;
+    Records().Device.Access.SeedCode = QStringLiteral("seed");
+    Records().Device.HotelLcnTable[0][5].Lcn = 9;
+    Records().Comm.ComPort = 3;
     ResetDeviceState();
     QCOMPARE(s.SatelliteKeys, QStringList{"Aster"});
     QCOMPARE(int(s.SatelliteRow), 4);
@@ -169,20 +169,20 @@ void TestDeviceReset::resetKeepsTheRest() {
     QCOMPARE(os.Frequency, 10.0f);
     QCOMPARE(int(os.SymbolRate), 27500);
     QCOMPARE(e.SourcePort + e.OutputRate + e.OutputMode, 12);
-    QCOMPARE(Device.Outputs[0].DvbT.ChannelName, QStringLiteral("C22"));
-    QCOMPARE(int(Device.Outputs[0].DvbT.RegionRow), 3);
-    QCOMPARE(Device.Selection[0].OverflowCount, 12);
-    QCOMPARE(Device.Selection[0].InputNode.Key, QStringLiteral("S0123"));
-    QCOMPARE(Device.InputKind[0], QStringLiteral("DTT"));
-    QCOMPARE(Device.OutputKind[1], QStringLiteral("DVB-C"));
-    QVERIFY(Device.TwinInput && Device.HotelMode && Device.HasPassword && Device.ParentalControl);
-    QCOMPARE(int(Device.DeviceCode), -1);
-    QCOMPARE(int(Device.FreeChannels[1]), 4);
-    QCOMPARE(Device.Cams[0].ModuleName, QStringLiteral("cam"));
-    QCOMPARE(Device.Nit[1].NetworkId, 7);
-    QCOMPARE(Device.Access.SeedCode, QStringLiteral("seed"));
-    QCOMPARE(int(Device.HotelLcnTable[0][5].Lcn), 9);
-    QCOMPARE(int(Comm.ComPort), 3);
+    QCOMPARE(Records().Device.Outputs[0].DvbT.ChannelName, QStringLiteral("C22"));
+    QCOMPARE(int(Records().Device.Outputs[0].DvbT.RegionRow), 3);
+    QCOMPARE(Records().Device.Selection[0].OverflowCount, 12);
+    QCOMPARE(Records().Device.Selection[0].InputNode.Key, QStringLiteral("S0123"));
+    QCOMPARE(Records().Device.InputKind[0], QStringLiteral("DTT"));
+    QCOMPARE(Records().Device.OutputKind[1], QStringLiteral("DVB-C"));
+    QVERIFY(Records().Device.TwinInput && Records().Device.HotelMode && Records().Device.HasPassword && Records().Device.ParentalControl);
+    QCOMPARE(int(Records().Device.DeviceCode), -1);
+    QCOMPARE(int(Records().Device.FreeChannels[1]), 4);
+    QCOMPARE(Records().Device.Cams[0].ModuleName, QStringLiteral("cam"));
+    QCOMPARE(Records().Device.Nit[1].NetworkId, 7);
+    QCOMPARE(Records().Device.Access.SeedCode, QStringLiteral("seed"));
+    QCOMPARE(int(Records().Device.HotelLcnTable[0][5].Lcn), 9);
+    QCOMPARE(int(Records().Comm.ComPort), 3);
 }
 
 void TestDeviceReset::resetBlanksTheWindow() {
@@ -203,8 +203,8 @@ void TestDeviceReset::resetBlanksTheWindow() {
         connect(&h.TreeViewInput[i], &ServiceTree::nodesReset, this, [&order, i] { order << QStringLiteral("in%1").arg(i); });
         connect(&h.TreeViewOutput[i], &ServiceTree::nodesReset, this, [&order, i] { order << QStringLiteral("out%1").arg(i); });
     }
-    RequestVersion = true;
-    Comm.CommandState = state::GetTuner;
+    Engine().RequestVersion = true;
+    Records().Comm.CommandState = state::GetTuner;
     ResetDeviceState();
     for (const QString &n : LinkHost::ValueLabelNames())
         QCOMPARE(h.Label(n).Caption(), QString());
@@ -219,8 +219,8 @@ void TestDeviceReset::resetBlanksTheWindow() {
     QVERIFY(!h.menuLcnTable.Enabled());
     QVERIFY(!h.menuFreeChannel.Enabled());
     // Neither flags nor the engine state.
-    QVERIFY(RequestVersion);
-    QCOMPARE(Comm.CommandState, int(state::GetTuner));
+    QVERIFY(Engine().RequestVersion);
+    QCOMPARE(Records().Comm.CommandState, int(state::GetTuner));
 }
 
 void TestDeviceReset::nextVersionIsNewBox() {

@@ -62,11 +62,11 @@ void TestEngine::registerProbeHandlers() {
         const bool perChannel = s.channels != SlotChannels::Single;
         const QString word = QString::fromLatin1(s.command);
         RegisterCommand(s.state, {[word, perChannel] {
-                                      return perChannel ? CommandLine(word, {QString::number(ChannelIndex)})
+                                      return perChannel ? CommandLine(word, {QString::number(Engine().ChannelIndex)})
                                                         : CommandLine(word);
                                   },
                                   // StatusIcon 1 keeps STATUS out of the way.
-                                  nullptr, nullptr, [](QString &) { Comm.StatusIcon = kIconError; }});
+                                  nullptr, nullptr, [](QString &) { Records().Comm.StatusIcon = kIconError; }});
         m_probeStates << s.state;
     }
 }
@@ -156,7 +156,7 @@ void TestEngine::slotOrder() {
         const QString word = it.value();
         const bool perChannel = !single.contains(it.key());
         RegisterCommand(it.key(), {[word, perChannel] {
-                                       return perChannel ? CommandLine(word, {QString::number(ChannelIndex)})
+                                       return perChannel ? CommandLine(word, {QString::number(Engine().ChannelIndex)})
                                                          : CommandLine(word);
                                    },
                                    nullptr, nullptr, [](QString &) {}});
@@ -164,7 +164,7 @@ void TestEngine::slotOrder() {
     }
     EngineRig rig;
     rig.box(QStringLiteral("DTT"), QStringLiteral("CAMTWIN"));
-    LastLockState = 0;
+    Engine().LastLockState = 0;
     // Each named flag alone leads to its own command from its own slot.
     struct Named {
         bool *flag;
@@ -172,88 +172,88 @@ void TestEngine::slotOrder() {
         const char *line;
     };
     const QList<Named> named{
-        {&RequestReset, 0, "RESET"},
-        {&RequestVersion, 1, "VERSION"},
-        {&RequestGetTuner[1], 2, "GETTUNER 1"},
-        {&RequestTuner[0], 3, "TUNER 0"},
-        {&RequestGetChannel, 4, "GETCHANNEL"},
-        {&RequestChannel, 5, "CHANNEL"},
-        {&RequestGetListChannel[1], 6, "GETLISTCHANNEL 1"},
-        {&RequestGetListTuner[0], 7, "GETLISTTUNER 0"},
-        {&RequestServiceAdd[1], 8, "SERVICEADD 1"},
-        {&RequestServiceRemove[0], 9, "SERVICEREMOVE 0"},
-        {&RequestServiceReset[1], 10, "SERVICERESET 1"},
-        {&RequestCamModuleInfo[0], 12, "CAMMODULEINFO 0"},
-        {&RequestCamModuleSupport[1], 13, "CAMMODULESUPPORT 1"},
-        {&RequestGetNit[0], 14, "GETNIT 0"},
-        {&RequestSetNit[1], 15, "SETNIT 1"},
-        {&RequestGetCamWorkingMode[0], 16, "GETCAMWORKINGMODE 0"},
-        {&RequestSetCamWorkingMode[1], 17, "SETCAMWORKINGMODE 1"},
-        {&RequestSetMode, 18, "SETMODE"},
-        {&RequestGetMode, 19, "GETMODE"},
-        {&RequestGetListChannelAudio[1], 20, "GETLISTCHANNELAUDIO 1"},
-        {&RequestServiceAddAudio[0], 21, "SERVICEADDAUDIO 0"},
-        {&RequestSetPassword, 22, "SETPASSWORD"},
-        {&RequestVerifyPassword, 23, "VERIFYPASSWORD"},
-        {&RequestSetRestorePassword, 24, "SETRESTOREPASSWORD"},
-        {&RequestGetRestorePassword, 25, "GETRESTOREPASSWORD"},
-        {&RequestServerLogin, 26, "#LOGIN"},
-        {&RequestServerGetVersion, 27, "#GETVERSION"},
-        {&RequestServerListDevice, 28, "#LISTDEVICE"},
-        {&RequestServerSelectDevice, 29, "#SELECTDEVICE"},
-        {&RequestConcentratorGetVersion, 30, "*GETVERSION"},
-        {&RequestConcentratorListUsbDevice, 31, "*LISTUSBDEVICE"},
-        {&RequestConcentratorSelectUsbDevice, 32, "*SELECTUSBDEVICE"},
-        {&RequestUsbDeviceVersion, 33, "USB VERSION"},
-        {&RequestConcentratorCyclePower, 34, "*CYCLEPOWER"},
-        {&RequestConcentratorCycleUsbConnection, 35, "*CYCLEUSBCONNECTION"},
-        {&RequestConcentratorReboot, 36, "*REBOOT"},
-        {&RequestServiceAddLcnTable[1], 38, "SERVICEADDLCNTABLE 1"},
-        {&RequestServiceResetLcn[0], 39, "SERVICERESETLCN 0"},
-        {&RequestSetFreeChannel, 40, "SETFREECHANNEL"},
-        {&RequestGetFreeChannel, 41, "GETFREECHANNEL"},
+        {&Engine().RequestReset, 0, "RESET"},
+        {&Engine().RequestVersion, 1, "VERSION"},
+        {&Engine().RequestGetTuner[1], 2, "GETTUNER 1"},
+        {&Engine().RequestTuner[0], 3, "TUNER 0"},
+        {&Engine().RequestGetChannel, 4, "GETCHANNEL"},
+        {&Engine().RequestChannel, 5, "CHANNEL"},
+        {&Engine().RequestGetListChannel[1], 6, "GETLISTCHANNEL 1"},
+        {&Engine().RequestGetListTuner[0], 7, "GETLISTTUNER 0"},
+        {&Engine().RequestServiceAdd[1], 8, "SERVICEADD 1"},
+        {&Engine().RequestServiceRemove[0], 9, "SERVICEREMOVE 0"},
+        {&Engine().RequestServiceReset[1], 10, "SERVICERESET 1"},
+        {&Engine().RequestCamModuleInfo[0], 12, "CAMMODULEINFO 0"},
+        {&Engine().RequestCamModuleSupport[1], 13, "CAMMODULESUPPORT 1"},
+        {&Engine().RequestGetNit[0], 14, "GETNIT 0"},
+        {&Engine().RequestSetNit[1], 15, "SETNIT 1"},
+        {&Engine().RequestGetCamWorkingMode[0], 16, "GETCAMWORKINGMODE 0"},
+        {&Engine().RequestSetCamWorkingMode[1], 17, "SETCAMWORKINGMODE 1"},
+        {&Engine().RequestSetMode, 18, "SETMODE"},
+        {&Engine().RequestGetMode, 19, "GETMODE"},
+        {&Engine().RequestGetListChannelAudio[1], 20, "GETLISTCHANNELAUDIO 1"},
+        {&Engine().RequestServiceAddAudio[0], 21, "SERVICEADDAUDIO 0"},
+        {&Engine().RequestSetPassword, 22, "SETPASSWORD"},
+        {&Engine().RequestVerifyPassword, 23, "VERIFYPASSWORD"},
+        {&Engine().RequestSetRestorePassword, 24, "SETRESTOREPASSWORD"},
+        {&Engine().RequestGetRestorePassword, 25, "GETRESTOREPASSWORD"},
+        {&Engine().RequestServerLogin, 26, "#LOGIN"},
+        {&Engine().RequestServerGetVersion, 27, "#GETVERSION"},
+        {&Engine().RequestServerListDevice, 28, "#LISTDEVICE"},
+        {&Engine().RequestServerSelectDevice, 29, "#SELECTDEVICE"},
+        {&Engine().RequestConcentratorGetVersion, 30, "*GETVERSION"},
+        {&Engine().RequestConcentratorListUsbDevice, 31, "*LISTUSBDEVICE"},
+        {&Engine().RequestConcentratorSelectUsbDevice, 32, "*SELECTUSBDEVICE"},
+        {&Engine().RequestUsbDeviceVersion, 33, "USB VERSION"},
+        {&Engine().RequestConcentratorCyclePower, 34, "*CYCLEPOWER"},
+        {&Engine().RequestConcentratorCycleUsbConnection, 35, "*CYCLEUSBCONNECTION"},
+        {&Engine().RequestConcentratorReboot, 36, "*REBOOT"},
+        {&Engine().RequestServiceAddLcnTable[1], 38, "SERVICEADDLCNTABLE 1"},
+        {&Engine().RequestServiceResetLcn[0], 39, "SERVICERESETLCN 0"},
+        {&Engine().RequestSetFreeChannel, 40, "SETFREECHANNEL"},
+        {&Engine().RequestGetFreeChannel, 41, "GETFREECHANNEL"},
     };
-    StatusPollingHeld = true; // no STATUS in between
+    Engine().StatusPollingHeld = true; // no STATUS in between
     for (const Named &n : named) {
         MakeEngineIdle();
-        RequestCursor = 0;
+        Engine().RequestCursor = 0;
         *n.flag = true;
         const QString line = rig.tickUntilSent(60);
         QCOMPARE(line, QString::fromLatin1(n.line));
-        QCOMPARE(int(RequestCursor), (n.slot + 1) % kSlotCount);
+        QCOMPARE(int(Engine().RequestCursor), (n.slot + 1) % kSlotCount);
         QVERIFY(!*n.flag);
-        rig.serial->feed(IsListState(Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
+        rig.serial->feed(IsListState(Records().Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
         rig.tick();
     }
     MakeEngineIdle();
-    StatusPollingHeld = false;
+    Engine().StatusPollingHeld = false;
 
     // Every named flag raised (both channels), in an order unlike the slots'.
-    RequestGetFreeChannel = RequestSetFreeChannel = true;
-    RequestServiceResetLcn = RequestServiceAddLcnTable = {true, true};
-    RequestConcentratorReboot = RequestConcentratorCycleUsbConnection = RequestConcentratorCyclePower = true;
-    RequestUsbDeviceVersion = RequestConcentratorSelectUsbDevice = RequestConcentratorListUsbDevice = true;
-    RequestConcentratorGetVersion = RequestServerSelectDevice = RequestServerListDevice = true;
-    RequestServerGetVersion = RequestServerLogin = true;
-    RequestGetRestorePassword = RequestSetRestorePassword = RequestVerifyPassword = RequestSetPassword = true;
-    RequestServiceAddAudio = RequestGetListChannelAudio = {true, true};
-    RequestGetMode = RequestSetMode = true;
-    RequestSetCamWorkingMode = RequestGetCamWorkingMode = {true, true};
-    RequestSetNit = RequestGetNit = {true, true};
-    RequestCamModuleSupport = RequestCamModuleInfo = {true, true};
-    RequestServiceReset = RequestServiceRemove = RequestServiceAdd = {true, true};
-    RequestGetListTuner = RequestGetListChannel = {true, true};
-    RequestChannel = RequestGetChannel = true;
-    RequestTuner = RequestGetTuner = {true, true};
-    RequestVersion = RequestReset = true;
-    RequestCursor = 0;
+    Engine().RequestGetFreeChannel = Engine().RequestSetFreeChannel = true;
+    Engine().RequestServiceResetLcn = Engine().RequestServiceAddLcnTable = {true, true};
+    Engine().RequestConcentratorReboot = Engine().RequestConcentratorCycleUsbConnection = Engine().RequestConcentratorCyclePower = true;
+    Engine().RequestUsbDeviceVersion = Engine().RequestConcentratorSelectUsbDevice = Engine().RequestConcentratorListUsbDevice = true;
+    Engine().RequestConcentratorGetVersion = Engine().RequestServerSelectDevice = Engine().RequestServerListDevice = true;
+    Engine().RequestServerGetVersion = Engine().RequestServerLogin = true;
+    Engine().RequestGetRestorePassword = Engine().RequestSetRestorePassword = Engine().RequestVerifyPassword = Engine().RequestSetPassword = true;
+    Engine().RequestServiceAddAudio = Engine().RequestGetListChannelAudio = {true, true};
+    Engine().RequestGetMode = Engine().RequestSetMode = true;
+    Engine().RequestSetCamWorkingMode = Engine().RequestGetCamWorkingMode = {true, true};
+    Engine().RequestSetNit = Engine().RequestGetNit = {true, true};
+    Engine().RequestCamModuleSupport = Engine().RequestCamModuleInfo = {true, true};
+    Engine().RequestServiceReset = Engine().RequestServiceRemove = Engine().RequestServiceAdd = {true, true};
+    Engine().RequestGetListTuner = Engine().RequestGetListChannel = {true, true};
+    Engine().RequestChannel = Engine().RequestGetChannel = true;
+    Engine().RequestTuner = Engine().RequestGetTuner = {true, true};
+    Engine().RequestVersion = Engine().RequestReset = true;
+    Engine().RequestCursor = 0;
     QStringList sent;
     for (int i = 0; i < 80; ++i) {
         const QString line = rig.tickUntilSent(60);
         if (line.isEmpty())
             break;
         sent << line;
-        rig.serial->feed(IsListState(Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
+        rig.serial->feed(IsListState(Records().Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
     }
     const QStringList firstPass{"RESET",
                                 "VERSION",
@@ -322,14 +322,14 @@ void TestEngine::slotOrder() {
     ClearAllRequests();
     MakeEngineIdle();
     sent.clear();
-    RequestRefreshAll[0] = true;
-    RequestCursor = kRefreshAllSlot;
+    Engine().RequestRefreshAll[0] = true;
+    Engine().RequestCursor = kRefreshAllSlot;
     for (int i = 0; i < 12; ++i) {
         const QString line = rig.tickUntilSent(60);
         if (line.isEmpty())
             break;
         sent << line;
-        rig.serial->feed(IsListState(Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
+        rig.serial->feed(IsListState(Records().Comm.CommandState) ? "OK 0\r\n" : "OK\r\n");
     }
     // A then B of a per-channel request: B on the next pass.
     QCOMPARE(sent.mid(0, 11), QStringList({"GETCAMWORKINGMODE 0", "GETMODE", "STATUS 1", "VERSION",
@@ -342,47 +342,47 @@ void TestEngine::notBuiltCommandIsNoOp() {
     // A command without a handler (GETTUNER's taken away for the test).
     UnregisterCommand(state::GetTuner);
     m_probeStates << state::GetTuner;
-    RequestGetTuner[0] = true;
-    RequestCursor = 2;
+    Engine().RequestGetTuner[0] = true;
+    Engine().RequestCursor = 2;
     rig.tick();
-    QVERIFY(!RequestGetTuner[0]);
-    QCOMPARE(Comm.CommandState, int(state::GetTuner));
+    QVERIFY(!Engine().RequestGetTuner[0]);
+    QCOMPARE(Records().Comm.CommandState, int(state::GetTuner));
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, 0);
     QVERIFY(rig.serial->written.isEmpty());
     QVERIFY(!rig.host.TimerReset().isActive());
     rig.tick();
-    QCOMPARE(RequestCursor, qint16(4)); // on with the slot after the one taken
+    QCOMPARE(Engine().RequestCursor, qint16(4)); // on with the slot after the one taken
 }
 
 void TestEngine::threeTickFloor() {
     EngineRig rig;
-    RequestVersion = true;
-    RequestCursor = 1;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 1;
     // Step 1: taken, nothing sent.
     rig.tick();
-    QCOMPARE(Comm.CommandState, int(state::Version));
-    QVERIFY(!Comm.CommandSent);
-    QVERIFY(!RequestVersion);
+    QCOMPARE(Records().Comm.CommandState, int(state::Version));
+    QVERIFY(!Records().Comm.CommandSent);
+    QVERIFY(!Engine().RequestVersion);
     QVERIFY(rig.serial->written.isEmpty());
     // Step 2: sent, time-out armed; the reply arrives at once.
     rig.tick();
     QCOMPARE(rig.serial->lines(), QStringList{"VERSION"});
-    QVERIFY(Comm.CommandSent);
-    QCOMPARE(Comm.StatusIcon, 3);
+    QVERIFY(Records().Comm.CommandSent);
+    QCOMPARE(Records().Comm.StatusIcon, 3);
     QVERIFY(rig.host.TimerReset().isActive());
     QCOMPARE(rig.host.TimerReset().interval(), 1000);
     rig.serial->feed("OK HALVORN, 6.0, 7.0, 1\r\n");
-    QVERIFY(Comm.ReplyReady);
-    QCOMPARE(Comm.CommandState, int(state::Version));
+    QVERIFY(Records().Comm.ReplyReady);
+    QCOMPARE(Records().Comm.CommandState, int(state::Version));
     // Step 3: consumed.
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
-    QVERIFY(!Comm.CommandSent);
-    QVERIFY(!Comm.ReplyReady);
-    QVERIFY(Comm.ReplyText.isEmpty());
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QVERIFY(!Records().Comm.CommandSent);
+    QVERIFY(!Records().Comm.ReplyReady);
+    QVERIFY(Records().Comm.ReplyText.isEmpty());
     QVERIFY(!rig.host.TimerReset().isActive());
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, 5);
     QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 5);
 }
 
@@ -390,28 +390,28 @@ void TestEngine::aThenB() {
     registerProbeHandlers();
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
-    Comm.StatusIcon = 1; // no STATUS
-    StatusPollingHeld = true;
-    RequestTuner = {true, true};
-    RequestCursor = 3;
+    Records().Comm.StatusIcon = 1; // no STATUS
+    Engine().StatusPollingHeld = true;
+    Engine().RequestTuner = {true, true};
+    Engine().RequestCursor = 3;
     rig.tick();
-    QCOMPARE(ChannelIndex, qint16(0));
-    QCOMPARE(RequestTuner, ChannelFlags({false, true}));
+    QCOMPARE(Engine().ChannelIndex, qint16(0));
+    QCOMPARE(Engine().RequestTuner, ChannelFlags({false, true}));
     rig.tick();
     QCOMPARE(rig.serial->lines().last(), QStringLiteral("TUNER 0"));
     rig.serial->feed("OK\r\n");
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
-    QCOMPARE(RequestCursor, qint16(4));
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Engine().RequestCursor, qint16(4));
     // B waits until the cursor comes round to slot 3 again: 41 idle steps.
     int ticks = 0;
-    while (Comm.CommandState == 0 && ticks < 100) {
+    while (Records().Comm.CommandState == 0 && ticks < 100) {
         rig.tick();
         ++ticks;
     }
     QCOMPARE(ticks, 42 - 4 + 3 + 1);
-    QCOMPARE(Comm.CommandState, int(state::Tuner));
-    QCOMPARE(ChannelIndex, qint16(1));
+    QCOMPARE(Records().Comm.CommandState, int(state::Tuner));
+    QCOMPARE(Engine().ChannelIndex, qint16(1));
     rig.tick();
     QCOMPARE(rig.serial->lines().last(), QStringLiteral("TUNER 1"));
 }
@@ -439,19 +439,19 @@ void TestEngine::bConditions() {
     QFETCH(bool, served);
     EngineRig rig;
     rig.box(inputB, cam);
-    Device.InputKind[1] = inputB;
+    Records().Device.InputKind[1] = inputB;
     *SlotFlag(slot, 1) = true;
-    RequestCursor = qint16(slot);
+    Engine().RequestCursor = qint16(slot);
     rig.tick();
     QVERIFY(!*SlotFlag(slot, 1));
-    QCOMPARE(RequestCursor, qint16(slot + 1));
+    QCOMPARE(Engine().RequestCursor, qint16(slot + 1));
     if (served) {
-        QCOMPARE(Comm.CommandState, SlotTable()[size_t(slot)].state);
-        QCOMPARE(ChannelIndex, qint16(1));
+        QCOMPARE(Records().Comm.CommandState, SlotTable()[size_t(slot)].state);
+        QCOMPARE(Engine().ChannelIndex, qint16(1));
     } else {
-        QCOMPARE(Comm.CommandState, 0);
+        QCOMPARE(Records().Comm.CommandState, 0);
         rig.tick();
-        QCOMPARE(RequestCursor, qint16(slot + 2)); // examines the next slot
+        QCOMPARE(Engine().RequestCursor, qint16(slot + 2)); // examines the next slot
         QVERIFY(rig.serial->written.isEmpty());
     }
 }
@@ -460,8 +460,8 @@ void TestEngine::lcnTableBAlways() {
     registerProbeHandlers();
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
-    RequestServiceAddLcnTable[1] = true;
-    RequestCursor = 38;
+    Engine().RequestServiceAddLcnTable[1] = true;
+    Engine().RequestCursor = 38;
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("SERVICEADDLCNTABLE 1"));
 }
 
@@ -469,60 +469,60 @@ void TestEngine::hourglassPointer() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
     // A busy slot whose B request is dropped still shows the hourglass.
-    RequestGetTuner[1] = true;
-    RequestCursor = 2;
+    Engine().RequestGetTuner[1] = true;
+    Engine().RequestCursor = 2;
     rig.tick();
     QCOMPARE(rig.host.MousePointer(), kPointerHourglass);
     rig.tick();
     QCOMPARE(rig.host.MousePointer(), kPointerDefault);
     // A slot without the busy mark does not.
-    RequestGetListChannel[0] = true;
-    RequestCursor = 6;
+    Engine().RequestGetListChannel[0] = true;
+    Engine().RequestCursor = 6;
     rig.tick();
-    QCOMPARE(Comm.CommandState, int(state::GetListChannel));
+    QCOMPARE(Records().Comm.CommandState, int(state::GetListChannel));
     QCOMPARE(rig.host.MousePointer(), kPointerDefault);
 }
 
 void TestEngine::cursorEndOfPass() {
     EngineRig rig;
-    Comm.CommandSent = true; // left over
-    RequestCursor = 41;
+    Records().Comm.CommandSent = true; // left over
+    Engine().RequestCursor = 41;
     rig.tick();
-    QVERIFY(!Comm.CommandSent);
-    QCOMPARE(RequestCursor, qint16(0));
-    RequestCursor = 57; // above 41: examines nothing, end of pass
-    RequestReset = true;
+    QVERIFY(!Records().Comm.CommandSent);
+    QCOMPARE(Engine().RequestCursor, qint16(0));
+    Engine().RequestCursor = 57; // above 41: examines nothing, end of pass
+    Engine().RequestReset = true;
     rig.tick();
-    QCOMPARE(RequestCursor, qint16(0));
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Engine().RequestCursor, qint16(0));
+    QCOMPARE(Records().Comm.CommandState, 0);
     rig.tick();
-    QCOMPARE(Comm.CommandState, int(state::Reset));
+    QCOMPARE(Records().Comm.CommandState, int(state::Reset));
 }
 
 void TestEngine::earlierSlotWaitsForNextPass() {
     registerProbeHandlers();
     EngineRig rig;
-    Comm.StatusIcon = 1;
-    StatusPollingHeld = true;
-    RequestCursor = 6;
-    RequestChannel = true; // slot 5
+    Records().Comm.StatusIcon = 1;
+    Engine().StatusPollingHeld = true;
+    Engine().RequestCursor = 6;
+    Engine().RequestChannel = true; // slot 5
     int ticks = 0;
-    while (Comm.CommandState == 0 && ticks < 100) {
+    while (Records().Comm.CommandState == 0 && ticks < 100) {
         rig.tick();
         ++ticks;
     }
     QCOMPARE(ticks, 42 - 6 + 5 + 1);
-    QCOMPARE(Comm.CommandState, int(state::Channel));
+    QCOMPARE(Records().Comm.CommandState, int(state::Channel));
 }
 
 void TestEngine::parkedDoesNothing() {
     EngineRig rig;
-    Comm.CommandState = state::Parked;
-    RequestVersion = true;
-    Comm.StatusIcon = 4;
+    Records().Comm.CommandState = state::Parked;
+    Engine().RequestVersion = true;
+    Records().Comm.StatusIcon = 4;
     rig.host.StatusBar.SetPicture(QStringLiteral("Status"), 0);
     rig.tick(100);
-    QVERIFY(RequestVersion);
+    QVERIFY(Engine().RequestVersion);
     QVERIFY(rig.serial->written.isEmpty());
     QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 4);
 }
@@ -530,23 +530,23 @@ void TestEngine::parkedDoesNothing() {
 void TestEngine::noLinkForgetsTheBox() {
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
-    Device.DeviceSerial = QStringLiteral("SN");
+    Records().Device.DeviceSerial = QStringLiteral("SN");
     rig.host.TreeViewInput[0].Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("x"), 8);
     rig.serial->SetPortOpen(false);
-    Comm.CommandState = state::Version;
-    Comm.CommandSent = true;
+    Records().Comm.CommandState = state::Version;
+    Records().Comm.CommandSent = true;
     for (int slot = 0; slot < kSlotCount; ++slot)
         for (int ch = 0; ch < 2; ++ch)
             if (bool *f = SlotFlag(slot, ch))
                 *f = true;
     rig.tick();
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, 1);
     QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 1);
-    QCOMPARE(Device.DeviceSerial, QString());
+    QCOMPARE(Records().Device.DeviceSerial, QString());
     QCOMPARE(rig.host.TreeViewInput[0].Count(), 0);
     // The engine state is kept.
-    QCOMPARE(Comm.CommandState, int(state::Version));
-    QVERIFY(Comm.CommandSent);
+    QCOMPARE(Records().Comm.CommandState, int(state::Version));
+    QVERIFY(Records().Comm.CommandSent);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const bool kept = slot == 38 || slot == 39 || (slot >= 26 && slot <= 36);
         QCOMPARE(SlotRaised(slot), kept && slot != kStatusSlot);
@@ -558,10 +558,10 @@ void TestEngine::socketCountsAsLink() {
     rig.serial->SetPortOpen(false);
     rig.socket->state = SocketControl::StateConnected;
     LinkKind = 1;
-    Remote.RemoteDeviceSelected = false;
-    RequestServerLogin = true;
+    Records().Remote.RemoteDeviceSelected = false;
+    Engine().RequestServerLogin = true;
     registerProbeHandlers();
-    RequestCursor = 26;
+    Engine().RequestCursor = 26;
     rig.tick(2);
     QCOMPARE(rig.socket->sent, QByteArray("#LOGIN VOZEVORIZEVE\r\n"));
     QVERIFY(rig.serial->written.isEmpty());
@@ -571,24 +571,24 @@ void TestEngine::sendFailureErrorPath() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
     rig.serial->failWrites = true;
-    RequestVersion = true;
-    RequestCursor = 1;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 1;
     rig.tick(); // taken
     for (int i = 0; i < 3; ++i) {
-        RequestRefreshAll = {false, false};
+        Engine().RequestRefreshAll = {false, false};
         rig.host.StatusBar.SetText(QStringLiteral("Msg"), QString());
         rig.tick();
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
-        QCOMPARE(RequestRefreshAll, ChannelFlags({true, true})); // both, whatever the box
-        QCOMPARE(Comm.StatusIcon, 1);
-        QCOMPARE(Comm.CommandState, int(state::Version));
-        QVERIFY(!Comm.CommandSent);
+        QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true})); // both, whatever the box
+        QCOMPARE(Records().Comm.StatusIcon, 1);
+        QCOMPARE(Records().Comm.CommandState, int(state::Version));
+        QVERIFY(!Records().Comm.CommandSent);
         QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 1);
     }
     rig.serial->failWrites = false;
     rig.tick();
     QCOMPARE(rig.serial->lines(), QStringList{"VERSION"});
-    QVERIFY(Comm.CommandSent);
+    QVERIFY(Records().Comm.CommandSent);
 }
 
 void TestEngine::errorAfterReplyReturnsToIdle() {
@@ -596,94 +596,94 @@ void TestEngine::errorAfterReplyReturnsToIdle() {
     RegisterCommand(state::GetTuner, {[] { return CommandLine(QStringLiteral("GETTUNER")); }, nullptr, nullptr,
                                       [](QString &) { throw std::runtime_error("parser failure"); }});
     m_probeStates << state::GetTuner;
-    RequestGetTuner[0] = true;
-    RequestCursor = 2;
+    Engine().RequestGetTuner[0] = true;
+    Engine().RequestCursor = 2;
     rig.tick(2);
     rig.serial->feed("OK 1\r\n");
     rig.tick();
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
-    QCOMPARE(Comm.CommandState, 0); // not left waiting for ever
-    QVERIFY(!Comm.CommandSent);
-    QVERIFY(Comm.ReplyText.isEmpty());
+    QCOMPARE(Records().Comm.CommandState, 0); // not left waiting for ever
+    QVERIFY(!Records().Comm.CommandSent);
+    QVERIFY(Records().Comm.ReplyText.isEmpty());
     QVERIFY(!rig.host.TimerReset().isActive());
 }
 
 void TestEngine::replyTimeoutPath() {
     EngineRig rig;
-    RequestVersion = true;
-    RequestCursor = 1;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 1;
     rig.tick(2);
     rig.serial->feed("OK HALVO"); // a fragment that never completes
-    QCOMPARE(ReceiveBuffer, QStringLiteral("OK HALVO"));
+    QCOMPARE(Engine().ReceiveBuffer, QStringLiteral("OK HALVO"));
     const int opens = rig.serial->openCount, closes = rig.serial->closeCount;
     OnReplyTimeout();
-    QVERIFY(Comm.ReplyReady);
-    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    QVERIFY(Records().Comm.ReplyReady);
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
     QCOMPARE(rig.serial->closeCount, closes + 1);
     QCOMPARE(rig.serial->openCount, opens + 1);
     QVERIFY(rig.serial->PortOpen());
     QCOMPARE(rig.serial->RThreshold(), 1);
-    QVERIFY(ReceiveBuffer.isEmpty()); // the fragment is stale after the reopen
-    QCOMPARE(ResultApplyStep, 3);
-    QCOMPARE(ResultReset, 5);
+    QVERIFY(Engine().ReceiveBuffer.isEmpty()); // the fragment is stale after the reopen
+    QCOMPARE(Engine().ResultApplyStep, 3);
+    QCOMPARE(Engine().ResultReset, 5);
     QVERIFY(rig.host.TimerReset().isActive()); // the handler leaves it
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, 0);
     QVERIFY(!rig.host.TimerReset().isActive());
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
-    QVERIFY(RequestVersion);
+    QVERIFY(Engine().RequestVersion);
 }
 
 void TestEngine::replyTimeoutRealTimer() {
     EngineRig rig;
-    Comm.ReplyTimeout = 60;
-    RequestVersion = true;
-    RequestCursor = 1;
+    Records().Comm.ReplyTimeout = 60;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 1;
     rig.tick(2);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.ReplyReady, 2000);
-    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Comm.ReplyReady, 2000);
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
     QVERIFY(rig.serial->PortOpen());
 }
 
 void TestEngine::timeoutWhilePortStaysClosed() {
     EngineRig rig;
-    RequestVersion = true;
-    RequestCursor = 1;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 1;
     rig.tick(2);
     rig.serial->SetPortOpen(false);
     rig.serial->missingPorts.insert(3);
     OnReplyTimeout();
     QVERIFY(!rig.serial->PortOpen());
     rig.tick(5); // no link: the box is forgotten, the command keeps waiting
-    QCOMPARE(Comm.CommandState, int(state::Version));
+    QCOMPARE(Records().Comm.CommandState, int(state::Version));
     QVERIFY(rig.host.TimerReset().isActive());
     rig.serial->missingPorts.remove(3);
     OnReplyTimeout();
     QVERIFY(rig.serial->PortOpen());
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, 0);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
 }
 
 void TestEngine::parkAndIdleDisarm() {
     EngineRig rig;
-    RequestVersion = true;
-    RequestCursor = 1;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 1;
     rig.tick(2);
-    Comm.ReplyReady = true;
-    Comm.ReplyText = QStringLiteral("OK late\r\n");
+    Records().Comm.ReplyReady = true;
+    Records().Comm.ReplyText = QStringLiteral("OK late\r\n");
     ParkEngine();
-    QCOMPARE(Comm.CommandState, int(state::Parked));
+    QCOMPARE(Records().Comm.CommandState, int(state::Parked));
     QVERIFY(!rig.host.TimerReset().isActive());
-    QVERIFY(!Comm.ReplyReady);
-    QVERIFY(Comm.ReplyText.isEmpty());
+    QVERIFY(!Records().Comm.ReplyReady);
+    QVERIFY(Records().Comm.ReplyText.isEmpty());
     ArmReplyTimeout();
-    Comm.ReplyReady = true;
+    Records().Comm.ReplyReady = true;
     MakeEngineIdle();
-    QCOMPARE(Comm.CommandState, 0);
-    QVERIFY(!Comm.CommandSent);
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QVERIFY(!Records().Comm.CommandSent);
     QVERIFY(!rig.host.TimerReset().isActive());
-    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(!Records().Comm.ReplyReady);
 }
 
 void TestEngine::adapterPulledWhileIdle() {
@@ -691,50 +691,50 @@ void TestEngine::adapterPulledWhileIdle() {
     rig.serial->pullOut();
     QVERIFY(rig.host.TimerReset().isActive());
     rig.tick();
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, 1);
     OnReplyTimeout(); // still gone
     QVERIFY(!rig.serial->PortOpen());
-    QVERIFY(!Comm.ReplyReady); // nobody waits: no TIMEOUT
+    QVERIFY(!Records().Comm.ReplyReady); // nobody waits: no TIMEOUT
     QVERIFY(rig.host.TimerReset().isActive());
     rig.serial->plugIn();
     OnReplyTimeout();
     QVERIFY(rig.serial->PortOpen());
     QVERIFY(!rig.host.TimerReset().isActive());
-    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(!Records().Comm.ReplyReady);
     // As after choosing the port: VERSION and refresh-all from slot 0.
-    QVERIFY(RequestVersion);
-    QVERIFY(RequestRefreshAll[0]);
-    QCOMPARE(RequestCursor, qint16(0));
+    QVERIFY(Engine().RequestVersion);
+    QVERIFY(Engine().RequestRefreshAll[0]);
+    QCOMPARE(Engine().RequestCursor, qint16(0));
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
     rig.serial->feed("OK HALVORN, 6.0, 7.0, 1\r\n");
     rig.tick();
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, 5);
 }
 
 void TestEngine::adapterPulledWhileWaiting() {
     EngineRig rig;
-    RequestVersion = true;
-    RequestCursor = 1;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 1;
     rig.tick(2);
     rig.serial->pullOut();
     rig.tick();
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, 1);
     OnReplyTimeout();
     QVERIFY(!rig.serial->PortOpen());
-    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
     rig.serial->plugIn();
     OnReplyTimeout();
     QVERIFY(rig.serial->PortOpen());
-    QVERIFY(RequestVersion);
+    QVERIFY(Engine().RequestVersion);
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, 0);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
 }
 
 void TestEngine::commandLineWithChannelIndex() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
-    ChannelIndex = 1;
+    Engine().ChannelIndex = 1;
     QCOMPARE(ChannelArgument(), QStringList());
     rig.box(QStringLiteral("SAT"));
     QCOMPARE(ChannelArgument(), QStringList{"1"});

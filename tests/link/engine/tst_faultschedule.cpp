@@ -219,7 +219,7 @@ void TestFaultSchedule::sample() {
     const QString msg = m_link->host().StatusBar.Text(QStringLiteral("Msg"));
     if (m_msgs.isEmpty() || m_msgs.last().second != msg)
         m_msgs << qMakePair(m_clock.elapsed(), msg);
-    const bool status = Comm.CommandState == state::Status;
+    const bool status = Records().Comm.CommandState == state::Status;
     if (status && !m_statusSeen)
         m_atStatus << msg;
     m_statusSeen = status;
@@ -243,7 +243,7 @@ bool TestFaultSchedule::startBox(const Schedule &s) {
                                    m_box->receivedCount(QStringLiteral("STATUS 0")) +
                                    m_box->receivedCount(QStringLiteral("STATUS 1")) >= 2; },
                    8000);
-    Comm.ReplyTimeout = qint16(s.replyTimeout);
+    Records().Comm.ReplyTimeout = qint16(s.replyTimeout);
     return polled;
 }
 
@@ -304,7 +304,7 @@ void TestFaultSchedule::checkWire(bool accepted) {
     // Opens: at most one per reply time-out (timers may fire a little early).
     for (qsizetype k = 1; k < m_opens.size(); ++k) {
         const qint64 gap = m_opens[k] - m_opens[k - 1];
-        QVERIFY2(gap >= Comm.ReplyTimeout * 8 / 10,
+        QVERIFY2(gap >= Records().Comm.ReplyTimeout * 8 / 10,
                  qPrintable(QStringLiteral("the port was opened twice within %1 ms (opens at %2)")
                                 .arg(gap)
                                 .arg([this] {
@@ -323,7 +323,7 @@ void TestFaultSchedule::checkWire(bool accepted) {
     const auto statusLines = [this, from] {
         return int(receivedFrom(from).filter(QRegularExpression(QStringLiteral("^STATUS( [01])?$"))).size());
     };
-    const bool resumed = waitFor([&] { return statusLines() >= 1; }, 3 * Comm.ReplyTimeout + 2 * kPassMs);
+    const bool resumed = waitFor([&] { return statusLines() >= 1; }, 3 * Records().Comm.ReplyTimeout + 2 * kPassMs);
     QVERIFY2(resumed, qPrintable(QStringLiteral("no STATUS after the faults: ") +
                                  log().mid(from).join(QLatin1Char('|')).left(2000)));
     QVERIFY2(waitFor([&] { return statusLines() >= 3; }, 4 * kPassMs),
@@ -403,8 +403,8 @@ void TestFaultSchedule::schedules_data() {
         Schedule s;
         s.options = {"--twin", "--fw", "7.20"};
         s.events = {atRx(3, "hangup"), atMs(600, "reopen"), atRx(1, {}), {0, 0, {}, [] {
-                                                                             RequestGetNit = {true, true};
-                                                                             RequestGetTuner = {true, true};
+                                                                             Engine().RequestGetNit = {true, true};
+                                                                             Engine().RequestGetTuner = {true, true};
                                                                          }}};
         s.stop = clean;
         QTest::newRow("reopen on a two-input box") << s;
@@ -495,7 +495,7 @@ void TestFaultSchedule::schedules() {
     if (tag.startsWith(QLatin1String("not accepted"))) {
         QCOMPARE(count(QStringLiteral("VERSION")), during.size());
         QVERIFY2(during.size() <= played / kReplyTimeout + 2, qPrintable(seen));
-        QVERIFY(Comm.StatusIcon != 5);
+        QVERIFY(Records().Comm.StatusIcon != 5);
     } else if (tag == QLatin1String("STATUS refused")) {
         // Each failure cycle (VERSION, re-reads, STATUS) once per reply
         // time-out at most, and the status bar says that STATUS fails.
@@ -586,14 +586,14 @@ void TestFaultSchedule::holdEndsAtCursor() {
         QVERIFY(waitFor([&] { return IdentityRequestsHeld() && m_box->receivedCount("VERSION") > versions; },
                         3 * kReplyTimeout));
         // What the window and the failures raise meanwhile.
-        RequestRefreshAll = {true, false};
-        RequestGetTuner[0] = RequestGetListChannel[0] = RequestGetListTuner[0] = true;
-        RequestGetChannel = RequestGetMode = RequestSetMode = true;
-        RequestGetNit[0] = true;
-        RequestReset = true;
+        Engine().RequestRefreshAll = {true, false};
+        Engine().RequestGetTuner[0] = Engine().RequestGetListChannel[0] = Engine().RequestGetListTuner[0] = true;
+        Engine().RequestGetChannel = Engine().RequestGetMode = Engine().RequestSetMode = true;
+        Engine().RequestGetNit[0] = true;
+        Engine().RequestReset = true;
         // The hold ends with the cursor at the row's slot.
         HoldIdentityRequests(0);
-        RequestCursor = qint16(cursor);
+        Engine().RequestCursor = qint16(cursor);
         QVERIFY(waitFor([&] { return m_box->receivedCount("VERSION") > versions + 1; }, 3 * kReplyTimeout));
     }
     const QStringList got = m_box->received();
@@ -617,30 +617,30 @@ void TestFaultSchedule::modeChangeAsksVersion() {
     Schedule s;
     s.options = QStringList{"--fw", "7.20"} + options;
     QVERIFY(startBox(s));
-    QVERIFY(waitFor([] { return Device.ModesRead; }, 5000));
+    QVERIFY(waitFor([] { return Records().Device.ModesRead; }, 5000));
     const qsizetype from = log().size();
-    Device.NewModeMatrix = Device.ModeMatrix;
-    Device.NewModeModulator = Device.ModeModulator;
-    Device.NewModeTable = qint16(table);
-    Device.NewModeParental = qint16(parental);
-    RequestSetMode = true;
-    RequestCursor = 0;
+    Records().Device.NewModeMatrix = Records().Device.ModeMatrix;
+    Records().Device.NewModeModulator = Records().Device.ModeModulator;
+    Records().Device.NewModeTable = qint16(table);
+    Records().Device.NewModeParental = qint16(parental);
+    Engine().RequestSetMode = true;
+    Engine().RequestCursor = 0;
     // The window reads the output list again once the mode is written.
     QVERIFY(waitFor([&] { return log().mid(from).filter(QRegularExpression("^TX OK")).size() >= 1 &&
                                  receivedFrom(from).filter(QRegularExpression("^SETMODE")).size() == 1 &&
-                                 Comm.CommandState == state::Idle; },
+                                 Records().Comm.CommandState == state::Idle; },
                     3000));
-    RequestGetListChannel[0] = true;
+    Engine().RequestGetListChannel[0] = true;
     QVERIFY(waitFor([&] { return receivedFrom(from).filter(QRegularExpression("^GETLISTCHANNEL")).size() >= 1; },
                     3000));
-    QVERIFY(waitFor([] { return Comm.CommandState == state::Idle; }, 2000));
+    QVERIFY(waitFor([] { return Records().Comm.CommandState == state::Idle; }, 2000));
     const QStringList got = receivedFrom(from);
     const qsizetype setMode = got.indexOf(QRegularExpression("^SETMODE"));
     const qsizetype list = got.indexOf(QRegularExpression("^GETLISTCHANNEL"));
     QVERIFY2(got.mid(setMode, list - setMode).contains(QStringLiteral("VERSION")),
              qPrintable(got.join(QLatin1Char('|'))));
-    QCOMPARE(Device.HotelMode, table == 1);
-    QCOMPARE(Device.ParentalControl, parental == 1);
+    QCOMPARE(Records().Device.HotelMode, table == 1);
+    QCOMPARE(Records().Device.ParentalControl, parental == 1);
     // The rows of the list follow the new layout.
     for (const TreeNode &n : m_link->host().TreeViewOutput[0].Nodes())
         QVERIFY2(parental == 1 || !n.Text.contains(Txt(servicetext::Parental)), qPrintable(n.Text));
@@ -676,21 +676,21 @@ void TestFaultSchedule::unreadListSaysSo() {
     };
     const QString failed = Txt(servicetext::ChannelServiceError) + QStringLiteral(" !!!");
     m_link->host().StatusBar.ClearMsgHistory();
-    RequestGetListChannel[0] = true;
-    RequestCursor = 0;
+    Engine().RequestGetListChannel[0] = true;
+    Engine().RequestCursor = 0;
     QVERIFY(waitFor([&] { return m_link->host().StatusBar.MsgHistory().contains(failed); }, 4000));
     QVERIFY(unread());
     QVERIFY(!m_link->host().RoutedOutput[0].Complete);
     // Other reads show their texts; STATUS shows the failure again.
     m_atStatus.clear();
-    RequestGetListTuner[0] = true;
-    RequestGetTuner[0] = true;
+    Engine().RequestGetListTuner[0] = true;
+    Engine().RequestGetTuner[0] = true;
     QVERIFY(waitFor([&] { return m_atStatus.size() >= 3; }, 4000));
     QCOMPARE(m_atStatus.last(), failed);
     // Read whole again: the list replaces the placeholder, the failure is over.
     QVERIFY(m_box->control("answer GETLISTCHANNEL off"));
-    RequestGetListChannel[0] = true;
-    RequestCursor = 0;
+    Engine().RequestGetListChannel[0] = true;
+    Engine().RequestCursor = 0;
     QVERIFY(waitFor([&] { return m_link->host().RoutedOutput[0].Complete; }, 4000));
     QVERIFY(!unread());
     QCOMPARE(serviceCount(), 3);

@@ -68,8 +68,8 @@ Answerer boxAnswers(const Answerer &special = nullptr) {
 
 void identifiedBox(EngineRig &rig) {
     rig.box(QStringLiteral("NONE"), QStringLiteral("FREE"));
-    Device.DeviceSerial = QStringLiteral("SN1");
-    LastLockState = 1; // the STATUS replies change no lock: no follow-up reads
+    Records().Device.DeviceSerial = QStringLiteral("SN1");
+    Engine().LastLockState = 1; // the STATUS replies change no lock: no follow-up reads
     rig.host.TableInput.SetValue(0);
 }
 
@@ -103,12 +103,12 @@ void TestLinkRecovery::failedCommandKeepsPolling() {
     QFETCH(QString, command);
     QFETCH(QByteArray, answer);
     EngineRig rig;
-    Comm.ReplyTimeout = 100;
+    Records().Comm.ReplyTimeout = 100;
     identifiedBox(rig);
-    CamAudioService = QStringLiteral("305");
-    CamAudioMask = 3;
+    Records().CamAudioService = QStringLiteral("305");
+    Records().CamAudioMask = 3;
     *SlotFlag(slot, 0) = true;
-    RequestCursor = qint16(slot);
+    Engine().RequestCursor = qint16(slot);
     const QStringList sent = drive(rig, 400, boxAnswers([&](const QString &line) {
                                        return line == command ? answer : QByteArray("ERROR 1\r\n");
                                    }),
@@ -116,13 +116,13 @@ void TestLinkRecovery::failedCommandKeepsPolling() {
     QVERIFY2(!sent.isEmpty() && sent.first() == command, qPrintable(sent.join(QLatin1Char('|'))));
     // STATUS goes on after the failure: one per pass of 42 idle steps.
     QVERIFY2(sent.count(QStringLiteral("STATUS")) >= 4, qPrintable(sent.join(QLatin1Char('|'))));
-    QVERIFY(!StatusPollingHeld);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QVERIFY(!Engine().StatusPollingHeld);
+    QCOMPARE(Records().Comm.StatusIcon, 5);
 }
 
 void TestLinkRecovery::failedReopenIsRetried() {
     EngineRig rig;
-    Comm.ReplyTimeout = 100;
+    Records().Comm.ReplyTimeout = 100;
     identifiedBox(rig);
     bool statusFails = true;
     auto answers = boxAnswers();
@@ -135,7 +135,7 @@ void TestLinkRecovery::failedReopenIsRetried() {
         }
         return answers(line);
     };
-    RequestCursor = kStatusSlot;
+    Engine().RequestCursor = kStatusSlot;
     QStringList sent = drive(rig, 20, box);
     QCOMPARE(sent, QStringList{QStringLiteral("STATUS")});
     QVERIFY(!rig.serial->PortOpen());
@@ -152,13 +152,13 @@ void TestLinkRecovery::failedReopenIsRetried() {
     // Identified again, which lets STATUS poll again.
     QVERIFY2(!sent.isEmpty() && sent.first() == QLatin1String("VERSION"),
              qPrintable(sent.join(QLatin1Char('|'))));
-    QCOMPARE(Device.DeviceSerial, QStringLiteral("SN1"));
-    QVERIFY(!StatusPollingHeld);
+    QCOMPARE(Records().Device.DeviceSerial, QStringLiteral("SN1"));
+    QVERIFY(!Engine().StatusPollingHeld);
 }
 
 void TestLinkRecovery::refusedBoxIsAskedOncePerTimeout() {
     EngineRig rig;
-    Comm.ReplyTimeout = 200;
+    Records().Comm.ReplyTimeout = 200;
     identifiedBox(rig);
     QByteArray identity = "ACME";
     auto box = [&](const QString &line) -> QByteArray {
@@ -168,9 +168,9 @@ void TestLinkRecovery::refusedBoxIsAskedOncePerTimeout() {
             return kStatus;
         return "OK\r\n";
     };
-    RequestVersion = true;
-    RequestRefreshAll[0] = true;
-    RequestCursor = 0;
+    Engine().RequestVersion = true;
+    Engine().RequestRefreshAll[0] = true;
+    Engine().RequestCursor = 0;
     QElapsedTimer clock;
     clock.start();
     QStringList sent = drive(rig, 200, box, 5);
@@ -181,7 +181,7 @@ void TestLinkRecovery::refusedBoxIsAskedOncePerTimeout() {
              qPrintable(QStringLiteral("%1 lines in %2 ms").arg(sent.size()).arg(elapsed)));
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
              Txt(149) + QStringLiteral(" !!! ") + Txt(msgtext::OtherMaker).arg("ACME") + QLatin1Char('.'));
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, 1);
     // The box is accepted at its next turn, and everything is read.
     identity = "HALVORN";
     sent = drive(rig, 300, box, 2);
@@ -203,9 +203,9 @@ void TestLinkRecovery::refusedReadsArePaced_data() {
 void TestLinkRecovery::refusedReadsArePaced() {
     QFETCH(QString, cam);
     EngineRig rig;
-    Comm.ReplyTimeout = 300;
+    Records().Comm.ReplyTimeout = 300;
     identifiedBox(rig);
-    Device.CamKind = cam;
+    Records().Device.CamKind = cam;
     const QByteArray version =
         "OK HALVORN, 6.0, 7.0, SN1, SAT, NONE, DVB-T, " + cam.toLatin1() + ", REMULTIPLEXER\r\n";
     auto box = [&](const QString &line) -> QByteArray {
@@ -215,12 +215,12 @@ void TestLinkRecovery::refusedReadsArePaced() {
             return version;
         return "ERROR 1\r\n";
     };
-    RequestGetTuner[0] = true;
-    RequestCursor = 0;
+    Engine().RequestGetTuner[0] = true;
+    Engine().RequestCursor = 0;
     QElapsedTimer clock;
     clock.start();
     const QStringList sent = drive(rig, 1500, box, 1);
-    const qint64 turns = clock.elapsed() / Comm.ReplyTimeout;
+    const qint64 turns = clock.elapsed() / Records().Comm.ReplyTimeout;
     const QString seen = QStringLiteral("%1 ms: ").arg(clock.elapsed()) + sent.join(QLatin1Char('|'));
     // The first failure's follow-ups come at once, after the STATUS of the
     // pass that the failure cut short.
@@ -254,11 +254,11 @@ void TestLinkRecovery::requestsOfAnotherBoxAreDropped() {
     QFETCH(bool, kept);
     EngineRig rig;
     identifiedBox(rig);
-    Device.DeviceSerial.clear();
+    Records().Device.DeviceSerial.clear();
     // The window's re-reads after each VERSION are not this test's business.
     rig.host.RefreshLanguageHook = [] {
-        RequestGetTuner = RequestGetListTuner = RequestGetListChannel = {};
-        RequestGetRestorePassword = false;
+        Engine().RequestGetTuner = Engine().RequestGetListTuner = Engine().RequestGetListChannel = {};
+        Engine().RequestGetRestorePassword = false;
     };
     QByteArray answeredSerial = "SN1";
     auto box = [&](const QString &line) -> QByteArray {
@@ -268,8 +268,8 @@ void TestLinkRecovery::requestsOfAnotherBoxAreDropped() {
             return kStatus;
         return "OK 1, 2\r\n";
     };
-    RequestVersion = true;
-    RequestCursor = 0;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 0;
     drive(rig, 5, box);
     QCOMPARE(LastAcceptedSerial(), QStringLiteral("SN1"));
     // The new box's reads are not this test's business.
@@ -277,14 +277,14 @@ void TestLinkRecovery::requestsOfAnotherBoxAreDropped() {
     MakeEngineIdle();
     // Raised for SN1; before they are served, the box on the line is
     // identified again (after a reconnect, or a failed STATUS).
-    RequestServiceAddLcnTable[0] = true;
-    RequestServiceResetLcn[1] = true;
-    RequestSetFreeChannel = true;
-    RequestGetFreeChannel = true;
-    ResultApplyStep = 0;
+    Engine().RequestServiceAddLcnTable[0] = true;
+    Engine().RequestServiceResetLcn[1] = true;
+    Engine().RequestSetFreeChannel = true;
+    Engine().RequestGetFreeChannel = true;
+    Engine().ResultApplyStep = 0;
     answeredSerial = serial;
-    RequestVersion = true;
-    RequestCursor = 0;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 0;
     const QStringList sent = drive(rig, 150, box);
     QCOMPARE(sent.value(0), QStringLiteral("VERSION"));
     const QStringList boxRequests = sent.filter(QRegularExpression(QStringLiteral("LCN|FREECHANNEL")));
@@ -292,7 +292,7 @@ void TestLinkRecovery::requestsOfAnotherBoxAreDropped() {
         QCOMPARE(boxRequests.size(), 4);
     } else {
         QVERIFY2(boxRequests.isEmpty(), qPrintable(boxRequests.join(QLatin1Char('|'))));
-        QCOMPARE(ResultApplyStep, 2); // an apply waiting for the table is told
+        QCOMPARE(Engine().ResultApplyStep, 2); // an apply waiting for the table is told
         QCOMPARE(LastAcceptedSerial(), QStringLiteral("SN2"));
     }
 }

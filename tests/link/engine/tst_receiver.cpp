@@ -55,13 +55,13 @@ const QByteArray kList = "OK 3\r\n100, T, Ria 1\r\n200, r, Radio 2\r\n300, x, Da
 // Feeds `chunks` one event each in state `s`; returns whether the reply was
 // ready after each chunk.
 QList<bool> feedChunks(EngineRig &rig, int s, const QList<QByteArray> &chunks) {
-    Comm.CommandState = s;
-    Comm.ReplyText.clear();
-    Comm.ReplyReady = false;
+    Records().Comm.CommandState = s;
+    Records().Comm.ReplyText.clear();
+    Records().Comm.ReplyReady = false;
     QList<bool> ready;
     for (const QByteArray &c : chunks) {
         rig.serial->feed(c);
-        ready << Comm.ReplyReady;
+        ready << Records().Comm.ReplyReady;
     }
     return ready;
 }
@@ -79,8 +79,8 @@ void TestReceiver::singleLineEverySplit() {
     EngineRig rig;
     const QList<bool> ready = feedChunks(rig, state::Version, {kSingle.left(at), kSingle.mid(at)});
     QCOMPARE(ready, QList<bool>({false, true}));
-    QCOMPARE(Comm.ReplyText, QString::fromLatin1(kSingle));
-    QVERIFY(ReceiveBuffer.isEmpty());
+    QCOMPARE(Records().Comm.ReplyText, QString::fromLatin1(kSingle));
+    QVERIFY(Engine().ReceiveBuffer.isEmpty());
 }
 
 void TestReceiver::listEverySplit_data() {
@@ -98,8 +98,8 @@ void TestReceiver::listEverySplit() {
     EngineRig rig;
     const QList<bool> ready = feedChunks(rig, state, {kList.left(at), kList.mid(at)});
     QCOMPARE(ready, QList<bool>({false, true}));
-    QCOMPARE(Comm.ReplyText, QString::fromLatin1(kList));
-    QVERIFY(ReceiveBuffer.isEmpty());
+    QCOMPARE(Records().Comm.ReplyText, QString::fromLatin1(kList));
+    QVERIFY(Engine().ReceiveBuffer.isEmpty());
 }
 
 void TestReceiver::byteByByte_data() {
@@ -120,33 +120,33 @@ void TestReceiver::byteByByte() {
     const QList<bool> ready = feedChunks(rig, state, chunks);
     QCOMPARE(ready.count(true), 1);
     QVERIFY(ready.last());
-    QCOMPARE(Comm.ReplyText, QString::fromLatin1(bytes));
+    QCOMPARE(Records().Comm.ReplyText, QString::fromLatin1(bytes));
 }
 
 void TestReceiver::lineAndStartOfNext() {
     EngineRig rig;
     feedChunks(rig, state::Version, {"OK first\r\nOK sec"});
-    QVERIFY(Comm.ReplyReady);
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK first\r\n"));
-    QCOMPARE(ReceiveBuffer, QStringLiteral("OK sec"));
+    QVERIFY(Records().Comm.ReplyReady);
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("OK first\r\n"));
+    QCOMPARE(Engine().ReceiveBuffer, QStringLiteral("OK sec"));
 }
 
 void TestReceiver::secondLineReplacesFirst() {
     EngineRig rig;
     feedChunks(rig, state::Version, {"OK first\r\n", "OK second\r\n"});
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK second\r\n"));
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("OK second\r\n"));
     // Two lines in one event: as if they had come apart.
     feedChunks(rig, state::Version, {"OK a\r\nOK b\r\n"});
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK b\r\n"));
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("OK b\r\n"));
 }
 
 void TestReceiver::listCompletesWithLastLine() {
     EngineRig rig;
     feedChunks(rig, state::GetListTuner, {"OK 2\r\n100, T, One\r\n"});
-    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(!Records().Comm.ReplyReady);
     rig.serial->feed("200, R, Two\r\n");
-    QVERIFY(Comm.ReplyReady);
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK 2\r\n100, T, One\r\n200, R, Two\r\n"));
+    QVERIFY(Records().Comm.ReplyReady);
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("OK 2\r\n100, T, One\r\n200, R, Two\r\n"));
 }
 
 void TestReceiver::listErrorCases_data() {
@@ -179,9 +179,9 @@ void TestReceiver::listErrorCases() {
     QFETCH(QString, reply);
     EngineRig rig;
     feedChunks(rig, state::GetListTuner, chunks);
-    QCOMPARE(Comm.ReplyReady, complete);
+    QCOMPARE(Records().Comm.ReplyReady, complete);
     if (complete)
-        QCOMPARE(Comm.ReplyText, reply);
+        QCOMPARE(Records().Comm.ReplyText, reply);
 }
 
 void TestReceiver::droppedWhileIdleOrParked_data() {
@@ -193,55 +193,55 @@ void TestReceiver::droppedWhileIdleOrParked_data() {
 void TestReceiver::droppedWhileIdleOrParked() {
     QFETCH(int, state);
     EngineRig rig;
-    Comm.CommandState = state;
-    Comm.ReplyReady = true;
-    Comm.ReplyText = QStringLiteral("kept");
+    Records().Comm.CommandState = state;
+    Records().Comm.ReplyReady = true;
+    Records().Comm.ReplyText = QStringLiteral("kept");
     rig.serial->feed("OK something\r\nhalf");
-    QVERIFY(!Comm.ReplyReady);
-    QCOMPARE(Comm.ReplyText, QStringLiteral("kept"));
-    QCOMPARE(ReceiveBuffer, QStringLiteral("half"));
+    QVERIFY(!Records().Comm.ReplyReady);
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("kept"));
+    QCOMPARE(Engine().ReceiveBuffer, QStringLiteral("half"));
 }
 
 void TestReceiver::leadingLineBreaksTrimmed() {
     EngineRig rig;
     feedChunks(rig, state::Version, {"\r\n\n\rOK x\r\n"});
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK x\r\n"));
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("OK x\r\n"));
     // In a list state a blank line before the first is no part of the reply.
     feedChunks(rig, state::GetListTuner, {"\r\nOK 1\r\n", "a\r\n"});
-    QVERIFY(Comm.ReplyReady);
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK 1\r\na\r\n"));
+    QVERIFY(Records().Comm.ReplyReady);
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("OK 1\r\na\r\n"));
     // A blank line alone is an empty reply in a single-line state.
     feedChunks(rig, state::Version, {"\r\n"});
-    QVERIFY(Comm.ReplyReady);
-    QCOMPARE(Comm.ReplyText, QString());
+    QVERIFY(Records().Comm.ReplyReady);
+    QCOMPARE(Records().Comm.ReplyText, QString());
 }
 
 void TestReceiver::tcpLinkAssembles() {
     EngineRig rig;
     LinkKind = 1;
     rig.socket->state = SocketControl::StateConnected;
-    Comm.CommandState = state::Version;
+    Records().Comm.CommandState = state::Version;
     rig.socket->feed("OK HAL");
-    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(!Records().Comm.ReplyReady);
     rig.socket->feed("VORN\r\n");
-    QVERIFY(Comm.ReplyReady);
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK HALVORN\r\n"));
+    QVERIFY(Records().Comm.ReplyReady);
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("OK HALVORN\r\n"));
 }
 
 void TestReceiver::otherLinkKindReadsNothing() {
     EngineRig rig;
     LinkKind = 2;
-    Comm.CommandState = state::Version;
+    Records().Comm.CommandState = state::Version;
     rig.serial->feed("OK x\r\n");
-    QVERIFY(!Comm.ReplyReady);
-    QVERIFY(ReceiveBuffer.isEmpty());
+    QVERIFY(!Records().Comm.ReplyReady);
+    QVERIFY(Engine().ReceiveBuffer.isEmpty());
     QCOMPARE(rig.serial->InBufferCount(), 6); // left unread
 }
 
 void TestReceiver::latin1Bytes() {
     EngineRig rig;
     feedChunks(rig, state::Version, {QByteArray("OK caf\xe9\r\n")});
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK caf\u00e9\r\n"));
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("OK caf\u00e9\r\n"));
 }
 
 void TestReceiver::senderByLinkKind() {
@@ -282,12 +282,12 @@ char *toString(const Assembled &a) {
 
 Assembled assemble(int s, const QList<QByteArray> &chunks) {
     ClearReceiveBuffer();
-    Comm.CommandState = s;
-    Comm.ReplyText.clear();
-    Comm.ReplyReady = false;
+    Records().Comm.CommandState = s;
+    Records().Comm.ReplyText.clear();
+    Records().Comm.ReplyReady = false;
     for (const QByteArray &c : chunks)
         ReceiveText(QString::fromLatin1(c));
-    return {Comm.ReplyReady, Comm.ReplyText, ReceiveBuffer};
+    return {Records().Comm.ReplyReady, Records().Comm.ReplyText, Engine().ReceiveBuffer};
 }
 
 QByteArray overlong(char fill) {
@@ -362,13 +362,13 @@ void TestReceiver::overlongLine() {
     QFETCH(QString, reply);
     EngineRig rig;
     feedChunks(rig, state, chunks);
-    QCOMPARE(Comm.ReplyReady, ready);
-    QCOMPARE(Comm.ReplyText, reply);
-    QVERIFY(ReceiveBuffer.size() <= kMaxReplyLineLength + 1);
+    QCOMPARE(Records().Comm.ReplyReady, ready);
+    QCOMPARE(Records().Comm.ReplyText, reply);
+    QVERIFY(Engine().ReceiveBuffer.size() <= kMaxReplyLineLength + 1);
     // A flood without line ends stays bounded.
     for (int i = 0; i < 50; ++i)
         rig.serial->feed(QByteArray(1000, 'f'));
-    QVERIFY(ReceiveBuffer.size() <= kMaxReplyLineLength + 1);
+    QVERIFY(Engine().ReceiveBuffer.size() <= kMaxReplyLineLength + 1);
 }
 
 void TestReceiver::halfLineGoesOnTimeOutConnectAndClose_data() {
@@ -395,10 +395,10 @@ void TestReceiver::halfLineGoesOnTimeOutConnectAndClose() {
     LinkKind = link;
     rig.socket->state = SocketControl::StateConnected;
     auto feed = [&](const QByteArray &b) { link == 0 ? rig.serial->feed(b) : rig.socket->feed(b); };
-    Comm.CommandState = state::Version;
+    Records().Comm.CommandState = state::Version;
     feed(fragment);
     if (event == "time-out") {
-        Comm.CommandSent = true;
+        Records().Comm.CommandSent = true;
         OnReplyTimeout();
     } else if (event == "connect") {
         if (link == 0) {
@@ -418,12 +418,12 @@ void TestReceiver::halfLineGoesOnTimeOutConnectAndClose() {
             rig.socket->state = SocketControl::StateConnected;
         }
     }
-    QVERIFY(ReceiveBuffer.isEmpty());
-    Comm.CommandState = state::Version;
-    Comm.ReplyReady = false;
+    QVERIFY(Engine().ReceiveBuffer.isEmpty());
+    Records().Comm.CommandState = state::Version;
+    Records().Comm.ReplyReady = false;
     feed("OK HALVORN, 6.0, 7.2, 123\r\n");
-    QVERIFY(Comm.ReplyReady);
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK HALVORN, 6.0, 7.2, 123\r\n"));
+    QVERIFY(Records().Comm.ReplyReady);
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("OK HALVORN, 6.0, 7.2, 123\r\n"));
 }
 
 namespace {
@@ -468,11 +468,11 @@ void TestReceiver::longestLegalLines() {
         chunks << bytes.mid(at, 1000);
     const QList<bool> ready = feedChunks(rig, state, chunks);
     QVERIFY(ready.last());
-    QCOMPARE(Comm.ReplyText, QString::fromLatin1(bytes));
+    QCOMPARE(Records().Comm.ReplyText, QString::fromLatin1(bytes));
     if (state == state::ServerListDevice) {
-        QString reply = Comm.ReplyText;
+        QString reply = Records().Comm.ReplyText;
         QCOMPARE(ParseServerDeviceList(reply), qint16(remote::Done));
-        QCOMPARE(Remote.ConcentratorList.size(), line.count(','));
+        QCOMPARE(Records().Remote.ConcentratorList.size(), line.count(','));
     }
 }
 
@@ -493,24 +493,24 @@ void TestReceiver::listBoundedByItsCount() {
     QFETCH(int, lineLength);
     QFETCH(bool, accepted);
     EngineRig rig;
-    Comm.CommandState = state::GetListTuner;
-    Comm.ReplyText.clear();
-    Comm.ReplyReady = false;
+    Records().Comm.CommandState = state::GetListTuner;
+    Records().Comm.ReplyText.clear();
+    Records().Comm.ReplyReady = false;
     rig.serial->feed("OK " + QByteArray::number(count) + "\r\n");
     const QByteArray line = QByteArray(lineLength, 'x') + "\r\n";
     qsizetype largest = 0;
     for (int i = 0; i < std::min(count, 200); ++i) {
         rig.serial->feed(line);
-        largest = std::max({largest, Comm.ReplyText.size(), ReceiveBuffer.size()});
-        QVERIFY(Comm.ReplyText.size() <= MaxListReplyLength(count));
-        QVERIFY(ReceiveBuffer.size() <= kMaxListLineLength + 1);
+        largest = std::max({largest, Records().Comm.ReplyText.size(), Engine().ReceiveBuffer.size()});
+        QVERIFY(Records().Comm.ReplyText.size() <= MaxListReplyLength(count));
+        QVERIFY(Engine().ReceiveBuffer.size() <= kMaxListLineLength + 1);
     }
-    QVERIFY(Comm.ReplyReady);
+    QVERIFY(Records().Comm.ReplyReady);
     if (accepted) {
-        QCOMPARE(Comm.ReplyText.size(), 7 + count * (kMaxListLineLength + 2)); // "OK 50" and the lines
-        QVERIFY(Comm.ReplyText.size() <= MaxListReplyLength(count));
+        QCOMPARE(Records().Comm.ReplyText.size(), 7 + count * (kMaxListLineLength + 2)); // "OK 50" and the lines
+        QVERIFY(Records().Comm.ReplyText.size() <= MaxListReplyLength(count));
     } else {
-        QCOMPARE(Comm.ReplyText, QStringLiteral("ERROR\r\n"));
+        QCOMPARE(Records().Comm.ReplyText, QStringLiteral("ERROR\r\n"));
         QVERIFY(largest <= kMaxListLineLength + 1);
     }
 }
@@ -543,31 +543,31 @@ void TestReceiver::lateReplyDiscarded() {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, late);
     EngineRig rig;
-    LateReplyWait = 60000;
+    Engine().LateReplyWait = 60000;
     LinkKind = link;
     rig.socket->state = SocketControl::StateConnected;
     auto feed = [&](const QByteArray &b) { link == 0 ? rig.serial->feed(b) : rig.socket->feed(b); };
-    Comm.CommandState = timedOut;
-    Comm.CommandSent = true;
-    Comm.ReplyText.clear();
-    Comm.ReplyReady = false;
+    Records().Comm.CommandState = timedOut;
+    Records().Comm.CommandSent = true;
+    Records().Comm.ReplyText.clear();
+    Records().Comm.ReplyReady = false;
     feed(before);
     OnReplyTimeout();
     QVERIFY(LateReplyAwaited());
-    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
     // Its rest comes before the engine took the time-out, in pieces.
     feed(late.left(5));
-    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
-    Comm.ReplyReady = false;
-    Comm.CommandState = state::Idle;
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    Records().Comm.ReplyReady = false;
+    Records().Comm.CommandState = state::Idle;
     feed(late.mid(5));
     QVERIFY(!LateReplyAwaited());
     // The next command's reply is its own.
-    Comm.CommandState = state::GetTuner;
-    Comm.ReplyText.clear();
+    Records().Comm.CommandState = state::GetTuner;
+    Records().Comm.ReplyText.clear();
     feed("OK 11766000, 27500\r\n");
-    QVERIFY(Comm.ReplyReady);
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK 11766000, 27500\r\n"));
+    QVERIFY(Records().Comm.ReplyReady);
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("OK 11766000, 27500\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestReceiver)

@@ -63,8 +63,8 @@ private:
 
 // Sends the list command of input A and returns when its line went out.
 bool sendList(EngineRig &rig) {
-    RequestGetListTuner[0] = true;
-    RequestCursor = qint16(7);
+    Engine().RequestGetListTuner[0] = true;
+    Engine().RequestCursor = qint16(7);
     const QString line = rig.tickUntilSent(3);
     return line == QLatin1String("GETLISTTUNER");
 }
@@ -91,9 +91,9 @@ void TestReplyTimeout::boundFollowsTheReply() {
     QFETCH(QByteArray, received);
     QFETCH(qint64, legalBytes);
     EngineRig rig;
-    Comm.CommandState = state;
-    Comm.ReplyText.clear();
-    Comm.ReplyReady = false;
+    Records().Comm.CommandState = state;
+    Records().Comm.ReplyText.clear();
+    Records().Comm.ReplyReady = false;
     rig.serial->feed(received);
     QCOMPARE(LegalReplyBytes(), legalBytes);
     QCOMPARE(ReplyTimeoutBound(), 1000 + (legalBytes * 10000 + 57599) / 57600);
@@ -115,12 +115,12 @@ void TestReplyTimeout::listAtLineSpeedReadWhole() {
     rig.box();
     LinkKind = link;
     rig.socket->state = SocketControl::StateConnected;
-    Comm.ReplyTimeout = 400;
+    Records().Comm.ReplyTimeout = 400;
     const QByteArray list = serviceList(500);
     QVERIFY(list.size() > 20000);
     auto feed = [&](const QByteArray &b) { link == 0 ? rig.serial->feed(b) : rig.socket->feed(b); };
-    RequestGetListTuner[0] = true;
-    RequestCursor = 7;
+    Engine().RequestGetListTuner[0] = true;
+    Engine().RequestCursor = 7;
     QByteArray *out = link == 0 ? &rig.serial->written : &rig.socket->sent;
     for (int i = 0; i < 3 && out->isEmpty(); ++i)
         rig.tick();
@@ -129,13 +129,13 @@ void TestReplyTimeout::listAtLineSpeedReadWhole() {
     clock.start();
     // About 350 bytes every 15 ms: some 60 chunks, close to a second.
     Pacer pacer(feed, list, 350, 15);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.ReplyReady, 20000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Comm.ReplyReady, 20000);
     const qint64 took = clock.elapsed();
-    QVERIFY2(Comm.ReplyText == QString::fromLatin1(list), qPrintable(Comm.ReplyText.left(40)));
+    QVERIFY2(Records().Comm.ReplyText == QString::fromLatin1(list), qPrintable(Records().Comm.ReplyText.left(40)));
     QVERIFY(pacer.done());
     // The list took longer than the reply time-out: the time-out counted
     // from its last byte.
-    QVERIFY2(took > Comm.ReplyTimeout, qPrintable(QString::number(took)));
+    QVERIFY2(took > Records().Comm.ReplyTimeout, qPrintable(QString::number(took)));
 }
 
 void TestReplyTimeout::tricklingReplyEndsAtItsBound_data() {
@@ -150,7 +150,7 @@ void TestReplyTimeout::tricklingReplyEndsAtItsBound() {
     QFETCH(QByteArray, head);
     EngineRig rig;
     rig.box();
-    Comm.ReplyTimeout = 300;
+    Records().Comm.ReplyTimeout = 300;
     QVERIFY(sendList(rig));
     QElapsedTimer clock;
     clock.start();
@@ -159,10 +159,10 @@ void TestReplyTimeout::tricklingReplyEndsAtItsBound() {
     QVERIFY(bound < 1000);
     // One byte of a line that never ends every 10 ms.
     Pacer pacer([&](const QByteArray &b) { rig.serial->feed(b); }, QByteArray(100000, 'z'), 1, 10);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(Comm.ReplyReady, 10000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Comm.ReplyReady, 10000);
     const qint64 took = clock.elapsed();
     pacer.stop();
-    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));
     // Not at the reply time-out after the send: bytes kept coming.
     QVERIFY2(took >= bound * 9 / 10, qPrintable(QStringLiteral("%1 of %2").arg(took).arg(bound)));
 }
@@ -180,10 +180,10 @@ void TestReplyTimeout::lateReplyNotTakenByNextCommand() {
     QFETCH(int, link);
     EngineRig rig;
     rig.box();
-    LateReplyWait = 60000;
+    Engine().LateReplyWait = 60000;
     LinkKind = link;
     rig.socket->state = SocketControl::StateConnected;
-    Remote.RemoteDeviceSelected = link == 1;
+    Records().Remote.RemoteDeviceSelected = link == 1;
     QByteArray *out = link == 0 ? &rig.serial->written : &rig.socket->sent;
     auto feed = [&](const QByteArray &b) { link == 0 ? rig.serial->feed(b) : rig.socket->feed(b); };
     auto tickUntilSent = [&](int limit) {
@@ -194,32 +194,32 @@ void TestReplyTimeout::lateReplyNotTakenByNextCommand() {
         line.chop(2);
         return QString::fromLatin1(line);
     };
-    RequestGetMode = true;
-    RequestCursor = 19;
+    Engine().RequestGetMode = true;
+    Engine().RequestCursor = 19;
     QCOMPARE(tickUntilSent(3), QStringLiteral("GETMODE microchip"));
     OnReplyTimeout();
     rig.tick(); // the time-out is taken: its follow-ups are raised
-    QCOMPARE(Comm.CommandState, 0);
-    RequestSetCamWorkingMode[0] = true;
-    RequestCursor = 17;
+    QCOMPARE(Records().Comm.CommandState, 0);
+    Engine().RequestSetCamWorkingMode[0] = true;
+    Engine().RequestCursor = 17;
     QCOMPARE(tickUntilSent(100), QString()); // the late reply is awaited
     feed("OK 1, 0, 0, 1\r\n");               // GETMODE's, late
     QVERIFY(!LateReplyAwaited());
     const QString next = tickUntilSent(100);
     QVERIFY2(!next.isEmpty(), "nothing sent after the late reply came");
-    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(!Records().Comm.ReplyReady);
     feed("OK\r\n");
-    QVERIFY(Comm.ReplyReady);
-    QCOMPARE(Comm.ReplyText, QStringLiteral("OK\r\n"));
+    QVERIFY(Records().Comm.ReplyReady);
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("OK\r\n"));
 }
 
 // A late reply that never comes holds the link for a reply time-out at most.
 void TestReplyTimeout::lateReplyThatNeverComes() {
     EngineRig rig;
     rig.box();
-    LateReplyWait = 100;
-    RequestVersion = true;
-    RequestCursor = 1;
+    Engine().LateReplyWait = 100;
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 1;
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
     OnReplyTimeout();
     rig.tick();

@@ -39,7 +39,7 @@ namespace {
 // Ticks a whole pass from slot 37, answers the STATUS line with `reply`
 // and returns the line sent.
 QString pollOnce(EngineRig &rig, const QByteArray &reply) {
-    RequestCursor = kStatusSlot;
+    Engine().RequestCursor = kStatusSlot;
     const QString line = rig.tickUntilSent(3);
     rig.serial->feed(reply);
     rig.tick();
@@ -55,37 +55,37 @@ void TestStatus::singleInputLines() {
     rig.box(QStringLiteral("NONE"));
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(pollOnce(rig, kGood), QStringLiteral("STATUS"));
-        QCOMPARE(ChannelIndex, qint16(0));
-        QCOMPARE(Comm.StatusIcon, 5);
+        QCOMPARE(Engine().ChannelIndex, qint16(0));
+        QCOMPARE(Records().Comm.StatusIcon, 5);
     }
 }
 
 void TestStatus::twoInputAlternation() {
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
-    Device.InputKind[1] = QStringLiteral("DTT");
+    Records().Device.InputKind[1] = QStringLiteral("DTT");
     QStringList lines;
     for (int i = 0; i < 4; ++i)
         lines << pollOnce(rig, kGood);
     QCOMPARE(lines, QStringList({"STATUS 1", "STATUS 0", "STATUS 1", "STATUS 0"}));
-    QCOMPARE(Device.Inputs[1].Dtt.Level, 80);
-    QCOMPARE(Device.Inputs[0].Sat.Level, 80);
+    QCOMPARE(Records().Device.Inputs[1].Dtt.Level, 80);
+    QCOMPARE(Records().Device.Inputs[0].Sat.Level, 80);
     // A period without input B resets the alternation.
     rig.box(QStringLiteral("NONE"));
     QCOMPARE(pollOnce(rig, kGood), QStringLiteral("STATUS"));
-    QCOMPARE(StatusToggle, qint16(0));
+    QCOMPARE(Engine().StatusToggle, qint16(0));
     rig.box(QStringLiteral("SAT"));
     QCOMPARE(pollOnce(rig, kGood), QStringLiteral("STATUS 1"));
 }
 
 void TestStatus::noPollingAfterFailure() {
     EngineRig rig;
-    Comm.StatusIcon = 1;
-    StatusPollingHeld = true;
-    RequestCursor = kStatusSlot;
+    Records().Comm.StatusIcon = 1;
+    Engine().StatusPollingHeld = true;
+    Engine().RequestCursor = kStatusSlot;
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
-    QCOMPARE(RequestCursor, qint16(38));
+    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Engine().RequestCursor, qint16(38));
     rig.tick(100);
     QVERIFY(rig.serial->written.isEmpty());
 }
@@ -97,10 +97,10 @@ void TestStatus::tcpPollsOnlyWithSelectedBox() {
     LinkKind = 1;
     rig.tick(84);
     QVERIFY(rig.socket->sent.isEmpty());
-    Remote.RemoteDeviceSelected = true;
-    Comm.StatusIcon = 1; // the serial-link rule does not apply to TCP
-    StatusPollingHeld = true;
-    RequestCursor = kStatusSlot;
+    Records().Remote.RemoteDeviceSelected = true;
+    Records().Comm.StatusIcon = 1; // the serial-link rule does not apply to TCP
+    Engine().StatusPollingHeld = true;
+    Engine().RequestCursor = kStatusSlot;
     rig.tick(2);
     QCOMPARE(rig.socket->sent, QByteArray("STATUS\r\n"));
 }
@@ -110,47 +110,47 @@ void TestStatus::parseSatellite() {
     rig.box(QStringLiteral("NONE"));
     rig.host.TableInput.SetValue(1); // no lock follow-up here
     QCOMPARE(int(ParseStatus(QString::fromLatin1(kGood), 0)), 0);
-    const SatInput &s = Device.Inputs[0].Sat;
+    const SatInput &s = Records().Device.Inputs[0].Sat;
     QCOMPARE(s.Bitrate, 1000);
-    QCOMPARE(Device.Selection[0].RemuxBitrate, 2000);
-    const DvbTOutput &o = Device.Outputs[0].DvbT;
+    QCOMPARE(Records().Device.Selection[0].RemuxBitrate, 2000);
+    const DvbTOutput &o = Records().Device.Outputs[0].DvbT;
     QCOMPARE(o.Bitrate, 3000);
     QCOMPARE(int(o.Overflow), 1);
     QCOMPARE(int(o.FifoAverage), 40);
     QCOMPARE(int(o.FifoMax), 50);
     QCOMPARE(int(s.DownloadState), 2);
     QCOMPARE(int(s.DownloadProgress), 60);
-    QCOMPARE(Device.Selection[0].OverflowCount, 7);
+    QCOMPARE(Records().Device.Selection[0].OverflowCount, 7);
     QCOMPARE(int(s.Locked), 1);
     QCOMPARE(s.Level, 80);
     QCOMPARE(s.Quality, 90);
     QCOMPARE(int(o.Locked), 1);
-    QCOMPARE(int(Device.Inputs[0].Asi.PacketSize), 0);
+    QCOMPARE(int(Records().Device.Inputs[0].Asi.PacketSize), 0);
 }
 
 void TestStatus::parseTerrestrial() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"), QStringLiteral("FREE"), QStringLiteral("DVB-DTT"));
     QCOMPARE(int(ParseStatus(QString::fromLatin1(kGood), 0)), 0);
-    QCOMPARE(Device.Inputs[0].Dtt.Quality, 90);
-    QCOMPARE(Device.Inputs[0].Sat.Quality, 0);
+    QCOMPARE(Records().Device.Inputs[0].Dtt.Quality, 90);
+    QCOMPARE(Records().Device.Inputs[0].Sat.Quality, 0);
     // Field 13 is converted as 16 bits for a terrestrial input.
     QCOMPARE(int(ParseStatus(QStringLiteral("OK 1,2,3,0,4,5,0,0,0,1,8,9,0,70000,1\r\n"), 0)), 1);
-    QCOMPARE(Device.Inputs[0].Dtt.Quality, 9); // stored before the failure
+    QCOMPARE(Records().Device.Inputs[0].Dtt.Quality, 9); // stored before the failure
 }
 
 void TestStatus::parseAsi() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"), QStringLiteral("FREE"), QStringLiteral("ASI"));
-    Device.Inputs[0].Sat.Level = 33;
+    Records().Device.Inputs[0].Sat.Level = 33;
     QCOMPARE(int(ParseStatus(QStringLiteral("OK 5, 6, 7, 0, 1, 2, 1, 50, 3, 1, junk, junk, junk, 204, 1\r\n"), 0)),
              0);
-    const AsiInput &a = Device.Inputs[0].Asi;
+    const AsiInput &a = Records().Device.Inputs[0].Asi;
     QCOMPARE(a.Bitrate, 5);
     QCOMPARE(int(a.PacketSize), 204);
     QCOMPARE(int(a.Locked), 1);
     QCOMPARE(int(a.DownloadProgress), 50);
-    QCOMPARE(Device.Inputs[0].Sat.Level, 33);
+    QCOMPARE(Records().Device.Inputs[0].Sat.Level, 33);
     // Fields 10 to 12 must be present.
     QCOMPARE(int(ParseStatus(QStringLiteral("OK 5, 6, 7, 0, 1, 2, 1, 50, 3, 1\r\n"), 0)), 1);
 }
@@ -169,7 +169,7 @@ void TestStatus::parseOutputKinds() {
     EngineRig rig;
     rig.box(QStringLiteral("SAT"), QStringLiteral("FREE"), QStringLiteral("SAT"), kind);
     QCOMPARE(int(ParseStatus(QString::fromLatin1(kGood), 1)), 0);
-    const OutputChannel &o = Device.Outputs[1];
+    const OutputChannel &o = Records().Device.Outputs[1];
     const qint32 bitrates[] = {o.DvbT.Bitrate, o.DvbC.Bitrate, o.DvbS.Bitrate, o.DvbEth.Bitrate};
     const int fifo[] = {o.DvbT.FifoMax, o.DvbC.FifoMax, o.DvbS.FifoMax, o.DvbEth.FifoMax};
     const int which = int(outputClassOf(kind));
@@ -177,8 +177,8 @@ void TestStatus::parseOutputKinds() {
         QCOMPARE(bitrates[k], k == which ? 3000 : 0);
         QCOMPARE(fifo[k], k == which ? 50 : 0);
     }
-    QCOMPARE(Device.Outputs[0].DvbT.Bitrate, 0);
-    QCOMPARE(Device.Inputs[1].Sat.Level, 80);
+    QCOMPARE(Records().Device.Outputs[0].DvbT.Bitrate, 0);
+    QCOMPARE(Records().Device.Inputs[1].Sat.Level, 80);
 }
 
 void TestStatus::parseUnknownOutputKind() {
@@ -186,15 +186,15 @@ void TestStatus::parseUnknownOutputKind() {
     rig.box(QStringLiteral("NONE"), QStringLiteral("FREE"), QStringLiteral("SAT"), QStringLiteral("DVB-X"));
     // Fourteen fields are enough, and fields 2 to 5 are not read.
     QCOMPARE(int(ParseStatus(QStringLiteral("OK 1, 2, x, x, x, x, 1, 2, 3, 1, 4, 5, 6, 7\r\n"), 0)), 0);
-    QCOMPARE(Device.Inputs[0].Sat.Quality, 5);
+    QCOMPARE(Records().Device.Inputs[0].Sat.Quality, 5);
 }
 
 void TestStatus::parseUnknownInputKind() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"), QStringLiteral("FREE"), QStringLiteral("NONE"));
     QCOMPARE(int(ParseStatus(QString::fromLatin1(kGood), 0)), 0);
-    QCOMPARE(Device.Selection[0].RemuxBitrate, 0);
-    QCOMPARE(RequestGetTuner, ChannelFlags({false, false}));
+    QCOMPARE(Records().Device.Selection[0].RemuxBitrate, 0);
+    QCOMPARE(Engine().RequestGetTuner, ChannelFlags({false, false}));
 }
 
 void TestStatus::parseFailures_data() {
@@ -218,37 +218,37 @@ void TestStatus::parseFailures() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
     QCOMPARE(int(ParseStatus(reply, 0)), result);
-    QCOMPARE(Device.Inputs[0].Sat.Bitrate, bitrate);
+    QCOMPARE(Records().Device.Inputs[0].Sat.Bitrate, bitrate);
 }
 
 void TestStatus::lockFollowUp() {
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
-    LastLockState = 0;
+    Engine().LastLockState = 0;
     rig.host.TableInput.SetValue(0);
     const QString locked = QStringLiteral("OK 1, 2, 3, 0, 4, 5, 0, 0, 0, 1, 8, 9, 0, 1, 1\r\n");
     const QString unlocked = QStringLiteral("OK 1, 2, 3, 0, 4, 5, 0, 0, 0, 0, 8, 9, 0, 1, 1\r\n");
     // B is not shown: no follow-up, whatever its lock.
     ParseStatus(locked, 1);
-    QCOMPARE(RequestGetTuner, ChannelFlags({false, false}));
-    QCOMPARE(int(LastLockState), 0);
+    QCOMPARE(Engine().RequestGetTuner, ChannelFlags({false, false}));
+    QCOMPARE(int(Engine().LastLockState), 0);
     // A locks: its tuning and list requests.
     ParseStatus(locked, 0);
-    QCOMPARE(RequestGetTuner, ChannelFlags({true, false}));
-    QCOMPARE(RequestGetListTuner, ChannelFlags({true, false}));
-    QCOMPARE(RequestGetListChannel, ChannelFlags({true, false}));
-    QCOMPARE(int(LastLockState), 1);
+    QCOMPARE(Engine().RequestGetTuner, ChannelFlags({true, false}));
+    QCOMPARE(Engine().RequestGetListTuner, ChannelFlags({true, false}));
+    QCOMPARE(Engine().RequestGetListChannel, ChannelFlags({true, false}));
+    QCOMPARE(int(Engine().LastLockState), 1);
     ClearAllRequests();
     ParseStatus(locked, 0); // unchanged
-    QCOMPARE(RequestGetTuner, ChannelFlags({false, false}));
+    QCOMPARE(Engine().RequestGetTuner, ChannelFlags({false, false}));
     // Switching the tab to B (unlocked) follows up at B's next STATUS.
     rig.host.TableInput.SetValue(1);
     ParseStatus(unlocked, 1);
-    QCOMPARE(RequestGetTuner, ChannelFlags({false, true}));
+    QCOMPARE(Engine().RequestGetTuner, ChannelFlags({false, true}));
     ClearAllRequests();
     rig.host.TableInput.SetValue(0);
     ParseStatus(locked, 0);
-    QCOMPARE(RequestGetListTuner, ChannelFlags({true, false}));
+    QCOMPARE(Engine().RequestGetListTuner, ChannelFlags({true, false}));
 }
 
 void TestStatus::camRequests_data() {
@@ -275,22 +275,22 @@ void TestStatus::camRequests() {
     QFETCH(bool, support);
     EngineRig rig;
     rig.box(QStringLiteral("NONE"), cam);
-    Device.Cams[0].InfoState = infoState;
-    Device.Cams[0].ModuleState = moduleState;
-    Device.Cams[0].ModuleSupported = supported;
+    Records().Device.Cams[0].InfoState = infoState;
+    Records().Device.Cams[0].ModuleState = moduleState;
+    Records().Device.Cams[0].ModuleSupported = supported;
     // Flags start raised where "other kind leaves them" expects them kept.
-    RequestCamModuleInfo = {true, true};
-    RequestCamModuleSupport = {true, true};
+    Engine().RequestCamModuleInfo = {true, true};
+    Engine().RequestCamModuleSupport = {true, true};
     if (cam == QLatin1String("CAM") || cam == QLatin1String("CAMTWIN")) {
-        RequestCamModuleInfo[0] = false;
-        RequestCamModuleSupport[0] = false;
+        Engine().RequestCamModuleInfo[0] = false;
+        Engine().RequestCamModuleSupport[0] = false;
     }
-    RequestCursor = kStatusSlot;
+    Engine().RequestCursor = kStatusSlot;
     rig.tick();
-    QCOMPARE(Comm.CommandState, int(state::Status));
-    QCOMPARE(RequestCamModuleInfo[0], info);
-    QCOMPARE(RequestCamModuleSupport[0], support);
-    QVERIFY(RequestCamModuleInfo[1]); // the other channel is not touched
+    QCOMPARE(Records().Comm.CommandState, int(state::Status));
+    QCOMPARE(Engine().RequestCamModuleInfo[0], info);
+    QCOMPARE(Engine().RequestCamModuleSupport[0], support);
+    QVERIFY(Engine().RequestCamModuleInfo[1]); // the other channel is not touched
 }
 
 void TestStatus::failurePath_data() {
@@ -303,21 +303,21 @@ void TestStatus::failurePath() {
     QFETCH(QByteArray, reply);
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
-    Device.DeviceSerial = QStringLiteral("SN");
+    Records().Device.DeviceSerial = QStringLiteral("SN");
     rig.host.cmdTuneOut[1].SetEnabled(true);
     const int opens = rig.serial->openCount, closes = rig.serial->closeCount;
     // The reply comes with the start of another line, which the reopen drops.
     QCOMPARE(pollOnce(rig, reply + "stale"), QStringLiteral("STATUS 1"));
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, 0);
     QCOMPARE(rig.serial->closeCount, closes + 1);
     QCOMPARE(rig.serial->openCount, opens + 1);
     QVERIFY(rig.serial->PortOpen());
-    QVERIFY(ReceiveBuffer.isEmpty());
-    QCOMPARE(Device.DeviceSerial, QString());
-    QVERIFY(RequestVersion);
-    QCOMPARE(RequestRefreshAll, ChannelFlags({true, true}));
-    QCOMPARE(RequestCursor, qint16(0));
-    QCOMPARE(Comm.StatusIcon, 1);
+    QVERIFY(Engine().ReceiveBuffer.isEmpty());
+    QCOMPARE(Records().Device.DeviceSerial, QString());
+    QVERIFY(Engine().RequestVersion);
+    QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true}));
+    QCOMPARE(Engine().RequestCursor, qint16(0));
+    QCOMPARE(Records().Comm.StatusIcon, 1);
     LinkHost &h = rig.host;
     for (auto *group : {&h.cmdTuneIn, &h.cmdTuneOut, &h.cmdAddService, &h.cmdRemoveService, &h.cmdRemoveAllService})
         for (HostControl &c : *group)
@@ -325,8 +325,8 @@ void TestStatus::failurePath() {
     QCOMPARE(h.StatusBar.Text(QStringLiteral("Msg")), Txt(148) + QStringLiteral(" !!!"));
     // No STATUS until another command succeeds: the box, forgotten, is
     // asked VERSION and nothing else.
-    RequestVersion = false;
-    RequestRefreshAll = {false, false};
+    Engine().RequestVersion = false;
+    Engine().RequestRefreshAll = {false, false};
     const QByteArray before = rig.serial->written;
     rig.tick(84);
     QCOMPARE(rig.serial->written.mid(before.size()), QByteArray("VERSION\r\n"));

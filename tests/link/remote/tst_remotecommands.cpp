@@ -18,7 +18,7 @@ class TestRemoteCommands : public QObject {
 private slots:
     void init() {
         useMakerIdentities();
-        Remote = RemoteLink{};
+        Records().Remote = RemoteLink{};
     }
 
     void serverVersion_data() {
@@ -38,9 +38,9 @@ private slots:
         QFETCH(QString, reply);
         QFETCH(int, result);
         QFETCH(QString, serial);
-        Remote.Server.ServerSerial = QStringLiteral("old");
+        Records().Remote.Server.ServerSerial = QStringLiteral("old");
         QCOMPARE(int(ParseServerVersion(reply)), result);
-        QCOMPARE(Remote.Server.ServerSerial, serial);
+        QCOMPARE(Records().Remote.Server.ServerSerial, serial);
     }
 
     void deviceList_data() {
@@ -60,24 +60,24 @@ private slots:
         QFETCH(QString, reply);
         QFETCH(int, result);
         QFETCH(QList<int>, serials);
-        Remote.ConcentratorList = {ConcentratorInfo{7, QStringLiteral("v"), QStringLiteral("d")}};
+        Records().Remote.ConcentratorList = {ConcentratorInfo{7, QStringLiteral("v"), QStringLiteral("d")}};
         QCOMPARE(int(ParseServerDeviceList(reply)), result);
         QList<int> got;
-        for (const ConcentratorInfo &c : Remote.ConcentratorList)
+        for (const ConcentratorInfo &c : Records().Remote.ConcentratorList)
             got << c.Serial;
         QCOMPARE(got, serials);
     }
 
     void concentratorVersion() {
-        Remote.ConcentratorList = QList<ConcentratorInfo>(3);
+        Records().Remote.ConcentratorList = QList<ConcentratorInfo>(3);
         QString r = QStringLiteral("OK HALVORN,202,2.04,Roof\r\n");
         QCOMPARE(int(ParseConcentratorVersion(r, 2)), 1);
-        QCOMPARE(Remote.ConcentratorList[1].Serial, 202);
-        QCOMPARE(Remote.ConcentratorList[1].Description, QStringLiteral("Roof"));
+        QCOMPARE(Records().Remote.ConcentratorList[1].Serial, 202);
+        QCOMPARE(Records().Remote.ConcentratorList[1].Description, QStringLiteral("Roof"));
         // Only identity and serial: the result is 2 and nothing is stored.
         r = QStringLiteral("OK HALVORN,303\r\n");
         QCOMPARE(int(ParseConcentratorVersion(r, 3)), 2);
-        QCOMPARE(Remote.ConcentratorList[2].Serial, 0);
+        QCOMPARE(Records().Remote.ConcentratorList[2].Serial, 0);
         // An index outside the list is a failure, not a crash.
         r = QStringLiteral("OK HALVORN,1,2,3\r\n");
         QCOMPARE(int(ParseConcentratorVersion(r, 4)), 2);
@@ -102,11 +102,11 @@ private slots:
         QFETCH(QString, reply);
         QFETCH(int, result);
         QFETCH(QString, present);
-        Remote.UsbPortTable[3].Present = true;
+        Records().Remote.UsbPortTable[3].Present = true;
         QCOMPARE(int(ParseUsbDeviceList(reply)), result);
         QString got;
         for (int p = 0; p < 8; ++p)
-            if (Remote.UsbPortTable[size_t(p)].Present)
+            if (Records().Remote.UsbPortTable[size_t(p)].Present)
                 got += QChar('A' + p);
         QCOMPARE(got, present);
     }
@@ -114,19 +114,19 @@ private slots:
     void remoteDeviceVersion() {
         QString r = QStringLiteral("OK HALVORN,5.10,7.20,20001,SAT,NONE,DVB-T,FREE,REMULTIPLEXER\r\n");
         QCOMPARE(int(ParseRemoteDeviceVersion(r, 2)), 1);
-        QCOMPARE(Remote.UsbPortTable[2].HardwareVersion, QStringLiteral("5.10"));
-        QCOMPARE(Remote.UsbPortTable[2].SoftwareVersion, QStringLiteral("7.20"));
-        QCOMPARE(Remote.UsbPortTable[2].Serial, QStringLiteral("20001"));
+        QCOMPARE(Records().Remote.UsbPortTable[2].HardwareVersion, QStringLiteral("5.10"));
+        QCOMPARE(Records().Remote.UsbPortTable[2].SoftwareVersion, QStringLiteral("7.20"));
+        QCOMPARE(Records().Remote.UsbPortTable[2].Serial, QStringLiteral("20001"));
         // The local device record is not touched.
-        QVERIFY(Device.HardwareVersion != QStringLiteral("5.10"));
+        QVERIFY(Records().Device.HardwareVersion != QStringLiteral("5.10"));
         r = QStringLiteral("OK NOBODY,5.10,7.20,1\r\n");
         QCOMPARE(int(ParseRemoteDeviceVersion(r, 3)), 2);
-        QVERIFY(Remote.UsbPortTable[3].Serial.isEmpty());
+        QVERIFY(Records().Remote.UsbPortTable[3].Serial.isEmpty());
         r = QStringLiteral("OK HALVORN,5.10,7.20,1\r\n");
         QCOMPARE(int(ParseRemoteDeviceVersion(r, 8)), 2);
         r = QStringLiteral("OK HALVORN,9.99\r\n");
         QCOMPARE(int(ParseRemoteDeviceVersion(r, 2)), 2);
-        QCOMPARE(Remote.UsbPortTable[2].HardwareVersion, QStringLiteral("5.10"));
+        QCOMPARE(Records().Remote.UsbPortTable[2].HardwareVersion, QStringLiteral("5.10"));
     }
 
     void okTest_data() {
@@ -151,35 +151,35 @@ private slots:
     // and only the answer to the second names the second.
     void lateAnswerNamesItsOwnRequest() {
         EngineRig rig;
-        Comm.ReplyTimeout = 5000;
+        Records().Comm.ReplyTimeout = 5000;
         rig.serial->SetPortOpen(false);
         LinkKind = 1;
         rig.socket->state = SocketControl::StateConnected;
         auto sendSelect = [&](qint32 serial) {
-            Remote.ConcentratorSerial = serial;
-            const int asked = ++RemoteRequestSequence;
-            RequestServerSelectDevice = true;
+            Records().Remote.ConcentratorSerial = serial;
+            const int asked = ++Engine().RemoteRequestSequence;
+            Engine().RequestServerSelectDevice = true;
             return asked;
         };
-        RequestCursor = 29;
+        Engine().RequestCursor = 29;
         const int first = sendSelect(101);
         rig.tick(2);
         QCOMPARE(rig.socket->sent, QByteArray("#SELECTDEVICE 101\r\n"));
         const int second = sendSelect(202);
         rig.socket->feed("OK\r\n"); // late, for 101
         rig.tick();
-        QCOMPARE(int(ResultRemote), 1);
-        QCOMPARE(ResultRemoteSequence, first);
-        QVERIFY(ResultRemoteSequence != second);
-        ResultRemote = 0;
+        QCOMPARE(int(Engine().ResultRemote), 1);
+        QCOMPARE(Engine().ResultRemoteSequence, first);
+        QVERIFY(Engine().ResultRemoteSequence != second);
+        Engine().ResultRemote = 0;
         rig.socket->sent.clear();
         for (int i = 0; i < 45 && rig.socket->sent.isEmpty(); ++i)
             rig.tick();
         QCOMPARE(rig.socket->sent, QByteArray("#SELECTDEVICE 202\r\n"));
         rig.socket->feed("ERROR 3\r\n");
         rig.tick();
-        QCOMPARE(int(ResultRemote), 2);
-        QCOMPARE(ResultRemoteSequence, second);
+        QCOMPARE(int(Engine().ResultRemote), 2);
+        QCOMPARE(Engine().ResultRemoteSequence, second);
         LinkKind = 0;
     }
 
@@ -213,16 +213,16 @@ private slots:
         rig.serial->SetPortOpen(false);
         LinkKind = 1;
         rig.socket->state = SocketControl::StateConnected;
-        Remote.LoginUser = QStringLiteral("anna");
-        Remote.LoginPassword = QStringLiteral("s3cret");
-        Remote.ConcentratorList = QList<ConcentratorInfo>(1);
-        Remote.SelectedConcentrator = 1;
-        Remote.ConcentratorSerial = 55;
-        Remote.CommandUsbPort = 4;
+        Records().Remote.LoginUser = QStringLiteral("anna");
+        Records().Remote.LoginPassword = QStringLiteral("s3cret");
+        Records().Remote.ConcentratorList = QList<ConcentratorInfo>(1);
+        Records().Remote.SelectedConcentrator = 1;
+        Records().Remote.ConcentratorSerial = 55;
+        Records().Remote.CommandUsbPort = 4;
         *SlotFlag(slot, 0) = true;
-        ResultRemote = 9;
-        Comm.CommandState = state::Idle;
-        RequestCursor = qint16(slot);
+        Engine().ResultRemote = 9;
+        Records().Comm.CommandState = state::Idle;
+        Engine().RequestCursor = qint16(slot);
         const qsizetype before = rig.socket->sent.size();
         for (int i = 0; i < 3 && rig.socket->sent.size() == before; ++i)
             rig.tick();
@@ -235,11 +235,11 @@ private slots:
         else
             rig.socket->feed(reply);
         rig.tick();
-        QCOMPARE(int(ResultRemote), result);
-        QCOMPARE(ResultRemoteCommand, slot);
-        QCOMPARE(Comm.CommandState, state::Idle);
-        QCOMPARE(RequestCursor, qint16(0));
-        QCOMPARE(Comm.StatusIcon, kIconAnswered);
+        QCOMPARE(int(Engine().ResultRemote), result);
+        QCOMPARE(Engine().ResultRemoteCommand, slot);
+        QCOMPARE(Records().Comm.CommandState, state::Idle);
+        QCOMPARE(Engine().RequestCursor, qint16(0));
+        QCOMPARE(Records().Comm.StatusIcon, kIconAnswered);
         LinkKind = 0;
     }
 
@@ -264,19 +264,19 @@ private slots:
         rig.serial->SetPortOpen(false);
         LinkKind = 1;
         rig.socket->state = SocketControl::StateConnected;
-        Remote.LoginUser = user;
-        Remote.LoginPassword = password;
-        RequestServerLogin = true;
-        ResultRemote = 9;
-        Comm.CommandState = state::Idle;
-        RequestCursor = qint16(state::ServerLogin);
+        Records().Remote.LoginUser = user;
+        Records().Remote.LoginPassword = password;
+        Engine().RequestServerLogin = true;
+        Engine().ResultRemote = 9;
+        Records().Comm.CommandState = state::Idle;
+        Engine().RequestCursor = qint16(state::ServerLogin);
         const qsizetype before = rig.socket->sent.size();
         for (int i = 0; i < 4; ++i)
             rig.tick();
         QCOMPARE(rig.socket->sent.size(), before);
-        QCOMPARE(int(ResultRemote), int(remote::Failed));
-        QCOMPARE(ResultRemoteCommand, int(state::ServerLogin));
-        QVERIFY(!RequestServerLogin);
+        QCOMPARE(int(Engine().ResultRemote), int(remote::Failed));
+        QCOMPARE(Engine().ResultRemoteCommand, int(state::ServerLogin));
+        QVERIFY(!Engine().RequestServerLogin);
         LinkKind = 0;
     }
 
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(rig.socket->state, int(SocketControl::StateConnecting));
         rig.socket->state = SocketControl::StateConnected;
         emit rig.socket->Connected();
-        QVERIFY(Remote.TcpConnected);
+        QVERIFY(Records().Remote.TcpConnected);
         QCOMPARE(lastMsg(rig), QStringLiteral("Succeeded connection to : relay.example:1978"));
         // The same host and port again: nothing happens.
         QVERIFY(ConnectTcp(rig.host.Socket(), QStringLiteral("relay.example"), 1978));
@@ -344,15 +344,15 @@ private slots:
         QCOMPARE(rig.socket->state, int(SocketControl::StateConnecting));
         rig.socket->state = SocketControl::StateConnected;
         emit rig.socket->Closed();
-        QVERIFY(!Remote.TcpConnected);
+        QVERIFY(!Records().Remote.TcpConnected);
         QCOMPARE(rig.socket->state, int(SocketControl::StateClosed));
         QCOMPARE(lastMsg(rig), QStringLiteral("Disconnected from : other.example:1978"));
         // A refused connect gives false; an error closes the link.
         rig.socket->state = SocketControl::StateConnecting;
         QVERIFY(!ConnectTcp(rig.host.Socket(), QStringLiteral("x"), 1));
-        Remote.TcpConnected = true;
+        Records().Remote.TcpConnected = true;
         emit rig.socket->Error(10061, QString());
-        QVERIFY(!Remote.TcpConnected);
+        QVERIFY(!Records().Remote.TcpConnected);
         QCOMPARE(rig.socket->state, int(SocketControl::StateClosed));
         QCOMPARE(lastMsg(rig), QStringLiteral("ERROR: Connection is forcefully rejected."));
         // Closing a closed socket: true, nothing happens.

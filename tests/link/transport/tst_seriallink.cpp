@@ -117,15 +117,15 @@ void TestSerialLink::scan() {
             return "WHAT?\r\n";
         return {};
     };
-    Comm.ComPort = qint16(c.configured);
+    Records().Comm.ComPort = qint16(c.configured);
     ScanSerialPorts(*rig.serial);
     for (int n = 1; n <= 16; ++n)
-        QCOMPARE(Comm.PortFound[size_t(n - 1)], c.found.contains(n));
-    QCOMPARE(int(Comm.DevicePort), c.chosen);
-    QCOMPARE(int(Comm.ComPort), c.chosen);
+        QCOMPARE(Records().Comm.PortFound[size_t(n - 1)], c.found.contains(n));
+    QCOMPARE(int(Records().Comm.DevicePort), c.chosen);
+    QCOMPARE(int(Records().Comm.ComPort), c.chosen);
     QVERIFY(!rig.serial->PortOpen()); // closed after the scan
     if (c.chosen)
-        QCOMPARE(Device.DeviceSerial, QStringLiteral("SN%1").arg(c.chosen));
+        QCOMPARE(Records().Device.DeviceSerial, QStringLiteral("SN%1").arg(c.chosen));
 }
 
 void TestSerialLink::scanWaitsOnlyForPortsThatOpen() {
@@ -143,7 +143,7 @@ void TestSerialLink::scanWaitsOnlyForPortsThatOpen() {
         RunProtocolTick();
     });
     ticker.start(5);
-    RequestReset = true;
+    Engine().RequestReset = true;
     QElapsedTimer t;
     t.start();
     ScanSerialPorts(*rig.serial);
@@ -151,7 +151,7 @@ void TestSerialLink::scanWaitsOnlyForPortsThatOpen() {
     ticker.stop();
     QVERIFY2(ms >= 190 && ms < 1500, qPrintable(QString::number(ms)));
     QCOMPARE(rig.serial->writesPerPort.value(7), QByteArray("VERSION\r\n"));
-    QVERIFY(RequestReset);
+    QVERIFY(Engine().RequestReset);
     QCOMPARE(rig.serial->writesPerPort.size(), 1);
 }
 
@@ -167,7 +167,7 @@ void TestSerialLink::scanStopsAtUnsupportedBox() {
     };
     for (int n = 6; n <= 16; ++n)
         rig.serial->missingPorts.insert(n);
-    Comm.ComPort = 3;
+    Records().Comm.ComPort = 3;
     ScanSerialPorts(*rig.serial);
     SetUnsupportedDeviceHandler(nullptr);
     QCOMPARE(aborted, 1);
@@ -183,7 +183,7 @@ void TestSerialLink::scanReportsRefusedPermission() {
     rig.serial->missingPorts.remove(2);
     rig.serial->refusedPorts.insert(2);
     ScanSerialPorts(*rig.serial);
-    QVERIFY(!Comm.PortFound[1]);
+    QVERIFY(!Records().Comm.PortFound[1]);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));
     QVERIFY2(msg.contains(QStringLiteral("/dev/fake2")) && msg.contains(QStringLiteral("dialout")), qPrintable(msg));
 }
@@ -195,9 +195,9 @@ void TestSerialLink::probeStoresTheBox() {
         return "OK QVX, 6.5, 7.2, SN7, DTT, SAT, DVB-C, CAM, REMULTIPLEXER\r\n";
     };
     QCOMPARE(int(ProbeSerialPort(*rig.serial, 6)), 1);
-    QCOMPARE(Device.FirmwareVersion, QStringLiteral("7.2"));
-    QCOMPARE(Device.DeviceSerial, QStringLiteral("SN7"));
-    QVERIFY(Device.TwinInput);
+    QCOMPARE(Records().Device.FirmwareVersion, QStringLiteral("7.2"));
+    QCOMPARE(Records().Device.DeviceSerial, QStringLiteral("SN7"));
+    QVERIFY(Records().Device.TwinInput);
     // The engine's first VERSION to the same box: the same box.
     QString again = QStringLiteral("OK QVX, 6.5, 7.2, SN7, DTT, SAT, DVB-C, CAM, REMULTIPLEXER\r\n");
     QCOMPARE(int(ParseVersion(again)), 0);
@@ -229,13 +229,13 @@ void TestSerialLink::openSamePortUntouched() {
 
 void TestSerialLink::openOtherPortClosesFirst() {
     EngineRig rig;
-    ReceiveBuffer = QStringLiteral("half a li");
+    Engine().ReceiveBuffer = QStringLiteral("half a li");
     QVERIFY(OpenSerialPort(*rig.serial, 5));
     QVERIFY(rig.serial->PortOpen());
     QCOMPARE(rig.serial->CommPort(), 5);
     QCOMPARE(rig.serial->Settings(), QStringLiteral("57600, n, 8, 1"));
     QCOMPARE(rig.serial->RThreshold(), 1);
-    QVERIFY(ReceiveBuffer.isEmpty());
+    QVERIFY(Engine().ReceiveBuffer.isEmpty());
 }
 
 void TestSerialLink::openFailureStaysClosed() {
@@ -250,17 +250,17 @@ void TestSerialLink::closeAndReopen() {
     QVERIFY(CloseSerialPort(*rig.serial));
     QVERIFY(!rig.serial->PortOpen());
     QVERIFY(CloseSerialPort(*rig.serial)); // already closed
-    ReceiveBuffer = QStringLiteral("fragment");
-    Comm.ReplyText = QStringLiteral("TIMEOUT\r\n");
-    Comm.ReplyReady = true;
+    Engine().ReceiveBuffer = QStringLiteral("fragment");
+    Records().Comm.ReplyText = QStringLiteral("TIMEOUT\r\n");
+    Records().Comm.ReplyReady = true;
     QElapsedTimer t;
     t.start();
     QVERIFY(ReopenSerialPort(*rig.serial, 3));
     QVERIFY(t.elapsed() >= 45);
     QVERIFY(rig.serial->PortOpen());
-    QVERIFY(ReceiveBuffer.isEmpty());
-    QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n")); // stays for the waiting state
-    QVERIFY(Comm.ReplyReady);
+    QVERIFY(Engine().ReceiveBuffer.isEmpty());
+    QCOMPARE(Records().Comm.ReplyText, QStringLiteral("TIMEOUT\r\n")); // stays for the waiting state
+    QVERIFY(Records().Comm.ReplyReady);
     // An unplugged adapter: the reopen fails.
     rig.serial->missingPorts.insert(3);
     QVERIFY(!ReopenSerialPort(*rig.serial, 3));
@@ -283,28 +283,28 @@ void TestSerialLink::selectPort() {
     rig.serial->SetPortOpen(false);
     rig.socket->state = SocketControl::StateConnected;
     LinkKind = 1;
-    Comm.CommandState = state::Parked;
-    Comm.ReplyReady = true;
+    Records().Comm.CommandState = state::Parked;
+    Records().Comm.ReplyReady = true;
     ArmReplyTimeout();
     if (!opens)
         (refused ? rig.serial->refusedPorts : rig.serial->missingPorts).insert(7);
     QCOMPARE(SelectSerialPort(7), opens);
     QCOMPARE(rig.socket->state, int(SocketControl::StateClosed));
     QCOMPARE(LinkKind, 0);
-    QCOMPARE(int(Comm.ComPort), 7);
+    QCOMPARE(int(Records().Comm.ComPort), 7);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Serial")), QStringLiteral("COM7"));
     QVERIFY(!rig.host.TimerReset().isActive());
-    QVERIFY(!Comm.ReplyReady);
+    QVERIFY(!Records().Comm.ReplyReady);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));
     if (opens) {
-        QCOMPARE(Comm.CommandState, 0);
-        QVERIFY(!Comm.CommandSent);
-        QVERIFY(RequestVersion);
-        QCOMPARE(RequestRefreshAll, ChannelFlags({true, true}));
-        QCOMPARE(RequestCursor, qint16(0));
+        QCOMPARE(Records().Comm.CommandState, 0);
+        QVERIFY(!Records().Comm.CommandSent);
+        QVERIFY(Engine().RequestVersion);
+        QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true}));
+        QCOMPARE(Engine().RequestCursor, qint16(0));
         QCOMPARE(msg, Txt(103) + QStringLiteral("7 ..."));
     } else {
-        QCOMPARE(Comm.CommandState, int(state::Parked));
+        QCOMPARE(Records().Comm.CommandState, int(state::Parked));
         QVERIFY(msg.startsWith(Txt(104) + QStringLiteral("7.")));
         QCOMPARE(msg.contains(QStringLiteral("dialout")), refused);
     }
@@ -314,7 +314,7 @@ void TestSerialLink::selectNone() {
     EngineRig rig;
     ArmReplyTimeout();
     QVERIFY(!SelectSerialPort(0));
-    QCOMPARE(int(Comm.ComPort), 0);
+    QCOMPARE(int(Records().Comm.ComPort), 0);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Serial")), QStringLiteral("NONE"));
     QVERIFY(!rig.host.TimerReset().isActive());
     QVERIFY(!rig.serial->PortOpen());

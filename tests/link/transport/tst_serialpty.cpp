@@ -137,13 +137,13 @@ void TestSerialPty::scanFindsTheBox() {
     QVERIFY(box.start());
     box.answer = boxAnswer;
     mapCom2To(box.slave);
-    Comm.ComPort = 5;
+    Records().Comm.ComPort = 5;
     ScanSerialPorts();
     QCOMPARE(box.lines, QStringList{"VERSION"});
     for (int n = 1; n <= 16; ++n)
-        QCOMPARE(Comm.PortFound[size_t(n - 1)], n == 2);
-    QCOMPARE(int(Comm.ComPort), 2);
-    QCOMPARE(Device.DeviceSerial, QStringLiteral("PTY1"));
+        QCOMPARE(Records().Comm.PortFound[size_t(n - 1)], n == 2);
+    QCOMPARE(int(Records().Comm.ComPort), 2);
+    QCOMPARE(Records().Device.DeviceSerial, QStringLiteral("PTY1"));
     QVERIFY(!m_host->SerialPort().PortOpen());
 }
 
@@ -166,10 +166,10 @@ void TestSerialPty::engineTalksToTheBox() {
     QVERIFY(SelectSerialPort(2));
     QCOMPARE(m_host->StatusBar.Text(QStringLiteral("Serial")), QStringLiteral("COM2"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(box.lines.contains(QStringLiteral("STATUS")), 5000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.Inputs[0].Sat.Level, 80, 5000);
-    QCOMPARE(Device.DeviceSerial, QStringLiteral("PTY1"));
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.Inputs[0].Sat.Level, 80, 5000);
+    QCOMPARE(Records().Device.DeviceSerial, QStringLiteral("PTY1"));
     QCOMPARE(box.lines.first(), QStringLiteral("VERSION"));
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 2000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 2000);
     m_host->TimerSerial().stop();
 }
 
@@ -188,8 +188,8 @@ void TestSerialPty::pulledAndPluggedBack() {
     QFile::remove(m_link);
     QVX_TRY_VERIFY_WITH_TIMEOUT(!m_host->SerialPort().PortOpen(), 5000);
     QCOMPARE(lost.count(), 1); // QSerialPort::ResourceError
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 1, 2000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QString(), 2000); // forgotten
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 1, 2000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QString(), 2000); // forgotten
     QVERIFY(m_host->TimerReset().isActive());
 
     // Plugged back (a new pty behind the same path): the reply time-out's
@@ -200,7 +200,7 @@ void TestSerialPty::pulledAndPluggedBack() {
     mapCom2To(again.slave);
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_host->SerialPort().PortOpen(), 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(again.lines.contains(QStringLiteral("VERSION")), 5000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("PTY1"), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QStringLiteral("PTY1"), 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(again.lines.contains(QStringLiteral("STATUS")), 5000);
     m_host->TimerSerial().stop();
 }

@@ -62,12 +62,12 @@ bool TestStandinLink::startBox(const QStringList &extra) {
 
 void TestStandinLink::scanAndPoll() {
     QVERIFY(startBox({"--twin", "--serial", "SB42"}));
-    Comm.ComPort = 2;
+    Records().Comm.ComPort = 2;
     ScanSerialPorts();
-    QCOMPARE(int(Comm.ComPort), kBoxCom);
-    QVERIFY(Comm.PortFound[size_t(kBoxCom - 1)]);
-    QCOMPARE(Device.DeviceSerial, QStringLiteral("SB42"));
-    QVERIFY(Device.TwinInput);
+    QCOMPARE(int(Records().Comm.ComPort), kBoxCom);
+    QVERIFY(Records().Comm.PortFound[size_t(kBoxCom - 1)]);
+    QCOMPARE(Records().Device.DeviceSerial, QStringLiteral("SB42"));
+    QVERIFY(Records().Device.TwinInput);
     m_link->runEngine();
     QVERIFY(SelectSerialPort(kBoxCom));
     QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS 0")) >= 2, 8000);
@@ -78,14 +78,14 @@ void TestStandinLink::scanAndPoll() {
     // The probe, the COM menu's request and one from each refresh-all (A, B).
     QCOMPARE(countRx(QStringLiteral("VERSION")), 4);
     QVERIFY(!host().StatusBar.MsgHistory().contains(Txt(149) + QStringLiteral(" !!!")));
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 2000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 2000);
     QVERIFY(!host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")));
 }
 
 void TestStandinLink::splitRepliesAndSilence() {
     QVERIFY(startBox({}));
     ScanSerialPorts();
-    QCOMPARE(int(Comm.ComPort), kBoxCom);
+    QCOMPARE(int(Records().Comm.ComPort), kBoxCom);
     m_link->runEngine();
     QVERIFY(SelectSerialPort(kBoxCom));
     QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= 1, 8000);
@@ -99,12 +99,12 @@ void TestStandinLink::splitRepliesAndSilence() {
     // VERSION is asked until it answers again.
     QVERIFY(m_box->control("silent on"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")), 5000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 1, 3000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QString(), 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 1, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QString(), 3000);
     const int versions = countRx(QStringLiteral("VERSION"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("VERSION")) > versions, 5000);
     QVERIFY(m_box->control("silent off"));
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB0001"), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QStringLiteral("SB0001"), 5000);
     const int statuses = countRx(QStringLiteral("STATUS"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) > statuses, 8000);
 }
@@ -117,13 +117,13 @@ void TestStandinLink::hangupAndReopen() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= 1, 8000);
     QVERIFY(m_box->control("hangup"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(!host().SerialPort().PortOpen(), 5000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 1, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 1, 3000);
     m_box->clearLog();
     QVERIFY(m_box->control("reopen"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(host().SerialPort().PortOpen(), 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("VERSION")) >= 1, 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= 1, 8000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 3000);
 }
 
 QTEST_GUILESS_MAIN(TestStandinLink)

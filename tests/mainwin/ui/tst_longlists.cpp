@@ -161,7 +161,7 @@ void TestLongLists::cleanup() {
 }
 
 bool TestLongLists::engineQuiet() const {
-    if (Comm.CommandState != 0 && Comm.CommandState != state::Status)
+    if (Records().Comm.CommandState != 0 && Records().Comm.CommandState != state::Status)
         return false;
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (slot != kStatusSlot && SlotRaised(slot))
@@ -190,9 +190,9 @@ void TestLongLists::readListsAgain(bool stale) {
     QVX_TRY_VERIFY_WITH_TIMEOUT(engineQuiet(), kWaitMs);
     const int tunerLists = m_box->receivedCount("GETLISTTUNER");
     const int channelLists = m_box->receivedCount("GETLISTCHANNEL");
-    InputTreeStale[0] = stale;
-    RequestGetListChannel[0] = true;
-    RequestGetListTuner[0] = true;
+    Engine().InputTreeStale[0] = stale;
+    Engine().RequestGetListChannel[0] = true;
+    Engine().RequestGetListTuner[0] = true;
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->receivedCount("GETLISTTUNER") > tunerLists &&
                                  m_box->receivedCount("GETLISTCHANNEL") > channelLists && engineQuiet(),
                              kWaitMs);
@@ -200,7 +200,7 @@ void TestLongLists::readListsAgain(bool stale) {
 
 void TestLongLists::everyServiceInOrder() {
     m_main->show();
-    m_main->TimerSerial.start(Comm.TimerInterval);
+    m_main->TimerSerial.start(Records().Comm.TimerInterval);
     m_main->ChooseComPort(kCom);
     const ServiceTree &input = m_main->Link.TreeViewInput[0];
     const ServiceTree &output = m_main->Link.TreeViewOutput[0];
@@ -223,7 +223,7 @@ void TestLongLists::everyServiceInOrder() {
     ServiceTreeView *inputView = m_main->Inputs[0]->TreeViewInput;
     const QModelIndex last = inputView->indexForKey(QStringLiteral("S01500"));
     QTest::mouseClick(inputView->viewport(), Qt::LeftButton, {}, inputView->visualRect(last).center());
-    QCOMPARE(Device.Selection[0].InputNode.Key, QStringLiteral("S01500"));
+    QCOMPARE(Records().Device.Selection[0].InputNode.Key, QStringLiteral("S01500"));
     QVERIFY(inputView->selectionModel()->isSelected(last));
 
     // The free-to-air filter: the input tree starts again with those only,
@@ -233,10 +233,10 @@ void TestLongLists::everyServiceInOrder() {
     const int tunerLists = m_box->receivedCount("GETLISTTUNER");
     emit ca->activated(1);
     QVX_TRY_VERIFY_WITH_TIMEOUT(
-        m_box->receivedCount("GETLISTTUNER") > tunerLists && engineQuiet() && !InputTreeStale[0], kWaitMs);
+        m_box->receivedCount("GETLISTTUNER") > tunerLists && engineQuiet() && !Engine().InputTreeStale[0], kWaitMs);
     checkTrees(expectedInput(allFree, 100), expectedOutput(100));
     QVERIFY(!inputView->selectionModel()->hasSelection());
-    QVERIFY(Device.Selection[0].InputNode.Key.isEmpty());
+    QVERIFY(Records().Device.Selection[0].InputNode.Key.isEmpty());
 
     // Italian: the filters go back to "All", both lists are read again and
     // the output texts are in Italian.

@@ -72,7 +72,7 @@ void TestMainWindow::init() {
         ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty" +
                  QByteArray::number(n) + "\n";
     test::writeFile(ConfigFolder + "comports.ini", ports);
-    Device.HardwareVersion = Device.FirmwareVersion = "0.00";
+    Records().Device.HardwareVersion = Records().Device.FirmwareVersion = "0.00";
     m_main = std::make_unique<MainWindow>();
 }
 
@@ -82,11 +82,11 @@ void TestMainWindow::cleanup() {
 }
 
 void TestMainWindow::loadLeavesEngineParkedAndButtonsOff() {
-    QCOMPARE(Comm.StatusIcon, kIconError);
-    QCOMPARE(Comm.CommandState, 99);
-    QCOMPARE(int(RequestCursor), 0);
-    QVERIFY(!RequestGetListTuner[0] && !RequestGetListTuner[1]);
-    QVERIFY(!RequestVersion && !RequestRefreshAll[0]);
+    QCOMPARE(Records().Comm.StatusIcon, kIconError);
+    QCOMPARE(Records().Comm.CommandState, 99);
+    QCOMPARE(int(Engine().RequestCursor), 0);
+    QVERIFY(!Engine().RequestGetListTuner[0] && !Engine().RequestGetListTuner[1]);
+    QVERIFY(!Engine().RequestVersion && !Engine().RequestRefreshAll[0]);
     for (int i = 0; i < 2; ++i) {
         QVERIFY(!m_main->Inputs[i]->cmdTuneIn->isEnabled());
         QVERIFY(!m_main->Inputs[i]->cmdAddService->isEnabled());
@@ -136,8 +136,8 @@ void TestMainWindow::inputCaptionsByKind() {
     QFETCH(QString, tab);
     QFETCH(QStringList, captions);
     QFETCH(bool, bars);
-    Device.InputKind = {kind, "NONE"};
-    Device.FirmwareVersion = firmware;
+    Records().Device.InputKind = {kind, "NONE"};
+    Records().Device.FirmwareVersion = firmware;
     m_main->RefreshLanguage();
     QCOMPARE(m_main->TableInput->tabText(0), tab);
     for (int k = 0; k < 8; ++k)
@@ -162,8 +162,8 @@ void TestMainWindow::outputCaptionsByKind() {
     QFETCH(QString, kind);
     QFETCH(QString, tab);
     QFETCH(QList<int>, texts);
-    Device.InputKind = {"SAT", "NONE"};
-    Device.OutputKind = {kind, kind};
+    Records().Device.InputKind = {"SAT", "NONE"};
+    Records().Device.OutputKind = {kind, kind};
     m_main->RefreshLanguage();
     QCOMPARE(m_main->TableOutput->tabText(0), tab);
     for (int k = 0; k < 8; ++k)
@@ -190,9 +190,9 @@ void TestMainWindow::tabsByInputsAndMode() {
     QFETCH(bool, outputTabB);
     QFETCH(QString, inputTabA);
     QFETCH(QString, outputTabA);
-    Device.InputKind = {"SAT", inputB};
-    Device.OutputKind = {"DVB-T", "DVB-T"};
-    Device.DeviceMode = mode;
+    Records().Device.InputKind = {"SAT", inputB};
+    Records().Device.OutputKind = {"DVB-T", "DVB-T"};
+    Records().Device.DeviceMode = mode;
     m_main->RefreshLanguage();
     QCOMPARE(m_main->TableInput->isTabVisible(1), inputTabB);
     QCOMPARE(m_main->TableOutput->isTabVisible(1), outputTabB);
@@ -201,35 +201,35 @@ void TestMainWindow::tabsByInputsAndMode() {
 }
 
 void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
-    Device.InputKind = {"SAT", "SAT"};
-    Comm.StatusIcon = kIconError; // no usable link
-    StatusPollingHeld = true;
+    Records().Device.InputKind = {"SAT", "SAT"};
+    Records().Comm.StatusIcon = kIconError; // no usable link
+    Engine().StatusPollingHeld = true;
     m_main->cmdLanguage[1]->trigger();
     QCOMPARE(LanguageCode, QStringLiteral("ita"));
     QVERIFY(m_main->cmdLanguage[1]->isChecked());
     QVERIFY(!m_main->cmdLanguage[0]->isChecked());
     QCOMPARE(m_main->menuFile->title(), GetLangText("ita", 271));
     QCOMPARE(m_main->Inputs[0]->lblLockSat->text(), GetLangText("ita", 23));
-    QVERIFY(!RequestGetTuner[0] && !RequestGetListTuner[0] && !RequestGetListChannel[0]);
-    QVERIFY(!InputChanged[0]);
+    QVERIFY(!Engine().RequestGetTuner[0] && !Engine().RequestGetListTuner[0] && !Engine().RequestGetListChannel[0]);
+    QVERIFY(!Engine().InputChanged[0]);
 
-    Comm.StatusIcon = kIconAnswered; // the serial link answers
-    StatusPollingHeld = false;
-    Device.FirmwareVersion = "6.02";
+    Records().Comm.StatusIcon = kIconAnswered; // the serial link answers
+    Engine().StatusPollingHeld = false;
+    Records().Device.FirmwareVersion = "6.02";
     m_main->cmdLanguage[3]->trigger();
-    QVERIFY(RequestGetTuner[0] && RequestGetTuner[1]);
-    QVERIFY(RequestGetListTuner[0] && RequestGetListChannel[1]);
-    QVERIFY(InputChanged[0] && OutputChanged[1] && IdsChanged[0]);
-    QVERIFY(RequestGetRestorePassword);
+    QVERIFY(Engine().RequestGetTuner[0] && Engine().RequestGetTuner[1]);
+    QVERIFY(Engine().RequestGetListTuner[0] && Engine().RequestGetListChannel[1]);
+    QVERIFY(Engine().InputChanged[0] && Engine().OutputChanged[1] && Engine().IdsChanged[0]);
+    QVERIFY(Engine().RequestGetRestorePassword);
     // The filters went back to "All" and marked the input trees for a fresh list.
-    QVERIFY(InputTreeStale[0] && InputTreeStale[1]);
+    QVERIFY(Engine().InputTreeStale[0] && Engine().InputTreeStale[1]);
     QCOMPARE(m_main->Inputs[1]->cmbServiceCA->itemText(0), GetLangText("deu", 274));
 }
 
 void TestMainWindow::firstActivationBuildsSerialMenuOnce() {
-    Comm.PortFound.fill(false);
-    Comm.PortFound[2] = true; // COM3 opened during the scan
-    Comm.ComPort = 0;
+    Records().Comm.PortFound.fill(false);
+    Records().Comm.PortFound[2] = true; // COM3 opened during the scan
+    Records().Comm.ComPort = 0;
     // Showing the window is its first activation.
     m_main->show();
     QVERIFY(m_main->ActivatedOnce);
@@ -242,7 +242,7 @@ void TestMainWindow::firstActivationBuildsSerialMenuOnce() {
     QVERIFY(m_main->TimerRefresh.isActive() && m_main->TimerCam.isActive());
     QVERIFY(!m_main->cmdLoad->isEnabled());
     // A later activation neither rebuilds the menu nor chooses again.
-    Comm.PortFound[3] = true;
+    Records().Comm.PortFound[3] = true;
     m_main->Link.StatusBar.SetText("Msg", "kept");
     m_main->Activate();
     QVERIFY(!m_main->cmdCOM[4]->isVisible());
@@ -257,7 +257,7 @@ void TestMainWindow::rightsHintKeptAfterFirstActivation() {
     serial->refusedPorts.insert(1);
     m_main->Link.SetSerialControl(std::move(serial));
     ScanSerialPorts(m_main->Link.SerialPort());
-    QCOMPARE(Comm.ComPort, qint16(0));
+    QCOMPARE(Records().Comm.ComPort, qint16(0));
     m_main->show();
     // The first activation chose "None"; the hint is what stays.
     QVERIFY(m_main->cmdCOM[0]->isChecked());
@@ -320,8 +320,8 @@ void TestMainWindow::statusBarMessagesFitInEveryLanguage() {
 void TestMainWindow::portThatDoesNotOpenParksEngine() {
     m_main->Link.cmdTuneIn[0].SetEnabled(true);
     m_main->ChooseComPort(5);
-    QCOMPARE(Comm.ComPort, qint16(5));
-    QCOMPARE(Comm.CommandState, 99);
+    QCOMPARE(Records().Comm.ComPort, qint16(5));
+    QCOMPARE(Records().Comm.CommandState, 99);
     QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("COM5"));
     QVERIFY(m_main->Link.StatusBar.Text("Msg").startsWith(Txt(104) + "5."));
     QVERIFY(m_main->cmdCOM[5]->isChecked());
@@ -348,17 +348,17 @@ void TestMainWindow::remoteWithoutConnectionGoesBackToSerialChoice() {
 }
 
 void TestMainWindow::menuCommands() {
-    Device.InputKind = {"SAT", "SAT"};
-    RequestCursor = 7;
+    Records().Device.InputKind = {"SAT", "SAT"};
+    Engine().RequestCursor = 7;
     m_main->cmdRefresh->trigger();
-    QVERIFY(RequestVersion && RequestRefreshAll[0] && RequestRefreshAll[1]);
-    QCOMPARE(int(RequestCursor), 0);
+    QVERIFY(Engine().RequestVersion && Engine().RequestRefreshAll[0] && Engine().RequestRefreshAll[1]);
+    QCOMPARE(int(Engine().RequestCursor), 0);
 
-    RequestReset = false;
-    RequestCursor = 9;
+    Engine().RequestReset = false;
+    Engine().RequestCursor = 9;
     m_main->cmdReset->trigger();
-    QVERIFY(RequestReset);
-    QCOMPARE(int(RequestCursor), 9);
+    QVERIFY(Engine().RequestReset);
+    QCOMPARE(int(Engine().RequestCursor), 9);
 
     AdvancedMode = 0;
     m_main->cmdAdvanced->trigger();
@@ -451,8 +451,8 @@ void TestMainWindow::helpSaysWhenTheDesktopCannotOpenIt() {
 }
 
 void TestMainWindow::tabCoupling() {
-    Device.InputKind = {"SAT", "SAT"};
-    Device.DeviceMode = "MULTIPLEXER";
+    Records().Device.InputKind = {"SAT", "SAT"};
+    Records().Device.DeviceMode = "MULTIPLEXER";
     m_main->RefreshLanguage();
     m_main->show();
     QTabBar *inputBar = m_main->TableInput->tabBar();
@@ -463,7 +463,7 @@ void TestMainWindow::tabCoupling() {
     QCOMPARE(m_main->Link.TableInput.Value(), 1);
     QTest::mouseClick(outputBar, Qt::LeftButton, {}, outputBar->tabRect(0).center());
     QCOMPARE(m_main->TableInput->currentIndex(), 0);
-    Device.DeviceMode = "REMULTIPLEXER";
+    Records().Device.DeviceMode = "REMULTIPLEXER";
     m_main->RefreshLanguage();
     QTest::mouseClick(inputBar, Qt::LeftButton, {}, inputBar->tabRect(1).center());
     QCOMPARE(m_main->TableOutput->currentIndex(), 1);

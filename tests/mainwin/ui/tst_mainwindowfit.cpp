@@ -69,7 +69,7 @@ void TestMainWindowFit::init() {
     DataFolder = m_home->dataFolder();
     ConfigFolder = DataFolder + "config/";
     QDir().mkpath(ConfigFolder);
-    Device.HardwareVersion = Device.FirmwareVersion = "7.00";
+    Records().Device.HardwareVersion = Records().Device.FirmwareVersion = "7.00";
     m_main = std::make_unique<MainWindow>();
 }
 
@@ -169,9 +169,9 @@ void TestMainWindowFit::captionsShowWhole() {
     QFETCH(QString, input);
     QFETCH(QString, output);
     LanguageCode = language;
-    Device.InputKind = {input, input};
-    Device.OutputKind = {output, output};
-    Device.DeviceMode = "REMULTIPLEXER";
+    Records().Device.InputKind = {input, input};
+    Records().Device.OutputKind = {output, output};
+    Records().Device.DeviceMode = "REMULTIPLEXER";
     AdvancedMode = 1;
     m_main->RefreshLanguage();
     m_main->show();
@@ -235,17 +235,17 @@ void TestMainWindowFit::unusedOutputValuesAreBlank_data() {
 void TestMainWindowFit::unusedOutputValuesAreBlank() {
     QFETCH(QString, to);
     QFETCH(int, firstUnused);
-    Device.OutputKind = {"DVB-T", "NONE"};
-    Device.Outputs[0].DvbT.Mapping = 2;
-    Device.Outputs[0].DvbT.Guard = 1;
-    Device.Outputs[0].DvbT.InDepth = 1;
-    OutputChanged[0] = true;
+    Records().Device.OutputKind = {"DVB-T", "NONE"};
+    Records().Device.Outputs[0].DvbT.Mapping = 2;
+    Records().Device.Outputs[0].DvbT.Guard = 1;
+    Records().Device.Outputs[0].DvbT.InDepth = 1;
+    Engine().OutputChanged[0] = true;
     RefreshOutputParameters(*m_main, 0);
     for (int k = firstUnused; k <= 8; ++k)
         QVERIFY(!m_main->Outputs[0]->lblModulator[k - 1]->text().isEmpty());
-    Device.OutputKind = {to, "NONE"};
+    Records().Device.OutputKind = {to, "NONE"};
     m_main->RefreshLanguage();
-    OutputChanged[0] = true;
+    Engine().OutputChanged[0] = true;
     RefreshOutputParameters(*m_main, 0);
     for (int k = firstUnused; k <= 8; ++k) {
         QCOMPARE(m_main->Outputs[0]->lblModulatorIndex[k - 1]->text(), QString());

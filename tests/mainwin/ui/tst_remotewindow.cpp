@@ -137,9 +137,9 @@ void TestRemoteWindow::init() {
     DataFolder = m_home->dataFolder();
     ConfigFolder = DataFolder + QStringLiteral("config/");
     QDir().mkpath(ConfigFolder);
-    Comm.TimerInterval = 5;
-    Comm.ReplyTimeout = 2000;
-    Device.HardwareVersion = Device.FirmwareVersion = QStringLiteral("0.00");
+    Records().Comm.TimerInterval = 5;
+    Records().Comm.ReplyTimeout = 2000;
+    Records().Device.HardwareVersion = Records().Device.FirmwareVersion = QStringLiteral("0.00");
     // Made up here: the server accepts exactly this login.
     m_user = QStringLiteral("fieldtech");
     m_password = QString::number(QRandomGenerator::global()->bounded(100000000u, 999999999u));
@@ -149,7 +149,7 @@ void TestRemoteWindow::init() {
     m_dialog = Forms::get<RemoteAccessDialog>("RemoteAccessDialog");
     QVERIFY(m_main && m_dialog);
     m_main->show();
-    m_main->TimerSerial.start(Comm.TimerInterval);
+    m_main->TimerSerial.start(Records().Comm.TimerInterval);
 }
 
 void TestRemoteWindow::cleanup() {
@@ -175,8 +175,8 @@ bool TestRemoteWindow::startServer() {
                          QString("--box-arg=") + kBoxSerial});
     if (port == 0)
         return false;
-    Remote.ServerHost = QStringLiteral("127.0.0.1");
-    Remote.ServerPort = port;
+    Records().Remote.ServerHost = QStringLiteral("127.0.0.1");
+    Records().Remote.ServerPort = port;
     return true;
 }
 
@@ -228,18 +228,18 @@ void TestRemoteWindow::selectedBoxIsReachedThroughTheServer() {
 
     QVERIFY2(driver.finished(), qPrintable("the dialog stopped at: " + driver.failedAt()));
     QVERIFY(d->isHidden());
-    QVERIFY(Remote.TcpConnected);
-    QVERIFY(Remote.RemoteDeviceSelected);
-    QCOMPARE(Remote.SelectedUsbPort, qint16(0));
+    QVERIFY(Records().Remote.TcpConnected);
+    QVERIFY(Records().Remote.RemoteDeviceSelected);
+    QCOMPARE(Records().Remote.SelectedUsbPort, qint16(0));
     QCOMPARE(serialPanel(), QStringLiteral("NETWORK - USB[A]"));
-    QCOMPARE(Comm.CommandState, state::Idle);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QVERIFY(m_main->cmdLoad->isEnabled());
     QVERIFY(m_main->cmdSave->isEnabled());
     QVERIFY(m_main->cmdReport->isEnabled());
     // The port walk asked the box once; the window asks again after Select.
     QVERIFY(versionsBeforeSelect >= 1);
     QVX_TRY_VERIFY_WITH_TIMEOUT(countOf(m_server->log(), "RX VERSION") > versionsBeforeSelect, 5000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QString::fromLatin1(kBoxSerial), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QString::fromLatin1(kBoxSerial), 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->windowTitle().contains(QStringLiteral(" / Serial : ") + kBoxSerial),
                              5000);
     // The live values (STATUS) come through the server as well.
@@ -283,18 +283,18 @@ void TestRemoteWindow::closedWithoutBoxParksTheEngine() {
 
     QVERIFY2(driver.finished(), qPrintable("the dialog stopped at: " + driver.failedAt()));
     QVERIFY(d->isHidden());
-    QVERIFY(Remote.TcpConnected);
-    QVERIFY(!Remote.RemoteDeviceSelected);
+    QVERIFY(Records().Remote.TcpConnected);
+    QVERIFY(!Records().Remote.RemoteDeviceSelected);
     QCOMPARE(serialPanel(), QStringLiteral("NONE"));
-    QCOMPARE(Comm.CommandState, state::Parked);
+    QCOMPARE(Records().Comm.CommandState, state::Parked);
     QVERIFY(!m_main->cmdLoad->isEnabled());
     QVERIFY(!m_main->cmdSave->isEnabled());
     QVERIFY(!m_main->cmdReport->isEnabled());
     // The parked engine sends nothing to the box in the window's ticks.
     qvx::test::RunEventsFor(500);
     QCOMPARE(countOf(m_server->log(), "RX VERSION"), versionsAtClose);
-    QCOMPARE(Comm.CommandState, state::Parked);
-    QVERIFY(Device.DeviceSerial.isEmpty());
+    QCOMPARE(Records().Comm.CommandState, state::Parked);
+    QVERIFY(Records().Device.DeviceSerial.isEmpty());
     QCOMPARE(serialPanel(), QStringLiteral("NONE"));
 }
 
@@ -314,10 +314,10 @@ void TestRemoteWindow::reopenedAfterServerDrop() {
     driver.start(30000);
     m_main->menuRemote->trigger();
     QVERIFY2(driver.finished(), qPrintable("the dialog stopped at: " + driver.failedAt()));
-    QVERIFY(Remote.TcpConnected);
+    QVERIFY(Records().Remote.TcpConnected);
 
     m_server.reset(); // the server ends and closes the connection
-    QVX_TRY_VERIFY_WITH_TIMEOUT(!Remote.TcpConnected, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Records().Remote.TcpConnected, 5000);
     QVERIFY(startServer());
     bool shownDisconnected = false;
     QString shownAs;
@@ -348,7 +348,7 @@ void TestRemoteWindow::reopenedAfterServerDrop() {
     m_main->menuRemote->trigger();
     QVERIFY2(shownDisconnected, qPrintable(shownAs));
     QVERIFY2(again.finished(), qPrintable("the dialog stopped at: " + again.failedAt()));
-    QVERIFY(Remote.TcpConnected);
+    QVERIFY(Records().Remote.TcpConnected);
 }
 
 QTEST_MAIN(TestRemoteWindow)

@@ -107,18 +107,18 @@ void TestServiceRouting::init() {
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
-    Device = DeviceState{};
+    Records().Device = DeviceState{};
     LanguageCode = "eng";
     DecimalSeparator = ".";
     LinkKind = 0;
     DataFolder = m_home->dataFolder();
     ConfigFolder = DataFolder + "config/";
     QDir().mkpath(ConfigFolder);
-    Device.HardwareVersion = "5.10";
-    Device.FirmwareVersion = "7.1";
-    Device.DeviceMode = "REMULTIPLEXER";
-    Device.InputKind = {"SAT", "SAT"};
-    Device.TwinInput = true;
+    Records().Device.HardwareVersion = "5.10";
+    Records().Device.FirmwareVersion = "7.1";
+    Records().Device.DeviceMode = "REMULTIPLEXER";
+    Records().Device.InputKind = {"SAT", "SAT"};
+    Records().Device.TwinInput = true;
     m_main = std::make_unique<MainWindow>();
     m_main->ActivatedOnce = true;
     m_channel = std::make_unique<ServiceDialog>();
@@ -138,7 +138,7 @@ void TestServiceRouting::init() {
             w->hide();
     });
     ClearAllRequests();
-    RequestCursor = 5;
+    Engine().RequestCursor = 5;
 }
 
 void TestServiceRouting::cleanup() {
@@ -193,12 +193,12 @@ void TestServiceRouting::inputNodeSelection() {
     fillTree(inTree(channel), "Aster", nodes);
     fillTree(outTree(channel), "Output", {{"S0999", "[999] Old"}});
     m_main->Link.cmdRemoveAllService[size_t(channel)].SetEnabled(false);
-    Device.Selection[size_t(channel)].InputNode = {"", "S0777", "12", "[777] Stale"};
-    ServiceChannel[size_t(channel)] = 9;
+    Records().Device.Selection[size_t(channel)].InputNode = {"", "S0777", "12", "[777] Stale"};
+    Records().ServiceChannel[size_t(channel)] = 9;
     ShowMsg("before");
     SelectInputService(*m_main, channel, clicked);
 
-    const SelectedNode &in = Device.Selection[size_t(channel)].InputNode;
+    const SelectedNode &in = Records().Device.Selection[size_t(channel)].InputNode;
     QTEST(m_main->Link.cmdAddService[size_t(channel)].Enabled(), "addEnabled");
     if (clicked == "Root") {
         QCOMPARE(in.Key, QString());
@@ -209,8 +209,8 @@ void TestServiceRouting::inputNodeSelection() {
     } else {
         QTEST(in.Key, "selectedKey");
         QCOMPARE(in.Image, QStringLiteral("12"));
-        QTEST(ServiceIdToAdd[size_t(channel)], "idToAdd");
-        QCOMPARE(int(ServiceChannel[size_t(channel)]), 0);
+        QTEST(Records().ServiceIdToAdd[size_t(channel)], "idToAdd");
+        QCOMPARE(int(Records().ServiceChannel[size_t(channel)]), 0);
     }
     QCOMPARE(msg(), message.isEmpty() ? QStringLiteral("before") : message);
     // Highlight: the clicked service only; the root never.
@@ -252,13 +252,13 @@ void TestServiceRouting::outputNodeSelection() {
     QFETCH(int, tree);
     QFETCH(QString, clicked);
     QFETCH(int, element);
-    Device.DeviceMode = mode;
-    Device.HotelMode = hotel;
+    Records().Device.DeviceMode = mode;
+    Records().Device.HotelMode = hotel;
     const QString key = clicked == "Root" ? QStringLiteral("S0101") : clicked;
     fillTree(outTree(tree), "Output", {{key, "[x] Name - on Channel [4]"}}, 9);
     m_main->Link.cmdRemoveService[size_t(tree)].SetEnabled(clicked == "Root");
     SelectOrEditOutputService(*m_main, tree, Qt::LeftButton, clicked);
-    const SelectedNode &out = Device.Selection[size_t(element)].OutputNode;
+    const SelectedNode &out = Records().Device.Selection[size_t(element)].OutputNode;
     QTEST(out.Key, "key");
     QTEST(out.PositionKey, "positionKey");
     QTEST(m_main->Link.cmdRemoveService[size_t(tree)].Enabled(), "removeEnabled");
@@ -276,10 +276,10 @@ void TestServiceRouting::outputNodeSelection() {
     // changes nothing.
     fillTree(outTree(tree), "Output", {{"NOSERVICE", "none"}});
     // (The list parser empties the selection when it refills the tree.)
-    Device.Selection[size_t(element)].OutputNode = {"", "kept", "0", ""};
+    Records().Device.Selection[size_t(element)].OutputNode = {"", "kept", "0", ""};
     SelectOrEditOutputService(*m_main, tree, Qt::RightButton, "NOSERVICE");
     SelectOrEditOutputService(*m_main, tree, Qt::RightButton, QString());
-    QCOMPARE(Device.Selection[size_t(element)].OutputNode.Key, QStringLiteral("kept"));
+    QCOMPARE(Records().Device.Selection[size_t(element)].OutputNode.Key, QStringLiteral("kept"));
     QVERIFY(!m_main->Link.cmdRemoveAllService[size_t(tree)].Enabled());
 }
 
@@ -300,9 +300,9 @@ void TestServiceRouting::addArguments() {
     QFETCH(bool, hotel);
     QFETCH(int, channel);
     QFETCH(int, choice);
-    Device.DeviceMode = mode;
-    Device.HotelMode = hotel;
-    Device.ParentalControl = true;
+    Records().Device.DeviceMode = mode;
+    Records().Device.HotelMode = hotel;
+    Records().Device.ParentalControl = true;
     const size_t c = size_t(channel);
     const QString key = "S" + QString::number(channel) + "321";
     fillTree(inTree(channel), "Aster", {{key, "[321] Film"}});
@@ -322,35 +322,35 @@ void TestServiceRouting::addArguments() {
     });
     AddService(*m_main, channel);
     QVERIFY(m_shown);
-    QVERIFY(AddPending[c]);
-    QVERIFY(RequestServiceAdd[c]);
-    QVERIFY(!RequestServiceAdd[1 - c]);
-    QCOMPARE(ServiceIdToAdd[c], QStringLiteral("321"));
+    QVERIFY(Records().AddPending[c]);
+    QVERIFY(Engine().RequestServiceAdd[c]);
+    QVERIFY(!Engine().RequestServiceAdd[1 - c]);
+    QCOMPARE(Records().ServiceIdToAdd[c], QStringLiteral("321"));
     if (hotel)
-        QCOMPARE(int(ServicePosition[c]), choice);
+        QCOMPARE(int(Records().ServicePosition[c]), choice);
     else
-        QCOMPARE(int(ServiceChannel[c]), choice);
-    QCOMPARE(int(ServiceParental[c]), 3);
-    QCOMPARE(int(ServiceDecrypt[c]), 0);
-    QCOMPARE(int(RequestCursor), 0);
+        QCOMPARE(int(Records().ServiceChannel[c]), choice);
+    QCOMPARE(int(Records().ServiceParental[c]), 3);
+    QCOMPARE(int(Records().ServiceDecrypt[c]), 0);
+    QCOMPARE(int(Engine().RequestCursor), 0);
     QCOMPARE(msg(), QStringLiteral("Add Service on output channel ..."));
-    const SelectedNode &out = Device.Selection[c].OutputNode;
+    const SelectedNode &out = Records().Device.Selection[c].OutputNode;
     QVERIFY(out.Key.isEmpty() && out.Text.isEmpty());
     QCOMPARE(out.Image, QStringLiteral("0"));
     // No CAM: the dialog returns no audio choice, and none is asked for.
-    QVERIFY(!RequestServiceAddAudio[0] && !RequestServiceAddAudio[1]);
+    QVERIFY(!Engine().RequestServiceAddAudio[0] && !Engine().RequestServiceAddAudio[1]);
 }
 
 void TestServiceRouting::addWithoutSelectionShowsNothing() {
-    Device.Selection[0].OutputNode = {"P2", "S0101", "12", "[101] News"};
+    Records().Device.Selection[0].OutputNode = {"P2", "S0101", "12", "[101] News"};
     ShowMsg("before");
     whenShown([] {});
     AddService(*m_main, 0);
     QVX_TRY_VERIFY(!m_answerTimer.isActive());
     QVERIFY(!m_shown);
     QCOMPARE(msg(), QStringLiteral("before"));
-    QVERIFY(!RequestServiceAdd[0]);
-    const SelectedNode &out = Device.Selection[0].OutputNode;
+    QVERIFY(!Engine().RequestServiceAdd[0]);
+    const SelectedNode &out = Records().Device.Selection[0].OutputNode;
     QVERIFY(out.Key.isEmpty() && out.Text.isEmpty());
     QCOMPARE(out.Image, QStringLiteral("0"));
     QCOMPARE(out.PositionKey, QStringLiteral("P2"));
@@ -359,16 +359,16 @@ void TestServiceRouting::addWithoutSelectionShowsNothing() {
 void TestServiceRouting::addCancelledRaisesNothing() {
     fillTree(inTree(0), "Aster", {{"S0101", "[101] News"}});
     SelectInputService(*m_main, 0, "S0101");
-    ServiceChannel[0] = 0;
+    Records().ServiceChannel[0] = 0;
     whenShown([this] {
         m_channel->cmbChannel->setCurrentIndex(9);
         m_channel->cmdCancel->click();
     });
     AddService(*m_main, 0);
     QVERIFY(m_shown);
-    QVERIFY(!RequestServiceAdd[0] && !AddPending[0]);
-    QCOMPARE(int(ServiceChannel[0]), 0);
-    QCOMPARE(int(RequestCursor), 5);
+    QVERIFY(!Engine().RequestServiceAdd[0] && !Records().AddPending[0]);
+    QCOMPARE(int(Records().ServiceChannel[0]), 0);
+    QCOMPARE(int(Engine().RequestCursor), 5);
     QCOMPARE(msg(), QStringLiteral("Add Service on output channel ..."));
 }
 
@@ -384,11 +384,11 @@ void TestServiceRouting::addShowsRoutedSettings() {
     });
     AddService(*m_main, 0);
     QCOMPARE(shown, QStringLiteral("7"));
-    QCOMPARE(int(ServiceChannel[0]), 7);
+    QCOMPARE(int(Records().ServiceChannel[0]), 7);
 
     // Hotel mode: the node whose service part is the key, whatever its
     // position; a longer id that merely contains it does not count.
-    Device.HotelMode = true;
+    Records().Device.HotelMode = true;
     fillTree(outTree(0), "Out",
              {{"S01012P0", "[1012] Other - on Channel [1]"}, {"S0101P4", "[101] News - on Channel [9]"}});
     SelectInputService(*m_main, 0, "S0101");
@@ -401,7 +401,7 @@ void TestServiceRouting::addShowsRoutedSettings() {
     AddService(*m_main, 0);
     QCOMPARE(name, QStringLiteral("News"));
     QCOMPARE(position, QStringLiteral("N.D.")); // a new add has no position yet
-    QCOMPARE(int(ServicePosition[0]), 0);
+    QCOMPARE(int(Records().ServicePosition[0]), 0);
 }
 
 void TestServiceRouting::audioDecision_data() {
@@ -425,25 +425,25 @@ void TestServiceRouting::audioDecision() {
     QFETCH(int, mask);
     for (int c = 0; c < 2; ++c) {
         ClearAllRequests();
-        Device.Cams = {};
-        Device.Cams[size_t(c)].AudioDecrypt[0] = {"999", 1};
-        Device.Cams[size_t(c)].AudioDecrypt[1] = {listedId, qint16(listedMask)};
+        Records().Device.Cams = {};
+        Records().Device.Cams[size_t(c)].AudioDecrypt[0] = {"999", 1};
+        Records().Device.Cams[size_t(c)].AudioDecrypt[1] = {listedId, qint16(listedMask)};
         // The other slot's list never counts.
-        Device.Cams[size_t(1 - c)].AudioDecrypt[0] = {service, qint16(mask)};
-        CamAudioService = service;
-        CamAudioMask = qint16(mask);
+        Records().Device.Cams[size_t(1 - c)].AudioDecrypt[0] = {service, qint16(mask)};
+        Records().CamAudioService = service;
+        Records().CamAudioMask = qint16(mask);
         CheckServiceAudio(c);
-        QTEST(RequestServiceAddAudio[size_t(c)], "raised");
-        QVERIFY(!RequestServiceAddAudio[size_t(1 - c)]);
+        QTEST(Engine().RequestServiceAddAudio[size_t(c)], "raised");
+        QVERIFY(!Engine().RequestServiceAddAudio[size_t(1 - c)]);
     }
     // Every entry taken: an empty service with mask 0 finds no free entry.
-    for (CamAudioEntry &e : Device.Cams[0].AudioDecrypt)
+    for (CamAudioEntry &e : Records().Device.Cams[0].AudioDecrypt)
         e = {"7", 255};
     ClearAllRequests();
-    CamAudioService.clear();
-    CamAudioMask = 0;
+    Records().CamAudioService.clear();
+    Records().CamAudioMask = 0;
     CheckServiceAudio(0);
-    QVERIFY(RequestServiceAddAudio[0]);
+    QVERIFY(Engine().RequestServiceAddAudio[0]);
 }
 
 void TestServiceRouting::doubleClickNeedsLeftButton() {
@@ -454,13 +454,13 @@ void TestServiceRouting::doubleClickNeedsLeftButton() {
     AddServiceFromInputTree(*m_main, 0);
     QVX_TRY_VERIFY(!m_answerTimer.isActive());
     QVERIFY(!m_shown);
-    QVERIFY(!RequestServiceAdd[0]);
+    QVERIFY(!Engine().RequestServiceAdd[0]);
 
     ArmInputDoubleClick(0, Qt::LeftButton);
     whenShown([this] { m_channel->cmdChange->click(); });
     AddServiceFromInputTree(*m_main, 0);
     QVERIFY(m_shown);
-    QVERIFY(RequestServiceAdd[0]);
+    QVERIFY(Engine().RequestServiceAdd[0]);
     QVERIFY(!InputDblClickArmed[0]); // consumed
 }
 
@@ -486,16 +486,16 @@ void TestServiceRouting::editByRightClick() {
     QFETCH(int, service);
     QFETCH(int, target);
     QFETCH(bool, cursorAndAudio);
-    Device.DeviceMode = mode;
-    Device.HotelMode = hotel;
-    Device.CamKind = "CAMTWIN";
+    Records().Device.DeviceMode = mode;
+    Records().Device.HotelMode = hotel;
+    Records().Device.CamKind = "CAMTWIN";
     fillTree(outTree(tree), "Out", {{nodeKey, "[205] Sport - on Channel [4] - Decrypt"}}, 9);
 
     // Cancelled: nothing raised, no text.
     whenShown([&] { hotel ? m_hotel->cmdCancel->click() : m_channel->cmdCancel->click(); });
     SelectOrEditOutputService(*m_main, tree, Qt::RightButton, nodeKey);
     QVERIFY(m_shown);
-    QVERIFY(!RequestServiceAdd[0] && !RequestServiceAdd[1]);
+    QVERIFY(!Engine().RequestServiceAdd[0] && !Engine().RequestServiceAdd[1]);
 
     ShowMsg("before");
     whenShown([&] {
@@ -510,14 +510,14 @@ void TestServiceRouting::editByRightClick() {
     SelectOrEditOutputService(*m_main, tree, Qt::RightButton, nodeKey);
     QVERIFY(m_shown);
     const size_t t = size_t(target);
-    QVERIFY(RequestServiceAdd[t] && AddPending[t]);
-    QVERIFY(!RequestServiceAdd[1 - t]);
-    QCOMPARE(ServiceIdToAdd[t], nodeKey.mid(2, 3));
+    QVERIFY(Engine().RequestServiceAdd[t] && Records().AddPending[t]);
+    QVERIFY(!Engine().RequestServiceAdd[1 - t]);
+    QCOMPARE(Records().ServiceIdToAdd[t], nodeKey.mid(2, 3));
     if (!hotel)
-        QCOMPARE(int(ServiceChannel[t]), 11);
-    QCOMPARE(int(ServiceDecrypt[t]), 1);
-    QCOMPARE(int(RequestCursor), cursorAndAudio ? 0 : 5);
-    QCOMPARE(RequestServiceAddAudio[t], cursorAndAudio);
+        QCOMPARE(int(Records().ServiceChannel[t]), 11);
+    QCOMPARE(int(Records().ServiceDecrypt[t]), 1);
+    QCOMPARE(int(Engine().RequestCursor), cursorAndAudio ? 0 : 5);
+    QCOMPARE(Engine().RequestServiceAddAudio[t], cursorAndAudio);
     QCOMPARE(msg(), QStringLiteral("Selected Service Output [205] Sport - on Channel [4] - Decrypt"));
 }
 
@@ -538,31 +538,31 @@ void TestServiceRouting::removeRoutesByKey() {
     QFETCH(QString, key);
     QFETCH(int, removed);
     QFETCH(QString, line);
-    Device.DeviceMode = mode;
+    Records().Device.DeviceMode = mode;
     for (int byDoubleClick = 0; byDoubleClick < 2; ++byDoubleClick) {
         ClearAllRequests();
-        Device.Selection = {};
+        Records().Device.Selection = {};
         fillTree(outTree(tree), "Out", {{key, "[x] Name"}}, 9);
-        Device.Selection[size_t(tree)].InputNode = {"", "S0101", "12", "[101] News"};
+        Records().Device.Selection[size_t(tree)].InputNode = {"", "S0101", "12", "[101] News"};
         SelectOrEditOutputService(*m_main, tree, Qt::LeftButton, key);
         if (byDoubleClick)
             RemoveServiceFromOutputTree(*m_main, tree);
         else
             RemoveService(*m_main, tree);
-        QVERIFY(RequestServiceRemove[size_t(removed)]);
-        QVERIFY(!RequestServiceRemove[size_t(1 - removed)]);
-        QString id = Device.Selection[size_t(removed)].OutputNode.Key;
+        QVERIFY(Engine().RequestServiceRemove[size_t(removed)]);
+        QVERIFY(!Engine().RequestServiceRemove[size_t(1 - removed)]);
+        QString id = Records().Device.Selection[size_t(removed)].OutputNode.Key;
         id.remove("S" + QString::number(removed));
         QCOMPARE(id, line);
         QCOMPARE(msg(), QStringLiteral("Remove Service on output channel ..."));
         // The double click also forgets the input selection of its channel.
-        QCOMPARE(Device.Selection[size_t(tree)].InputNode.Key.isEmpty(), bool(byDoubleClick));
+        QCOMPARE(Records().Device.Selection[size_t(tree)].InputNode.Key.isEmpty(), bool(byDoubleClick));
     }
     // A double click with nothing selected removes nothing.
     ClearAllRequests();
-    Device.Selection = {};
+    Records().Device.Selection = {};
     RemoveServiceFromOutputTree(*m_main, tree);
-    QVERIFY(!RequestServiceRemove[0] && !RequestServiceRemove[1]);
+    QVERIFY(!Engine().RequestServiceRemove[0] && !Engine().RequestServiceRemove[1]);
 }
 
 void TestServiceRouting::removeAllAsks_data() {
@@ -579,7 +579,7 @@ void TestServiceRouting::removeAllAsks() {
     QFETCH(QString, mode);
     QFETCH(int, answer);
     QFETCH(bool, resetA);
-    Device.DeviceMode = mode;
+    Records().Device.DeviceMode = mode;
     const int channel = 1;
     m_main->Link.cmdRemoveAllService[channel].SetEnabled(true);
     ShowMsg("before");
@@ -592,23 +592,23 @@ void TestServiceRouting::removeAllAsks() {
     QCOMPARE(q.icon, platform::MsgIcon::Question);
     QCOMPARE(q.buttons, platform::MsgButtons::YesNo);
     QCOMPARE(q.defaultAnswer, platform::MsgAnswer::No);
-    QCOMPARE(RequestServiceReset[0], resetA);
-    QTEST(RequestServiceReset[1], "resetB");
+    QCOMPARE(Engine().RequestServiceReset[0], resetA);
+    QTEST(Engine().RequestServiceReset[1], "resetB");
     const bool yes = answer == int(platform::MsgAnswer::Yes);
     QCOMPARE(m_main->Link.cmdRemoveAllService[channel].Enabled(), !yes);
     QCOMPARE(msg(), yes ? QStringLiteral("Clear all output Services ...") : QStringLiteral("before"));
 }
 
 void TestServiceRouting::filtersAskAgainOnlyWithUsableLink() {
-    Comm.StatusIcon = 1;
-    StatusPollingHeld = true;
+    Records().Comm.StatusIcon = 1;
+    Engine().StatusPollingHeld = true;
     emit m_main->Inputs[1]->cmbServiceType->activated(2);
-    QVERIFY(!RequestGetListTuner[1] && !InputTreeStale[1]);
-    Comm.StatusIcon = 5;
-    StatusPollingHeld = false;
+    QVERIFY(!Engine().RequestGetListTuner[1] && !Engine().InputTreeStale[1]);
+    Records().Comm.StatusIcon = 5;
+    Engine().StatusPollingHeld = false;
     emit m_main->Inputs[1]->cmbServiceCA->activated(1);
-    QVERIFY(RequestGetListTuner[1] && InputTreeStale[1]);
-    QVERIFY(!RequestGetListTuner[0]);
+    QVERIFY(Engine().RequestGetListTuner[1] && Engine().InputTreeStale[1]);
+    QVERIFY(!Engine().RequestGetListTuner[0]);
 }
 
 void TestServiceRouting::rootStaysExpanded() {
@@ -621,39 +621,39 @@ void TestServiceRouting::rootStaysExpanded() {
 }
 
 void TestServiceRouting::lcnTableLauncher() {
-    Device.HotelMode = true;
-    Device.DeviceMode = "REMULTIPLEXER";
+    Records().Device.HotelMode = true;
+    Records().Device.DeviceMode = "REMULTIPLEXER";
     m_main->TableInput->setCurrentIndex(1);
     m_main->Link.menuLcnTable.SetVisible(true);
     m_main->Link.menuLcnTable.SetEnabled(true);
     // Cancel: nothing raised, a pending request stays as it was.
-    RequestServiceAddLcnTable[1] = false;
+    Engine().RequestServiceAddLcnTable[1] = false;
     whenShown([this] { m_lcn->cmdCancel->click(); });
     m_main->menuLcnTable->trigger();
     QVERIFY(m_shown);
     QCOMPARE(int(m_lcn->ChannelSelectList), 1);
-    QVERIFY(!RequestServiceAddLcnTable[0] && !RequestServiceAddLcnTable[1]);
+    QVERIFY(!Engine().RequestServiceAddLcnTable[0] && !Engine().RequestServiceAddLcnTable[1]);
 
     whenShown([this] {
         m_lcn->cmbLcnService[2]->setCurrentIndex(30);
         m_lcn->cmdApply->click();
     });
     m_main->menuLcnTable->trigger();
-    QVERIFY(RequestServiceAddLcnTable[1] && !RequestServiceAddLcnTable[0]);
-    QCOMPARE(int(LcnTable[2]), 30);
+    QVERIFY(Engine().RequestServiceAddLcnTable[1] && !Engine().RequestServiceAddLcnTable[0]);
+    QCOMPARE(int(Records().LcnTable[2]), 30);
 
     // Outside the REMULTIPLEXER mode always list 0.
     ClearAllRequests();
-    Device.DeviceMode = "MULTIPLEXER";
+    Records().Device.DeviceMode = "MULTIPLEXER";
     whenShown([this] { m_lcn->cmdApply->click(); });
     m_main->menuLcnTable->trigger();
     QCOMPARE(int(m_lcn->ChannelSelectList), 0);
-    QVERIFY(RequestServiceAddLcnTable[0] && !RequestServiceAddLcnTable[1]);
+    QVERIFY(Engine().RequestServiceAddLcnTable[0] && !Engine().RequestServiceAddLcnTable[1]);
 }
 
 void TestServiceRouting::freeChannelLauncher() {
-    Device.DeviceMode = "REMULTIPLEXER";
-    Device.FreeChannels = {3, 6};
+    Records().Device.DeviceMode = "REMULTIPLEXER";
+    Records().Device.FreeChannels = {3, 6};
     m_main->TableOutput->setTabVisible(1, true);
     m_main->TableOutput->setCurrentIndex(1);
     m_main->Link.menuFreeChannel.SetVisible(true);
@@ -665,17 +665,17 @@ void TestServiceRouting::freeChannelLauncher() {
     });
     m_main->menuFreeChannel->trigger();
     QVERIFY(m_shown);
-    QVERIFY(!RequestSetFreeChannel);
-    QCOMPARE(int(Device.FreeChannels[1]), 6);
+    QVERIFY(!Engine().RequestSetFreeChannel);
+    QCOMPARE(int(Records().Device.FreeChannels[1]), 6);
 
     whenShown([this] {
         m_free->cmbFreeChannel->setCurrentIndex(9);
         m_free->cmdApply->click();
     });
     m_main->menuFreeChannel->trigger();
-    QVERIFY(RequestSetFreeChannel);
-    QCOMPARE(int(Device.FreeChannels[1]), 10);
-    QCOMPARE(int(Device.FreeChannels[0]), 3);
+    QVERIFY(Engine().RequestSetFreeChannel);
+    QCOMPARE(int(Records().Device.FreeChannels[1]), 10);
+    QCOMPARE(int(Records().Device.FreeChannels[0]), 3);
 }
 
 QTEST_MAIN(TestServiceRouting)

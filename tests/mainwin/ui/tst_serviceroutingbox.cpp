@@ -65,7 +65,7 @@ void TestServiceRoutingBox::cleanup() {
 
 void TestServiceRoutingBox::addedServiceAppearsInOutputTree() {
     m_main->show();
-    m_main->TimerSerial.start(Comm.TimerInterval);
+    m_main->TimerSerial.start(Records().Comm.TimerInterval);
     m_main->ChooseComPort(2);
     ServiceTree &input = m_main->Link.TreeViewInput[0];
     ServiceTree &output = m_main->Link.TreeViewOutput[0];
@@ -87,7 +87,7 @@ void TestServiceRoutingBox::addedServiceAppearsInOutputTree() {
         m_channel->cmdChange->click();
     });
     m_main->Inputs[0]->cmdAddService->click();
-    QCOMPARE(ServiceIdToAdd[0], key.mid(2));
+    QCOMPARE(Records().ServiceIdToAdd[0], key.mid(2));
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->received().contains("SERVICEADD " + key.mid(2) + ", 42"), 10000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(key), 10000);
     QVERIFY(output.Item(key).Text.contains("on Channel [42]"));

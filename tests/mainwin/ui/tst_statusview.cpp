@@ -167,12 +167,12 @@ void TestStatusView::init() {
     m_w = std::make_unique<MainWindow>();
     // The window's load step raised its own requests: start from a quiet box.
     ResetLinkGlobals();
-    Device.HardwareVersion = QStringLiteral("3.00");
-    Device.FirmwareVersion = QStringLiteral("7.20");
-    Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
-    Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
-    Comm.StatusIcon = kIconAnswered; // the serial link is usable
-    StatusPollingHeld = false;
+    Records().Device.HardwareVersion = QStringLiteral("3.00");
+    Records().Device.FirmwareVersion = QStringLiteral("7.20");
+    Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
+    Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
+    Records().Comm.StatusIcon = kIconAnswered; // the serial link is usable
+    Engine().StatusPollingHeld = false;
 }
 
 void TestStatusView::cleanup() {
@@ -186,9 +186,9 @@ void TestStatusView::cleanup() {
 // ---------------------------------------------------------------- caption, gates, identifiers
 
 void TestStatusView::captionAndPointer() {
-    Device.CamKind = QStringLiteral("CAMTWIN");
-    Device.DeviceSerial = QStringLiteral("A123");
-    Device.HasPassword = true;
+    Records().Device.CamKind = QStringLiteral("CAMTWIN");
+    Records().Device.DeviceSerial = QStringLiteral("A123");
+    Records().Device.HasPassword = true;
     tick();
     QCOMPARE(w().windowTitle(), QStringLiteral("QVX Vozevorizeve ") + GetAppVersionText() +
                                     " - Acme - Hard: 3.00 / Soft: 7.20 / Model: CI Twin / Serial : A123 / "
@@ -245,9 +245,9 @@ void TestStatusView::gates() {
     QFETCH(bool, inputIds);
     DecimalSeparator = separator;
     AdvancedMode = qint16(advanced);
-    Device.FirmwareVersion = firmware;
-    Device.OutputKind = {output, output};
-    Device.TwinInput = twin;
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.OutputKind = {output, output};
+    Records().Device.TwinInput = twin;
     // Start from the opposite of what the tick is to show.
     w().cmdWorkingMode->setVisible(!workingMode);
     w().Link.cmdNIT.SetEnabled(!nit);
@@ -278,23 +278,23 @@ void TestStatusView::gates() {
 
 void TestStatusView::gatesWaitForVersions() {
     AdvancedMode = 1;
-    IdsChanged = {true, true};
+    Engine().IdsChanged = {true, true};
     w().cmdWorkingMode->setVisible(false);
     w().Link.cmdNIT.SetVisible(false);
     w().Outputs[0]->lblNetworkIdOutput->setText(QStringLiteral("keep"));
     for (const char *which : {"hardware", "firmware"}) {
-        Device.HardwareVersion = QLatin1String(which) == QLatin1String("hardware") ? QString() : "3.00";
-        Device.FirmwareVersion = QLatin1String(which) == QLatin1String("firmware") ? QString() : "7.20";
+        Records().Device.HardwareVersion = QLatin1String(which) == QLatin1String("hardware") ? QString() : "3.00";
+        Records().Device.FirmwareVersion = QLatin1String(which) == QLatin1String("firmware") ? QString() : "7.20";
         tick();
         QVERIFY(!w().cmdWorkingMode->isVisible());
         QVERIFY(!w().Link.cmdNIT.Visible());
-        QCOMPARE(IdsChanged, (ChannelFlags{true, true}));
+        QCOMPARE(Engine().IdsChanged, (ChannelFlags{true, true}));
         QCOMPARE(w().Outputs[0]->lblNetworkIdOutput->text(), QStringLiteral("keep"));
     }
 }
 
 void TestStatusView::advancedViewOff() {
-    Device.FirmwareVersion = QStringLiteral("6.00");
+    Records().Device.FirmwareVersion = QStringLiteral("6.00");
     AdvancedMode = 1;
     tick();
     QVERIFY(w().Link.cmdNIT.Visible() && w().Link.cmdNIT.Enabled());
@@ -313,24 +313,24 @@ void TestStatusView::advancedViewOff() {
 }
 
 void TestStatusView::generatorIdsEveryTick() {
-    Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
     for (int i = 0; i < 2; ++i)
-        Device.NitGenerator[i] = {};
-    Device.NitGenerator[0].InputNetworkId = 11;
-    Device.NitGenerator[0].InputTransportId = 12;
-    Device.NitGenerator[0].NetworkId = 13;
-    Device.NitGenerator[0].TransportStreamId = 14;
-    Device.NitGenerator[1].NetworkId = 23;
+        Records().Device.NitGenerator[i] = {};
+    Records().Device.NitGenerator[0].InputNetworkId = 11;
+    Records().Device.NitGenerator[0].InputTransportId = 12;
+    Records().Device.NitGenerator[0].NetworkId = 13;
+    Records().Device.NitGenerator[0].TransportStreamId = 14;
+    Records().Device.NitGenerator[1].NetworkId = 23;
     tick(); // no IdsChanged: the generator values are written anyway
     QCOMPARE(w().Inputs[0]->lblNetworkIdInput->text(), QStringLiteral("11"));
     QCOMPARE(w().Inputs[0]->lblTransportIdInput->text(), QStringLiteral("12"));
     QCOMPARE(w().Outputs[0]->lblNetworkIdOutput->text(), QStringLiteral("13"));
     QCOMPARE(w().Outputs[0]->lblTransportIdOutput->text(), QStringLiteral("14"));
     QCOMPARE(w().Outputs[1]->lblNetworkIdOutput->text(), QStringLiteral("23"));
-    Device.NitGenerator[0].NetworkId = 99;
+    Records().Device.NitGenerator[0].NetworkId = 99;
     tick();
     QCOMPARE(w().Outputs[0]->lblNetworkIdOutput->text(), QStringLiteral("99"));
-    QCOMPARE(IdsChanged, (ChannelFlags{false, false}));
+    QCOMPARE(Engine().IdsChanged, (ChannelFlags{false, false}));
 }
 
 void TestStatusView::legacyIds_data() {
@@ -353,20 +353,20 @@ void TestStatusView::legacyIds() {
     QFETCH(bool, hotel);
     QFETCH(int, networkReplace);
     QFETCH(int, transportReplace);
-    Device.FirmwareVersion = QStringLiteral("7.19");
-    Device.HotelMode = hotel;
+    Records().Device.FirmwareVersion = QStringLiteral("7.19");
+    Records().Device.HotelMode = hotel;
     AdvancedMode = 1;
-    NitSettings &nit = Device.Nit[1];
+    NitSettings &nit = Records().Device.Nit[1];
     nit.InputNetworkId = 2;
     nit.InputTransportId = 3;
     nit.NetworkId = 4;
     nit.TransportId = 5;
     nit.NetworkIdReplace = quint8(networkReplace);
     nit.TransportIdReplace = quint8(transportReplace);
-    Device.NitGenerator[1].NetworkId = 77; // not the source below 7.2
-    IdsChanged = {false, true};
+    Records().Device.NitGenerator[1].NetworkId = 77; // not the source below 7.2
+    Engine().IdsChanged = {false, true};
     tick();
-    QCOMPARE(IdsChanged, (ChannelFlags{false, false}));
+    QCOMPARE(Engine().IdsChanged, (ChannelFlags{false, false}));
     QCOMPARE(w().Inputs[1]->lblNetworkIdInput->text(), QStringLiteral("2"));
     QCOMPARE(w().Inputs[1]->lblTransportIdInput->text(), QStringLiteral("3"));
     QTEST(w().Outputs[1]->lblNetworkIdOutput->text(), "network");
@@ -374,23 +374,23 @@ void TestStatusView::legacyIds() {
 }
 
 void TestStatusView::idsWaitForAdvancedView() {
-    Device.FirmwareVersion = QStringLiteral("7.0");
-    Device.Nit[0].InputNetworkId = 8;
-    Device.Nit[0].NetworkIdReplace = 1;
-    Device.Nit[0].NetworkId = 9;
-    IdsChanged[0] = true;
+    Records().Device.FirmwareVersion = QStringLiteral("7.0");
+    Records().Device.Nit[0].InputNetworkId = 8;
+    Records().Device.Nit[0].NetworkIdReplace = 1;
+    Records().Device.Nit[0].NetworkId = 9;
+    Engine().IdsChanged[0] = true;
     w().Inputs[0]->lblNetworkIdInput->setText(QStringLiteral("keep"));
     tick();
     tick();
-    QVERIFY(IdsChanged[0]);
+    QVERIFY(Engine().IdsChanged[0]);
     QCOMPARE(w().Inputs[0]->lblNetworkIdInput->text(), QStringLiteral("keep"));
     AdvancedMode = 1;
     tick();
-    QVERIFY(!IdsChanged[0]);
+    QVERIFY(!Engine().IdsChanged[0]);
     QCOMPARE(w().Inputs[0]->lblNetworkIdInput->text(), QStringLiteral("8"));
     QCOMPARE(w().Outputs[0]->lblNetworkIdOutput->text(), QStringLiteral("9"));
     // Below 7.2 the texts wait for the next flag.
-    Device.Nit[0].InputNetworkId = 10;
+    Records().Device.Nit[0].InputNetworkId = 10;
     tick();
     QCOMPARE(w().Inputs[0]->lblNetworkIdInput->text(), QStringLiteral("8"));
 }
@@ -427,9 +427,9 @@ void TestStatusView::modes() {
     QFETCH(bool, parentalMenu);
     QFETCH(int, hotelPicture);
     QFETCH(int, parentalPicture);
-    Device.FirmwareVersion = firmware;
-    Device.HotelMode = hotel;
-    Device.ParentalControl = parental;
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.HotelMode = hotel;
+    Records().Device.ParentalControl = parental;
     w().cmdTableMode->setVisible(!tableMode);
     w().Link.menuFreeChannel.SetVisible(!freeChannel);
     w().cmdParentalMode->setVisible(!parentalMenu);
@@ -440,9 +440,9 @@ void TestStatusView::modes() {
     QCOMPARE(w().cmdTableMode->isVisible(), !tableMode);
     QCOMPARE(w().Link.StatusBar.Picture("Hotel"), kIconError);
 
-    ModesChanged = true;
+    Engine().ModesChanged = true;
     tick();
-    QVERIFY(!ModesChanged);
+    QVERIFY(!Engine().ModesChanged);
     QCOMPARE(w().cmdTableMode->isVisible(), tableMode);
     QCOMPARE(w().Link.menuFreeChannel.Visible(), freeChannel);
     QCOMPARE(w().menuFreeChannel->isVisible(), freeChannel);
@@ -472,14 +472,14 @@ void TestStatusView::password() {
     QFETCH(bool, menu);
     QFETCH(bool, configAfter);
     QFETCH(int, lock);
-    Device.HasPassword = hasPassword;
-    Device.Access.FreeAccess = quint8(freeAccess);
+    Records().Device.HasPassword = hasPassword;
+    Records().Device.Access.FreeAccess = quint8(freeAccess);
     w().menuPassword->menuAction()->setVisible(!menu);
     w().cmdConfigPassword->setEnabled(configBefore);
     w().Link.StatusBar.SetPicture("Lock", kIconError);
-    PasswordChanged = true;
+    Engine().PasswordChanged = true;
     tick();
-    QVERIFY(!PasswordChanged);
+    QVERIFY(!Engine().PasswordChanged);
     QCOMPARE(w().menuPassword->menuAction()->isVisible(), menu);
     QCOMPARE(w().cmdConfigPassword->isEnabled(), configAfter);
     QCOMPARE(w().Link.StatusBar.Picture("Lock"), lock);
@@ -503,28 +503,28 @@ void TestStatusView::hotel() {
     QFETCH(bool, lcnTable);
     QFETCH(int, picture);
     QFETCH(bool, freeChannelRequest);
-    Device.FirmwareVersion = firmware;
-    Device.HotelMode = hotel;
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.HotelMode = hotel;
     w().Link.menuLcnTable.SetVisible(!lcnTable);
     const QIcon other = IconList::icon(picture == kIconTelevision ? kIconHotelTuneOut : kIconTelevision);
     for (OutputPanel *p : w().Outputs)
         p->cmdTuneOut->setIcon(other);
     tick(); // no flag
-    QVERIFY(!RequestGetFreeChannel);
+    QVERIFY(!Engine().RequestGetFreeChannel);
     QCOMPARE(w().Link.menuLcnTable.Visible(), !lcnTable);
 
-    HotelChanged = true;
+    Engine().HotelChanged = true;
     tick();
-    QVERIFY(!HotelChanged);
+    QVERIFY(!Engine().HotelChanged);
     QCOMPARE(w().Link.menuLcnTable.Visible(), lcnTable);
     QCOMPARE(w().menuLcnTable->isVisible(), lcnTable);
     QCOMPARE(tuneOutPicture(w().Outputs[0]->cmdTuneOut), picture);
     QCOMPARE(tuneOutPicture(w().Outputs[1]->cmdTuneOut), picture);
-    QCOMPARE(RequestGetFreeChannel, freeChannelRequest);
+    QCOMPARE(Engine().RequestGetFreeChannel, freeChannelRequest);
     // Once: the request is not raised again until the next flag.
-    RequestGetFreeChannel = false;
+    Engine().RequestGetFreeChannel = false;
     tick();
-    QVERIFY(!RequestGetFreeChannel);
+    QVERIFY(!Engine().RequestGetFreeChannel);
 }
 
 void TestStatusView::camLamps_data() {
@@ -555,9 +555,9 @@ void TestStatusView::camLamps() {
     QFETCH(qint32, colorB);
     if (linkOpen)
         openSerial();
-    Device.CamKind = kind;
-    Device.Cams[0].Monitor = quint8(monitorA);
-    Device.Cams[1].Monitor = quint8(monitorB);
+    Records().Device.CamKind = kind;
+    Records().Device.Cams[0].Monitor = quint8(monitorA);
+    Records().Device.Cams[1].Monitor = quint8(monitorB);
     for (int i = 0; i < 2; ++i) {
         w().Link.ledCamMonitor[i].SetVisible(true);
         w().Inputs[i]->ledCamMonitor->setVisible(true);
@@ -584,14 +584,14 @@ void TestStatusView::ciMenuByKind() {
     // Empty and "FREE" hide the menu.
     for (const char *kind : {"", "FREE"}) {
         ci->menuAction()->setVisible(true);
-        Device.CamKind = QLatin1String(kind);
+        Records().Device.CamKind = QLatin1String(kind);
         w().RefreshCiMenu();
         QVERIFY(!ci->menuAction()->isVisible());
     }
 
     // "CAM": Info and Config directly under CI, once the firmware is known.
-    Device.CamKind = QStringLiteral("CAM");
-    Device.FirmwareVersion.clear();
+    Records().Device.CamKind = QStringLiteral("CAM");
+    Records().Device.FirmwareVersion.clear();
     w().cmdCamInfo->setVisible(false);
     w().cmdCamConfig->setVisible(false);
     w().cmdCiInputA->menuAction()->setVisible(true);
@@ -600,19 +600,19 @@ void TestStatusView::ciMenuByKind() {
     QCOMPARE(ci->title(), QStringLiteral("CI"));
     QVERIFY(!w().cmdCamInfo->isVisible());
     QVERIFY(!w().cmdCiInputA->menuAction()->isVisible());
-    Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
     w().RefreshCiMenu();
     QVERIFY(w().cmdCamInfo->isVisible());
     QVERIFY(w().cmdCamConfig->isVisible());
     QVERIFY(!w().cmdCiInputB->menuAction()->isVisible());
 
     // "CAMTWIN": the submenus Input A and Input B instead.
-    Device.CamKind = QStringLiteral("CAMTWIN");
-    Device.FirmwareVersion.clear();
+    Records().Device.CamKind = QStringLiteral("CAMTWIN");
+    Records().Device.FirmwareVersion.clear();
     w().RefreshCiMenu();
     QVERIFY(!w().cmdCamInfo->isVisible());
     QVERIFY(!w().cmdCiInputA->menuAction()->isVisible());
-    Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
     LanguageCode = QStringLiteral("ita");
     w().RefreshCiMenu();
     QCOMPARE(w().cmdCiInputA->title(), GetLangText("ita", 250) + " A");
@@ -625,7 +625,7 @@ void TestStatusView::ciMenuByKind() {
     QVERIFY(!w().cmdCamConfig->isVisible());
 
     // Any other kind changes nothing.
-    Device.CamKind = QStringLiteral("CAM2");
+    Records().Device.CamKind = QStringLiteral("CAM2");
     ci->setTitle(QStringLiteral("x"));
     w().cmdCamInfo->setVisible(true);
     w().RefreshCiMenu();
@@ -652,15 +652,15 @@ void TestStatusView::ciMenuModuleRule() {
     QFETCH(QString, kind);
     QFETCH(int, moduleState);
     QFETCH(int, infoState);
-    Device.CamKind = kind;
-    for (CamModule &cam : Device.Cams) {
+    Records().Device.CamKind = kind;
+    for (CamModule &cam : Records().Device.Cams) {
         cam.ModuleState = moduleState;
         cam.InfoState = infoState;
         cam.ModuleSupported = true;
     }
     w().RefreshCiMenu();
-    QTEST(Device.Cams[0].ModuleSupported, "supportedA");
-    QTEST(Device.Cams[1].ModuleSupported, "supportedB");
+    QTEST(Records().Device.Cams[0].ModuleSupported, "supportedA");
+    QTEST(Records().Device.Cams[1].ModuleSupported, "supportedB");
 }
 
 // ---------------------------------------------------------------- input panels
@@ -691,17 +691,17 @@ void TestStatusView::satelliteInput() {
     QFETCH(int, toneDiseqc);
     QFETCH(int, oscillator);
     QFETCH(QStringList, labels);
-    Device.FirmwareVersion = firmware;
-    SatInput &s = Device.Inputs[0].Sat;
+    Records().Device.FirmwareVersion = firmware;
+    SatInput &s = Records().Device.Inputs[0].Sat;
     s.Frequency = 11766;
     s.SymbolRate = 27500;
     s.LnbPower = quint8(lnb);
     s.ToneDiseqc = quint8(toneDiseqc);
     s.Oscillator = quint8(oscillator);
     presetTuner(0, QStringLiteral("keep"));
-    InputChanged[0] = true;
+    Engine().InputChanged[0] = true;
     tick();
-    QVERIFY(!InputChanged[0]);
+    QVERIFY(!Engine().InputChanged[0]);
     QCOMPARE(tunerTexts(0), labels);
 }
 
@@ -741,8 +741,8 @@ void TestStatusView::terrestrialInput() {
     QFETCH(int, guard);
     QFETCH(int, cellId);
     QFETCH(QStringList, labels);
-    Device.InputKind[1] = QStringLiteral("DVB-DTT");
-    DttInput &t = Device.Inputs[1].Dtt;
+    Records().Device.InputKind[1] = QStringLiteral("DVB-DTT");
+    DttInput &t = Records().Device.Inputs[1].Dtt;
     t.ChannelName = channel;
     t.Frequency = frequency;
     t.Band = quint8(band);
@@ -752,31 +752,31 @@ void TestStatusView::terrestrialInput() {
     t.FftMode = qint16(fft);
     t.Guard = qint16(guard);
     t.CellId = cellId;
-    InputChanged[1] = true;
+    Engine().InputChanged[1] = true;
     tick();
-    QVERIFY(!InputChanged[1]);
+    QVERIFY(!Engine().InputChanged[1]);
     QCOMPARE(tunerTexts(1), labels);
 }
 
 void TestStatusView::rootText() {
-    Device.InputKind[0] = QStringLiteral("DTT");
-    Device.FirmwareVersion = QStringLiteral("5.99");
-    Device.Inputs[0].Dtt.Frequency = 474.0f;
+    Records().Device.InputKind[0] = QStringLiteral("DTT");
+    Records().Device.FirmwareVersion = QStringLiteral("5.99");
+    Records().Device.Inputs[0].Dtt.Frequency = 474.0f;
     addTree(0, {"Root", "S01"});
-    InputChanged[0] = true;
+    Engine().InputChanged[0] = true;
     tick();
     QCOMPARE(w().Link.TreeViewInput[0].Item(1).Text, QStringLiteral("DVB-T - [474.000 MHz]"));
     QCOMPARE(w().Link.TreeViewInput[0].Item(2).Text, QStringLiteral("S01"));
 
-    Device.FirmwareVersion = QStringLiteral("6.00");
-    Device.Inputs[0].Dtt.ChannelName = QStringLiteral("CH21");
-    InputChanged[0] = true;
+    Records().Device.FirmwareVersion = QStringLiteral("6.00");
+    Records().Device.Inputs[0].Dtt.ChannelName = QStringLiteral("CH21");
+    Engine().InputChanged[0] = true;
     tick();
     QCOMPARE(w().Link.TreeViewInput[0].Item(1).Text, QStringLiteral("DVB-T/T2 - [CH21 - 474.000 MHz]"));
 
-    Device.InputKind[0] = QStringLiteral("DVB-SAT");
-    Device.Inputs[0].Sat.SatelliteName = QStringLiteral("Heron");
-    InputChanged[0] = true;
+    Records().Device.InputKind[0] = QStringLiteral("DVB-SAT");
+    Records().Device.Inputs[0].Sat.SatelliteName = QStringLiteral("Heron");
+    Engine().InputChanged[0] = true;
     tick();
     QCOMPARE(w().Link.TreeViewInput[0].Item(1).Text, QStringLiteral("DVB-S/S2 - [Heron]"));
 
@@ -784,16 +784,16 @@ void TestStatusView::rootText() {
     w().Link.TreeViewInput[0].Clear();
     w().Link.TreeViewInput[0].Add(QString(), 0, QStringLiteral("NOSERVICE"), QStringLiteral("none"),
                                   kIconDvb);
-    InputChanged[0] = true;
+    Engine().InputChanged[0] = true;
     tick();
     QCOMPARE(w().Link.TreeViewInput[0].Item(1).Text, QStringLiteral("none"));
 }
 
 void TestStatusView::asiInput() {
-    Device.InputKind[0] = QStringLiteral("ASI");
-    Device.Inputs[0].Asi.PacketSize = 0;
+    Records().Device.InputKind[0] = QStringLiteral("ASI");
+    Records().Device.Inputs[0].Asi.PacketSize = 0;
     presetTuner(0, QStringLiteral("keep"));
-    InputChanged[0] = true;
+    Engine().InputChanged[0] = true;
     tick();
     QCOMPARE(tunerTexts(0), (QStringList{"", "", "", "", "", "", "", "N.D."}));
     QVERIFY(!shown(w().Inputs[0]->ledLevel));
@@ -807,16 +807,16 @@ void TestStatusView::asiInput() {
     tick();
     QCOMPARE(tuner(0, 8)->text(), QStringLiteral("N.D."));
 
-    Device.Inputs[0].Asi.PacketSize = 188;
-    Device.Inputs[0].Asi.Locked = 1;
+    Records().Device.Inputs[0].Asi.PacketSize = 188;
+    Records().Device.Inputs[0].Asi.Locked = 1;
     tick();
     QCOMPARE(tuner(0, 8)->text(), QStringLiteral("188 bytes"));
     QVERIFY(w().Inputs[0]->ledTunerLocked->active());
 
     // Input B as ASI as well: both bars hidden, labels 1 to 7 blank.
-    Device.InputKind[1] = QStringLiteral("DVB-ASI");
+    Records().Device.InputKind[1] = QStringLiteral("DVB-ASI");
     presetTuner(1, QStringLiteral("keep"));
-    InputChanged[1] = true;
+    Engine().InputChanged[1] = true;
     tick();
     QCOMPARE(tunerTexts(1).mid(0, 7), QStringList(7, QString()));
     QVERIFY(!shown(w().Inputs[1]->ledLevel));
@@ -825,13 +825,13 @@ void TestStatusView::asiInput() {
 void TestStatusView::inputOfNoKind() {
     // Input B of a single-input box: nothing is written, the flag still goes.
     presetTuner(1, QStringLiteral("keep"));
-    Device.Inputs[1].Sat.Locked = 1;
-    Device.Inputs[1].Sat.DownloadProgress = 50;
+    Records().Device.Inputs[1].Sat.Locked = 1;
+    Records().Device.Inputs[1].Sat.DownloadProgress = 50;
     w().Inputs[1]->ledTunerLocked->setActive(false);
     w().Inputs[1]->ledLevel->setVisible(false);
-    InputChanged[1] = true;
+    Engine().InputChanged[1] = true;
     tick();
-    QVERIFY(!InputChanged[1]);
+    QVERIFY(!Engine().InputChanged[1]);
     QCOMPARE(tunerTexts(1), QStringList(8, QStringLiteral("keep")));
     QVERIFY(!w().Inputs[1]->ledTunerLocked->active());
     QVERIFY(!shown(w().Inputs[1]->ledLevel));
@@ -864,9 +864,9 @@ void TestStatusView::barScales() {
     QFETCH(QList<double>, level);
     QFETCH(QList<double>, quality);
     QFETCH(double, zeroLevel);
-    Device.InputKind[0] = kind;
-    Device.HardwareVersion = hardware;
-    InputTuner &in = Device.Inputs[0];
+    Records().Device.InputKind[0] = kind;
+    Records().Device.HardwareVersion = hardware;
+    InputTuner &in = Records().Device.Inputs[0];
     in.Sat.Level = in.Dtt.Level = 0;
     in.Sat.Quality = in.Dtt.Quality = 0;
     w().Inputs[0]->ledLevel->setVisible(false);
@@ -909,9 +909,9 @@ void TestStatusView::downloadBar() {
     QFETCH(int, progress);
     QFETCH(qint32, color);
     // Whatever tab is shown, on both inputs.
-    Device.InputKind[1] = QStringLiteral("DTT");
-    Device.Inputs[0].Sat.DownloadProgress = qint16(progress);
-    Device.Inputs[1].Dtt.DownloadProgress = qint16(progress);
+    Records().Device.InputKind[1] = QStringLiteral("DTT");
+    Records().Device.Inputs[0].Sat.DownloadProgress = qint16(progress);
+    Records().Device.Inputs[1].Dtt.DownloadProgress = qint16(progress);
     tick();
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(w().Inputs[i]->ledDownload->sectionColor1(), color);
@@ -951,9 +951,9 @@ void TestStatusView::listRequests() {
     QFETCH(QStringList, tree);
     QFETCH(bool, requested);
     QFETCH(bool, blinking);
-    Device.InputKind[1] = QStringLiteral("DTT");
+    Records().Device.InputKind[1] = QStringLiteral("DTT");
     showInputTab(1);
-    DttInput &t = Device.Inputs[1].Dtt;
+    DttInput &t = Records().Device.Inputs[1].Dtt;
     t.Locked = quint8(locked);
     t.DownloadState = qint16(state);
     w().Inputs[1]->cmbServiceCA->setCurrentIndex(caFilter);
@@ -962,19 +962,19 @@ void TestStatusView::listRequests() {
     RoundLamp *lamp = w().Inputs[1]->ledTunerDownload;
     lamp->setActive(true);
     for (int n = 0; n < 3; ++n) {
-        RequestGetListTuner = RequestGetListChannel = {};
+        Engine().RequestGetListTuner = Engine().RequestGetListChannel = {};
         tick();
-        QCOMPARE(RequestGetListTuner[1], requested);
-        QCOMPARE(RequestGetListChannel[1], requested);
-        QVERIFY(!RequestGetListTuner[0] && !RequestGetListChannel[0]);
+        QCOMPARE(Engine().RequestGetListTuner[1], requested);
+        QCOMPARE(Engine().RequestGetListChannel[1], requested);
+        QVERIFY(!Engine().RequestGetListTuner[0] && !Engine().RequestGetListChannel[0]);
         // Blinking: the lamp changes state on every tick; otherwise it is off.
         QCOMPARE(lamp->active(), blinking ? n % 2 == 1 : false);
     }
 }
 
 void TestStatusView::blinkFollowsShownTab() {
-    Device.InputKind[1] = QStringLiteral("SAT");
-    SatInput &a = Device.Inputs[0].Sat;
+    Records().Device.InputKind[1] = QStringLiteral("SAT");
+    SatInput &a = Records().Device.Inputs[0].Sat;
     a.Locked = 1;
     a.DownloadState = 1;
     addTree(0, {"Root", "WAITINGSERVICE"});
@@ -982,7 +982,7 @@ void TestStatusView::blinkFollowsShownTab() {
     RoundLamp *lamp = w().Inputs[0]->ledTunerDownload;
     tick();
     QVERIFY(lamp->active());
-    QVERIFY(RequestGetListTuner[0] && RequestGetListChannel[0]);
+    QVERIFY(Engine().RequestGetListTuner[0] && Engine().RequestGetListChannel[0]);
     tick();
     QVERIFY(!lamp->active());
     tick();
@@ -990,11 +990,11 @@ void TestStatusView::blinkFollowsShownTab() {
 
     // Tab B shown: A's lamp freezes and A asks for nothing.
     showInputTab(1);
-    RequestGetListTuner = RequestGetListChannel = {};
+    Engine().RequestGetListTuner = Engine().RequestGetListChannel = {};
     tick();
     tick();
     QVERIFY(lamp->active());
-    QVERIFY(!RequestGetListTuner[0] && !RequestGetListChannel[0]);
+    QVERIFY(!Engine().RequestGetListTuner[0] && !Engine().RequestGetListChannel[0]);
 
     // Back on A with the acquisition over: the lamp goes out.
     showInputTab(0);
@@ -1002,27 +1002,27 @@ void TestStatusView::blinkFollowsShownTab() {
     addTree(0, {"Root", "S0100", "S0101"});
     tick();
     QVERIFY(!lamp->active());
-    QVERIFY(!RequestGetListTuner[0]);
+    QVERIFY(!Engine().RequestGetListTuner[0]);
 }
 
 void TestStatusView::inputBitrateNeedsUsableLink() {
     QLabel *label = w().Inputs[0]->lblInputBitrateInput;
-    Device.Inputs[0].Sat.Bitrate = 38125000;
+    Records().Device.Inputs[0].Sat.Bitrate = 38125000;
     tick();
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
 
-    Device.Inputs[0].Sat.Bitrate = 2000000;
-    Comm.StatusIcon = kIconError;
-    StatusPollingHeld = true;
+    Records().Device.Inputs[0].Sat.Bitrate = 2000000;
+    Records().Comm.StatusIcon = kIconError;
+    Engine().StatusPollingHeld = true;
     tick();
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
 
     LinkKind = 1;
-    Comm.StatusIcon = kIconAnswered;
-    Remote.RemoteDeviceSelected = false;
+    Records().Comm.StatusIcon = kIconAnswered;
+    Records().Remote.RemoteDeviceSelected = false;
     tick();
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
-    Remote.RemoteDeviceSelected = true;
+    Records().Remote.RemoteDeviceSelected = true;
     tick();
     QCOMPARE(label->text(), QStringLiteral("2.0 Mbps"));
 }
@@ -1055,7 +1055,7 @@ void TestStatusView::outputKinds() {
     QFETCH(QString, kind);
     QFETCH(QStringList, labels);
     QFETCH(int, label3Width);
-    OutputChannel &o = Device.Outputs[0];
+    OutputChannel &o = Records().Device.Outputs[0];
     o.DvbT.ChannelName = QStringLiteral("CH21");
     o.DvbT.Frequency = 474.0f;
     o.DvbT.Band = 1;
@@ -1082,12 +1082,12 @@ void TestStatusView::outputKinds() {
     o.DvbEth.DestinationPort = 6000;
     o.DvbEth.OutputRate = 38000;
     o.DvbEth.OutputMode = 2;
-    Device.OutputKind[0] = kind;
+    Records().Device.OutputKind[0] = kind;
     presetModulator(0, QStringLiteral("keep"));
     modulator(0, 3)->resize(50, modulator(0, 3)->height());
-    OutputChanged[0] = true;
+    Engine().OutputChanged[0] = true;
     tick();
-    QVERIFY(!OutputChanged[0]);
+    QVERIFY(!Engine().OutputChanged[0]);
     QCOMPARE(modulatorTexts(0), labels);
     QCOMPARE(modulator(0, 3)->width(), label3Width);
 }
@@ -1107,7 +1107,7 @@ void TestStatusView::outputLive() {
     QFETCH(QString, kind);
     QFETCH(int, base);
     // Output B: written on every tick even on a box without a second output.
-    OutputChannel &o = Device.Outputs[1];
+    OutputChannel &o = Records().Device.Outputs[1];
     auto fill = [](auto &block, int b) {
         block.FifoAverage = qint16(b);
         block.FifoMax = qint16(b + 1);
@@ -1119,9 +1119,9 @@ void TestStatusView::outputLive() {
     fill(o.DvbC, 20);
     fill(o.DvbS, 30);
     fill(o.DvbEth, 40);
-    Device.Selection[1].RemuxBitrate = 1500000;
-    Device.Selection[1].OverflowCount = 4321;
-    Device.OutputKind[1] = kind;
+    Records().Device.Selection[1].RemuxBitrate = 1500000;
+    Records().Device.Selection[1].OverflowCount = 4321;
+    Records().Device.OutputKind[1] = kind;
     OutputPanel *p = w().Outputs[1];
     p->ledFifoLevelMed->setPosition(99);
     p->ledFifoLevelMax->setPosition(99);
@@ -1148,17 +1148,17 @@ void TestStatusView::outputLive() {
 
 void TestStatusView::outputBitratesNeedUsableLink() {
     OutputPanel *p = w().Outputs[0];
-    Device.Selection[0].RemuxBitrate = 2000000;
-    Device.Outputs[0].DvbT.Bitrate = 3000000;
+    Records().Device.Selection[0].RemuxBitrate = 2000000;
+    Records().Device.Outputs[0].DvbT.Bitrate = 3000000;
     tick();
     QCOMPARE(p->lblInputBitrateRemux->text(), QStringLiteral("2.0 Mbps"));
     QCOMPARE(p->lblInputBitrateOutput->text(), QStringLiteral("3.0 Mbps"));
-    Comm.StatusIcon = kIconError;
-    StatusPollingHeld = true;
-    Device.Selection[0].RemuxBitrate = 0;
-    Device.Selection[0].OverflowCount = 7;
-    Device.Outputs[0].DvbT.Bitrate = 0;
-    Device.Outputs[0].DvbT.FifoAverage = 33;
+    Records().Comm.StatusIcon = kIconError;
+    Engine().StatusPollingHeld = true;
+    Records().Device.Selection[0].RemuxBitrate = 0;
+    Records().Device.Selection[0].OverflowCount = 7;
+    Records().Device.Outputs[0].DvbT.Bitrate = 0;
+    Records().Device.Outputs[0].DvbT.FifoAverage = 33;
     tick();
     QCOMPARE(p->lblInputBitrateRemux->text(), QStringLiteral("2.0 Mbps"));
     QCOMPARE(p->lblInputBitrateOutput->text(), QStringLiteral("3.0 Mbps"));
@@ -1167,34 +1167,34 @@ void TestStatusView::outputBitratesNeedUsableLink() {
 }
 
 void TestStatusView::outputPanelAsAWhole() {
-    Device.OutputKind[1] = QStringLiteral("DVB-C");
-    Device.Outputs[1].DvbC.Frequency = 306.0f;
-    Device.Outputs[1].DvbC.FifoMax = 12;
-    Device.NitGenerator[1].TransportStreamId = 42;
-    OutputChanged[1] = true;
+    Records().Device.OutputKind[1] = QStringLiteral("DVB-C");
+    Records().Device.Outputs[1].DvbC.Frequency = 306.0f;
+    Records().Device.Outputs[1].DvbC.FifoMax = 12;
+    Records().Device.NitGenerator[1].TransportStreamId = 42;
+    Engine().OutputChanged[1] = true;
     RefreshOutputPanel(w(), 1);
-    QVERIFY(!OutputChanged[1]);
+    QVERIFY(!Engine().OutputChanged[1]);
     QCOMPARE(modulator(1, 1)->text(), QStringLiteral("306.0 MHz"));
     QCOMPARE(w().Outputs[1]->ledFifoLevelMax->position(), 12.0);
     QCOMPARE(w().Outputs[1]->lblTransportIdOutput->text(), QStringLiteral("42"));
 
     // Below 7.2 the identifiers wait for the advanced view and their flag.
-    Device.FirmwareVersion = QStringLiteral("7.1");
-    Device.NitGenerator[1].TransportStreamId = 43;
-    IdsChanged[1] = true;
+    Records().Device.FirmwareVersion = QStringLiteral("7.1");
+    Records().Device.NitGenerator[1].TransportStreamId = 43;
+    Engine().IdsChanged[1] = true;
     RefreshOutputPanel(w(), 1);
-    QVERIFY(IdsChanged[1]);
+    QVERIFY(Engine().IdsChanged[1]);
     QCOMPARE(w().Outputs[1]->lblTransportIdOutput->text(), QStringLiteral("42"));
 }
 
 // ---------------------------------------------------------------- flags, locale, reset
 
 void TestStatusView::labelsRepaintOnlyOnFlag() {
-    Device.InputKind[0] = QStringLiteral("DTT");
-    Device.Inputs[0].Dtt.Frequency = 474.0f;
-    Device.Outputs[0].DvbT.Frequency = 506.0f;
+    Records().Device.InputKind[0] = QStringLiteral("DTT");
+    Records().Device.Inputs[0].Dtt.Frequency = 474.0f;
+    Records().Device.Outputs[0].DvbT.Frequency = 506.0f;
     addTree(0, {"Root"});
-    InputChanged[0] = OutputChanged[0] = true;
+    Engine().InputChanged[0] = Engine().OutputChanged[0] = true;
     tick();
     QCOMPARE(tuner(0, 1)->text(), QStringLiteral("474.0 MHz"));
     QCOMPARE(modulator(0, 1)->text(), QStringLiteral("506.0 MHz"));
@@ -1206,8 +1206,8 @@ void TestStatusView::labelsRepaintOnlyOnFlag() {
     tick();
     QCOMPARE(tuner(0, 1)->text(), QStringLiteral("stale"));
     QCOMPARE(modulator(0, 1)->text(), QStringLiteral("stale"));
-    Device.Inputs[0].Dtt.Frequency = 482.0f;
-    Device.Outputs[0].DvbT.Frequency = 514.0f;
+    Records().Device.Inputs[0].Dtt.Frequency = 482.0f;
+    Records().Device.Outputs[0].DvbT.Frequency = 514.0f;
     tick();
     QCOMPARE(tuner(0, 1)->text(), QStringLiteral("stale"));
     QCOMPARE(modulator(0, 1)->text(), QStringLiteral("stale"));
@@ -1215,10 +1215,10 @@ void TestStatusView::labelsRepaintOnlyOnFlag() {
 
     // With the flags: repainted (even where the text had been the same) and
     // the flags consumed.
-    Device.Inputs[0].Dtt.Frequency = 474.0f;
-    InputChanged[0] = OutputChanged[0] = true;
+    Records().Device.Inputs[0].Dtt.Frequency = 474.0f;
+    Engine().InputChanged[0] = Engine().OutputChanged[0] = true;
     tick();
-    QVERIFY(!InputChanged[0] && !OutputChanged[0]);
+    QVERIFY(!Engine().InputChanged[0] && !Engine().OutputChanged[0]);
     QCOMPARE(tuner(0, 1)->text(), QStringLiteral("474.0 MHz"));
     QCOMPARE(modulator(0, 1)->text(), QStringLiteral("514.0 MHz"));
     QCOMPARE(w().Link.TreeViewInput[0].Item(1).Text, QStringLiteral("DVB-T/T2 - [474.000 MHz]"));
@@ -1226,17 +1226,17 @@ void TestStatusView::labelsRepaintOnlyOnFlag() {
 
 void TestStatusView::decimalComma() {
     DecimalSeparator = QStringLiteral(",");
-    Device.FirmwareVersion = QStringLiteral("7.2");
-    Device.HardwareVersion = QStringLiteral("2.99");
-    Device.InputKind[1] = QStringLiteral("DTT");
-    Device.Inputs[0].Sat.Bitrate = 2000000;
-    Device.Inputs[1].Dtt.Frequency = 474.0f;
-    Device.Inputs[1].Dtt.Offset = -0.5f;
-    Device.OutputKind = {QStringLiteral("DVB-S"), QStringLiteral("DVB-S")};
-    Device.Outputs[0].DvbS.Frequency = 1550.25f;
-    Device.Outputs[0].DvbS.RollOff = 2;
-    Device.Outputs[0].DvbS.SymbolRate = 27500;
-    InputChanged[1] = OutputChanged[0] = true;
+    Records().Device.FirmwareVersion = QStringLiteral("7.2");
+    Records().Device.HardwareVersion = QStringLiteral("2.99");
+    Records().Device.InputKind[1] = QStringLiteral("DTT");
+    Records().Device.Inputs[0].Sat.Bitrate = 2000000;
+    Records().Device.Inputs[1].Dtt.Frequency = 474.0f;
+    Records().Device.Inputs[1].Dtt.Offset = -0.5f;
+    Records().Device.OutputKind = {QStringLiteral("DVB-S"), QStringLiteral("DVB-S")};
+    Records().Device.Outputs[0].DvbS.Frequency = 1550.25f;
+    Records().Device.Outputs[0].DvbS.RollOff = 2;
+    Records().Device.Outputs[0].DvbS.SymbolRate = 27500;
+    Engine().InputChanged[1] = Engine().OutputChanged[0] = true;
     tick();
     QCOMPARE(w().Inputs[0]->lblInputBitrateInput->text(), QStringLiteral("2,0 Mbps"));
     QCOMPARE(tuner(1, 1)->text(), QStringLiteral("474,0 MHz"));
@@ -1254,10 +1254,10 @@ void TestStatusView::deviceResetBlanksWrittenLabels() {
     // labels are blank, and only a tick that writes them there too lets the
     // next reset blank the labels again.
     ResetDeviceState();
-    Device.Outputs[0].DvbT.Frequency = 474.0f;
-    Device.Inputs[0].Sat.Frequency = 11766;
-    Device.Inputs[0].Sat.DownloadProgress = 40;
-    InputChanged[0] = OutputChanged[0] = true;
+    Records().Device.Outputs[0].DvbT.Frequency = 474.0f;
+    Records().Device.Inputs[0].Sat.Frequency = 11766;
+    Records().Device.Inputs[0].Sat.DownloadProgress = 40;
+    Engine().InputChanged[0] = Engine().OutputChanged[0] = true;
     tick();
     QCOMPARE(modulator(0, 1)->text(), QStringLiteral("474.0 MHz"));
     QCOMPARE(w().Inputs[0]->ledDownload->position(), 40.0);

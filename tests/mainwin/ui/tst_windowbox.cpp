@@ -63,11 +63,11 @@ void TestWindowBox::cleanup() {
 
 void TestWindowBox::boxValuesReachTheWindow() {
     m_main->show();
-    m_main->TimerSerial.start(Comm.TimerInterval);
+    m_main->TimerSerial.start(Records().Comm.TimerInterval);
     m_main->ChooseComPort(2);
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, 0);
     QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("COM2"));
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB4242"), 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QStringLiteral("SB4242"), 5000);
     QVERIFY(m_box->received().startsWith("VERSION"));
     // STATUS alternates between the inputs and fills the live values.
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->received().contains("STATUS 1"), 5000);
@@ -95,9 +95,9 @@ void TestWindowBox::panelsDoNotOverlapOrClip_data() {
 void TestWindowBox::panelsDoNotOverlapOrClip() {
     QFETCH(QString, language);
     LanguageCode = language;
-    Device.InputKind = {"DTT", "SAT"};
-    Device.OutputKind = {"DVB-T", "DVB-T"};
-    Device.DeviceMode = "REMULTIPLEXER";
+    Records().Device.InputKind = {"DTT", "SAT"};
+    Records().Device.OutputKind = {"DVB-T", "DVB-T"};
+    Records().Device.DeviceMode = "REMULTIPLEXER";
     m_main->RefreshLanguage();
     m_main->show();
     for (QWidget *panel : {static_cast<QWidget *>(m_main->Inputs[0]), static_cast<QWidget *>(m_main->Inputs[1]),

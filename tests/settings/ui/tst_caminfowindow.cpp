@@ -76,18 +76,18 @@ void TestCamInfoWindow::emptyUntilAllThreeConditions() {
     QFETCH(bool, supported);
     CamInfoWindow w;
     verifyEmpty(w);
-    fill(Device.Cams[0]);
+    fill(Records().Device.Cams[0]);
     w.ShowModuleInfo();
     QVERIFY(!w.lblCAID->isHidden());
-    Device.Cams[0].InfoState = infoState;
-    Device.Cams[0].ModuleState = moduleState;
-    Device.Cams[0].ModuleSupported = supported;
+    Records().Device.Cams[0].InfoState = infoState;
+    Records().Device.Cams[0].ModuleState = moduleState;
+    Records().Device.Cams[0].ModuleSupported = supported;
     w.ShowModuleInfo();
     verifyEmpty(w);
 }
 
 void TestCamInfoWindow::unknownModuleShowsValues() {
-    fill(Device.Cams[0]);
+    fill(Records().Device.Cams[0]);
     CamInfoWindow w;
     w.Index = 0;
     w.ShowModuleInfo();
@@ -108,7 +108,7 @@ void TestCamInfoWindow::unknownModuleShowsValues() {
 }
 
 void TestCamInfoWindow::knownModuleByExactKey() {
-    fill(Device.Cams[0]);
+    fill(Records().Device.Cams[0]);
     CamInfoWindow w;
     w.ModulePictures << QPixmap(10, 10);
     w.ModuleList << KnownCamModule{"0002_4A20_123456_test module", "Wrong case", 1}
@@ -118,22 +118,22 @@ void TestCamInfoWindow::knownModuleByExactKey() {
     QCOMPARE(w.lblSupport->text(), Txt(189) + " QVX.");
     QCOMPARE(w.ShownEntry(), 2);
     // A name that differs by a blank is unknown.
-    Device.Cams[0].ModuleName = "Test  Module";
+    Records().Device.Cams[0].ModuleName = "Test  Module";
     w.ShowModuleInfo();
     QCOMPARE(w.lblTrueName->text(), Txt(200));
     QCOMPARE(w.lblSupport->text(), Txt(190) + " QVX.");
 }
 
 void TestCamInfoWindow::slotBAndRefreshWhileOpen() {
-    fill(Device.Cams[0]);
+    fill(Records().Device.Cams[0]);
     CamInfoWindow w;
     w.Index = 1; // slot B holds nothing yet
     QStringList seen;
     QTimer::singleShot(0, &w, [&] {
         seen << w.lblTrueName->text();
         QVERIFY(w.TimerRefresh.isActive());
-        fill(Device.Cams[1]);
-        Device.Cams[1].ModuleName = "Slot B";
+        fill(Records().Device.Cams[1]);
+        Records().Device.Cams[1].ModuleName = "Slot B";
     });
     QTimer::singleShot(450, &w, [&] {
         seen << w.lblName->text();
@@ -148,9 +148,9 @@ void TestCamInfoWindow::slotBAndRefreshWhileOpen() {
 // The module's name comes from the CAM: shown as text, never as markup, cut
 // with an ellipsis, the whole name in the tooltip.
 void TestCamInfoWindow::moduleNameIsPlainAndCut() {
-    fill(Device.Cams[0]);
+    fill(Records().Device.Cams[0]);
     const QString name = QStringLiteral("<img src=x><h1>") + QString(300, QLatin1Char('M'));
-    Device.Cams[0].ModuleName = name;
+    Records().Device.Cams[0].ModuleName = name;
     CamInfoWindow w;
     w.Index = 0;
     w.ShowModuleInfo();

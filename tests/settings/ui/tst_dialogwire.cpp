@@ -57,7 +57,7 @@ void TestDialogWire::initTestCase() {
 void TestDialogWire::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    Device = DeviceState{};
+    Records().Device = DeviceState{};
     test::PrepareWindowHome(*m_home, 1000);
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), 2,
@@ -80,14 +80,14 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     // Before the box's modes are known the mode items do nothing.
     QVERIFY(!m_main->cmdWorkingMode->isEnabled());
     QVERIFY(!m_main->cmdTableMode->isEnabled());
-    m_main->TimerSerial.start(Comm.TimerInterval);
+    m_main->TimerSerial.start(Records().Comm.TimerInterval);
     m_main->ChooseComPort(2);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB1010"), kWait);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(Device.ModesRead, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QStringLiteral("SB1010"), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Device.ModesRead, kWait);
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->cmdTableMode->isEnabled() && m_main->cmdTableMode->isVisible(), kWait);
-    QCOMPARE(int(Device.ModeTable), 1);
+    QCOMPARE(int(Records().Device.ModeTable), 1);
     QVX_TRY_VERIFY_WITH_TIMEOUT(
-        Device.OutputKind[0] == QLatin1String("DVB-C") && Device.Outputs[0].DvbC.SymbolRate > 0, kWait);
+        Records().Device.OutputKind[0] == QLatin1String("DVB-C") && Records().Device.Outputs[0].DvbC.SymbolRate > 0, kWait);
 
     // Table mode: Apply keeps the hotel table mode the box reported.
     m_box->clearLog();
@@ -103,7 +103,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     QCOMPARE(modeFields.value(3), QStringLiteral("1"));
 
     // DVB-C: Enter, Enter, Space from the frequency box sends the box's own symbol rate.
-    const int rate = Device.Outputs[0].DvbC.SymbolRate;
+    const int rate = Records().Device.Outputs[0].DvbC.SymbolRate;
     m_box->clearLog();
     test::WhenModalShown([](QWidget *w) {
         auto *d = qobject_cast<DvbcOutputDialog *>(w);
@@ -150,7 +150,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->received().contains(QStringLiteral("SETPASSWORD ***")) ||
                                  !m_box->received().filter("SETPASSWORD").isEmpty(),
                              kWait);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(!RequestSetPassword && Device.Access.NewAccessPassword.isEmpty(), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().RequestSetPassword && Records().Device.Access.NewAccessPassword.isEmpty(), kWait);
     test::WhenModalShown([](QWidget *w) {
         auto *d = qobject_cast<SignInDialog *>(w);
         QVERIFY(d);
@@ -160,7 +160,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
         QVX_TRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), kWait);
     });
     m_main->cmdLoginPassword->trigger();
-    QCOMPARE(int(ResultVerifyPassword), int(kPasswordResultAccepted));
+    QCOMPARE(int(Engine().ResultVerifyPassword), int(kPasswordResultAccepted));
 }
 
 QTEST_MAIN(TestDialogWire)

@@ -62,9 +62,9 @@ void TestModeCamLaunchers::init() {
         ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty" +
                  QByteArray::number(n) + "\n";
     test::writeFile(ConfigFolder + "comports.ini", ports);
-    Device.HardwareVersion = "3.00";
-    Device.FirmwareVersion = "7.20";
-    Device.ModesRead = true;
+    Records().Device.HardwareVersion = "3.00";
+    Records().Device.FirmwareVersion = "7.20";
+    Records().Device.ModesRead = true;
     m_main = std::make_unique<MainWindow>();
     // The window's first activation (serial menu, port choice) happens before.
     m_main->Activate();
@@ -95,10 +95,10 @@ void TestModeCamLaunchers::workingMode_data() {
 
 void TestModeCamLaunchers::workingMode() {
     QFETCH(bool, apply);
-    Device.ModeModulator = 1;
-    Device.ModeMatrix = 0;
-    Device.ModeTable = 1;
-    Device.TwinInput = true;
+    Records().Device.ModeModulator = 1;
+    Records().Device.ModeMatrix = 0;
+    Records().Device.ModeTable = 1;
+    Records().Device.TwinInput = true;
     WorkingModeDialog dlg;
     pressWhenShown(&dlg, apply ? dlg.cmdApply : dlg.cmdExit, [&] {
         QCOMPARE(int(dlg.Modulator), 1);
@@ -107,13 +107,13 @@ void TestModeCamLaunchers::workingMode() {
         dlg.cmbWorkingModulator->setCurrentIndex(0);
     });
     EditWorkingMode(*m_main, &dlg);
-    QCOMPARE(RequestSetMode, apply);
-    QCOMPARE(int(Device.ModeMatrix), apply ? 1 : 0);
-    QCOMPARE(int(Device.ModeModulator), apply ? 0 : 1);
-    QCOMPARE(int(Device.ModeTable), 1);
+    QCOMPARE(Engine().RequestSetMode, apply);
+    QCOMPARE(int(Records().Device.ModeMatrix), apply ? 1 : 0);
+    QCOMPARE(int(Records().Device.ModeModulator), apply ? 0 : 1);
+    QCOMPARE(int(Records().Device.ModeTable), 1);
     QCOMPARE(msg(), QStringLiteral("before")); // the mode launchers write no text
     // A GETMODE reply before the send does not change what is sent.
-    Device.ModeMatrix = Device.ModeModulator = Device.ModeTable = 0;
+    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable = 0;
     if (apply)
         QCOMPARE(BuildSetModeLine(), QStringLiteral("SETMODE microchip, 1, 0, 1, 0\r\n"));
 }
@@ -121,7 +121,7 @@ void TestModeCamLaunchers::workingMode() {
 // Before a GETMODE reply of the box the mode bytes are not the box's: the
 // three mode items are disabled and their handlers show nothing.
 void TestModeCamLaunchers::modeItemsWaitForModes() {
-    Device.ModesRead = false;
+    Records().Device.ModesRead = false;
     m_main->RefreshStatusView();
     QVERIFY(!m_main->cmdWorkingMode->isEnabled());
     QVERIFY(!m_main->cmdTableMode->isEnabled());
@@ -132,8 +132,8 @@ void TestModeCamLaunchers::modeItemsWaitForModes() {
     EditWorkingMode(*m_main, &dlg);
     EditTableMode(*m_main, &table);
     EditParentalMode(*m_main, &parental);
-    QVERIFY(!RequestSetMode);
-    Device.ModesRead = true;
+    QVERIFY(!Engine().RequestSetMode);
+    Records().Device.ModesRead = true;
     m_main->RefreshStatusView();
     QVERIFY(m_main->cmdWorkingMode->isEnabled());
 }
@@ -150,8 +150,8 @@ void TestModeCamLaunchers::tableAndParentalMode_data() {
 void TestModeCamLaunchers::tableAndParentalMode() {
     QFETCH(bool, parental);
     QFETCH(bool, apply);
-    Device.ModeTable = 0;
-    Device.ModeParental = 0;
+    Records().Device.ModeTable = 0;
+    Records().Device.ModeParental = 0;
     TableModeDialog table;
     ParentalModeDialog parentalDlg;
     ModeChoiceDialog &dlg = parental ? static_cast<ModeChoiceDialog &>(parentalDlg) : table;
@@ -160,9 +160,9 @@ void TestModeCamLaunchers::tableAndParentalMode() {
         EditParentalMode(*m_main, &parentalDlg);
     else
         EditTableMode(*m_main, &table);
-    QCOMPARE(RequestSetMode, apply);
-    QCOMPARE(int(parental ? Device.ModeParental : Device.ModeTable), apply ? 1 : 0);
-    QCOMPARE(int(parental ? Device.ModeTable : Device.ModeParental), 0);
+    QCOMPARE(Engine().RequestSetMode, apply);
+    QCOMPARE(int(parental ? Records().Device.ModeParental : Records().Device.ModeTable), apply ? 1 : 0);
+    QCOMPARE(int(parental ? Records().Device.ModeTable : Records().Device.ModeParental), 0);
 }
 
 void TestModeCamLaunchers::camConfigBySlot_data() {
@@ -178,7 +178,7 @@ void TestModeCamLaunchers::camConfigBySlot() {
     QFETCH(bool, change);
     AdvancedMode = 1;
     for (int s = 0; s < 2; ++s) {
-        CamModule &cam = Device.Cams[s];
+        CamModule &cam = Records().Device.Cams[s];
         cam.Mode = quint8(s + 1);
         cam.Monitor = 0;
         cam.TimeoutTimer = 3000 + s;
@@ -186,8 +186,8 @@ void TestModeCamLaunchers::camConfigBySlot() {
         cam.PmtToCaPmtDelay = 500 + s;
         cam.CaPmtToCaPmtDelay = 700 + s;
     }
-    const CamModule before = Device.Cams[slot];
-    const CamModule other = Device.Cams[1 - slot];
+    const CamModule before = Records().Device.Cams[slot];
+    const CamModule other = Records().Device.Cams[1 - slot];
     CamSettingsDialog dlg;
     pressWhenShown(&dlg, change ? dlg.cmdChange : dlg.cmdCancel, [&] {
         QCOMPARE(int(dlg.Mode), slot + 1);
@@ -201,29 +201,29 @@ void TestModeCamLaunchers::camConfigBySlot() {
         }
     });
     EditCamConfig(*m_main, &dlg, slot);
-    QCOMPARE(RequestSetCamWorkingMode[slot], change);
-    QVERIFY(!RequestSetCamWorkingMode[1 - slot]);
-    const CamModule &cam = Device.Cams[slot];
+    QCOMPARE(Engine().RequestSetCamWorkingMode[slot], change);
+    QVERIFY(!Engine().RequestSetCamWorkingMode[1 - slot]);
+    const CamModule &cam = Records().Device.Cams[slot];
     QCOMPARE(int(cam.Monitor), change ? 1 : 0);
     QCOMPARE(cam.PollingTimer, change ? 400 : before.PollingTimer);
     QCOMPARE(int(cam.Mode), int(before.Mode));
     QCOMPARE(cam.TimeoutTimer, before.TimeoutTimer);
     QCOMPARE(cam.CaPmtToCaPmtDelay, before.CaPmtToCaPmtDelay);
-    QCOMPARE(Device.Cams[1 - slot].PollingTimer, other.PollingTimer);
+    QCOMPARE(Records().Device.Cams[1 - slot].PollingTimer, other.PollingTimer);
     // A settings reply before the send does not change what is sent.
     if (change) {
-        Device.Cams[slot].PollingTimer = 1;
-        QCOMPARE(Device.Cams[slot].NewPollingTimer, 400);
+        Records().Device.Cams[slot].PollingTimer = 1;
+        QCOMPARE(Records().Device.Cams[slot].NewPollingTimer, 400);
     }
     // Written after a cancel too.
     QCOMPARE(msg(), Txt(237) + " ...");
 }
 
 void TestModeCamLaunchers::camInfoBySlot() {
-    Device.Cams[1].InfoState = 1;
-    Device.Cams[1].ModuleState = 2;
-    Device.Cams[1].ModuleSupported = true;
-    Device.Cams[1].ModuleName = "Slot B module";
+    Records().Device.Cams[1].InfoState = 1;
+    Records().Device.Cams[1].ModuleState = 2;
+    Records().Device.Cams[1].ModuleSupported = true;
+    Records().Device.Cams[1].ModuleName = "Slot B module";
     CamInfoWindow dlg;
     pressWhenShown(&dlg, dlg.cmdClose, [&] {
         QCOMPARE(dlg.Index, qint16(1));
@@ -234,7 +234,7 @@ void TestModeCamLaunchers::camInfoBySlot() {
     pressWhenShown(&dlg, dlg.cmdClose, [&] { QCOMPARE(dlg.lblTrueName->text(), Txt(89)); });
     ShowCamInfo(*m_main, &dlg, kCamSlotA);
     QCOMPARE(dlg.Index, qint16(0));
-    QVERIFY(!RequestSetCamWorkingMode[0] && !RequestSetCamWorkingMode[1] && !RequestSetMode);
+    QVERIFY(!Engine().RequestSetCamWorkingMode[0] && !Engine().RequestSetCamWorkingMode[1] && !Engine().RequestSetMode);
 }
 
 void TestModeCamLaunchers::menuItemsOpenTheProgramsDialogs() {
@@ -243,40 +243,40 @@ void TestModeCamLaunchers::menuItemsOpenTheProgramsDialogs() {
     auto *w = Forms::get<MainWindow>("MainWindow");
     QVERIFY(w);
     w->Activate();
-    Device.TwinInput = true;
-    Device.ModeMatrix = 0;
-    Device.ModesRead = true;
-    Device.Cams[1].Monitor = 0;
+    Records().Device.TwinInput = true;
+    Records().Device.ModeMatrix = 0;
+    Records().Device.ModesRead = true;
+    Records().Device.Cams[1].Monitor = 0;
 
     auto *working = Forms::get<WorkingModeDialog>("WorkingModeDialog");
     pressWhenShown(working, working->cmdApply, [working] { working->cmbWorkingMode->setCurrentIndex(1); });
     w->cmdWorkingMode->trigger();
-    QVERIFY(RequestSetMode);
-    QCOMPARE(int(Device.ModeMatrix), 1);
+    QVERIFY(Engine().RequestSetMode);
+    QCOMPARE(int(Records().Device.ModeMatrix), 1);
 
-    RequestSetMode = false;
+    Engine().RequestSetMode = false;
     auto *table = Forms::get<TableModeDialog>("TableModeDialog");
     pressWhenShown(table, table->cmdApply, [table] { table->cmbTableMode->setCurrentIndex(1); });
     w->cmdTableMode->trigger();
-    QVERIFY(RequestSetMode);
-    QCOMPARE(int(Device.ModeTable), 1);
+    QVERIFY(Engine().RequestSetMode);
+    QCOMPARE(int(Records().Device.ModeTable), 1);
 
-    RequestSetMode = false;
+    Engine().RequestSetMode = false;
     auto *parental = Forms::get<ParentalModeDialog>("ParentalModeDialog");
     pressWhenShown(parental, parental->cmdExit,
                    [parental] { parental->cmbParentalMode->setCurrentIndex(1); });
     w->cmdParentalMode->trigger();
-    QVERIFY(!RequestSetMode);
-    QCOMPARE(int(Device.ModeParental), 0);
+    QVERIFY(!Engine().RequestSetMode);
+    QCOMPARE(int(Records().Device.ModeParental), 0);
 
     auto *config = Forms::get<CamSettingsDialog>("CamSettingsDialog");
     pressWhenShown(config, config->cmdChange, [config] { config->cmdCamMonitorOn->click(); });
     w->cmdCamConfigB->trigger();
-    QVERIFY(RequestSetCamWorkingMode[1] && !RequestSetCamWorkingMode[0]);
-    QCOMPARE(int(Device.Cams[1].Monitor), 1);
+    QVERIFY(Engine().RequestSetCamWorkingMode[1] && !Engine().RequestSetCamWorkingMode[0]);
+    QCOMPARE(int(Records().Device.Cams[1].Monitor), 1);
     pressWhenShown(config, config->cmdChange);
     w->cmdCamConfigA->trigger();
-    QVERIFY(RequestSetCamWorkingMode[0]);
+    QVERIFY(Engine().RequestSetCamWorkingMode[0]);
 
     auto *info = Forms::get<CamInfoWindow>("CamInfoWindow");
     for (QAction *a : {w->cmdCamInfoB, w->cmdCamInfo}) {

@@ -56,8 +56,8 @@ void TestNitDialogs::init() {
     ResetLinkGlobals();
     LanguageCode = "eng";
     DecimalSeparator = ".";
-    Device.FirmwareVersion = "6.13";
-    Device.HardwareVersion = "3.00";
+    Records().Device.FirmwareVersion = "6.13";
+    Records().Device.HardwareVersion = "3.00";
 }
 
 void TestNitDialogs::cleanup() {
@@ -75,9 +75,9 @@ std::unique_ptr<MainWindow> TestNitDialogs::makeMain() {
     for (int n = 1; n <= 16; ++n)
         ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty\n";
     test::writeFile(ConfigFolder + "comports.ini", ports);
-    const QString fw = Device.FirmwareVersion;
+    const QString fw = Records().Device.FirmwareVersion;
     auto w = std::make_unique<MainWindow>();
-    Device.FirmwareVersion = fw;
+    Records().Device.FirmwareVersion = fw;
     // The status view shows the menu once the box has answered.
     w->Link.cmdNIT.SetVisible(true);
     w->Link.cmdNIT.SetEnabled(true);
@@ -85,7 +85,7 @@ std::unique_ptr<MainWindow> TestNitDialogs::makeMain() {
 }
 
 static void reportNit(int ch, quint8 netFlag, qint32 net, quint8 tsFlag, qint32 ts, const QString &name) {
-    NitSettings &n = Device.Nit[size_t(ch)];
+    NitSettings &n = Records().Device.Nit[size_t(ch)];
     n.NetworkIdReplace = netFlag;
     n.NetworkId = net;
     n.TransportIdReplace = tsFlag;
@@ -119,7 +119,7 @@ void TestNitDialogs::nitOpensOnReportedValuesAndChangeWritesThem() {
     d.ChangeClick();
     QVERIFY(!d.isVisible());
     QVERIFY(!d.PressCancel);
-    const NitSettings &n = Device.Nit[1];
+    const NitSettings &n = Records().Device.Nit[1];
     QCOMPARE(int(n.NewNetworkIdReplace), 1);
     QCOMPARE(n.NewNetworkId, 42);
     // Reported as bypass while the box was checked already (a new dialog
@@ -127,11 +127,11 @@ void TestNitDialogs::nitOpensOnReportedValuesAndChangeWritesThem() {
     QCOMPARE(int(n.NewTransportIdReplace), 0);
     QCOMPARE(n.NewTransportId, 555);
     QCOMPARE(n.NewNetworkName, QStringLiteral("Roof"));
-    QCOMPARE(Device.Nit[0].NewNetworkId, 0); // the other channel untouched
+    QCOMPARE(Records().Device.Nit[0].NewNetworkId, 0); // the other channel untouched
 
     // What the dialog wrote is what SETNIT carries.
-    Device.TwinInput = true;
-    ChannelIndex = 1;
+    Records().Device.TwinInput = true;
+    Engine().ChannelIndex = 1;
     QCOMPARE(BuildSetNitLine(), QStringLiteral("SETNIT 1, 1, 42, 0, 555, Roof\r\n"));
 }
 
@@ -155,19 +155,19 @@ void TestNitDialogs::nitBypassToggleAndStickyCheckState() {
     d.show();
     QVERIFY(d.chkNetworkId->isChecked() && d.chkTransportId->isChecked());
     d.ChangeClick();
-    QCOMPARE(Device.Nit[0].NewNetworkId, 0);
-    QCOMPARE(Device.Nit[0].NewTransportId, 0);
-    QCOMPARE(int(Device.Nit[0].NewNetworkIdReplace), 0);
+    QCOMPARE(Records().Device.Nit[0].NewNetworkId, 0);
+    QCOMPARE(Records().Device.Nit[0].NewTransportId, 0);
+    QCOMPARE(int(Records().Device.Nit[0].NewNetworkIdReplace), 0);
 
     // Already checked: the working ids keep the reported values.
     d.show();
     d.ChangeClick();
-    QCOMPARE(Device.Nit[0].NewNetworkId, 700);
-    QCOMPARE(Device.Nit[0].NewTransportId, 800);
+    QCOMPARE(Records().Device.Nit[0].NewNetworkId, 700);
+    QCOMPARE(Records().Device.Nit[0].NewTransportId, 800);
 }
 
 void TestNitDialogs::nitHotelModeForcesReplace() {
-    Device.HotelMode = true;
+    Records().Device.HotelMode = true;
     reportNit(0, 0, 11, 0, 22, "");
     NitDialog d;
     d.show();
@@ -175,8 +175,8 @@ void TestNitDialogs::nitHotelModeForcesReplace() {
     QVERIFY(!d.chkTransportId->isEnabled() && !d.chkTransportId->isChecked());
     QVERIFY(d.txtNetworkId->isEnabled() && d.txtTransportId->isEnabled());
     d.ChangeClick();
-    QCOMPARE(int(Device.Nit[0].NewNetworkIdReplace), 1);
-    QCOMPARE(int(Device.Nit[0].NewTransportIdReplace), 1);
+    QCOMPARE(int(Records().Device.Nit[0].NewNetworkIdReplace), 1);
+    QCOMPARE(int(Records().Device.Nit[0].NewTransportIdReplace), 1);
 }
 
 void TestNitDialogs::nitNameByFirmware_data() {
@@ -191,7 +191,7 @@ void TestNitDialogs::nitNameByFirmware_data() {
 void TestNitDialogs::nitNameByFirmware() {
     QFETCH(QString, firmware);
     QFETCH(bool, named);
-    Device.FirmwareVersion = firmware;
+    Records().Device.FirmwareVersion = firmware;
     NitDialog d;
     d.show();
     QCOMPARE(d.NameShown(), named);
@@ -215,13 +215,13 @@ void TestNitDialogs::nitIdBoxesClampAndTakeBack() {
     QTest::keyClicks(d.txtNetworkName, "a,b\"c");
     QCOMPARE(d.txtNetworkName->text(), QStringLiteral("abc"));
     d.ChangeClick();
-    QCOMPARE(Device.Nit[0].NewNetworkId, 65535);
-    QCOMPARE(Device.Nit[0].NewTransportId, 400);
+    QCOMPARE(Records().Device.Nit[0].NewNetworkId, 65535);
+    QCOMPARE(Records().Device.Nit[0].NewTransportId, 400);
 }
 
 void TestNitDialogs::nitCancelWritesNothing() {
     reportNit(0, 1, 300, 1, 400, "Old");
-    Device.Nit[0].NewNetworkId = 9;
+    Records().Device.Nit[0].NewNetworkId = 9;
     NitDialog d;
     d.show();
     d.txtNetworkId->setText("1");
@@ -229,7 +229,7 @@ void TestNitDialogs::nitCancelWritesNothing() {
     d.CancelClick();
     QVERIFY(d.PressCancel);
     QVERIFY(!d.isVisible());
-    QCOMPARE(Device.Nit[0].NewNetworkId, 9);
+    QCOMPARE(Records().Device.Nit[0].NewNetworkId, 9);
     // The next opening shows the reported values again.
     d.show();
     QCOMPARE(d.txtNetworkId->text(), QStringLiteral("300"));
@@ -252,11 +252,11 @@ void TestNitDialogs::nitRefusesUnsendableName() {
     QCOMPARE(m_rec->messages.size(), 1);
     // The message names every kind of character refused, the double quote too.
     QVERIFY(m_rec->messages[0].text.contains("[ , \" CR LF ]"));
-    QVERIFY(Device.Nit[0].NewNetworkName.isEmpty());
+    QVERIFY(Records().Device.Nit[0].NewNetworkName.isEmpty());
 }
 
 static void reportGenerator(int ch, qint32 onid, qint32 ts, qint32 nid, qint32 pd, const QString &name) {
-    NitGeneratorSettings &g = Device.NitGenerator[size_t(ch)];
+    NitGeneratorSettings &g = Records().Device.NitGenerator[size_t(ch)];
     g.OriginalNetworkId = onid;
     g.TransportStreamId = ts;
     g.NetworkId = nid;
@@ -265,8 +265,8 @@ static void reportGenerator(int ch, qint32 onid, qint32 ts, qint32 nid, qint32 p
 }
 
 void TestNitDialogs::generatorMatchesPresetButKeepsReportedTransportId() {
-    Device.FirmwareVersion = "7.2";
-    Device.DeviceSerial = "40000";
+    Records().Device.FirmwareVersion = "7.2";
+    Records().Device.DeviceSerial = "40000";
     reportGenerator(0, 8572, 999, 12289, 40, "Roof");
     NitGeneratorDialog d;
     d.show();
@@ -277,18 +277,18 @@ void TestNitDialogs::generatorMatchesPresetButKeepsReportedTransportId() {
     QCOMPARE(d.txtTransportId->text(), QStringLiteral("999"));
     QCOMPARE(d.txtNetworkName->text(), QStringLiteral("Roof"));
     d.ChangeClick();
-    const NitGeneratorSettings &g = Device.NitGenerator[0];
+    const NitGeneratorSettings &g = Records().Device.NitGenerator[0];
     QCOMPARE(g.NewOriginalNetworkId, 8572);
     QCOMPARE(g.NewTransportStreamId, 999);
     QCOMPARE(g.NewNetworkId, 12289);
     QCOMPARE(g.NewPrivateData, 40);
     QCOMPARE(g.NewNetworkName, QStringLiteral("Roof"));
-    ChannelIndex = 0;
+    Engine().ChannelIndex = 0;
     QCOMPARE(BuildSetNitLine(), QStringLiteral("SETNIT 8572, 999, 12289, 40, Roof\r\n"));
 }
 
 void TestNitDialogs::generatorCustomWhenNothingMatches() {
-    Device.FirmwareVersion = "7.2";
+    Records().Device.FirmwareVersion = "7.2";
     reportGenerator(1, 8572, 5, 12289, 41, "");
     NitGeneratorDialog d;
     d.ChannelSelect = 1;
@@ -314,8 +314,8 @@ void TestNitDialogs::generatorPresetAndDefaultDeriveTransportId() {
     QFETCH(QString, serial);
     QFETCH(int, channel);
     QFETCH(int, id);
-    Device.FirmwareVersion = "7.2";
-    Device.DeviceSerial = serial;
+    Records().Device.FirmwareVersion = "7.2";
+    Records().Device.DeviceSerial = serial;
     reportGenerator(channel, 1, 2, 3, 4, "x");
     NitGeneratorDialog d;
     d.ChannelSelect = qint16(channel);
@@ -339,7 +339,7 @@ void TestNitDialogs::generatorPresetAndDefaultDeriveTransportId() {
     const QString name = channel == 1 ? "Devizorevoride - Ch. B" : "Devizorevoride - Ch. A";
     QCOMPARE(d.txtNetworkName->text(), name);
     d.ChangeClick();
-    const NitGeneratorSettings &g = Device.NitGenerator[size_t(channel)];
+    const NitGeneratorSettings &g = Records().Device.NitGenerator[size_t(channel)];
     QCOMPARE(g.NewTransportStreamId, id);
     QCOMPARE(g.NewOriginalNetworkId, 8572);
     QCOMPARE(g.NewNetworkId, 12289);
@@ -348,8 +348,8 @@ void TestNitDialogs::generatorPresetAndDefaultDeriveTransportId() {
 }
 
 void TestNitDialogs::generatorCustomKeepsValuesAndSerialUnknownKeepsId() {
-    Device.FirmwareVersion = "7.2";
-    Device.DeviceSerial = ""; // no VERSION answer yet
+    Records().Device.FirmwareVersion = "7.2";
+    Records().Device.DeviceSerial = ""; // no VERSION answer yet
     reportGenerator(0, 1, 2, 3, 4, "");
     NitGeneratorDialog d;
     d.show();
@@ -359,14 +359,14 @@ void TestNitDialogs::generatorCustomKeepsValuesAndSerialUnknownKeepsId() {
     QVERIFY(d.txtOriginalNetworkId->isEnabled());
     QCOMPARE(d.txtOriginalNetworkId->text(), QStringLiteral("8442"));
     d.ChangeClick();
-    QCOMPARE(Device.NitGenerator[0].NewOriginalNetworkId, 8442);
-    QCOMPARE(Device.NitGenerator[0].NewTransportStreamId, 2);
+    QCOMPARE(Records().Device.NitGenerator[0].NewOriginalNetworkId, 8442);
+    QCOMPARE(Records().Device.NitGenerator[0].NewTransportStreamId, 2);
 }
 
 void TestNitDialogs::generatorClampAndCancel() {
-    Device.FirmwareVersion = "7.2";
+    Records().Device.FirmwareVersion = "7.2";
     reportGenerator(0, 1, 2, 3, 4, "");
-    Device.NitGenerator[0].NewPrivateData = 77;
+    Records().Device.NitGenerator[0].NewPrivateData = 77;
     NitGeneratorDialog d;
     d.show();
     QTest::keyClicks(d.txtPrivateData, "12345678901234567890");
@@ -375,12 +375,12 @@ void TestNitDialogs::generatorClampAndCancel() {
     d.txtNetworkId->setText("70000");
     d.CancelClick();
     QVERIFY(d.PressCancel);
-    QCOMPARE(Device.NitGenerator[0].NewPrivateData, 77);
+    QCOMPARE(Records().Device.NitGenerator[0].NewPrivateData, 77);
     d.show();
     QCOMPARE(d.txtPrivateData->text(), QStringLiteral("4"));
     d.txtNetworkId->setText("70000");
     d.ChangeClick(); // a box still focused counts as left
-    QCOMPARE(Device.NitGenerator[0].NewNetworkId, 65535);
+    QCOMPARE(Records().Device.NitGenerator[0].NewNetworkId, 65535);
 }
 
 void TestNitDialogs::menuPicksDialogByFirmware_data() {
@@ -395,9 +395,9 @@ void TestNitDialogs::menuPicksDialogByFirmware_data() {
 void TestNitDialogs::menuPicksDialogByFirmware() {
     QFETCH(QString, firmware);
     QFETCH(bool, generator);
-    Device.FirmwareVersion = firmware;
+    Records().Device.FirmwareVersion = firmware;
     auto w = makeMain();
-    RequestGetNit[0] = true;
+    Engine().RequestGetNit[0] = true;
     QString shown;
     QTimer::singleShot(0, [&] {
         QWidget *active = QApplication::activeModalWidget();
@@ -410,37 +410,37 @@ void TestNitDialogs::menuPicksDialogByFirmware() {
     });
     w->cmdNIT->trigger();
     QCOMPARE(shown, generator ? QStringLiteral("NitGeneratorDialog") : QStringLiteral("NitDialog"));
-    QVERIFY(RequestSetNit[0]);
-    QVERIFY(!RequestSetNit[1]);
-    QVERIFY(!RequestGetNit[0]);
+    QVERIFY(Engine().RequestSetNit[0]);
+    QVERIFY(!Engine().RequestSetNit[1]);
+    QVERIFY(!Engine().RequestGetNit[0]);
     QCOMPARE(Host().StatusBar.Text("Msg"), Txt(221) + " ...");
 }
 
 void TestNitDialogs::menuCancelClearsSetAndGet() {
     auto w = makeMain();
-    RequestSetNit[0] = true;
-    RequestGetNit[0] = true;
+    Engine().RequestSetNit[0] = true;
+    Engine().RequestGetNit[0] = true;
     Host().StatusBar.ClearMsgHistory();
     QTimer::singleShot(0, [] {
         if (auto *n = qobject_cast<NitDialog *>(QApplication::activeModalWidget()))
             n->CancelClick();
     });
     w->cmdNIT->trigger();
-    QVERIFY(!RequestSetNit[0]);
-    QVERIFY(!RequestGetNit[0]);
+    QVERIFY(!Engine().RequestSetNit[0]);
+    QVERIFY(!Engine().RequestGetNit[0]);
     QVERIFY(!Host().StatusBar.MsgHistory().contains(Txt(221) + " ..."));
 }
 
 void TestNitDialogs::menuChannelFollowsTabOnlyInRemultiplexer() {
-    Device.TwinInput = true;
-    Device.InputKind = {"SAT", "SAT"};
+    Records().Device.TwinInput = true;
+    Records().Device.InputKind = {"SAT", "SAT"};
     auto w = makeMain();
     w->TableInput->setTabVisible(1, true);
     w->TableInput->setCurrentIndex(1);
     QCOMPARE(w->TableInput->currentIndex(), 1);
-    Device.DeviceMode = "TRANSMODULATOR";
+    Records().Device.DeviceMode = "TRANSMODULATOR";
     QCOMPARE(NitChannel(*w), 0);
-    Device.DeviceMode = "REMULTIPLEXER";
+    Records().Device.DeviceMode = "REMULTIPLEXER";
     QCOMPARE(NitChannel(*w), 1);
     int channel = -1;
     QTimer::singleShot(0, [&] {
@@ -451,8 +451,8 @@ void TestNitDialogs::menuChannelFollowsTabOnlyInRemultiplexer() {
     });
     w->cmdNIT->trigger();
     QCOMPARE(channel, 1);
-    QVERIFY(RequestSetNit[1]);
-    QVERIFY(!RequestSetNit[0]);
+    QVERIFY(Engine().RequestSetNit[1]);
+    QVERIFY(!Engine().RequestSetNit[0]);
 }
 
 QTEST_MAIN(TestNitDialogs)

@@ -100,17 +100,17 @@ void TestPasswordDialogs::signInRaisesRequestAndHidesWhenAccepted() {
     QCOMPARE(d.windowTitle(), Txt(255));
     QCOMPARE(d.txtPassword->echoMode(), QLineEdit::Password);
     QTest::keyClicks(d.txtPassword, "Secret 7");
-    ResultVerifyPassword = 2; // left from an earlier try
+    Engine().ResultVerifyPassword = 2; // left from an earlier try
     d.SignInClick();
-    QVERIFY(RequestVerifyPassword);
-    QCOMPARE(Device.Access.SignInPassword, QStringLiteral("Secret 7"));
-    QCOMPARE(int(ResultVerifyPassword), 0);
+    QVERIFY(Engine().RequestVerifyPassword);
+    QCOMPARE(Records().Device.Access.SignInPassword, QStringLiteral("Secret 7"));
+    QCOMPARE(int(Engine().ResultVerifyPassword), 0);
     QVERIFY(!d.txtPassword->isEnabled() && !d.cmdSignIn->isEnabled());
     QVERIFY(d.Wait.Waiting());
     // The builder sends exactly what was typed.
     QCOMPARE(BuildVerifyPasswordLine(), QStringLiteral("VERIFYPASSWORD Secret 7\r\n"));
 
-    answerLater(ResultVerifyPassword, 1, 250);
+    answerLater(Engine().ResultVerifyPassword, 1, 250);
     QVX_TRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
     QVERIFY(!d.Wait.Waiting() && !d.Wait.Shaking());
     QVERIFY(d.txtPassword->isEnabled() && d.cmdSignIn->isEnabled());
@@ -131,7 +131,7 @@ void TestPasswordDialogs::signInRefusedShakesAndComesBack() {
     const int left = d.x();
     QTest::keyClicks(d.txtPassword, "wrong");
     d.SignInClick();
-    answerLater(ResultVerifyPassword, 2, 150);
+    answerLater(Engine().ResultVerifyPassword, 2, 150);
     QVX_TRY_VERIFY_WITH_TIMEOUT(d.Wait.Shaking(), 3000);
     QVERIFY(d.isVisible());
     QVERIFY(!d.txtPassword->isEnabled());
@@ -155,7 +155,7 @@ void TestPasswordDialogs::secondShakeStartsWhereTheWindowStands() {
     SignInDialog d;
     d.show();
     d.move(500, 200);
-    ResultVerifyPassword = 2;
+    Engine().ResultVerifyPassword = 2;
     d.Wait.WaitTick(); // a refused answer starts the shake
     QVERIFY(d.Wait.Shaking());
     d.Wait.TimerGraphic.stop(); // stepped by hand from here
@@ -192,7 +192,7 @@ void TestPasswordDialogs::signInGivesUpAfterFiftyPolls() {
     QVERIFY(d.txtPassword->isEnabled() && d.cmdSignIn->isEnabled());
     QVERIFY(d.isVisible());
     // A result arriving later is not looked at.
-    ResultVerifyPassword = 1;
+    Engine().ResultVerifyPassword = 1;
     qvx::test::RunEventsFor(300);
     QVERIFY(d.isVisible());
     QVERIFY(m_rec->messages.isEmpty());
@@ -208,7 +208,7 @@ void TestPasswordDialogs::signInRefusesUnsendableText() {
     d.txtPassword->setValidator(nullptr);
     d.txtPassword->setText("pass,word");
     d.SignInClick();
-    QVERIFY(!RequestVerifyPassword);
+    QVERIFY(!Engine().RequestVerifyPassword);
     QVERIFY(!d.Wait.Waiting());
     QCOMPARE(m_rec->messages.size(), 1);
     QVERIFY(!m_rec->messages[0].text.contains("pass"));
@@ -322,7 +322,7 @@ void TestPasswordDialogs::eachOpeningStartsMasked() {
 // Minimise and restore: the window's show is spontaneous and the dialog
 // keeps what it shows (a typed id, the seed read from the box).
 void TestPasswordDialogs::restoringKeepsWhatIsShown() {
-    Device.FirmwareVersion = "7.20";
+    Records().Device.FirmwareVersion = "7.20";
     RestorePasswordDialog r;
     NitDialog n;
     NitGeneratorDialog g;
@@ -399,18 +399,18 @@ void TestPasswordDialogs::setPasswordCloseCancels() {
 }
 
 void TestPasswordDialogs::restoreShowsSerialAndSeedWhenRead() {
-    Device.DeviceSerial = "12345";
-    Device.Access.SeedCode = "00FF00FF00FF00FF";
+    Records().Device.DeviceSerial = "12345";
+    Records().Device.Access.SeedCode = "00FF00FF00FF00FF";
     RestorePasswordDialog d;
     d.show();
     QVERIFY(d.TimerRefresh.isActive());
     QVERIFY(d.txtSerial->text().isEmpty() && d.txtSeedCode->text().isEmpty());
     qvx::test::RunEventsFor(450);
     QVERIFY(d.txtSerial->text().isEmpty()); // nothing read yet
-    RestoreInfoReady = true;
+    Engine().RestoreInfoReady = true;
     QVX_TRY_COMPARE_WITH_TIMEOUT(d.txtSeedCode->text(), QStringLiteral("00FF00FF00FF00FF"), 2000);
     QCOMPARE(d.txtSerial->text(), QStringLiteral("12345"));
-    QVERIFY(!RestoreInfoReady);
+    QVERIFY(!Engine().RestoreInfoReady);
     QVERIFY(!d.txtSerial->isEnabled() && !d.txtSeedCode->isEnabled());
     d.hide();
     QVERIFY(!d.TimerRefresh.isActive());
@@ -425,8 +425,8 @@ void TestPasswordDialogs::restoreUnlockCodeIsHexUpperCase() {
     QCOMPARE(d.txtUnlockCode->text().size(), kUnlockCodeLength);
     d.txtUnlockCode->setText("A1F0B");
     d.ApplyClick();
-    QVERIFY(RequestSetRestorePassword);
-    QCOMPARE(Device.Access.RestoreUnlockCode, QStringLiteral("A1F0B"));
+    QVERIFY(Engine().RequestSetRestorePassword);
+    QCOMPARE(Records().Device.Access.RestoreUnlockCode, QStringLiteral("A1F0B"));
     QCOMPARE(BuildSetRestorePasswordLine(), QStringLiteral("SETRESTOREPASSWORD A1F0B\r\n"));
 }
 
@@ -444,9 +444,9 @@ void TestPasswordDialogs::restoreAcceptedAndRefused() {
     d.show();
     QTest::keyClicks(d.txtUnlockCode, "beef");
     d.ApplyClick();
-    QCOMPARE(int(ResultSetRestorePassword), 0);
+    QCOMPARE(int(Engine().ResultSetRestorePassword), 0);
     QVERIFY(!d.cmdApply->isEnabled() && !d.txtUnlockCode->isEnabled());
-    answerLater(ResultSetRestorePassword, quint8(result), 200);
+    answerLater(Engine().ResultSetRestorePassword, quint8(result), 200);
     if (hidden) {
         QVX_TRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
     } else {
@@ -459,7 +459,7 @@ void TestPasswordDialogs::restoreAcceptedAndRefused() {
 
 void TestPasswordDialogs::loginMenuClearsAndShows() {
     auto w = makeMain();
-    Device.Access.SignInPassword = "stale";
+    Records().Device.Access.SignInPassword = "stale";
     bool shown = false;
     QTimer::singleShot(0, [&] {
         if (auto *d = qobject_cast<SignInDialog *>(QApplication::activeModalWidget())) {
@@ -469,23 +469,23 @@ void TestPasswordDialogs::loginMenuClearsAndShows() {
     });
     w->cmdLoginPassword->trigger();
     QVERIFY(shown);
-    QVERIFY(Device.Access.SignInPassword.isEmpty());
-    QVERIFY(!RequestVerifyPassword);
+    QVERIFY(Records().Device.Access.SignInPassword.isEmpty());
+    QVERIFY(!Engine().RequestVerifyPassword);
 }
 
 void TestPasswordDialogs::configMenuRaisesOnlyWhenConfirmed() {
     auto w = makeMain();
     // Closed: a SETPASSWORD still pending keeps its own password.
-    RequestSetPassword = true;
-    Device.Access.NewAccessPassword = "old";
+    Engine().RequestSetPassword = true;
+    Records().Device.Access.NewAccessPassword = "old";
     QTimer::singleShot(0, [] {
         if (auto *d = qobject_cast<SetPasswordDialog *>(QApplication::activeModalWidget()))
             d->close();
     });
     w->cmdConfigPassword->trigger();
-    QVERIFY(RequestSetPassword);
+    QVERIFY(Engine().RequestSetPassword);
     QCOMPARE(BuildSetPasswordLine(), QStringLiteral("SETPASSWORD old\r\n"));
-    RequestSetPassword = false;
+    Engine().RequestSetPassword = false;
 
     QTimer::singleShot(0, [] {
         if (auto *d = qobject_cast<SetPasswordDialog *>(QApplication::activeModalWidget())) {
@@ -495,8 +495,8 @@ void TestPasswordDialogs::configMenuRaisesOnlyWhenConfirmed() {
         }
     });
     w->cmdConfigPassword->trigger();
-    QVERIFY(RequestSetPassword);
-    QCOMPARE(Device.Access.NewAccessPassword, QStringLiteral("New1"));
+    QVERIFY(Engine().RequestSetPassword);
+    QCOMPARE(Records().Device.Access.NewAccessPassword, QStringLiteral("New1"));
     QCOMPARE(BuildSetPasswordLine(), QStringLiteral("SETPASSWORD New1\r\n"));
     auto *d = w->findChild<SetPasswordDialog *>();
     QVERIFY(d && d->Password.isEmpty() && d->PasswordAgain.isEmpty());
@@ -504,14 +504,14 @@ void TestPasswordDialogs::configMenuRaisesOnlyWhenConfirmed() {
 
 void TestPasswordDialogs::resetMenuAsksForSeed() {
     auto w = makeMain();
-    Device.Access.RestoreUnlockCode = "OLD";
+    Records().Device.Access.RestoreUnlockCode = "OLD";
     // The seed of an older reply is not shown for this request.
-    Device.Access.SeedCode = "111111";
-    RestoreInfoReady = true;
+    Records().Device.Access.SeedCode = "111111";
+    Engine().RestoreInfoReady = true;
     bool requested = false;
     QString seedShown = "not looked at";
     QTimer::singleShot(0, [&] {
-        requested = RequestGetRestorePassword;
+        requested = Engine().RequestGetRestorePassword;
         if (auto *d = qobject_cast<RestorePasswordDialog *>(QApplication::activeModalWidget())) {
             qvx::test::RunEventsFor(kRestoreRefreshMs * 3);
             seedShown = d->txtSeedCode->text();
@@ -521,8 +521,8 @@ void TestPasswordDialogs::resetMenuAsksForSeed() {
     w->cmdResetPassword->trigger();
     QVERIFY(requested);
     QCOMPARE(seedShown, QString());
-    QVERIFY(Device.Access.RestoreUnlockCode.isEmpty());
-    QVERIFY(!RequestSetRestorePassword);
+    QVERIFY(Records().Device.Access.RestoreUnlockCode.isEmpty());
+    QVERIFY(!Engine().RequestSetRestorePassword);
 }
 
 namespace {
@@ -594,7 +594,7 @@ void TestPasswordDialogs::dialogDeletedWithFocusInABox_data() {
 void TestPasswordDialogs::dialogDeletedWithFocusInABox() {
     QFETCH(QString, dialog);
     QFETCH(QString, box);
-    Device.FirmwareVersion = "7.2";
+    Records().Device.FirmwareVersion = "7.2";
     QDialog *d = nullptr;
     if (dialog == "SignInDialog")
         d = new SignInDialog;

@@ -46,7 +46,7 @@ private slots:
 private:
     void setNode(int list, const QString &key, const QString &text, const QString &image = "12",
                  const QString &position = QString()) {
-        SelectedNode &n = Device.Selection[size_t(list)].OutputNode;
+        SelectedNode &n = Records().Device.Selection[size_t(list)].OutputNode;
         n.Key = key;
         n.Text = text;
         n.Image = image;
@@ -55,7 +55,7 @@ private:
         // the record the output list parser keeps; the dialogs read that.
         if (!text.contains(QLatin1String(" - ")) && position.isEmpty())
             return;
-        const bool remux = Device.DeviceMode == QLatin1String("REMULTIPLEXER");
+        const bool remux = Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
         const ServiceNodeFields f = ParseServiceNodeText(text, DialogNodeReading(remux));
         RoutedService r;
         r.Key = key + position;
@@ -76,12 +76,12 @@ void TestServiceDialogs::init() {
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
-    Device = DeviceState{};
+    Records().Device = DeviceState{};
     LanguageCode = "eng";
     DecimalSeparator = ".";
-    Device.FirmwareVersion = "7.1";
-    Device.DeviceMode = "REMULTIPLEXER";
-    LcnTable = {};
+    Records().Device.FirmwareVersion = "7.1";
+    Records().Device.DeviceMode = "REMULTIPLEXER";
+    Records().LcnTable = {};
 }
 
 void TestServiceDialogs::channelReadsNode_data() {
@@ -103,8 +103,8 @@ void TestServiceDialogs::channelReadsNode_data() {
 
 void TestServiceDialogs::channelReadsNode() {
     QFETCH(QString, text);
-    Device.ParentalControl = true;
-    Device.CamKind = "CAMTWIN";
+    Records().Device.ParentalControl = true;
+    Records().Device.CamKind = "CAMTWIN";
     setNode(0, "S0101", text);
     ServiceDialog d;
     d.ChannelSelectList = 0;
@@ -127,7 +127,7 @@ void TestServiceDialogs::channelReadsNode() {
 }
 
 void TestServiceDialogs::channelCancelClearsResults() {
-    Device.ParentalControl = true;
+    Records().Device.ParentalControl = true;
     setNode(1, "S1205", "[205] Sport - on Channel [12] - Decrypt - Parental [18]");
     ServiceDialog d;
     d.ChannelSelectList = 1;
@@ -161,8 +161,8 @@ void TestServiceDialogs::decryptionOfferedAndLayout() {
     QFETCH(int, service);
     QFETCH(bool, parental);
     QFETCH(bool, offered);
-    Device.CamKind = cam;
-    Device.ParentalControl = parental;
+    Records().Device.CamKind = cam;
+    Records().Device.ParentalControl = parental;
     setNode(0, "S" + QString::number(service) + "101",
             "[101] News - on Channel [3] - Decrypt - Parental [10]");
     ServiceDialog d;
@@ -183,12 +183,12 @@ void TestServiceDialogs::decryptionOfferedAndLayout() {
 }
 
 void TestServiceDialogs::audioChoice() {
-    Device.CamKind = "CAMTWIN";
+    Records().Device.CamKind = "CAMTWIN";
     ServiceDialog d;
     d.ChannelSelectList = 0;
     d.ChannelSelectService = 1;
     // A listed service opens with its mask.
-    Device.Cams[1].AudioDecrypt[2] = {"205", 5};
+    Records().Device.Cams[1].AudioDecrypt[2] = {"205", 5};
     setNode(0, "S1205", "[205] Sport - Decrypt");
     d.Activate();
     QVERIFY(d.chkNormalDecrypt->isChecked());
@@ -203,7 +203,7 @@ void TestServiceDialogs::audioChoice() {
 
     // An unlisted decrypted service: all audio; Disable then Enable gives
     // audio 0 only.
-    Device.Cams[1].AudioDecrypt[2] = {};
+    Records().Device.Cams[1].AudioDecrypt[2] = {};
     d.Activate();
     QVERIFY(!d.chkNormalDecrypt->isChecked());
     QCOMPARE(int(d.Mask), 255);
@@ -234,7 +234,7 @@ void TestServiceDialogs::audioChoice() {
 }
 
 void TestServiceDialogs::parentalButtons() {
-    Device.ParentalControl = true;
+    Records().Device.ParentalControl = true;
     setNode(0, "S0101", "[101] News");
     ServiceDialog d;
     d.Activate();
@@ -283,10 +283,10 @@ void TestServiceDialogs::hotelPositionList() {
     QFETCH(int, free1);
     QFETCH(int, first);
     QFETCH(int, count);
-    Device.DeviceMode = mode;
-    Device.TwinInput = twin;
-    Device.FirmwareVersion = firmware;
-    Device.FreeChannels = {quint8(free0), quint8(free1)};
+    Records().Device.DeviceMode = mode;
+    Records().Device.TwinInput = twin;
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.FreeChannels = {quint8(free0), quint8(free1)};
     setNode(list, "S" + QString::number(service) + "7", "[7] Hotel TV");
     HotelServiceDialog d;
     d.ChannelSelectList = qint16(list);
@@ -325,8 +325,8 @@ void TestServiceDialogs::hotelRoutedPosition() {
     QFETCH(QString, mode);
     QFETCH(int, service);
     QFETCH(QString, positionKey);
-    Device.DeviceMode = mode;
-    Device.TwinInput = true;
+    Records().Device.DeviceMode = mode;
+    Records().Device.TwinInput = true;
     setNode(0, "S" + QString::number(service) + "7", "[7] Hotel TV - on Channel [5]", "12", positionKey);
     HotelServiceDialog d;
     d.ChannelSelectList = 0;
@@ -343,14 +343,14 @@ void TestServiceDialogs::hotelRoutedPosition() {
 }
 
 void TestServiceDialogs::hotelWithoutPositionsCannotChange() {
-    Device.FirmwareVersion = "7.2";
-    Device.FreeChannels = {0, 0};
+    Records().Device.FirmwareVersion = "7.2";
+    Records().Device.FreeChannels = {0, 0};
     setNode(0, "S07", "[7] Hotel TV");
     HotelServiceDialog d;
     d.Activate();
     QCOMPARE(d.cmbPosition->count(), 0);
     QVERIFY(!d.cmdChange->isEnabled());
-    Device.FreeChannels = {2, 0};
+    Records().Device.FreeChannels = {2, 0};
     d.Activate();
     QVERIFY(d.cmdChange->isEnabled());
 }
@@ -383,11 +383,11 @@ void TestServiceDialogs::lcnTableRows() {
     QFETCH(int, free0);
     QFETCH(int, free1);
     QFETCH(int, rows);
-    Device.FirmwareVersion = firmware;
-    Device.DeviceMode = mode;
-    Device.FreeChannels = {quint8(free0), quint8(free1)};
+    Records().Device.FirmwareVersion = firmware;
+    Records().Device.DeviceMode = mode;
+    Records().Device.FreeChannels = {quint8(free0), quint8(free1)};
     for (int r = 0; r < 16; ++r)
-        Device.HotelLcnTable[size_t(list)][size_t(r)] = {r % 2 ? Txt(341) : QStringLiteral("TV %1").arg(r),
+        Records().Device.HotelLcnTable[size_t(list)][size_t(r)] = {r % 2 ? Txt(341) : QStringLiteral("TV %1").arg(r),
                                                          qint16(r % 2 ? 0 : 100 + r)};
     LcnTableDialog d;
     d.ChannelSelectList = qint16(list);
@@ -398,7 +398,7 @@ void TestServiceDialogs::lcnTableRows() {
     for (int r = 0; r < 16; ++r) {
         QCOMPARE(!d.cmbLcnService[size_t(r)]->isHidden(), r < rows);
         QCOMPARE(d.lblLcnService[size_t(r)]->text(),
-                 Device.HotelLcnTable[size_t(list)][size_t(r)].Description);
+                 Records().Device.HotelLcnTable[size_t(list)][size_t(r)].Description);
     }
     QCOMPARE(d.cmbLcnService[1]->currentText(), QStringLiteral("-"));
     QCOMPARE(d.cmbLcnService[2]->currentText(), QStringLiteral("LCN 102"));
@@ -406,13 +406,13 @@ void TestServiceDialogs::lcnTableRows() {
     d.cmbLcnService[0]->setCurrentIndex(42);
     d.Apply();
     QVERIFY(!d.PressCancel);
-    QCOMPARE(int(LcnTable[0]), 42);
+    QCOMPARE(int(Records().LcnTable[0]), 42);
     for (int r = 1; r < 16; ++r)
-        QCOMPARE(int(LcnTable[size_t(r)]), r % 2 ? 0 : 100 + r);
+        QCOMPARE(int(Records().LcnTable[size_t(r)]), r % 2 ? 0 : 100 + r);
 }
 
 void TestServiceDialogs::lcnTableApplyResetCancel() {
-    Device.HotelLcnTable[1][0] = {"News", 5000}; // outside the list: no entry selected
+    Records().Device.HotelLcnTable[1][0] = {"News", 5000}; // outside the list: no entry selected
     LcnTableDialog d;
     d.ChannelSelectList = 1;
     d.Activate();
@@ -428,24 +428,24 @@ void TestServiceDialogs::lcnTableApplyResetCancel() {
     QCOMPARE(m_rec->messages[0].title, Txt(345));
     QCOMPARE(m_rec->messages[0].defaultAnswer, platform::MsgAnswer::No);
     QVERIFY(d.isVisible());
-    QVERIFY(!RequestServiceResetLcn[1]);
+    QVERIFY(!Engine().RequestServiceResetLcn[1]);
     QCOMPARE(d.cmbLcnService[0]->currentIndex(), 9);
 
     // Yes: the reset goes for this list and the caller sends no table.
     m_rec->answers = {platform::MsgAnswer::Yes};
     d.Reset();
     QVERIFY(!d.isVisible());
-    QVERIFY(RequestServiceResetLcn[1] && !RequestServiceResetLcn[0]);
+    QVERIFY(Engine().RequestServiceResetLcn[1] && !Engine().RequestServiceResetLcn[0]);
     QVERIFY(d.PressCancel);
-    QCOMPARE(int(LcnTable[0]), 0);
+    QCOMPARE(int(Records().LcnTable[0]), 0);
 
     // Cancel leaves the table alone.
-    LcnTable[3] = 77;
+    Records().LcnTable[3] = 77;
     d.Activate();
     d.Cancel();
     QVERIFY(d.PressCancel);
-    QCOMPARE(int(LcnTable[3]), 77);
-    QCOMPARE(int(LcnTable[0]), 0);
+    QCOMPARE(int(Records().LcnTable[3]), 77);
+    QCOMPARE(int(Records().LcnTable[0]), 0);
 }
 
 void TestServiceDialogs::freeChannel_data() {
@@ -474,7 +474,7 @@ void TestServiceDialogs::freeChannel() {
     QFETCH(int, stored);
     QFETCH(int, choose);
     QFETCH(bool, sent);
-    Device.DeviceMode = mode;
+    Records().Device.DeviceMode = mode;
     FreeChannelDialog d;
     d.FreeChannel = quint8(stored);
     d.Activate();
@@ -493,7 +493,7 @@ void TestServiceDialogs::freeChannel() {
 }
 
 void TestServiceDialogs::freeChannelExitAndReset() {
-    Device.DeviceMode = "MULTIPLEXER";
+    Records().Device.DeviceMode = "MULTIPLEXER";
     FreeChannelDialog d;
     d.FreeChannel = 2;
     d.Activate();
@@ -504,7 +504,7 @@ void TestServiceDialogs::freeChannelExitAndReset() {
     d.Exit();
     QVERIFY(d.PressCancel);
     QVERIFY(d.PressExit);
-    Device.DeviceMode = "REMULTIPLEXER";
+    Records().Device.DeviceMode = "REMULTIPLEXER";
     d.Activate();
     QVERIFY(!d.PressExit);
     d.Reset();
@@ -519,7 +519,7 @@ void TestServiceDialogs::freeChannelExitAndReset() {
 // Enter in the LCN list leaves decryption as it was and the dialog open;
 // on the focused Change button it confirms.
 void TestServiceDialogs::enterInTheLcnListPressesNothing() {
-    Device.CamKind = "CAMTWIN";
+    Records().Device.CamKind = "CAMTWIN";
     setNode(0, "S0101", "[101] News - on Channel [7] - Decrypt");
     ServiceDialog d;
     d.ChannelSelectList = 0;

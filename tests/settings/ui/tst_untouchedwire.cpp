@@ -125,7 +125,7 @@ void TestUntouchedWire::initTestCase() {
 void TestUntouchedWire::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    Device = DeviceState{};
+    Records().Device = DeviceState{};
     test::PrepareWindowHome(*m_home, 1000);
 }
 
@@ -142,13 +142,13 @@ void TestUntouchedWire::cleanup() {
 void TestUntouchedWire::loseModes(bool back) {
     QVERIFY(m_box->control("refuse GETMODE 5"));
     QVERIFY(m_box->control("hangup"));
-    QVX_TRY_VERIFY_WITH_TIMEOUT(!Device.ModesRead, kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Records().Device.ModesRead, kWait);
     if (!back)
         return;
     m_box->clearLog();
     QVERIFY(m_box->control("reopen"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->log().contains(QStringLiteral("TX ERROR 5\\r\\n")), kWait);
-    QVERIFY(!Device.ModesRead);
+    QVERIFY(!Records().Device.ModesRead);
 }
 
 QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
@@ -165,7 +165,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
     // The mode items follow the box's modes.
     auto modesRead = [](QAction *MainWindow::*item) {
         return [item](MainWindow &w) {
-            return Device.ModesRead && (w.*item)->isEnabled() && (w.*item)->isVisible();
+            return Records().Device.ModesRead && (w.*item)->isEnabled() && (w.*item)->isVisible();
         };
     };
     auto tableRead = modesRead(&MainWindow::cmdTableMode);
@@ -202,7 +202,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"NIT generator: name with markup and refused characters",
          {"--twin"},
          {"set nitname 0 " + kOddName.toLatin1()},
-         [nitItemShown](MainWindow &w) { return Device.NitGenerator[0].NetworkName == kOddName && nitItemShown(w); },
+         [nitItemShown](MainWindow &w) { return Records().Device.NitGenerator[0].NetworkName == kOddName && nitItemShown(w); },
          nit,
          press(&NitGeneratorDialog::cmdChange),
          "SETNIT ",
@@ -210,7 +210,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"NIT generator on B: name over the length",
          {"--twin"},
          {"set nitname 1 " + kLongName.toLatin1()},
-         [nitItemShown](MainWindow &w) { return Device.NitGenerator[1].NetworkName == kLongName && nitItemShown(w); },
+         [nitItemShown](MainWindow &w) { return Records().Device.NitGenerator[1].NetworkName == kLongName && nitItemShown(w); },
          nitB,
          press(&NitGeneratorDialog::cmdChange),
          "SETNIT ",
@@ -219,7 +219,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"NIT: name with markup and refused characters",
          {"--fw", "7.10"},
          {"set nitname 0 " + kOddName.toLatin1()},
-         [nitItemShown](MainWindow &w) { return Device.Nit[0].NetworkName == kOddName && nitItemShown(w); },
+         [nitItemShown](MainWindow &w) { return Records().Device.Nit[0].NetworkName == kOddName && nitItemShown(w); },
          nit,
          press(&NitDialog::cmdChange),
          "SETNIT ",
@@ -279,7 +279,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"DVB-T: cell id 70000",
          {"--output", "DVB-T"},
          {"set channel 498000, 2, 2, 0, 1, 0, 0, 1, 70000"},
-         [](MainWindow &) { return Device.Outputs[0].DvbT.CellId == 70000; },
+         [](MainWindow &) { return Records().Device.Outputs[0].DvbT.CellId == 70000; },
          tuneOut,
          press(&DvbtOutputDialog::cmdTuneTV),
          "CHANNEL ",
@@ -287,7 +287,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"IP: output rate 500",
          {"--output", "DVB-ETH"},
          {"set channel 500, 10.0.0.10, 239.1.1.1, 00:0A:35:01:02:0F, 1234, 5000, 0"},
-         [](MainWindow &) { return Device.Outputs[0].DvbEth.OutputRate == 500; },
+         [](MainWindow &) { return Records().Device.Outputs[0].DvbEth.OutputRate == 500; },
          tuneOut,
          press(&IpOutputDialog::cmdTuneTV),
          "CHANNEL ",
@@ -295,7 +295,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"DVB-C: codes outside the lists, symbol rate 900",
          {"--output", "DVB-C"},
          {"set channel 346000, 7, 9, 900"},
-         [](MainWindow &) { return Device.Outputs[0].DvbC.SymbolRate == 900; },
+         [](MainWindow &) { return Records().Device.Outputs[0].DvbC.SymbolRate == 900; },
          tuneOut,
          press(&DvbcOutputDialog::cmdTuneTV),
          "CHANNEL ",
@@ -303,7 +303,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"DVB-S: codes outside the lists, symbol rate 1000",
          {"--output", "DVB-S"},
          {"set channel 1550000, 9, 8, 1000"},
-         [](MainWindow &) { return Device.Outputs[0].DvbS.SymbolRate == 1000; },
+         [](MainWindow &) { return Records().Device.Outputs[0].DvbS.SymbolRate == 1000; },
          tuneOut,
          press(&DvbsOutputDialog::cmdTuneTV),
          "CHANNEL ",
@@ -312,7 +312,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"satellite input",
          {"--input", "SAT"},
          {},
-         [](MainWindow &) { return Device.Inputs[0].Sat.SymbolRate > 0; },
+         [](MainWindow &) { return Records().Device.Inputs[0].Sat.SymbolRate > 0; },
          tuneIn,
          press(&SatelliteInputDialog::cmdTuneSAT),
          "TUNER ",
@@ -320,7 +320,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"terrestrial input",
          {"--input", "DTT"},
          {},
-         [](MainWindow &) { return Device.Inputs[0].Dtt.Frequency > 0; },
+         [](MainWindow &) { return Records().Device.Inputs[0].Dtt.Frequency > 0; },
          tuneIn,
          press(&TerrestrialInputDialog::cmdTuneTV),
          "TUNER ",
@@ -330,7 +330,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          {"--cam", "CAM"},
          {"set camtimers 0 5 3 20000 0"},
          [](MainWindow &) {
-             return Device.Cams[0].TimeoutTimer == 5 && Device.Cams[0].PmtToCaPmtDelay == 20000;
+             return Records().Device.Cams[0].TimeoutTimer == 5 && Records().Device.Cams[0].PmtToCaPmtDelay == 20000;
          },
          [](MainWindow &w) { w.cmdCamConfig->trigger(); },
          press(&CamSettingsDialog::cmdChange),
@@ -360,7 +360,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          {"--hotel", "--routed", "1"},
          {"set lcntable 0 1000 5 1001"},
          [](MainWindow &) {
-             return Device.HotelLcnTable[0][0].Lcn == 1000 && Device.HotelLcnTable[0][2].Lcn == 1001;
+             return Records().Device.HotelLcnTable[0][0].Lcn == 1000 && Records().Device.HotelLcnTable[0][2].Lcn == 1001;
          },
          [](MainWindow &w) { w.menuLcnTable->trigger(); },
          press(&LcnTableDialog::cmdApply),
@@ -370,7 +370,7 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"free channels: 20, above the list",
          {"--hotel"},
          {"set freechannels 20 7"},
-         [](MainWindow &) { return Device.FreeChannels[0] == 20; },
+         [](MainWindow &) { return Records().Device.FreeChannels[0] == 20; },
          [](MainWindow &w) { w.menuFreeChannel->trigger(); },
          press(&FreeChannelDialog::cmdApply),
          "SETFREECHANNEL ",
@@ -400,9 +400,9 @@ void TestUntouchedWire::confirmWithoutEdit() {
     m_main.reset(Forms::get<MainWindow>("MainWindow"));
     QVERIFY(m_main);
     m_main->show();
-    m_main->TimerSerial.start(Comm.TimerInterval);
+    m_main->TimerSerial.start(Records().Comm.TimerInterval);
     m_main->ChooseComPort(2);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB2222"), kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QStringLiteral("SB2222"), kWait);
     QVX_TRY_VERIFY_WITH_TIMEOUT(r.ready(*m_main), kWait);
 
     m_box->clearLog();
@@ -411,7 +411,7 @@ void TestUntouchedWire::confirmWithoutEdit() {
     r.open(*m_main);
     if (r.expected.isEmpty()) {
         // Nothing goes out, and the user is told why.
-        QVERIFY(!RequestSetMode);
+        QVERIFY(!Engine().RequestSetMode);
         QCOMPARE(m_rec->messages.size(), 1);
         QCOMPARE(m_rec->messages.first().text, Txt(kTextModesNotSent));
         QVERIFY(linesOf(*m_box, r.word).isEmpty());

@@ -52,13 +52,13 @@ void TestWorkingMode::init() {
     LanguageCode = "eng";
     DecimalSeparator = ".";
     LinkKind = 0;
-    Comm.StatusIcon = 5;
-    StatusPollingHeld = false;
-    Device.FirmwareVersion = "7.20";
-    Device.HardwareVersion = "3.00";
-    Device.InputKind = {"SAT", "SAT"};
-    Device.OutputKind = {"DVB-T", "DVB-T"};
-    Device.TwinInput = true;
+    Records().Comm.StatusIcon = 5;
+    Engine().StatusPollingHeld = false;
+    Records().Device.FirmwareVersion = "7.20";
+    Records().Device.HardwareVersion = "3.00";
+    Records().Device.InputKind = {"SAT", "SAT"};
+    Records().Device.OutputKind = {"DVB-T", "DVB-T"};
+    Records().Device.TwinInput = true;
     m_dlg = std::make_unique<WorkingModeDialog>();
 }
 
@@ -177,7 +177,7 @@ void TestWorkingMode::selectorsByFirmwareAndInputs() {
     QFETCH(bool, twin);
     QFETCH(bool, modulatorShown);
     QFETCH(bool, modeShown);
-    Device.FirmwareVersion = firmware;
+    Records().Device.FirmwareVersion = firmware;
     m_dlg->Twin = twin ? kFlagTrue : 0;
     m_dlg->Matrix = 1;
     m_dlg->Modulator = 1;
@@ -233,8 +233,8 @@ void TestWorkingMode::inputCaptionsByKind() {
     QFETCH(QString, index1);
     QFETCH(QString, index5);
     QFETCH(bool, barCaptions);
-    Device.InputKind = {kindA, kindB};
-    Device.FirmwareVersion = firmware;
+    Records().Device.InputKind = {kindA, kindB};
+    Records().Device.FirmwareVersion = firmware;
     m_dlg->ApplyWorkingModeTexts();
     QCOMPARE(m_dlg->frmInput[0]->title(), frame);
     QCOMPARE(m_dlg->lblTunerIndex[0][0]->text(), index1);
@@ -271,9 +271,9 @@ void TestWorkingMode::satelliteValuesAndBarScales() {
     QFETCH(double, levelMax);
     QFETCH(double, qualityMin);
     QFETCH(QString, tone);
-    Device.HardwareVersion = hardware;
-    Device.FirmwareVersion = firmware;
-    SatInput &sat = Device.Inputs[0].Sat;
+    Records().Device.HardwareVersion = hardware;
+    Records().Device.FirmwareVersion = firmware;
+    SatInput &sat = Records().Device.Inputs[0].Sat;
     sat.Frequency = 11766;
     sat.SymbolRate = 27500;
     sat.LnbPower = 7;
@@ -301,8 +301,8 @@ void TestWorkingMode::satelliteValuesAndBarScales() {
 }
 
 void TestWorkingMode::terrestrialAndAsiValues() {
-    Device.InputKind = {"DTT", "ASI"};
-    DttInput &dtt = Device.Inputs[0].Dtt;
+    Records().Device.InputKind = {"DTT", "ASI"};
+    DttInput &dtt = Records().Device.Inputs[0].Dtt;
     dtt.Frequency = 474.0f;
     dtt.Band = 0;
     dtt.CodeRate = 9;
@@ -323,7 +323,7 @@ void TestWorkingMode::terrestrialAndAsiValues() {
     m_dlg->ShowInputPanelA();
     QCOMPARE(m_dlg->lblTuner[0][0]->text(), QStringLiteral("[CH21] 474.000 MHz"));
 
-    AsiInput &asi = Device.Inputs[1].Asi;
+    AsiInput &asi = Records().Device.Inputs[1].Asi;
     asi.PacketSize = 0;
     asi.Locked = 1;
     m_dlg->ShowInputPanelB();
@@ -337,26 +337,26 @@ void TestWorkingMode::terrestrialAndAsiValues() {
     QCOMPARE(m_dlg->lblTuner[1][4]->text(), QStringLiteral("188 bytes"));
 
     // A box without input B: panel B is left alone.
-    Device.InputKind[1] = "NONE";
+    Records().Device.InputKind[1] = "NONE";
     asi.PacketSize = 204;
     m_dlg->ShowInputPanelB();
     QCOMPARE(m_dlg->lblTuner[1][4]->text(), QStringLiteral("188 bytes"));
 }
 
 void TestWorkingMode::bitrateKeptWhileLinkDown() {
-    Device.Inputs[0].Sat.Bitrate = 38125000;
+    Records().Device.Inputs[0].Sat.Bitrate = 38125000;
     m_dlg->ShowInputPanelA();
     QCOMPARE(m_dlg->lblInputBitrateInput[0]->text(), QStringLiteral("38.125 Mbps"));
-    Comm.StatusIcon = 1; // the link dropped: the record is reset
-    StatusPollingHeld = true;
-    Device.Inputs[0].Sat.Bitrate = 0;
-    Device.Inputs[0].Sat.Locked = 0;
+    Records().Comm.StatusIcon = 1; // the link dropped: the record is reset
+    Engine().StatusPollingHeld = true;
+    Records().Device.Inputs[0].Sat.Bitrate = 0;
+    Records().Device.Inputs[0].Sat.Locked = 0;
     m_dlg->ShowInputPanelA();
     QCOMPARE(m_dlg->lblInputBitrateInput[0]->text(), QStringLiteral("38.125 Mbps"));
     QVERIFY(!m_dlg->ledTunerLocked[0]->active());
     // Behind the remote server the selected box counts.
     LinkKind = 1;
-    Remote.RemoteDeviceSelected = true;
+    Records().Remote.RemoteDeviceSelected = true;
     m_dlg->ShowInputPanelA();
     QCOMPARE(m_dlg->lblInputBitrateInput[0]->text(), QStringLiteral("0.000 Mbps"));
 }
@@ -405,9 +405,9 @@ void TestWorkingMode::layoutByTwinAndMatrix() {
 }
 
 void TestWorkingMode::outputTextsAndModulator() {
-    Device.OutputKind = {"DVB-ETH", "DVB-ETH"};
-    Device.Outputs[0].DvbEth.DestinationIp = {239, 1, 2, 3};
-    Device.Outputs[1].DvbEth.DestinationIp = {239, 1, 2, 4};
+    Records().Device.OutputKind = {"DVB-ETH", "DVB-ETH"};
+    Records().Device.Outputs[0].DvbEth.DestinationIp = {239, 1, 2, 3};
+    Records().Device.Outputs[1].DvbEth.DestinationIp = {239, 1, 2, 4};
     m_dlg->Twin = kFlagTrue;
     m_dlg->Modulator = 1;
     m_dlg->ShowOutputPanel();
@@ -417,10 +417,10 @@ void TestWorkingMode::outputTextsAndModulator() {
     QCOMPARE(m_dlg->lblMaxBitrate->text(), QStringLiteral("51.290 Mbit/s"));
     QCOMPARE(m_dlg->frmTwin[0]->title(), Txt(182) + " A");
 
-    Device.OutputKind = {"", "DVB-C"};
-    Device.Outputs[0].DvbT.Frequency = 522.0f;
-    Device.Outputs[0].DvbT.ChannelName = "28";
-    Device.Outputs[1].DvbC.Frequency = 530.0f;
+    Records().Device.OutputKind = {"", "DVB-C"};
+    Records().Device.Outputs[0].DvbT.Frequency = 522.0f;
+    Records().Device.Outputs[0].DvbT.ChannelName = "28";
+    Records().Device.Outputs[1].DvbC.Frequency = 530.0f;
     m_dlg->Modulator = 0;
     m_dlg->ShowOutputPanel();
     QCOMPARE(m_dlg->lblTwinFrequencyA->text(), QStringLiteral("522.000 MHz"));
@@ -435,19 +435,19 @@ void TestWorkingMode::outputTextsAndModulator() {
     QCOMPARE(m_dlg->lblMaxBitrate->text(), QStringLiteral("31.668 Mbit/s"));
     QCOMPARE(m_dlg->OutputPicture(), kPictureSpectrumTwinT);
     // An unknown output kind leaves the labels.
-    Device.OutputKind[0] = "XYZ";
-    Device.Outputs[0].DvbT.Frequency = 600.0f;
+    Records().Device.OutputKind[0] = "XYZ";
+    Records().Device.Outputs[0].DvbT.Frequency = 600.0f;
     m_dlg->ShowOutputPanel();
     QCOMPARE(m_dlg->lblTwinFrequencyA->text(), QStringLiteral("522.000 MHz"));
 }
 
 void TestWorkingMode::timerFollowsRecords() {
     m_dlg->Twin = kFlagTrue;
-    Device.Inputs[0].Sat.Frequency = 10000;
+    Records().Device.Inputs[0].Sat.Frequency = 10000;
     WorkingModeDialog *dlg = m_dlg.get();
     QString seenAfterTick;
     QTimer::singleShot(0, dlg, [dlg] {
-        Device.Inputs[0].Sat.Frequency = 12345;
+        Records().Device.Inputs[0].Sat.Frequency = 12345;
         dlg->cmbWorkingMode->setCurrentIndex(1);
     });
     QTimer::singleShot(450, dlg, [dlg, &seenAfterTick] {
@@ -465,22 +465,22 @@ void TestWorkingMode::timerFollowsRecords() {
 void TestWorkingMode::namesFromOutsideArePlainAndCut() {
     const QString markup = QStringLiteral("<b>Bold</b><img src=x>");
     const QString longName = QStringLiteral("<h1>") + QString(200, QLatin1Char('W'));
-    Device.InputKind[0] = "DTT";
-    Device.Inputs[0].Dtt.Frequency = 474.0f;
-    Device.Inputs[0].Dtt.ChannelName = markup;
+    Records().Device.InputKind[0] = "DTT";
+    Records().Device.Inputs[0].Dtt.Frequency = 474.0f;
+    Records().Device.Inputs[0].Dtt.ChannelName = markup;
     m_dlg->ShowInputPanelA();
     QLabel *value = m_dlg->lblTuner[0][0];
     QCOMPARE(value->textFormat(), Qt::PlainText);
     QVERIFY(value->text() == "[" + markup + "] 474.000 MHz" || value->text().endsWith(QChar(0x2026)));
     QCOMPARE(value->toolTip(), "[" + markup + "] 474.000 MHz");
-    Device.Inputs[0].Dtt.ChannelName = longName;
+    Records().Device.Inputs[0].Dtt.ChannelName = longName;
     m_dlg->ShowInputPanelA();
     QVERIFY2(value->text().endsWith(QChar(0x2026)), qPrintable(value->text()));
     QCOMPARE(value->toolTip(), "[" + longName + "] 474.000 MHz");
 
-    Device.OutputKind = {"DVB-T", "DVB-T"};
-    Device.Outputs[0].DvbT.ChannelName = longName;
-    Device.Outputs[1].DvbT.ChannelName = markup;
+    Records().Device.OutputKind = {"DVB-T", "DVB-T"};
+    Records().Device.Outputs[0].DvbT.ChannelName = longName;
+    Records().Device.Outputs[1].DvbT.ChannelName = markup;
     m_dlg->Twin = kFlagTrue;
     m_dlg->ShowOutputPanel();
     for (QLabel *l : {m_dlg->lblSingleChannel, m_dlg->lblTwinChannelA})

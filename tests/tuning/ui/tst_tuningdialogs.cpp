@@ -62,8 +62,8 @@ void TestTuningDialogs::init() {
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
     ForgetIniCache();
-    Device = DeviceState{};
-    Device.FirmwareVersion = Device.HardwareVersion = "0.00";
+    Records().Device = DeviceState{};
+    Records().Device.FirmwareVersion = Records().Device.HardwareVersion = "0.00";
     LanguageCode = "eng";
     AppTitle = "QVX Vozevorizeve";
     DecimalSeparator = ".";
@@ -105,28 +105,28 @@ void TestTuningDialogs::gridRaisesRowColChangeForCodeAndUser() {
 }
 
 void TestTuningDialogs::satelliteLoadPreselectsAndPicksMux() {
-    Device.Inputs[0].Sat.SatelliteRow = 0;
-    Device.Inputs[1].Sat.SatelliteRow = 74; // beyond the list
+    Records().Device.Inputs[0].Sat.SatelliteRow = 0;
+    Records().Device.Inputs[1].Sat.SatelliteRow = 74; // beyond the list
     SatelliteInputDialog d;
     QCOMPARE(d.windowTitle(), QString("Tune DVB-S/S2 QVX Vozevorizeve"));
-    QCOMPARE(Device.Inputs[1].Sat.SatelliteKeys, QStringList({"0192", "0130", "0200", ""}));
+    QCOMPARE(Records().Device.Inputs[1].Sat.SatelliteKeys, QStringList({"0192", "0130", "0200", ""}));
     QCOMPARE(d.gridSatellites->Row(), 2); // "0130"
     QCOMPARE(d.gridSatellites->TextMatrix(2, 0), QString("13.0° E"));
     QCOMPARE(d.gridSatellites->TextMatrix(3, 0), QString("-"));
     QCOMPARE(d.gridSatellites->TextMatrix(3, 1), QString("None"));
-    QCOMPARE(Device.Inputs[0].Sat.MuxLines, QStringList({"11766,H,27500", ", , , ", "5000,V,22000", ""}));
+    QCOMPARE(Records().Device.Inputs[0].Sat.MuxLines, QStringList({"11766,H,27500", ", , , ", "5000,V,22000", ""}));
     QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString());
     QCOMPARE(FullText(d.lblMuxes), QString("Muxes on Heron"));
-    QCOMPARE(Device.Inputs[0].Sat.SatelliteName, QString("Aster"));
-    QCOMPARE(Device.Inputs[1].Sat.SatelliteName, QString());
+    QCOMPARE(Records().Device.Inputs[0].Sat.SatelliteName, QString("Aster"));
+    QCOMPARE(Records().Device.Inputs[1].Sat.SatelliteName, QString());
     QVERIFY(!d.PressCancel);
 
     // Shown: the device frequency found on the first line picks it; a mux pick
     // sets polarisation, tone and oscillator from the frequency.
-    Device.Inputs[0].Sat.SatelliteRow = 1;
-    Device.Inputs[0].Sat.Frequency = 11766;
-    Device.Inputs[0].Sat.SymbolRate = 27500;
-    Device.Inputs[0].Sat.Oscillator = 0;
+    Records().Device.Inputs[0].Sat.SatelliteRow = 1;
+    Records().Device.Inputs[0].Sat.Frequency = 11766;
+    Records().Device.Inputs[0].Sat.SymbolRate = 27500;
+    Records().Device.Inputs[0].Sat.Oscillator = 0;
     d.show();
     QCOMPARE(d.gridMuxes->Row(), 1);
     d.gridMuxes->selectRow(3); // 5000 MHz: 9750 MHz, then clamped into its range
@@ -153,7 +153,7 @@ void TestTuningDialogs::satelliteLoadPreselectsAndPicksMux() {
 
 void TestTuningDialogs::satelliteTuneWritesInputBAndCancelWritesNothing() {
     SatelliteInputDialog d;
-    SatInput &b = Device.Inputs[1].Sat;
+    SatInput &b = Records().Device.Inputs[1].Sat;
     b.SatelliteRow = 0; // Aster
     b.MuxRow = 1;
     b.Frequency = 12345; // on no line: the remembered mux row
@@ -177,7 +177,7 @@ void TestTuningDialogs::satelliteTuneWritesInputBAndCancelWritesNothing() {
     QCOMPARE(int(b.NewOscillator), 1);
     QCOMPARE(int(b.NewToneDiseqc), 1);
     QCOMPARE(b.SatelliteName, QString("Aster"));
-    QCOMPARE(Device.Inputs[0].Sat.NewFrequency, 0); // element A untouched
+    QCOMPARE(Records().Device.Inputs[0].Sat.NewFrequency, 0); // element A untouched
 
     // Cancel after picking another satellite: nothing of the input changes.
     d.show();
@@ -191,20 +191,20 @@ void TestTuningDialogs::satelliteTuneWritesInputBAndCancelWritesNothing() {
 
 void TestTuningDialogs::satelliteDiseqcGate() {
     SatelliteInputDialog d;
-    Device.Inputs[0].Sat.ToneDiseqc = 49; // tone and port C
-    Device.FirmwareVersion = "6.16";
+    Records().Device.Inputs[0].Sat.ToneDiseqc = 49; // tone and port C
+    Records().Device.FirmwareVersion = "6.16";
     d.show();
     QVERIFY(d.chk22KHzTone->isChecked());
     QVERIFY(d.optDiseqc[3]->isChecked());
     QVERIFY(d.optDiseqc[3]->isEnabled());
     d.cmdTuneSAT->click();
-    QCOMPARE(int(Device.Inputs[0].Sat.NewToneDiseqc), 49);
-    Device.FirmwareVersion = "6.15";
+    QCOMPARE(int(Records().Device.Inputs[0].Sat.NewToneDiseqc), 49);
+    Records().Device.FirmwareVersion = "6.15";
     d.show();
     QVERIFY(!d.optDiseqc[3]->isChecked());
     QVERIFY(!d.optDiseqc[0]->isEnabled());
     d.cmdTuneSAT->click();
-    QCOMPARE(int(Device.Inputs[0].Sat.NewToneDiseqc), 1);
+    QCOMPARE(int(Records().Device.Inputs[0].Sat.NewToneDiseqc), 1);
 }
 
 // The shipped lists hold "0130" and "0146" on their first rows, which are
@@ -216,53 +216,53 @@ void TestTuningDialogs::preselectedKeysOnFirstRowLoadTheirLines() {
     test::writeFile(TerrestrialIniPath, "[List]\n0146=Europe\n0100=North\n"
                                         "[0146]\n0=2\n1=C21,474.000,,,2\n2=C22,482.000,,,2\n");
     ForgetIniCache();
-    Device.Outputs[0].DvbT.ChannelRow = 1;
+    Records().Device.Outputs[0].DvbT.ChannelRow = 1;
     const QStringList channels{"C21,474.000,,,2", "C22,482.000,,,2", ""};
     {
         SatelliteInputDialog d;
         QCOMPARE(d.gridSatellites->Row(), 1);
-        QCOMPARE(Device.Inputs[1].Sat.MuxLines, QStringList({"10719,V,27500", "11766,H,27500", ""}));
+        QCOMPARE(Records().Device.Inputs[1].Sat.MuxLines, QStringList({"10719,V,27500", "11766,H,27500", ""}));
         QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString("11766"));
         QCOMPARE(FullText(d.lblMuxes), QString("Muxes on Heron"));
     }
     {
         TerrestrialInputDialog d;
         QCOMPARE(d.Lists->gridRegions->Row(), 1);
-        QCOMPARE(Device.Inputs[0].Dtt.ChannelLines, channels);
-        QCOMPARE(Device.Inputs[1].Dtt.ChannelLines, channels);
+        QCOMPARE(Records().Device.Inputs[0].Dtt.ChannelLines, channels);
+        QCOMPARE(Records().Device.Inputs[1].Dtt.ChannelLines, channels);
         QCOMPARE(d.Lists->gridChannels->TextMatrix(2, 0), QString("C22"));
         QCOMPARE(FullText(d.Lists->lblChannel), QString("Channel on Europe"));
     }
     {
         DvbtOutputDialog d;
-        QCOMPARE(Device.Outputs[0].DvbT.ChannelLines, channels);
-        QCOMPARE(Device.Outputs[0].DvbT.ChannelName, QString("C22")); // the remembered row
+        QCOMPARE(Records().Device.Outputs[0].DvbT.ChannelLines, channels);
+        QCOMPARE(Records().Device.Outputs[0].DvbT.ChannelName, QString("C22")); // the remembered row
     }
     {
         DvbcOutputDialog d;
-        QCOMPARE(Device.Outputs[0].DvbC.ChannelLines, channels);
+        QCOMPARE(Records().Device.Outputs[0].DvbC.ChannelLines, channels);
     }
 }
 
 void TestTuningDialogs::terrestrialInputSharesLinesAndClampsFrequency() {
     TerrestrialInputDialog d;
     // Load: "0146" is current and its lines went to input A (and B).
-    QCOMPARE(Device.Inputs[0].Dtt.RegionKeys, QStringList({"0100", "0146", ""}));
+    QCOMPARE(Records().Device.Inputs[0].Dtt.RegionKeys, QStringList({"0100", "0146", ""}));
     QCOMPARE(d.Lists->gridRegions->Row(), 2);
-    QCOMPARE(Device.Inputs[1].Dtt.ChannelLines,
+    QCOMPARE(Records().Device.Inputs[1].Dtt.ChannelLines,
              QStringList({"C21,474.000,,,2", ", , , ", "C23,490.000,,, 2", ""}));
     QCOMPARE(d.Lists->gridChannels->TextMatrix(3, 2), QString("N.D."));
     QCOMPARE(FullText(d.Lists->lblChannel), QString("Channel on Lazio"));
 
     // Input B on another region: A's list follows.
-    DttInput &b = Device.Inputs[1].Dtt;
+    DttInput &b = Records().Device.Inputs[1].Dtt;
     b.RegionRow = 0;
     b.ChannelRow = 8; // beyond the region: back to the first channel
     b.Frequency = 177.5f;
     b.Band = 3;
     d.ChannelSelect = 1;
     d.show();
-    QCOMPARE(Device.Inputs[0].Dtt.ChannelLines, QStringList({"N5,177.500,,,1", ""}));
+    QCOMPARE(Records().Device.Inputs[0].Dtt.ChannelLines, QStringList({"N5,177.500,,,1", ""}));
     QCOMPARE(int(b.ChannelRow), 0);
     QCOMPARE(d.cmbBand->currentText(), QString("5 MHz"));
     QCOMPARE(d.txtFrequencyTV->text(), QString("177.500"));
@@ -326,7 +326,7 @@ void TestTuningDialogs::textBoxRules() {
 
 void TestTuningDialogs::dvbtValuesReachChannelLine() {
     DvbtOutputDialog d;
-    DvbTOutput &t = Device.Outputs[0].DvbT;
+    DvbTOutput &t = Records().Device.Outputs[0].DvbT;
     t.Frequency = 490.0f;
     t.Fec = 2;
     t.Mapping = 2;
@@ -348,11 +348,11 @@ void TestTuningDialogs::dvbtValuesReachChannelLine() {
     QCOMPARE(int(t.Band), 0);
     QCOMPARE(t.CellId, 1234);
     QCOMPARE(t.ChannelName, QString("C21"));
-    Device.OutputKind[0] = "DVB-T";
+    Records().Device.OutputKind[0] = "DVB-T";
     QCOMPARE(BuildChannelLine(), QString("CHANNEL 474000, 2, 2, 0, 1, 1, 0, 0, 1234\r\n"));
     // Advanced mode on new hardware: mode and in-depth stay off; cell id box follows its check.
     AdvancedMode = 1;
-    Device.HardwareVersion = "3.0";
+    Records().Device.HardwareVersion = "3.0";
     d.show();
     QVERIFY(d.cmbFEC->isEnabled());
     QVERIFY(!d.cmbMode->isEnabled());
@@ -375,7 +375,7 @@ void TestTuningDialogs::dvbtValuesReachChannelLine() {
 
 void TestTuningDialogs::dvbcCouplingAndChannelLine() {
     DvbcOutputDialog d;
-    DvbCOutput &c = Device.Outputs[1].DvbC;
+    DvbCOutput &c = Records().Device.Outputs[1].DvbC;
     c.Frequency = 474.0f;
     c.Constellation = 4;
     c.RollOff = 1;
@@ -409,14 +409,14 @@ void TestTuningDialogs::dvbcCouplingAndChannelLine() {
     QCOMPARE(c.Frequency, 474.0f);
     QCOMPARE(c.ChannelName, QString("C21"));
     // The CHANNEL line carries output A's block.
-    Device.Outputs[0].DvbC = c;
-    Device.OutputKind[0] = "DVB-C";
+    Records().Device.Outputs[0].DvbC = c;
+    Records().Device.OutputKind[0] = "DVB-C";
     QCOMPARE(BuildChannelLine(), QString("CHANNEL 474000, 4, 1, 7200\r\n"));
 }
 
 void TestTuningDialogs::dvbsCoupling() {
     DvbsOutputDialog d;
-    DvbSOutput &s = Device.Outputs[0].DvbS;
+    DvbSOutput &s = Records().Device.Outputs[0].DvbS;
     s.Frequency = 1200.0f;
     s.Fec = 1;
     s.RollOff = 2;
@@ -449,7 +449,7 @@ void TestTuningDialogs::dvbsCoupling() {
 
 void TestTuningDialogs::ethernetBoxes() {
     IpOutputDialog d;
-    DvbEthOutput &e = Device.Outputs[0].DvbEth;
+    DvbEthOutput &e = Records().Device.Outputs[0].DvbEth;
     e.Mac = {0, 10, 53, 1, 2, 255};
     e.SourceIp = {192, 168, 1, 10};
     e.SourcePort = 1234;
@@ -495,38 +495,38 @@ void TestTuningDialogs::launchersRaiseRequests() {
     auto *dtt = Forms::get<TerrestrialInputDialog>("TerrestrialInputDialog");
     auto *cable = Forms::get<DvbcOutputDialog>("DvbcOutputDialog");
     // An empty input kind is satellite; confirming raises TUNER for the input.
-    Device.InputKind[1].clear();
+    Records().Device.InputKind[1].clear();
     w->Link.cmdTuneIn[1].SetEnabled(true);
     QTimer::singleShot(0, sat, [sat] { sat->cmdTuneSAT->click(); });
     w->Inputs[1]->cmdTuneIn->click(); // through the button's connection
     QCOMPARE(sat->ChannelSelect, qint16(1));
-    QVERIFY(RequestTuner[1]);
+    QVERIFY(Engine().RequestTuner[1]);
     QCOMPARE(w->Link.StatusBar.Text("Msg"), QString("Setup Tune for Satellite Input ..."));
     // Cancel clears a request raised before.
-    Device.InputKind[0] = "DVB-DTT";
-    RequestTuner[0] = true;
+    Records().Device.InputKind[0] = "DVB-DTT";
+    Engine().RequestTuner[0] = true;
     QTimer::singleShot(0, dtt, [dtt] { dtt->cmdCancelTV->click(); });
     TuneIn(*w, 0);
-    QVERIFY(!RequestTuner[0]);
+    QVERIFY(!Engine().RequestTuner[0]);
     QCOMPARE(w->Link.StatusBar.Text("Msg"), QString("Setup Tune for Terrestrial Input ..."));
     // ASI: nothing opens and no text is written.
-    Device.InputKind[0] = "ASI";
+    Records().Device.InputKind[0] = "ASI";
     w->Link.StatusBar.SetText("Msg", "before");
     TuneIn(*w, 0);
     QCOMPARE(w->Link.StatusBar.Text("Msg"), QString("before"));
     // Tune Out by output kind.
-    Device.OutputKind[0] = "DVB-C";
+    Records().Device.OutputKind[0] = "DVB-C";
     QTimer::singleShot(0, cable, [cable] { cable->cmdTuneTV->click(); });
     TuneOut(*w, 0);
-    QVERIFY(RequestChannel);
+    QVERIFY(Engine().RequestChannel);
     QCOMPARE(w->Link.StatusBar.Text("Msg"), QString("Setup Channel for Cable Output ..."));
-    Device.OutputKind[0] = "DVB-ETH";
+    Records().Device.OutputKind[0] = "DVB-ETH";
     auto *eth = Forms::get<IpOutputDialog>("IpOutputDialog");
     QTimer::singleShot(0, eth, [eth] { eth->cmdCancelTV->click(); });
     TuneOut(*w, 0);
-    QVERIFY(!RequestChannel);
+    QVERIFY(!Engine().RequestChannel);
     QCOMPARE(w->Link.StatusBar.Text("Msg"), QString("Setup Channel for Ethernet Output ..."));
-    Device.OutputKind[0] = "NONE";
+    Records().Device.OutputKind[0] = "NONE";
     w->Link.StatusBar.SetText("Msg", "before");
     TuneOut(*w, 0);
     QCOMPARE(w->Link.StatusBar.Text("Msg"), QString("before"));
@@ -561,16 +561,16 @@ void TestTuningDialogs::bandLeftUnchangedKeepsSymbolRate() {
     QFETCH(int, rate);
     std::unique_ptr<RateTuningDialog> d;
     if (kind == "DVB-C") {
-        Device.Outputs[0].DvbC = {};
-        Device.Outputs[0].DvbC.Frequency = 346.0f;
-        Device.Outputs[0].DvbC.Constellation = 2;
-        Device.Outputs[0].DvbC.RollOff = quint8(rolloff);
-        Device.Outputs[0].DvbC.SymbolRate = qint16(rate);
+        Records().Device.Outputs[0].DvbC = {};
+        Records().Device.Outputs[0].DvbC.Frequency = 346.0f;
+        Records().Device.Outputs[0].DvbC.Constellation = 2;
+        Records().Device.Outputs[0].DvbC.RollOff = quint8(rolloff);
+        Records().Device.Outputs[0].DvbC.SymbolRate = qint16(rate);
         d = std::make_unique<DvbcOutputDialog>();
     } else {
-        Device.Outputs[0].DvbS.Frequency = 1200.0f;
-        Device.Outputs[0].DvbS.RollOff = quint8(rolloff);
-        Device.Outputs[0].DvbS.SymbolRate = qint16(rate);
+        Records().Device.Outputs[0].DvbS.Frequency = 1200.0f;
+        Records().Device.Outputs[0].DvbS.RollOff = quint8(rolloff);
+        Records().Device.Outputs[0].DvbS.SymbolRate = qint16(rate);
         d = std::make_unique<DvbsOutputDialog>();
     }
     d->show();
@@ -584,7 +584,7 @@ void TestTuningDialogs::bandLeftUnchangedKeepsSymbolRate() {
     QTest::keyClick(d->cmdTuneTV, Qt::Key_Space);
     QVERIFY(d->isHidden());
     QVERIFY(!d->PressCancel);
-    Device.OutputKind[0] = kind;
+    Records().Device.OutputKind[0] = kind;
     const QString line = BuildChannelLine();
     QVERIFY2(line.endsWith(QString(", %1\r\n").arg(rate)), qPrintable(line));
     // A changed band text still sets the symbol rate.
@@ -599,36 +599,36 @@ void TestTuningDialogs::bandLeftUnchangedKeepsSymbolRate() {
 // a code the user picks is written.
 void TestTuningDialogs::unknownCodesAreWrittenBackUnchanged() {
     DvbcOutputDialog c;
-    Device.Outputs[0].DvbC.RollOff = 3;
-    Device.Outputs[0].DvbC.Constellation = 9;
+    Records().Device.Outputs[0].DvbC.RollOff = 3;
+    Records().Device.Outputs[0].DvbC.Constellation = 9;
     c.show();
     QCOMPARE(c.cmbRolloff->currentIndex(), -1);
     QCOMPARE(c.cmbMapping->currentIndex(), -1);
     c.cmdTuneTV->click();
-    QCOMPARE(int(Device.Outputs[0].DvbC.RollOff), 3);
-    QCOMPARE(int(Device.Outputs[0].DvbC.Constellation), 9);
+    QCOMPARE(int(Records().Device.Outputs[0].DvbC.RollOff), 3);
+    QCOMPARE(int(Records().Device.Outputs[0].DvbC.Constellation), 9);
     AdvancedMode = 1;
     c.show();
     c.cmbMapping->setCurrentIndex(1);
     c.cmdTuneTV->click();
-    QCOMPARE(int(Device.Outputs[0].DvbC.Constellation), 1);
-    QCOMPARE(int(Device.Outputs[0].DvbC.RollOff), 3);
+    QCOMPARE(int(Records().Device.Outputs[0].DvbC.Constellation), 1);
+    QCOMPARE(int(Records().Device.Outputs[0].DvbC.RollOff), 3);
 
     DvbtOutputDialog t;
-    Device.Outputs[0].DvbT.Guard = 7;
-    Device.Outputs[0].DvbT.Fec = 1;
+    Records().Device.Outputs[0].DvbT.Guard = 7;
+    Records().Device.Outputs[0].DvbT.Fec = 1;
     t.show();
     QCOMPARE(t.cmbGuard->currentIndex(), -1);
     t.cmdTuneTV->click();
-    QCOMPARE(int(Device.Outputs[0].DvbT.Guard), 7);
-    QCOMPARE(int(Device.Outputs[0].DvbT.Fec), 1);
+    QCOMPARE(int(Records().Device.Outputs[0].DvbT.Guard), 7);
+    QCOMPARE(int(Records().Device.Outputs[0].DvbT.Fec), 1);
 
     TerrestrialInputDialog i;
-    Device.Inputs[0].Dtt.Band = 6;
+    Records().Device.Inputs[0].Dtt.Band = 6;
     i.show();
     QCOMPARE(i.cmbBand->currentIndex(), -1);
     i.cmdTuneTV->click();
-    QCOMPARE(int(Device.Inputs[0].Dtt.NewBand), 6);
+    QCOMPARE(int(Records().Device.Inputs[0].Dtt.NewBand), 6);
 }
 
 // A mux line without a symbol rate, or with a field that is not a number,
@@ -637,9 +637,9 @@ void TestTuningDialogs::unreadableMuxLineChangesNothing() {
     test::writeFile(TransponderIniPath, "[List]\n0130=Heron\n"
                                         "[0130]\n0=4\n1=11766,H,27500\n2=12100,V\n3=abc,V,27500\n"
                                         "4=10700,V,2x7\n");
-    Device.Inputs[0].Sat.SatelliteRow = 0;
-    Device.Inputs[0].Sat.Frequency = 11766;
-    Device.Inputs[0].Sat.SymbolRate = 27500;
+    Records().Device.Inputs[0].Sat.SatelliteRow = 0;
+    Records().Device.Inputs[0].Sat.Frequency = 11766;
+    Records().Device.Inputs[0].Sat.SymbolRate = 27500;
     SatelliteInputDialog d;
     d.show();
     QCOMPARE(d.gridMuxes->Row(), 1);
@@ -651,7 +651,7 @@ void TestTuningDialogs::unreadableMuxLineChangesNothing() {
         QVERIFY(d.optLNBPower[2]->isChecked());
     }
     d.cmdTuneSAT->click();
-    QCOMPARE(Device.Inputs[0].Sat.NewSymbolRate, 27500);
+    QCOMPARE(Records().Device.Inputs[0].Sat.NewSymbolRate, 27500);
 }
 
 QTEST_MAIN(TestTuningDialogs)

@@ -206,13 +206,13 @@ RemoteAccessDialog::RemoteAccessDialog(QWidget *parent) : ProgramDialog("RemoteA
 }
 
 void RemoteAccessDialog::loadState() {
-    txtUser->setText(Remote.ServerUser);
-    txtPassword->setText(Remote.ServerPassword);
+    txtUser->setText(Records().Remote.ServerUser);
+    txtPassword->setText(Records().Remote.ServerPassword);
     for (QPushButton *b : {cmdDisconnect, cmdCyclePower, cmdCycleUSB, cmdReboot, cmdRefresh, cmdSelect})
         b->setEnabled(false);
     for (QLabel *l : {lblSerial_value, lblVersion_value, lblDescription_value})
         SetElidedText(l, kNothing);
-    Remote.RemoteDeviceSelected = false;
+    Records().Remote.RemoteDeviceSelected = false;
     lblStatus->clear();
     ConnectPressed = DisconnectPressed = CyclePowerPressed = CycleUsbPressed = RebootPressed =
         RefreshPressed = false;
@@ -267,7 +267,7 @@ QString RemoteAccessDialog::serverWebAddress() {
     static const QRegularExpression plainHost(
         QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*"
                        "$|^\\[[0-9A-Fa-f:.]+\\]$"));
-    const QString host = Remote.ServerHost.trimmed();
+    const QString host = Records().Remote.ServerHost.trimmed();
     if (host.isEmpty() || !plainHost.match(host).hasMatch())
         return QString();
     const QUrl url(QStringLiteral("http://") + host + QLatin1Char('/'), QUrl::StrictMode);
@@ -421,11 +421,11 @@ bool RemoteAccessDialog::ConnectionLost() const {
     // connected socket; a reboot drops it on purpose and connects again.
     const bool needsLink = RemoteState >= rstate::Login && RemoteState <= rstate::Ready &&
                            RemoteState != rstate::Reboot && RemoteState != rstate::AwaitReboot;
-    return needsLink && !Remote.TcpConnected;
+    return needsLink && !Records().Remote.TcpConnected;
 }
 
 void RemoteAccessDialog::showMissingHost() {
-    if (Remote.ServerHost.trimmed().isEmpty())
+    if (Records().Remote.ServerHost.trimmed().isEmpty())
         lblStatus->setText(Txt(msgtext::ServerHostMissing)
                                .arg(ConfigIniPath.isEmpty() ? QStringLiteral("config.ini") : ConfigIniPath));
 }
@@ -483,7 +483,7 @@ void RemoteAccessDialog::ClickReboot() {
 }
 
 void RemoteAccessDialog::ClickSelect() {
-    Remote.RemoteDeviceSelected = true;
+    Records().Remote.RemoteDeviceSelected = true;
     accept();
 }
 
@@ -499,8 +499,8 @@ void RemoteAccessDialog::ClickRegister() {
 }
 
 void RemoteAccessDialog::PickConcentratorRow(int row) {
-    if (row > 0 && !Remote.ConcentratorList.isEmpty() && row <= Remote.ConcentratorList.size()) {
-        Remote.SelectedConcentrator = qint16(row);
+    if (row > 0 && !Records().Remote.ConcentratorList.isEmpty() && row <= Records().Remote.ConcentratorList.size()) {
+        Records().Remote.SelectedConcentrator = qint16(row);
         ConcentratorPicked = true;
     }
 }
@@ -510,11 +510,11 @@ void RemoteAccessDialog::PickDeviceRow(int row) {
     const QString serial = row > 0 && row <= 8 ? cellText(gridDevice, row, 1).trimmed() : QString();
     serial.toLongLong(&number);
     if (number) {
-        Remote.SelectedUsbPort = qint16(row - 1);
+        Records().Remote.SelectedUsbPort = qint16(row - 1);
         DevicePicked = true;
     } else {
         cmdSelect->setEnabled(false);
-        Remote.RemoteDeviceSelected = false;
+        Records().Remote.RemoteDeviceSelected = false;
         // A box that answered but whose serial is not a number cannot be
         // picked: say so, rather than leave the click without an effect.
         if (row > 0 && row <= 8 && RemoteState == rstate::Ready && !serial.isEmpty() && serial != kNothing &&
@@ -527,10 +527,10 @@ void RemoteAccessDialog::PickDeviceRow(int row) {
 
 void RemoteAccessDialog::ask(const QString &text, bool &flag, int command, int wait, int next) {
     lblStatus->setText(text);
-    ResultRemote = remote::Pending;
-    ResultRemoteCommand = 0;
+    Engine().ResultRemote = remote::Pending;
+    Engine().ResultRemoteCommand = 0;
     m_askedCommand = command;
-    m_askedSequence = ++RemoteRequestSequence;
+    m_askedSequence = ++Engine().RemoteRequestSequence;
     flag = true;
     StartTimeout(wait);
     RemoteState = next;
@@ -540,10 +540,10 @@ int RemoteAccessDialog::await() {
     // A result counts only when it answers the request this machine raised
     // last: a late answer to an abandoned request, of this command or
     // another, is not taken for it.
-    if (ResultRemote != remote::Pending && ResultRemoteCommand == m_askedCommand &&
-        ResultRemoteSequence == m_askedSequence) {
+    if (Engine().ResultRemote != remote::Pending && Engine().ResultRemoteCommand == m_askedCommand &&
+        Engine().ResultRemoteSequence == m_askedSequence) {
         StopTimeout();
-        return ResultRemote == remote::Done ? 1 : 2;
+        return Engine().ResultRemote == remote::Done ? 1 : 2;
     }
     if (IsTimedOut())
         return 0;
@@ -566,10 +566,10 @@ void RemoteAccessDialog::RunStateMachine() {
     // The server closed the connection or it broke: back to Connect.
     if (ConnectionLost())
         RemoteState = rstate::ResetAll;
-    const int concentrators = int(Remote.ConcentratorList.size());
+    const int concentrators = int(Records().Remote.ConcentratorList.size());
     switch (RemoteState) {
     case rstate::Idle:
-        if (ConnectPressed && Remote.ServerHost.trimmed().isEmpty()) {
+        if (ConnectPressed && Records().Remote.ServerHost.trimmed().isEmpty()) {
             // Nothing to connect to: say which setting is missing.
             ConnectPressed = false;
             showMissingHost();
@@ -586,20 +586,20 @@ void RemoteAccessDialog::RunStateMachine() {
     case rstate::Connect:
         setBusy(true);
         lblStatus->setText(Txt(295));
-        Remote.LoginUser = txtUser->text();
-        Remote.LoginPassword = txtPassword->text();
-        if (ConnectTcp(Host().Socket(), Remote.ServerHost, Remote.ServerPort)) {
+        Records().Remote.LoginUser = txtUser->text();
+        Records().Remote.LoginPassword = txtPassword->text();
+        if (ConnectTcp(Host().Socket(), Records().Remote.ServerHost, Records().Remote.ServerPort)) {
             StartTimeout(kRemoteWait);
             RemoteState = rstate::AwaitConnect;
         } else {
-            if (!ServerPortValid(Remote.ServerPort))
-                platform::messageBox(platform::MsgIcon::Warning, ServerPortProblem(Remote.ServerPort),
+            if (!ServerPortValid(Records().Remote.ServerPort))
+                platform::messageBox(platform::MsgIcon::Warning, ServerPortProblem(Records().Remote.ServerPort),
                                      windowTitle());
             RemoteState = rstate::ResetAll;
         }
         break;
     case rstate::AwaitConnect:
-        if (Remote.TcpConnected) {
+        if (Records().Remote.TcpConnected) {
             StopTimeout();
             RemoteState = rstate::Login;
         } else if (IsTimedOut()) {
@@ -607,13 +607,13 @@ void RemoteAccessDialog::RunStateMachine() {
         }
         break;
     case rstate::Login:
-        ask(Txt(296), RequestServerLogin, state::ServerLogin, kRemoteWait, rstate::AwaitLogin);
+        ask(Txt(296), Engine().RequestServerLogin, state::ServerLogin, kRemoteWait, rstate::AwaitLogin);
         break;
     case rstate::AwaitLogin:
         switch (await()) {
         case 1:
-            Remote.ServerUser = Remote.LoginUser;
-            Remote.ServerPassword = Remote.LoginPassword;
+            Records().Remote.ServerUser = Records().Remote.LoginUser;
+            Records().Remote.ServerPassword = Records().Remote.LoginPassword;
             RemoteState = rstate::ServerVersion;
             break;
         case 0:
@@ -623,15 +623,15 @@ void RemoteAccessDialog::RunStateMachine() {
         }
         break;
     case rstate::ServerVersion:
-        ask(Txt(297), RequestServerGetVersion, state::ServerGetVersion, kRemoteWait,
+        ask(Txt(297), Engine().RequestServerGetVersion, state::ServerGetVersion, kRemoteWait,
             rstate::AwaitServerVersion);
         break;
     case rstate::AwaitServerVersion:
         switch (await()) {
         case 1:
-            SetElidedText(lblSerial_value, Remote.Server.ServerSerial);
-            SetElidedText(lblVersion_value, Remote.Server.ServerVersion);
-            SetElidedText(lblDescription_value, Remote.Server.ServerDescription);
+            SetElidedText(lblSerial_value, Records().Remote.Server.ServerSerial);
+            SetElidedText(lblVersion_value, Records().Remote.Server.ServerVersion);
+            SetElidedText(lblDescription_value, Records().Remote.Server.ServerDescription);
             gridClient->setRowCount(1);
             for (int c = 0; c < 3; ++c)
                 setCell(gridClient, 1, c, kNothing);
@@ -646,7 +646,7 @@ void RemoteAccessDialog::RunStateMachine() {
         }
         break;
     case rstate::ListConcentrators:
-        ask(Txt(298), RequestServerListDevice, state::ServerListDevice, kRemoteWait,
+        ask(Txt(298), Engine().RequestServerListDevice, state::ServerListDevice, kRemoteWait,
             rstate::AwaitListConcentrators);
         break;
     case rstate::AwaitListConcentrators:
@@ -663,7 +663,7 @@ void RemoteAccessDialog::RunStateMachine() {
                 resetGrid(gridClient);
                 for (int k = 1; k <= concentrators; ++k) {
                     setCell(gridClient, k, 0,
-                            PadLeftZeros(QString::number(Remote.ConcentratorList[k - 1].Serial), 5));
+                            PadLeftZeros(QString::number(Records().Remote.ConcentratorList[k - 1].Serial), 5));
                     setCell(gridClient, k, 1, waitingMark());
                     setCell(gridClient, k, 2, waitingMark());
                 }
@@ -681,9 +681,9 @@ void RemoteAccessDialog::RunStateMachine() {
         RemoteState = LoopIndex > concentrators ? rstate::ConcentratorsDone : rstate::SelectConcentratorWalk;
         break;
     case rstate::SelectConcentratorWalk:
-        Remote.SelectedConcentrator = LoopIndex;
-        Remote.ConcentratorSerial = Remote.ConcentratorList[LoopIndex - 1].Serial;
-        ask(withIndex(299, LoopIndex), RequestServerSelectDevice, state::ServerSelectDevice, kRemoteWait,
+        Records().Remote.SelectedConcentrator = LoopIndex;
+        Records().Remote.ConcentratorSerial = Records().Remote.ConcentratorList[LoopIndex - 1].Serial;
+        ask(withIndex(299, LoopIndex), Engine().RequestServerSelectDevice, state::ServerSelectDevice, kRemoteWait,
             rstate::AwaitSelectConcentratorWalk);
         break;
     case rstate::AwaitSelectConcentratorWalk: {
@@ -700,7 +700,7 @@ void RemoteAccessDialog::RunStateMachine() {
         break;
     }
     case rstate::ConcentratorVersion:
-        ask(withIndex(300, LoopIndex), RequestConcentratorGetVersion, state::ConcentratorGetVersion,
+        ask(withIndex(300, LoopIndex), Engine().RequestConcentratorGetVersion, state::ConcentratorGetVersion,
             kRemoteWait, rstate::AwaitConcentratorVersion);
         break;
     case rstate::AwaitConcentratorVersion: {
@@ -708,8 +708,8 @@ void RemoteAccessDialog::RunStateMachine() {
         if (r < 0)
             break;
         if (r == 1 && LoopIndex <= concentrators) {
-            setCell(gridClient, LoopIndex, 1, Remote.ConcentratorList[LoopIndex - 1].Version);
-            setCell(gridClient, LoopIndex, 2, Remote.ConcentratorList[LoopIndex - 1].Description);
+            setCell(gridClient, LoopIndex, 1, Records().Remote.ConcentratorList[LoopIndex - 1].Version);
+            setCell(gridClient, LoopIndex, 2, Records().Remote.ConcentratorList[LoopIndex - 1].Description);
         } else {
             const QString mark = r == 0 ? timeoutMark() : errorMark();
             setCell(gridClient, LoopIndex, 1, mark);
@@ -729,9 +729,9 @@ void RemoteAccessDialog::RunStateMachine() {
         break;
     case rstate::SelectConcentrator:
         setBusy(true);
-        if (Remote.SelectedConcentrator >= 1 && Remote.SelectedConcentrator <= concentrators)
-            Remote.ConcentratorSerial = Remote.ConcentratorList[Remote.SelectedConcentrator - 1].Serial;
-        ask(withIndex(301, Remote.ConcentratorSerial), RequestServerSelectDevice, state::ServerSelectDevice,
+        if (Records().Remote.SelectedConcentrator >= 1 && Records().Remote.SelectedConcentrator <= concentrators)
+            Records().Remote.ConcentratorSerial = Records().Remote.ConcentratorList[Records().Remote.SelectedConcentrator - 1].Serial;
+        ask(withIndex(301, Records().Remote.ConcentratorSerial), Engine().RequestServerSelectDevice, state::ServerSelectDevice,
             kRemoteWait, rstate::AwaitSelectConcentrator);
         break;
     case rstate::AwaitSelectConcentrator: {
@@ -745,7 +745,7 @@ void RemoteAccessDialog::RunStateMachine() {
         break;
     }
     case rstate::ListUsb:
-        ask(Txt(302), RequestConcentratorListUsbDevice, state::ConcentratorListUsbDevice, kRemoteWait,
+        ask(Txt(302), Engine().RequestConcentratorListUsbDevice, state::ConcentratorListUsbDevice, kRemoteWait,
             rstate::AwaitListUsb);
         break;
     case rstate::AwaitListUsb: {
@@ -754,7 +754,7 @@ void RemoteAccessDialog::RunStateMachine() {
             for (int p = 0; p < 8; ++p)
                 for (int c = 1; c <= 3; ++c)
                     setCell(gridDevice, p + 1, c,
-                            Remote.UsbPortTable[size_t(p)].Present ? waitingMark() : kNothing);
+                            Records().Remote.UsbPortTable[size_t(p)].Present ? waitingMark() : kNothing);
             LoopIndex = 0;
             RemoteState = rstate::NextPort;
         } else if (r == 0 || r == 2) {
@@ -766,14 +766,14 @@ void RemoteAccessDialog::RunStateMachine() {
     case rstate::NextPort:
         if (LoopIndex > 7)
             RemoteState = rstate::PortsDone;
-        else if (Remote.UsbPortTable[size_t(LoopIndex)].Present)
+        else if (Records().Remote.UsbPortTable[size_t(LoopIndex)].Present)
             RemoteState = rstate::SelectPortWalk;
         else
             ++LoopIndex;
         break;
     case rstate::SelectPortWalk:
-        Remote.CommandUsbPort = LoopIndex;
-        ask(withIndex(303, LoopIndex), RequestConcentratorSelectUsbDevice, state::ConcentratorSelectUsbDevice,
+        Records().Remote.CommandUsbPort = LoopIndex;
+        ask(withIndex(303, LoopIndex), Engine().RequestConcentratorSelectUsbDevice, state::ConcentratorSelectUsbDevice,
             kRemoteWait, rstate::AwaitSelectPortWalk);
         break;
     case rstate::AwaitSelectPortWalk: {
@@ -789,14 +789,14 @@ void RemoteAccessDialog::RunStateMachine() {
         break;
     }
     case rstate::PortVersion:
-        ask(withIndex(304, LoopIndex), RequestUsbDeviceVersion, state::UsbDeviceVersion, kRemoteVersionWait,
+        ask(withIndex(304, LoopIndex), Engine().RequestUsbDeviceVersion, state::UsbDeviceVersion, kRemoteVersionWait,
             rstate::AwaitPortVersion);
         break;
     case rstate::AwaitPortVersion: {
         const int r = await();
         if (r < 0)
             break;
-        const UsbPortInfo &port = Remote.UsbPortTable[size_t(LoopIndex)];
+        const UsbPortInfo &port = Records().Remote.UsbPortTable[size_t(LoopIndex)];
         if (r == 1) {
             setCell(gridDevice, LoopIndex + 1, 1, port.Serial);
             setCell(gridDevice, LoopIndex + 1, 2, port.HardwareVersion);
@@ -822,9 +822,9 @@ void RemoteAccessDialog::RunStateMachine() {
         RemoteState = rstate::Ready;
         break;
     case rstate::SelectPort:
-        Remote.CommandUsbPort = Remote.SelectedUsbPort;
-        ask(Txt(305) + QStringLiteral(" [") + PortLetters.value(Remote.SelectedUsbPort) + QLatin1Char(']'),
-            RequestConcentratorSelectUsbDevice, state::ConcentratorSelectUsbDevice, kRemoteWait,
+        Records().Remote.CommandUsbPort = Records().Remote.SelectedUsbPort;
+        ask(Txt(305) + QStringLiteral(" [") + PortLetters.value(Records().Remote.SelectedUsbPort) + QLatin1Char(']'),
+            Engine().RequestConcentratorSelectUsbDevice, state::ConcentratorSelectUsbDevice, kRemoteWait,
             rstate::AwaitSelectPort);
         break;
     case rstate::AwaitSelectPort: {
@@ -837,10 +837,10 @@ void RemoteAccessDialog::RunStateMachine() {
         } else {
             if (r == 2)
                 lblStatus->setText(Txt(305) + QStringLiteral(" [") +
-                                   PortLetters.value(Remote.SelectedUsbPort) + QStringLiteral("] ... ") +
+                                   PortLetters.value(Records().Remote.SelectedUsbPort) + QStringLiteral("] ... ") +
                                    Txt(313) + QStringLiteral(" !!!"));
             cmdSelect->setEnabled(false);
-            Remote.RemoteDeviceSelected = false;
+            Records().Remote.RemoteDeviceSelected = false;
         }
         gridClient->setEnabled(true);
         gridDevice->setEnabled(true);
@@ -849,12 +849,12 @@ void RemoteAccessDialog::RunStateMachine() {
     }
     case rstate::CyclePower:
         setBusy(true);
-        ask(Txt(306), RequestConcentratorCyclePower, state::ConcentratorCyclePower, kRemoteWait,
+        ask(Txt(306), Engine().RequestConcentratorCyclePower, state::ConcentratorCyclePower, kRemoteWait,
             rstate::AwaitCyclePower);
         break;
     case rstate::CycleUsb:
         setBusy(true);
-        ask(Txt(308), RequestConcentratorCycleUsbConnection, state::ConcentratorCycleUsbConnection,
+        ask(Txt(308), Engine().RequestConcentratorCycleUsbConnection, state::ConcentratorCycleUsbConnection,
             kRemoteWait, rstate::AwaitCycleUsb);
         break;
     case rstate::AwaitCyclePower:
@@ -874,7 +874,7 @@ void RemoteAccessDialog::RunStateMachine() {
     case rstate::Reboot:
         setBusy(true);
         lblStatus->setText(Txt(311));
-        RequestConcentratorReboot = true;
+        Engine().RequestConcentratorReboot = true;
         RemoteState = rstate::AwaitReboot;
         break;
     case rstate::AwaitReboot:
@@ -889,7 +889,7 @@ void RemoteAccessDialog::RunStateMachine() {
             gridClient->setEnabled(false);
             gridDevice->setEnabled(false);
             cmdSelect->setEnabled(false);
-            Remote.RemoteDeviceSelected = false;
+            Records().Remote.RemoteDeviceSelected = false;
         };
         if (ConcentratorPicked) {
             ConcentratorPicked = false;
@@ -937,7 +937,7 @@ void RemoteAccessDialog::RunStateMachine() {
             SetElidedText(l, kNothing);
         for (QPushButton *b : {cmdCyclePower, cmdCycleUSB, cmdReboot, cmdRefresh, cmdSelect})
             b->setEnabled(false);
-        Remote.RemoteDeviceSelected = false;
+        Records().Remote.RemoteDeviceSelected = false;
         lblStatus->clear();
         gridClient->setEnabled(false);
         gridClient->setRowCount(1);
@@ -953,7 +953,7 @@ void RemoteAccessDialog::RunStateMachine() {
         for (int slot = state::ServerLogin; slot <= state::ConcentratorReboot; ++slot)
             *SlotFlag(slot, 0) = false;
         CloseTcp(Host().Socket());
-        Remote.TcpConnected = false;
+        Records().Remote.TcpConnected = false;
         RemoteState = rstate::Idle;
         setBusy(false);
         break;

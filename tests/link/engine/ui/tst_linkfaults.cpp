@@ -124,8 +124,8 @@ bool TestLinkFaults::startRemote(const QStringList &extra) {
                              extra);
     if (m_port == 0)
         return false;
-    Remote.ServerHost = QStringLiteral("127.0.0.1");
-    Remote.ServerPort = m_port;
+    Records().Remote.ServerHost = QStringLiteral("127.0.0.1");
+    Records().Remote.ServerPort = m_port;
     LinkKind = 1;
     MakeEngineIdle();
     m_link->runEngine();
@@ -133,26 +133,26 @@ bool TestLinkFaults::startRemote(const QStringList &extra) {
 }
 
 bool TestLinkFaults::remoteRequest(bool &flag) {
-    ResultRemote = 0;
+    Engine().ResultRemote = 0;
     flag = true;
-    RequestCursor = 0;
-    return qvx::test::WaitFor([] { return ResultRemote != 0; }, 3000) && ResultRemote == 1;
+    Engine().RequestCursor = 0;
+    return qvx::test::WaitFor([] { return Engine().ResultRemote != 0; }, 3000) && Engine().ResultRemote == 1;
 }
 
 bool TestLinkFaults::connectAndSelect() {
-    Remote.RemoteDeviceSelected = false;
+    Records().Remote.RemoteDeviceSelected = false;
     MakeEngineIdle();
-    if (!ConnectTcp(m_link->host().Socket(), Remote.ServerHost, Remote.ServerPort) ||
-        !qvx::test::WaitFor([] { return Remote.TcpConnected; }, 3000))
+    if (!ConnectTcp(m_link->host().Socket(), Records().Remote.ServerHost, Records().Remote.ServerPort) ||
+        !qvx::test::WaitFor([] { return Records().Remote.TcpConnected; }, 3000))
         return false;
-    Remote.LoginUser = QStringLiteral("u");
-    Remote.LoginPassword = QStringLiteral("p");
-    Remote.ConcentratorSerial = 101;
-    Remote.CommandUsbPort = 0;
-    if (!remoteRequest(RequestServerLogin) || !remoteRequest(RequestServerSelectDevice) ||
-        !remoteRequest(RequestConcentratorSelectUsbDevice))
+    Records().Remote.LoginUser = QStringLiteral("u");
+    Records().Remote.LoginPassword = QStringLiteral("p");
+    Records().Remote.ConcentratorSerial = 101;
+    Records().Remote.CommandUsbPort = 0;
+    if (!remoteRequest(Engine().RequestServerLogin) || !remoteRequest(Engine().RequestServerSelectDevice) ||
+        !remoteRequest(Engine().RequestConcentratorSelectUsbDevice))
         return false;
-    Remote.RemoteDeviceSelected = true;
+    Records().Remote.RemoteDeviceSelected = true;
     RaiseVersionAndRefreshAll();
     const int before = serverRx(QStringLiteral("STATUS"));
     return qvx::test::WaitFor([this, before] { return serverRx(QStringLiteral("STATUS")) > before; }, 8000);
@@ -196,10 +196,10 @@ void TestLinkFaults::faults() {
 void TestLinkFaults::audioRefused() {
     QVERIFY(startSerial({"--cam", "CAM"}));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
-    CamAudioService = QStringLiteral("9999"); // no such service: ERROR 63
-    CamAudioMask = 3;
-    RequestServiceAddAudio[0] = true;
-    RequestCursor = 0;
+    Records().CamAudioService = QStringLiteral("9999"); // no such service: ERROR 63
+    Records().CamAudioMask = 3;
+    Engine().RequestServiceAddAudio[0] = true;
+    Engine().RequestCursor = 0;
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("SERVICEADDAUDIO 9999, 3")) == 1, 3000);
     QElapsedTimer clock;
     clock.start();
@@ -207,7 +207,7 @@ void TestLinkFaults::audioRefused() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) > before, 3000);
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= before + 3, 5000);
-    QCOMPARE(ResultServiceAddAudio, 2);
+    QCOMPARE(Engine().ResultServiceAddAudio, 2);
 }
 
 // STATUS answered with an error while the port cannot be opened again: the
@@ -245,7 +245,7 @@ void TestLinkFaults::wrongIdentity() {
         m_link->host().StatusBar.Text(QStringLiteral("Msg")).contains(Txt(msgtext::OtherMaker).arg("ACME")));
     QVERIFY(m_box->control("set identity HALVORN"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
-    QVX_TRY_COMPARE(Comm.StatusIcon, 5); // once its answer is read
+    QVX_TRY_COMPARE(Records().Comm.StatusIcon, 5); // once its answer is read
 }
 
 // A listed service called "ERROR TV" is data: the list is read once and shown.
@@ -273,16 +273,16 @@ void TestLinkFaults::anotherBoxAfterReconnect() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
     QVERIFY(m_box->control("hangup"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(!m_link->host().SerialPort().PortOpen(), 5000);
-    LcnTable[0] = 7;
-    RequestServiceAddLcnTable[0] = true;
-    RequestServiceResetLcn[0] = true;
+    Records().LcnTable[0] = 7;
+    Engine().RequestServiceAddLcnTable[0] = true;
+    Engine().RequestServiceResetLcn[0] = true;
     QVERIFY(m_box->control("set serial SN2"));
     m_box->clearLog();
     QVERIFY(m_box->control("reopen"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
-    QCOMPARE(Device.DeviceSerial, QStringLiteral("SN2"));
+    QCOMPARE(Records().Device.DeviceSerial, QStringLiteral("SN2"));
     QCOMPARE(m_box->received().filter(QStringLiteral("LCN")), QStringList());
-    QCOMPARE(RequestServiceAddLcnTable, ChannelFlags({false, false}));
+    QCOMPARE(Engine().RequestServiceAddLcnTable, ChannelFlags({false, false}));
 }
 
 // 1 MB without a line end from the server: the buffer stays bounded, the
@@ -296,18 +296,18 @@ void TestLinkFaults::noLineEnd() {
     gap.start();
     const bool done = qvx::test::WaitFor(
         [&] {
-            largest = qMax(largest, ReceiveBuffer.size());
+            largest = qMax(largest, Engine().ReceiveBuffer.size());
             longestGap = qMax(longestGap, gap.restart());
             return m_server->log().contains(QStringLiteral("NOEOL done"));
         },
         10000);
     QVERIFY(done);
-    runFor(300, [&] { largest = qMax(largest, ReceiveBuffer.size()); });
+    runFor(300, [&] { largest = qMax(largest, Engine().ReceiveBuffer.size()); });
     QVERIFY2(largest <= kMaxReplyLineLength + 1, qPrintable(QString::number(largest)));
     QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
     const int before = serverRx(QStringLiteral("STATUS"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 3000);
 }
 
 // A flood of unasked lines: no growth, no stall, and polling resumes.
@@ -320,7 +320,7 @@ void TestLinkFaults::flood() {
     gap.start();
     QVERIFY(qvx::test::WaitFor(
         [&] {
-            largest = qMax(largest, ReceiveBuffer.size());
+            largest = qMax(largest, Engine().ReceiveBuffer.size());
             longestGap = qMax(longestGap, gap.restart());
             return m_server->log().contains(QStringLiteral("FLOOD done"));
         },
@@ -329,7 +329,7 @@ void TestLinkFaults::flood() {
     QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
     const int before = serverRx(QStringLiteral("STATUS"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 3000);
 }
 
 // The server closes the connection in the middle of a reply: the half line
@@ -337,14 +337,14 @@ void TestLinkFaults::flood() {
 void TestLinkFaults::dropMidReply() {
     QVERIFY(startRemote());
     m_server->send("dropmid STATUS");
-    QVX_TRY_VERIFY_WITH_TIMEOUT(!Remote.TcpConnected, 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Records().Remote.TcpConnected, 5000);
     QVERIFY(m_server->log().filter(QStringLiteral("DROP after OK ")).size() == 1);
-    QCOMPARE(ReceiveBuffer, QString());
-    QVX_TRY_COMPARE(Comm.StatusIcon, 1); // no link: the box is forgotten
+    QCOMPARE(Engine().ReceiveBuffer, QString());
+    QVX_TRY_COMPARE(Records().Comm.StatusIcon, 1); // no link: the box is forgotten
     m_link->host().StatusBar.ClearMsgHistory();
     QVERIFY(connectAndSelect());
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
-    QCOMPARE(Device.DeviceSerial, QStringLiteral("20001"));
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 3000);
+    QCOMPARE(Records().Device.DeviceSerial, QStringLiteral("20001"));
     QVERIFY(!m_link->host().StatusBar.MsgHistory().contains(Txt(149) + QStringLiteral(" !!!")));
 }
 
@@ -359,9 +359,9 @@ void TestLinkFaults::lateAnswer() {
     m_server->send("late 3500 #SELECTDEVICE");
     QVERIFY(m_server->waitForLog(QStringLiteral("CTL late 3500 #SELECTDEVICE"), 3000));
     MessageRecorder messages;
-    Remote.ServerHost = QStringLiteral("127.0.0.1");
-    Remote.ServerPort = m_port;
-    Comm.ReplyTimeout = 6000; // longer than the dialog's waits
+    Records().Remote.ServerHost = QStringLiteral("127.0.0.1");
+    Records().Remote.ServerPort = m_port;
+    Records().Comm.ReplyTimeout = 6000; // longer than the dialog's waits
     LinkKind = 1;
     MakeEngineIdle();
     m_link->runEngine();
@@ -394,14 +394,14 @@ void TestLinkFaults::readRefused() {
     // A 1 ms tick: a dispatcher pass (42 ticks and the commands) takes about
     // a tenth of the reply time-out, as a pass of 5 ms ticks does against the
     // program's 2000 ms.
-    Comm.TimerInterval = kTestTickMs;
+    Records().Comm.TimerInterval = kTestTickMs;
     QVERIFY(startSerial(word == QLatin1String("GETCAMWORKINGMODE") ? QStringList{"--cam", "CAM"}
                                                                    : QStringList{}));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
-    QCOMPARE(Comm.ReplyTimeout, kReplyTimeout);
+    QCOMPARE(Records().Comm.ReplyTimeout, kReplyTimeout);
     QVERIFY(m_box->control("refuse " + word.toLatin1() + " 9"));
     RaiseVersionAndRefreshAll(); // everything read again, as after choosing the port
-    runFor(Comm.ReplyTimeout / 3);
+    runFor(Records().Comm.ReplyTimeout / 3);
     m_box->clearLog();
     // What the status bar says while each STATUS waits for its answer.
     const auto msg = [this] { return m_link->host().StatusBar.Text(QStringLiteral("Msg")); };
@@ -409,8 +409,8 @@ void TestLinkFaults::readRefused() {
     bool polling = false;
     QElapsedTimer clock;
     clock.start();
-    runFor(3 * Comm.ReplyTimeout, [&] {
-        const bool now = Comm.CommandState == state::Status;
+    runFor(3 * Records().Comm.ReplyTimeout, [&] {
+        const bool now = Records().Comm.CommandState == state::Status;
         if (now && !polling)
             atStatus << msg();
         polling = now;
@@ -419,7 +419,7 @@ void TestLinkFaults::readRefused() {
     // The follow-ups' turns: one per reply time-out, each asking the refused
     // read at most twice (GETTUNER after the accepted VERSION and among the
     // refresh-all's reads).
-    const qint64 turns = clock.elapsed() / Comm.ReplyTimeout + 1;
+    const qint64 turns = clock.elapsed() / Records().Comm.ReplyTimeout + 1;
     const auto sentOf = [&](const QString &w) {
         return int(got.filter(QRegularExpression(QLatin1Char('^') + w + QStringLiteral("( |$)"))).size());
     };
@@ -429,7 +429,7 @@ void TestLinkFaults::readRefused() {
     QVERIFY2(sentOf(QStringLiteral("VERSION")) <= 2 * turns, qPrintable(seen));
     // STATUS every dispatcher pass (42 ticks and the commands).
     QVERIFY2(sentOf(QStringLiteral("STATUS")) >= 6, qPrintable(seen));
-    QVERIFY(!StatusPollingHeld);
+    QVERIFY(!Engine().StatusPollingHeld);
     if (failedText.contains(word)) {
         // The other reads show their own texts in between; the failure's is
         // shown again before STATUS, and stays while the follow-ups wait.
@@ -439,9 +439,9 @@ void TestLinkFaults::readRefused() {
     // Answered again, it is read at its next turn, and the link goes quiet:
     // STATUS only (and the CAM state a CAM box is polled with).
     QVERIFY(m_box->control("refuse " + word.toLatin1() + " off"));
-    runFor(2 * Comm.ReplyTimeout);
+    runFor(2 * Records().Comm.ReplyTimeout);
     m_box->clearLog();
-    runFor(Comm.ReplyTimeout);
+    runFor(Records().Comm.ReplyTimeout);
     const QStringList after = m_box->received();
     QVERIFY2(after.count(QStringLiteral("STATUS")) >= 3, qPrintable(after.join(QLatin1Char('|'))));
     QCOMPARE(after.count(QStringLiteral("STATUS")) + after.count(QStringLiteral("CAMMODULEINFO")),
@@ -475,12 +475,12 @@ void TestLinkFaults::manyConcentrators() {
     QVERIFY(startRemote());
     m_server->send("concentrators 600 10000");
     QVERIFY(m_server->waitForLog(QStringLiteral("CTL concentrators 600 10000"), 3000));
-    QVERIFY(remoteRequest(RequestServerListDevice));
-    QCOMPARE(Remote.ConcentratorList.size(), 601);
-    QCOMPARE(Remote.ConcentratorList.last().Serial, 10599);
+    QVERIFY(remoteRequest(Engine().RequestServerListDevice));
+    QCOMPARE(Records().Remote.ConcentratorList.size(), 601);
+    QCOMPARE(Records().Remote.ConcentratorList.last().Serial, 10599);
     const QString listed = m_server->log().filter(QStringLiteral("TX OK 601")).value(0);
     QVERIFY2(listed.size() > 4200, qPrintable(QString::number(listed.size())));
-    QVERIFY(Remote.TcpConnected);
+    QVERIFY(Records().Remote.TcpConnected);
     const int before = serverRx(QStringLiteral("STATUS"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
 }
@@ -494,12 +494,12 @@ void TestLinkFaults::hostileList() {
     m_server->send("hugelist 32766 4096 3000 GETLISTTUNER");
     QVERIFY(m_server->waitForLog(QStringLiteral("CTL hugelist 32766 4096 3000 GETLISTTUNER"), 3000));
     m_link->host().StatusBar.ClearMsgHistory();
-    RequestGetListTuner[0] = true;
-    RequestCursor = 0;
+    Engine().RequestGetListTuner[0] = true;
+    Engine().RequestCursor = 0;
     qsizetype largest = 0, largestBuffer = 0;
     const auto sample = [&] {
-        largest = std::max(largest, Comm.ReplyText.size());
-        largestBuffer = std::max(largestBuffer, ReceiveBuffer.size());
+        largest = std::max(largest, Records().Comm.ReplyText.size());
+        largestBuffer = std::max(largestBuffer, Engine().ReceiveBuffer.size());
     };
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -512,7 +512,7 @@ void TestLinkFaults::hostileList() {
     QVERIFY2(largestBuffer <= kMaxReplyLineLength + 1, qPrintable(QString::number(largestBuffer)));
     const int before = serverRx(QStringLiteral("STATUS"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 3000);
     // No line of the refused list was read as a reply to STATUS or VERSION.
     for (const QString &msg : m_link->host().StatusBar.MsgHistory())
         QVERIFY2(msg != Txt(148) + QStringLiteral(" !!!") && msg != Txt(149) + QStringLiteral(" !!!"),

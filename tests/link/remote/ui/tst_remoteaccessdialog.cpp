@@ -29,8 +29,8 @@ class TestRemoteAccessDialog : public QObject {
     QString m_password;
 
     void prepare(quint16 port) {
-        Remote.ServerHost = QStringLiteral("127.0.0.1");
-        Remote.ServerPort = port;
+        Records().Remote.ServerHost = QStringLiteral("127.0.0.1");
+        Records().Remote.ServerPort = port;
     }
 
 private slots:
@@ -46,7 +46,7 @@ private slots:
         s.MakerIdentity1 = QStringLiteral("HALVORN");
         s.MakerIdentity2 = QStringLiteral("QVX");
         setInstallation(s);
-        Comm.ReplyTimeout = 2000;
+        Records().Comm.ReplyTimeout = 2000;
         LinkKind = 1;
         MakeEngineIdle();
         m_host->TimerSerial().start(5);
@@ -76,16 +76,16 @@ private slots:
         // a quarter of them, and of the engine's reply time-out, keeps
         // their order and proves the same.
         dlg.WaitScale = 0.25;
-        Comm.ReplyTimeout = 500;
+        Records().Comm.ReplyTimeout = 500;
         dlg.txtUser->setText(QStringLiteral("tester"));
         dlg.txtPassword->setText(m_password);
         QCOMPARE(dlg.txtPassword->echoMode(), QLineEdit::Password);
         dlg.show();
         dlg.ConnectPressed = true;
         QVX_TRY_COMPARE_WITH_TIMEOUT(dlg.RemoteState, rstate::Ready, 15000);
-        QVERIFY(Remote.TcpConnected);
-        QCOMPARE(Remote.ServerUser, QStringLiteral("tester"));
-        QCOMPARE(Remote.ServerPassword, m_password);
+        QVERIFY(Records().Remote.TcpConnected);
+        QCOMPARE(Records().Remote.ServerUser, QStringLiteral("tester"));
+        QCOMPARE(Records().Remote.ServerPassword, m_password);
         QCOMPARE(dlg.lblSerial_value->text(), QStringLiteral("900001"));
         QCOMPARE(dlg.gridClient->rowCount(), 2);
         QCOMPARE(RemoteAccessDialog::cellText(dlg.gridClient, 1, 0), QStringLiteral("00101"));
@@ -111,17 +111,17 @@ private slots:
         // Row A: selected through the server, Select becomes possible.
         dlg.PickDeviceRow(1);
         QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.cmdSelect->isEnabled(), 5000);
-        QCOMPARE(Remote.SelectedUsbPort, qint16(0));
+        QCOMPARE(Records().Remote.SelectedUsbPort, qint16(0));
         dlg.ClickSelect();
-        QVERIFY(Remote.RemoteDeviceSelected);
+        QVERIFY(Records().Remote.RemoteDeviceSelected);
         QVERIFY(dlg.isHidden());
 
         // Shown again it resumes; Disconnect resets everything.
         dlg.show();
         dlg.DisconnectPressed = true;
         QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
-        QVERIFY(!Remote.TcpConnected);
-        QVERIFY(!Remote.RemoteDeviceSelected);
+        QVERIFY(!Records().Remote.TcpConnected);
+        QVERIFY(!Records().Remote.RemoteDeviceSelected);
         QVERIFY(dlg.cmdConnect->isEnabled());
         QCOMPARE(RemoteAccessDialog::cellText(dlg.gridDevice, 1, 1), QStringLiteral("-"));
     }
@@ -132,8 +132,8 @@ private slots:
             server.start({"--user", "tester", "--password", m_password, "--concentrator", "1:A"});
         QVERIFY(port != 0);
         prepare(port);
-        Remote.ServerUser = QStringLiteral("before");
-        Remote.ServerPassword = QStringLiteral("before-pw");
+        Records().Remote.ServerUser = QStringLiteral("before");
+        Records().Remote.ServerPassword = QStringLiteral("before-pw");
         RemoteAccessDialog dlg;
         dlg.txtUser->setText(QStringLiteral("tester"));
         dlg.txtPassword->setText(QStringLiteral("wrong"));
@@ -141,9 +141,9 @@ private slots:
         dlg.ConnectPressed = true;
         QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.TimerGraphic.isActive(), 8000);
         QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
-        QVERIFY(!Remote.TcpConnected);
-        QCOMPARE(Remote.ServerUser, QStringLiteral("before"));
-        QCOMPARE(Remote.ServerPassword, QStringLiteral("before-pw"));
+        QVERIFY(!Records().Remote.TcpConnected);
+        QCOMPARE(Records().Remote.ServerUser, QStringLiteral("before"));
+        QCOMPARE(Records().Remote.ServerPassword, QStringLiteral("before-pw"));
         QVERIFY(dlg.txtUser->isEnabled() && dlg.cmdConnect->isEnabled());
         QVX_TRY_VERIFY(!dlg.TimerGraphic.isActive());
     }
@@ -156,20 +156,20 @@ private slots:
         dlg.ConnectPressed = true;
         QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.TimerGraphic.isActive(), 8000);
         QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
-        QVERIFY(!Remote.TcpConnected);
+        QVERIFY(!Records().Remote.TcpConnected);
     }
 
     void portOutsideRangeIsRefused() {
         // config.ini names a port the socket would wrap to 16 bits.
         prepare(1);
-        Remote.ServerPort = 70000;
+        Records().Remote.ServerPort = 70000;
         RemoteAccessDialog dlg;
         dlg.show();
         dlg.ConnectPressed = true;
         QVX_TRY_VERIFY(!m_rec->messages.isEmpty());
         QCOMPARE(m_rec->messages.first().text, ServerPortProblem(70000));
         QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
-        QVERIFY(!Remote.TcpConnected);
+        QVERIFY(!Records().Remote.TcpConnected);
         QCOMPARE(m_host->Socket().State(), int(SocketControl::StateClosed));
         QVERIFY(dlg.cmdConnect->isEnabled());
         QVERIFY(!dlg.TimerGraphic.isActive());
@@ -209,7 +209,7 @@ private slots:
     void webAddressOnlyFromPlainHost() {
         QFETCH(QString, host);
         QFETCH(QString, address);
-        Remote.ServerHost = host;
+        Records().Remote.ServerHost = host;
         QCOMPARE(RemoteAccessDialog::serverWebAddress(), address);
         RemoteAccessDialog dlg;
         dlg.ClickRegister();
@@ -246,7 +246,7 @@ private slots:
     // Without a server address the dialog names the setting to make, and
     // Connect tries nothing.
     void missingHostIsNamed() {
-        Remote.ServerHost.clear();
+        Records().Remote.ServerHost.clear();
         ConfigIniPath = QStringLiteral("/home/fieldtech/.local/share/QVX Vozevorizeve/config/config.ini");
         RemoteAccessDialog dlg;
         dlg.show();
@@ -262,7 +262,7 @@ private slots:
         QVERIFY(dlg.cmdConnect->isEnabled());
         // With an address the hint is gone at the next opening.
         dlg.ClickCancel();
-        Remote.ServerHost = QStringLiteral("relay.example.com");
+        Records().Remote.ServerHost = QStringLiteral("relay.example.com");
         dlg.lblStatus->clear();
         dlg.show();
         QCOMPARE(dlg.lblStatus->text(), QString());
