@@ -172,7 +172,7 @@ bool EngineBench::Start(QString *error) {
     if (!waitForBoxDevice(&device, error))
         return false;
 
-    ResetLinkGlobals();
+    ResetSerialLink();
     m_host = std::make_unique<LinkHost>();
     InstallLinkHost(m_host.get());
     auto serial = std::make_unique<TimedSerialControl>();

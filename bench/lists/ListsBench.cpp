@@ -363,7 +363,8 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
     QString device;
     if (!startBox(&device, error))
         return false;
-    ResetLinkGlobals();
+    m_main->Link.renewLinkState();
+    ResetSerialLink();
     // The box fills the trees from scratch.
     for (int i = 0; i < 2; ++i) {
         m_main->Link.TreeViewInput[i].Clear();

@@ -20,7 +20,7 @@ SerialLinkHome::SerialLinkHome(int replyTimeoutMs) : m_savedConfig(ConfigFolder)
     s.MakerIdentity1 = QStringLiteral("HALVORN");
     setInstallation(s);
     DecimalSeparator = QStringLiteral(".");
-    ResetLinkGlobals();
+    ResetSerialLink();
     m_host = std::make_unique<LinkHost>();
     InstallLinkHost(m_host.get());
     LinkKind = 0;
@@ -35,7 +35,6 @@ SerialLinkHome::~SerialLinkHome() {
     m_host->TimerSerial().stop();
     m_host->TimerReset().stop();
     m_host.reset();
-    ResetLinkGlobals();
     ConfigFolder = m_savedConfig;
 }
 
@@ -57,7 +56,6 @@ void SerialLinkHome::runEngine() {
 }
 
 void PrepareWindowHome(const TempHome &home, int replyTimeoutMs) {
-    ResetLinkGlobals();
     LanguageCode = QStringLiteral("eng");
     AppTitle = QStringLiteral("QVX Vozevorizeve");
     DecimalSeparator = QStringLiteral(".");

@@ -43,7 +43,9 @@ private:
 // The program's settings for a main window that meets the stand-in box:
 // English, "." decimals, the serial link, the stand-in's maker identity, the
 // data and config folders inside `home`, 5 ms ticks and `replyTimeoutMs`, a
-// box not yet identified. The window itself installs its own link host.
+// box not yet identified. The timings go into the installed host's records
+// (a test installs a fresh host first, FreshLinkHost); the window's own host
+// goes on with them.
 void PrepareWindowHome(const TempHome &home, int replyTimeoutMs);
 
 } // namespace qvx::test

@@ -1,6 +1,7 @@
 // The configuration apply sequence against a scripted engine (the request
 // flags taken and the result variables set from a script), so the order of the steps, the retry and give-up
 // rules and what is copied into the records can be checked quickly.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
@@ -32,6 +33,7 @@ constexpr double kScale = 0.01;
 
 class TestConfigApply : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -74,7 +76,7 @@ private:
 void TestConfigApply::init() {
     LanguageCode = QStringLiteral("eng");
     DecimalSeparator = QStringLiteral(".");
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LoadedConfig = LoadedConfigRecord();
     Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
     Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
@@ -94,7 +96,7 @@ void TestConfigApply::init() {
 void TestConfigApply::cleanup() {
     m_seq.reset();
     m_engine.reset();
-    ResetLinkGlobals();
+    m_link.reset();
     LoadedConfig = LoadedConfigRecord();
 }
 

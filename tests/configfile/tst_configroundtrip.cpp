@@ -2,6 +2,7 @@
 // values by another configuration gets its configuration back from the
 // saved file, and the file saved afterwards is byte for byte the first one,
 // also in a comma locale and after a switch to Italian between the saves.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
@@ -76,6 +77,7 @@ LoadedConfigRecord configuration(int channel, int variant, bool hotel) {
 
 class TestConfigRoundTrip : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -95,7 +97,7 @@ void TestConfigRoundTrip::init() {
     LanguageCode = QStringLiteral("eng");
     // A comma locale must not reach the files.
     DecimalSeparator = QStringLiteral(",");
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LoadedConfig = LoadedConfigRecord();
 }
 

@@ -3,6 +3,7 @@
 // reported (a NIT the program did not ask for, GETNIT and GETCAMWORKINGMODE
 // refused), and a hotel input's LCN table leaves the other input's
 // positions as the box had them.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
@@ -52,6 +53,7 @@ QString lastReplyTo(const QStringList &log, const QString &command) {
 
 class TestConfigUntouched : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -62,7 +64,7 @@ private slots:
 void TestConfigUntouched::init() {
     LanguageCode = QStringLiteral("eng");
     DecimalSeparator = QStringLiteral(".");
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LoadedConfig = LoadedConfigRecord();
 }
 

@@ -11,6 +11,7 @@
 #include "link/engine/ReplyIO.h"
 #include "link/engine/StatusPolling.h"
 #include "link/transport/LinkControls.h"
+#include "link/transport/SerialLink.h"
 #include "mainwin/IconIndex.h"
 
 #include <QCoreApplication>
@@ -187,7 +188,7 @@ public:
         InstallLinkHost(&host);
         useMakerIdentities();
         DecimalSeparator = QStringLiteral(".");
-        ResetLinkGlobals();
+        ResetSerialLink();
         Records().Comm.TimerInterval = 5;
         Records().Comm.ReplyTimeout = 1000;
         // Ticks run back to back here: the rest of a timed-out reply is not
@@ -206,7 +207,6 @@ public:
         host.TimerReset().stop();
         Engine().LateReplyWait = -1;
         InstallLinkHost(nullptr);
-        ResetLinkGlobals();
     }
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i)

@@ -56,12 +56,6 @@ QString LastAcceptedSerial() {
     return Internals().lastSerial;
 }
 
-void ResetIdentityCommands() {
-    Internals().rejection.clear();
-    Internals().lastSerial.clear();
-    Internals().lastSerialKnown = false;
-}
-
 qint16 ParseVersion(QString &reply) {
     Internals().rejection.clear();
     if (reply.contains(QLatin1String("TIMEOUT")))

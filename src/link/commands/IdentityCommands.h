@@ -34,9 +34,6 @@ QString VersionRejection();
 // table, LCN reset, free channels) are dropped.
 QString LastAcceptedSerial();
 
-// Forgets the last accepted serial and rejection (tests, ResetLinkGlobals).
-void ResetIdentityCommands();
-
 // The refresh-all slot as the dispatcher runs it (no state of its own).
 void RunRefreshAllSlot();
 

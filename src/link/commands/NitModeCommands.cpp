@@ -187,11 +187,6 @@ int MatrixCorrections() {
     return Internals().matrixCorrections;
 }
 
-void ResetMatrixCorrections() {
-    Internals().matrixCorrections = 0;
-    Internals().correctedSerial.clear();
-}
-
 void RegisterNitModeCommands() {
     RegisterCommand(state::GetNit, {[] { return CommandLine(QStringLiteral("GETNIT"), ChannelArgument()); },
                                     nullptr, nullptr, onGetNitReply});

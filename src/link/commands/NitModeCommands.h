@@ -25,9 +25,8 @@ QString BuildSetModeLine();
 // Copies the four mode bytes of Device into the request and raises SETMODE.
 void RaiseSetMode();
 
-// How many matrix corrections were raised in a row, and back to none.
+// How many matrix corrections were raised in a row.
 int MatrixCorrections();
-void ResetMatrixCorrections();
 
 void RegisterNitModeCommands();
 

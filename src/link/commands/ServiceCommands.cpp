@@ -13,8 +13,4 @@ void RegisterServiceListCommands() {
     RegisterServiceEditCommands();
 }
 
-void ResetServiceListCommands() {
-    ResetServiceEditCommands();
-}
-
 } // namespace qvx

@@ -8,7 +8,5 @@ namespace qvx {
 
 // Registers these commands with the engine (called once by the engine).
 void RegisterServiceListCommands();
-// Their own state back to its start values (with the link's globals).
-void ResetServiceListCommands();
 
 } // namespace qvx

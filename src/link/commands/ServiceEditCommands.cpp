@@ -342,8 +342,4 @@ void RegisterServiceEditCommands() {
                     {BuildServiceAddAudioLine, nullptr, nullptr, onServiceAddAudioReply});
 }
 
-void ResetServiceEditCommands() {
-    Internals().audioBusyAnswers = {};
-}
-
 } // namespace qvx

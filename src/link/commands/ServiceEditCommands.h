@@ -23,7 +23,5 @@ qint16 ParseAudioList(const QString &reply, int i);
 
 // Registers the six commands with the engine.
 void RegisterServiceEditCommands();
-// Back to the start values (the busy-retry counts of SERVICEADDAUDIO).
-void ResetServiceEditCommands();
 
 } // namespace qvx

@@ -60,8 +60,4 @@ void RegisterSettingsCommands() {
     RegisterPasswordCommands();
 }
 
-void ResetSettingsCommands() {
-    ResetMatrixCorrections();
-}
-
 } // namespace qvx

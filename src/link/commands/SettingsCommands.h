@@ -85,7 +85,5 @@ void SettingsCommandFailed(int channel, int textNumber);
 
 // Registers these commands with the engine (called once by the engine).
 void RegisterSettingsCommands();
-// Their own state back to the start (called by ResetLinkGlobals).
-void ResetSettingsCommands();
 
 } // namespace qvx

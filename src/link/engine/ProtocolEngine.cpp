@@ -682,40 +682,6 @@ void InitEngineOnMainWindowLoad() {
     }
 }
 
-void ResetLinkGlobals() {
-    const qint16 interval = Records().Comm.TimerInterval, timeout = Records().Comm.ReplyTimeout;
-    Records().Device = DeviceState{};
-    Records().Comm = CommLink{};
-    Records().Comm.TimerInterval = interval;
-    Records().Comm.ReplyTimeout = timeout;
-    Records().Remote = RemoteLink{};
-    ClearAllRequests();
-    Engine().RequestCursor = Engine().ChannelIndex = Engine().StatusToggle = 0;
-    Engine().LastLockState = 0;
-    Engine().ResultApplyStep = Engine().ResultServiceList = Engine().ResultServiceAdd = Engine().ResultServiceAddAudio = Engine().ResultReset = 0;
-    Engine().ResultVerifyPassword = Engine().ResultSetRestorePassword = Engine().ResultRemote = 0;
-    Engine().InputChanged = Engine().OutputChanged = Engine().IdsChanged = Engine().CamModeChanged = Engine().InputTreeStale = {};
-    Engine().ModesChanged = Engine().PasswordChanged = Engine().HotelChanged = Engine().RestoreInfoReady = false;
-    ClearReceiveBuffer();
-    Records().ServiceIdToAdd = {};
-    Records().ServiceChannel = Records().ServicePosition = Records().ServiceParental = {};
-    Records().ServiceDecrypt = {};
-    Records().AddPending = {};
-    Records().CamAudioService.clear();
-    Records().CamAudioMask = 0;
-    Records().LcnTable = {};
-    Internals().portLost = false;
-    Internals().identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
-    forgetFailures();
-    // Tests start from a box they describe themselves.
-    Engine().DeviceIdentified = true;
-    Engine().StatusPollingHeld = false;
-    ResetIdentityCommands();
-    ResetSerialLink();
-    ResetSettingsCommands();
-    ResetServiceListCommands();
-}
-
 // ---------------------------------------------------------------- pauses
 
 void BlockingPause(int ms) {

@@ -210,11 +210,6 @@ void ClearAllRequests();
 // but the two LCN-table flags and the eleven remote flags).
 void ClearDeviceRequests();
 
-// Everything of this subsystem back to its start values: Device, Comm,
-// Remote, flags, results, change flags, engine values, receive buffer,
-// command arguments (tests).
-void ResetLinkGlobals();
-
 // The engine's own pauses block the engine: while one runs (the 200 ms of
 // a probe, the 50 ms of a reopen) ticks, time-outs and receive events of the
 // engine are held back. Pause runs a local event loop (user input excluded).

@@ -73,7 +73,7 @@ bool GroupMayUse(const QString &device);
 // group when that group may use it, else a udev rule that gives the device
 // to the group dialout.
 QString SerialRightsAdvice(const QString &device);
-// Forgets what the last scan met (tests, ResetLinkGlobals).
+// Forgets what the last scan met (tests start from a fresh link).
 void ResetSerialLink();
 
 } // namespace qvx

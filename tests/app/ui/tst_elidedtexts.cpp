@@ -1,6 +1,7 @@
 // Names that come from list files, the box or the server: shown as plain
 // text, cut to their label, and never widening their dialog, however long
 // or marked-up they are.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "TestSupport.h"
 #include "app/FileAccess.h"
@@ -18,6 +19,7 @@ using namespace qvx;
 
 class TestElidedTexts : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -46,7 +48,7 @@ void checkShown(QLabel *label, const QString &start) {
 void TestElidedTexts::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
+    test::Renew(m_link);
     ForgetIniCache();
     Records().Device = DeviceState{};
     Records().Device.FirmwareVersion = Records().Device.HardwareVersion = "7.20";

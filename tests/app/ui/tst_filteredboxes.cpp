@@ -40,7 +40,6 @@ private:
 void TestFilteredBoxes::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
     LanguageCode = "eng";
     AppTitle = "QVX Vozevorizeve";
     DecimalSeparator = ".";

@@ -2,6 +2,7 @@
 // its closing rules and visibility, Apply and Exit through a scripted
 // engine, and one Apply against the stand-in box that ends with the service
 // on the output.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "../tst_configapply_script.h"
 #include "SerialLinkHome.h"
@@ -27,6 +28,7 @@ using namespace qvx::test;
 
 class TestConfigApplyDialog : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -56,7 +58,7 @@ private:
 void TestConfigApplyDialog::init() {
     LanguageCode = QStringLiteral("eng");
     DecimalSeparator = QStringLiteral(".");
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LoadedConfig = LoadedConfigRecord();
     Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
     Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
@@ -65,7 +67,7 @@ void TestConfigApplyDialog::init() {
 }
 
 void TestConfigApplyDialog::cleanup() {
-    ResetLinkGlobals();
+    m_link.reset();
     LoadedConfig = LoadedConfigRecord();
 }
 

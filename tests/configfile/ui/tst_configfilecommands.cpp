@@ -1,6 +1,7 @@
 // The File menu's configuration commands on the main window: Save Config and
 // Generate Report through the file dialog seam, the information view's rows,
 // and a damaged file refused with a message and nothing changed.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -24,6 +25,7 @@ using namespace qvx;
 
 class TestConfigFileCommands : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
     std::unique_ptr<test::TempHome> m_home;
     std::unique_ptr<test::MessageRecorder> m_rec;
     std::unique_ptr<MainWindow> m_main;
@@ -50,7 +52,7 @@ private slots:
         m_home.reset();
         m_home = std::make_unique<test::TempHome>();
         m_rec = std::make_unique<test::MessageRecorder>();
-        ResetLinkGlobals();
+        test::Renew(m_link);
         LanguageCode = "eng";
         AppTitle = "QVX Vozevorizeve";
         BrandName = "QVX";
@@ -78,7 +80,7 @@ private slots:
     }
     void cleanup() {
         m_main.reset();
-        ResetLinkGlobals();
+        m_link.reset();
     }
 
     // Two-input box: two dialogs in a row, channel A's file with "S0"

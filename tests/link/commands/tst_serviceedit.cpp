@@ -3,6 +3,7 @@
 // the answers' messages and results (a time-out is a failure), the follow-up
 // reads, the unsent removal without a service id and the bounded retry of a
 // busy SERVICEADDAUDIO.
+#include "FreshLinkHost.h"
 #include "../CommandRun.h"
 
 #include "app/TextTable.h"
@@ -67,7 +68,7 @@ void TestServiceEdit::addLine() {
     QFETCH(bool, parental);
     QFETCH(QString, args);
     for (const bool twin : {false, true}) {
-        ResetLinkGlobals();
+        test::FreshLinkHost link;
         Records().Device.CamKind = cam;
         Records().Device.HotelMode = hotel;
         Records().Device.ParentalControl = parental;
@@ -297,7 +298,7 @@ void TestServiceEdit::audioList() {
     QFETCH(QString, reply);
     QFETCH(int, result);
     QFETCH(int, stored);
-    ResetLinkGlobals();
+    test::FreshLinkHost link;
     DecimalSeparator = QStringLiteral(".");
     if (reply.isEmpty()) {
         reply = QStringLiteral("OK 17\r\n");

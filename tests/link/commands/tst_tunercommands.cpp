@@ -2,6 +2,7 @@
 // output kind and form, the reply parsers with the channel-name look-up and
 // output B on the adjacent channel, and the outcomes of a write (a time-out
 // or "ERROR" is a failure that still reads the box back).
+#include "FreshLinkHost.h"
 #include "../CommandRun.h"
 
 #include "app/TextTable.h"
@@ -70,7 +71,7 @@ void TestTunerCommands::tunerLine() {
     QFETCH(int, frequency);
     QFETCH(int, oscillator);
     QFETCH(QString, line);
-    ResetLinkGlobals();
+    test::FreshLinkHost link;
     Records().Device.InputKind[size_t(channel)] = kind;
     Records().Device.TwinInput = twin;
     Engine().ChannelIndex = qint16(channel);
@@ -139,7 +140,7 @@ void TestTunerCommands::getTunerSatellite() {
     QFETCH(QString, reply);
     QFETCH(int, frequency);
     QFETCH(int, oscillator);
-    ResetLinkGlobals();
+    test::FreshLinkHost link;
     DecimalSeparator = QStringLiteral(".");
     Records().Device.Inputs[0].Sat.Frequency = 12345;
     QCOMPARE(ParseTunerInfo(reply, 0), qint16(0));
@@ -152,7 +153,7 @@ void TestTunerCommands::getTunerSatellite() {
 }
 
 void TestTunerCommands::getTunerTerrestrialAndAsi() {
-    ResetLinkGlobals();
+    test::FreshLinkHost link;
     DecimalSeparator = QStringLiteral(",");
     Records().Device.InputKind = {QStringLiteral("DTT"), QStringLiteral("ASI")};
     Records().Device.Inputs[0].Dtt.ChannelLines = kDttLines;
@@ -216,7 +217,7 @@ void TestTunerCommands::getTunerFailures() {
     QFETCH(QString, kind);
     QFETCH(QString, reply);
     QFETCH(int, result);
-    ResetLinkGlobals();
+    test::FreshLinkHost link;
     Records().Device.InputKind[0] = kind;
     InputTuner &in = Records().Device.Inputs[0];
     in.Sat.ToneDiseqc = in.Sat.Oscillator = 9;
@@ -302,7 +303,7 @@ void TestTunerCommands::getChannel() {
     QFETCH(float, frequencyA);
     QFETCH(float, frequencyB);
     QFETCH(QString, nameB);
-    ResetLinkGlobals();
+    test::FreshLinkHost link;
     DecimalSeparator = QStringLiteral(".");
     Records().Device.OutputKind[0] = kind;
     Records().Device.HardwareVersion = hardware;
@@ -419,7 +420,7 @@ void TestTunerCommands::channelLine() {
     QFETCH(QString, kind);
     QFETCH(QString, hardware);
     QFETCH(QString, line);
-    ResetLinkGlobals();
+    test::FreshLinkHost link;
     DecimalSeparator = QStringLiteral(".");
     Records().Device.OutputKind[0] = kind;
     Records().Device.HardwareVersion = hardware;

@@ -3,6 +3,7 @@
 // show them, hold every service in the box's order after the first lists,
 // after an in-place update of the input list, after a rebuild of the output
 // list, after a filter change and after a language change.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "StandinProcess.h"
 #include "SerialLinkHome.h"
@@ -120,6 +121,7 @@ bool allFree(const QString &letter) {
 
 class TestLongLists : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void initTestCase();
     void init();
@@ -145,6 +147,7 @@ void TestLongLists::initTestCase() {
 }
 
 void TestLongLists::init() {
+    test::Renew(m_link);
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     test::PrepareWindowHome(*m_home, 2000);
@@ -157,7 +160,7 @@ void TestLongLists::init() {
 void TestLongLists::cleanup() {
     m_main.reset();
     m_box.reset();
-    ResetLinkGlobals();
+    m_link.reset();
 }
 
 bool TestLongLists::engineQuiet() const {

@@ -1,6 +1,7 @@
 // The main window's load, activation, captions by kind, link choice and menu
 // commands, offscreen and without a box.
 #include "../../link/FakeLink.h"
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/HelpFiles.h"
@@ -22,6 +23,7 @@ using namespace qvx;
 
 class TestMainWindow : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -57,7 +59,7 @@ void TestMainWindow::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LanguageCode = "eng";
     AppTitle = "QVX Vozevorizeve";
     DecimalSeparator = ".";
@@ -78,7 +80,7 @@ void TestMainWindow::init() {
 
 void TestMainWindow::cleanup() {
     m_main.reset();
-    ResetLinkGlobals();
+    m_link.reset();
 }
 
 void TestMainWindow::loadLeavesEngineParkedAndButtonsOff() {

@@ -2,6 +2,7 @@
 // with its status bar in view, scrolls its panels only where the screen is
 // too small, opens centred, and every caption of every panel kind and
 // language shows whole at a readable size.
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
@@ -39,6 +40,7 @@ QScreen *screenOfSize(const QSize &size) {
 
 class TestMainWindowFit : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -58,7 +60,7 @@ private:
 void TestMainWindowFit::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LanguageCode = "eng";
     AppTitle = "QVX Vozevorizeve";
     CompanyName = "Halvorn S.r.L.";
@@ -75,7 +77,7 @@ void TestMainWindowFit::init() {
 
 void TestMainWindowFit::cleanup() {
     m_main.reset();
-    ResetLinkGlobals();
+    m_link.reset();
     m_rec.reset();
     m_home.reset();
 }

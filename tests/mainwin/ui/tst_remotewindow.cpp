@@ -3,6 +3,7 @@
 // and what the window does once the dialog closes is checked: a selected box
 // is reached through the server, a closed dialog without a box parks the
 // engine.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "StandinServerProcess.h"
 #include "TestSupport.h"
@@ -88,6 +89,7 @@ int countOf(const QStringList &log, const QString &line) {
 
 class TestRemoteWindow : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void initTestCase();
     void init();
@@ -123,7 +125,7 @@ void TestRemoteWindow::initTestCase() {
 void TestRemoteWindow::init() {
     m_home = std::make_unique<TempHome>();
     m_rec = std::make_unique<MessageRecorder>();
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LanguageCode = QStringLiteral("eng");
     AppTitle = QStringLiteral("QVX Vozevorizeve");
     CompanyName = QStringLiteral("Halvorn S.r.L.");
@@ -164,7 +166,7 @@ void TestRemoteWindow::cleanup() {
     m_rec.reset();
     m_home.reset();
     LinkKind = 0;
-    ResetLinkGlobals();
+    m_link.reset();
 }
 
 bool TestRemoteWindow::startServer() {

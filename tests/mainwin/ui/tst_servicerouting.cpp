@@ -2,6 +2,7 @@
 // the service dialog, the audio decision, edit by right click, removal by
 // button and double click, Remove All, the filters, and the LCN Table and
 // Free Channel menus; offscreen, with the dialogs answered from a timer.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -27,6 +28,7 @@ using namespace qvx;
 
 class TestServiceRouting : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -106,7 +108,7 @@ void TestServiceRouting::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
+    test::Renew(m_link);
     Records().Device = DeviceState{};
     LanguageCode = "eng";
     DecimalSeparator = ".";
@@ -151,7 +153,7 @@ void TestServiceRouting::cleanup() {
     m_hotel.reset();
     m_lcn.reset();
     m_free.reset();
-    ResetLinkGlobals();
+    m_link.reset();
 }
 
 void TestServiceRouting::inputNodeSelection_data() {

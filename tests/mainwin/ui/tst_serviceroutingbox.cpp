@@ -1,6 +1,7 @@
 // Service routing against the stand-in box on a pseudo-terminal: a service
 // added through the window's handlers and the service dialog reaches the
 // box and shows up in the output tree with its LCN; Remove All empties it.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "StandinProcess.h"
 #include "SerialLinkHome.h"
@@ -23,6 +24,7 @@ using namespace qvx;
 
 class TestServiceRoutingBox : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void initTestCase();
     void init();
@@ -43,6 +45,7 @@ void TestServiceRoutingBox::initTestCase() {
 }
 
 void TestServiceRoutingBox::init() {
+    test::Renew(m_link);
     m_home.reset();
     m_home = std::make_unique<test::TempHome>();
     m_rec.reset();
@@ -60,7 +63,7 @@ void TestServiceRoutingBox::cleanup() {
     m_main.reset();
     m_channel.reset();
     m_box.reset();
-    ResetLinkGlobals();
+    m_link.reset();
 }
 
 void TestServiceRoutingBox::addedServiceAppearsInOutputTree() {

@@ -1,6 +1,7 @@
 // The main window's status view: one tick of RefreshStatusView and the CI
 // menu of RefreshCiMenu, read back from the window's controls after the
 // device records and change flags were filled by hand.
+#include "FreshLinkHost.h"
 #include "../../link/FakeLink.h"
 
 #include "app/Globals.h"
@@ -49,6 +50,7 @@ int tuneOutPicture(const QToolButton *b) {
 
 class TestStatusView : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void initTestCase();
     void init();
@@ -163,10 +165,10 @@ void TestStatusView::init() {
     AdvancedMode = 0;
     LinkKind = 0;
     PartnerCompanyName.clear();
-    ResetLinkGlobals();
+    test::Renew(m_link);
     m_w = std::make_unique<MainWindow>();
     // The window's load step raised its own requests: start from a quiet box.
-    ResetLinkGlobals();
+    Host().renewLinkState();
     Records().Device.HardwareVersion = QStringLiteral("3.00");
     Records().Device.FirmwareVersion = QStringLiteral("7.20");
     Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
@@ -177,7 +179,7 @@ void TestStatusView::init() {
 
 void TestStatusView::cleanup() {
     m_w.reset();
-    ResetLinkGlobals();
+    m_link.reset();
     AdvancedMode = 0;
     LinkKind = 0;
     DecimalSeparator = QStringLiteral(".");

@@ -2,6 +2,7 @@
 // COM port opens it and the box's values reach the window; a picture of the
 // window with a two-input box in the REMULTIPLEXER mode is kept as a test
 // artefact, and no control of a panel overlaps another or clips its text.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "StandinProcess.h"
 #include "SerialLinkHome.h"
@@ -22,6 +23,7 @@ using namespace qvx;
 
 class TestWindowBox : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void initTestCase();
     void init();
@@ -43,6 +45,7 @@ void TestWindowBox::initTestCase() {
 }
 
 void TestWindowBox::init() {
+    test::Renew(m_link);
     m_home.reset();
     m_home = std::make_unique<test::TempHome>();
     m_rec.reset();
@@ -58,7 +61,7 @@ void TestWindowBox::init() {
 void TestWindowBox::cleanup() {
     m_main.reset();
     m_box.reset();
-    ResetLinkGlobals();
+    m_link.reset();
 }
 
 void TestWindowBox::boxValuesReachTheWindow() {

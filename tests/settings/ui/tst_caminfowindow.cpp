@@ -1,5 +1,6 @@
 // The CAM information window: a slot is shown only while its record holds
 // read, present and supported module information; otherwise "None".
+#include "FreshLinkHost.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "link/engine/DeviceRecords.h"
@@ -13,9 +14,10 @@ using namespace qvx;
 
 class TestCamInfoWindow : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
-    void cleanup() { ResetLinkGlobals(); }
+    void cleanup() { m_link.reset(); }
     void emptyUntilAllThreeConditions_data();
     void emptyUntilAllThreeConditions();
     void unknownModuleShowsValues();
@@ -29,7 +31,7 @@ private:
 };
 
 void TestCamInfoWindow::init() {
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LanguageCode = "eng";
     BrandName = "QVX";
 }

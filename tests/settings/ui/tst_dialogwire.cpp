@@ -4,6 +4,7 @@
 // ones (a hotel box stays a hotel box); a NIT name pasted with refused
 // characters reaches the box without them; a password set in the dialog is
 // the one the box then accepts.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "ModalDialogDriver.h"
 #include "StandinProcess.h"
@@ -36,6 +37,7 @@ constexpr int kWait = 8000;
 
 class TestDialogWire : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void initTestCase();
     void init();
@@ -55,6 +57,7 @@ void TestDialogWire::initTestCase() {
 }
 
 void TestDialogWire::init() {
+    test::Renew(m_link);
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     Records().Device = DeviceState{};
@@ -71,7 +74,7 @@ void TestDialogWire::cleanup() {
     m_main.release();
     Forms::destroyAll();
     m_box.reset();
-    ResetLinkGlobals();
+    m_link.reset();
 }
 
 void TestDialogWire::confirmedValuesReachTheBox() {

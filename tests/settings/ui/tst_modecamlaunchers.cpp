@@ -1,6 +1,7 @@
 // Config > Working Mode / Table Mode / Parental Rating and CI > Info / Config:
 // what the handlers hand to the dialogs, what they store back, the requests
 // they raise and the "Msg" texts.
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
@@ -23,6 +24,7 @@ using namespace qvx;
 
 class TestModeCamLaunchers : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -48,7 +50,7 @@ private:
 void TestModeCamLaunchers::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LanguageCode = "eng";
     DecimalSeparator = ".";
     LinkKind = 0;
@@ -75,7 +77,7 @@ void TestModeCamLaunchers::cleanup() {
     m_main.reset();
     m_rec.reset();
     m_home.reset();
-    ResetLinkGlobals();
+    m_link.reset();
 }
 
 void TestModeCamLaunchers::pressWhenShown(QDialog *dialog, QPushButton *button, std::function<void()> check) {

@@ -1,6 +1,7 @@
 // The NIT dialog (below firmware 7.2), the NIT generator dialog (from 7.2)
 // and the NIT menu that picks one of them: values in from the box's report,
 // values out to the SETNIT record, Cancel, bypass and preset handling.
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
@@ -22,6 +23,7 @@ using namespace qvx;
 
 class TestNitDialogs : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -53,7 +55,7 @@ private:
 void TestNitDialogs::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LanguageCode = "eng";
     DecimalSeparator = ".";
     Records().Device.FirmwareVersion = "6.13";
@@ -62,7 +64,7 @@ void TestNitDialogs::init() {
 
 void TestNitDialogs::cleanup() {
     m_rec.reset();
-    ResetLinkGlobals();
+    m_link.reset();
 }
 
 std::unique_ptr<MainWindow> TestNitDialogs::makeMain() {

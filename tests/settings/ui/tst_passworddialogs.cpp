@@ -2,6 +2,7 @@
 // waiting on the engine's result (accepted, refused with the shake, given up
 // without an answer), the new password typed twice, removal, and what each
 // menu entry raises.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -25,6 +26,7 @@ using namespace qvx;
 
 class TestPasswordDialogs : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -62,14 +64,14 @@ private:
 void TestPasswordDialogs::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LanguageCode = "eng";
     DecimalSeparator = ".";
 }
 
 void TestPasswordDialogs::cleanup() {
     m_rec.reset();
-    ResetLinkGlobals();
+    m_link.reset();
 }
 
 std::unique_ptr<MainWindow> TestPasswordDialogs::makeMain() {

@@ -1,6 +1,7 @@
 // The service dialogs (LCN and hotel variants), the hotel LCN table and the
 // free-channel dialog: what they show from the records and the node, and
 // what they return on Change/Apply, Cancel/Exit and Reset.
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
@@ -21,6 +22,7 @@ using namespace qvx::servicelayout;
 
 class TestServiceDialogs : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void channelReadsNode_data();
@@ -75,7 +77,7 @@ void TestServiceDialogs::init() {
         r.Clear();
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
+    test::Renew(m_link);
     Records().Device = DeviceState{};
     LanguageCode = "eng";
     DecimalSeparator = ".";

@@ -4,6 +4,7 @@
 // characters the name box refuses, names over its length, numbers outside
 // the dialogs' ranges, codes no list offers, modes lost by a reset), opens
 // one dialog from the main window, confirms it and checks the line sent.
+#include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "ModalDialogDriver.h"
@@ -87,6 +88,7 @@ QStringList linesOf(test::StandinProcess &box, const QString &word) {
 
 class TestUntouchedWire : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void initTestCase();
     void init();
@@ -123,6 +125,7 @@ void TestUntouchedWire::initTestCase() {
 }
 
 void TestUntouchedWire::init() {
+    test::Renew(m_link);
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     Records().Device = DeviceState{};
@@ -133,7 +136,7 @@ void TestUntouchedWire::cleanup() {
     m_main.release();
     Forms::destroyAll();
     m_box.reset();
-    ResetLinkGlobals();
+    m_link.reset();
     // Each restores what was there before it: the last made goes first.
     m_rec.reset();
     m_home.reset();

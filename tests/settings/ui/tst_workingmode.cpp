@@ -1,6 +1,7 @@
 // The working-mode dialog: fields in and out, the firmware-dependent
 // selectors, the captions by input kind and the live diagram read from the
 // shared records.
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
@@ -19,6 +20,7 @@ using namespace qvx;
 
 class TestWorkingMode : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -48,7 +50,7 @@ private:
 };
 
 void TestWorkingMode::init() {
-    ResetLinkGlobals();
+    test::Renew(m_link);
     LanguageCode = "eng";
     DecimalSeparator = ".";
     LinkKind = 0;
@@ -64,7 +66,7 @@ void TestWorkingMode::init() {
 
 void TestWorkingMode::cleanup() {
     m_dlg.reset();
-    ResetLinkGlobals();
+    m_link.reset();
 }
 
 void TestWorkingMode::runAndPress(QPushButton *WorkingModeDialog::*button,

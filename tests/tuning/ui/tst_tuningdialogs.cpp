@@ -1,6 +1,7 @@
 // The tuning dialogs against the records: the list grids, what Tune and
 // Cancel leave in the records, the text-box rules, and the Tune In / Tune Out
 // launchers of the main window.
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
@@ -31,6 +32,7 @@ const QByteArray kTerrestrial = "[List]\n0100=North\n0146=Lazio\n"
 
 class TestTuningDialogs : public QObject {
     Q_OBJECT
+    std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
     void init();
     void cleanup();
@@ -60,7 +62,7 @@ private:
 void TestTuningDialogs::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    ResetLinkGlobals();
+    test::Renew(m_link);
     ForgetIniCache();
     Records().Device = DeviceState{};
     Records().Device.FirmwareVersion = Records().Device.HardwareVersion = "0.00";

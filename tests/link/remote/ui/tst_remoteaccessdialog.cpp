@@ -37,7 +37,6 @@ private slots:
     void init() {
         if (StandinServerProcess::executable().isEmpty())
             QSKIP("QVX_TOOLS_DIR not set");
-        ResetLinkGlobals();
         LanguageCode = QStringLiteral("eng");
         m_rec = std::make_unique<MessageRecorder>();
         m_host = std::make_unique<LinkHost>();
@@ -61,7 +60,6 @@ private slots:
         m_host.reset();
         m_rec.reset();
         LinkKind = 0;
-        ResetLinkGlobals();
     }
 
     void walkAndSelect() {
