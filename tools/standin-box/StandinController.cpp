@@ -256,6 +256,17 @@ bool StandinController::control(const QString &line, QString *why) {
         m_faults.garble = 2;
     } else if (command == "hangup" && words.size() == 1) {
         hangup();
+    } else if (command == "swap" && words.size() == 1) {
+        // Another device comes up under the COM number (and the link) while
+        // the old line stays open, unanswered: its user is told nothing.
+        m_chunkTimer->stop();
+        m_chunks.clear();
+        m_lineBuffer.clear();
+        m_port.abandon();
+        if (!start()) {
+            *why = "no new line could be opened";
+            return false;
+        }
     } else if (command == "reopen" && words.size() == 1) {
         if (!m_port.isOpen() && !start()) {
             *why = "the line could not be opened again";
