@@ -234,7 +234,10 @@ void TestRemoteWindow::selectedBoxIsReachedThroughTheServer() {
     QVERIFY(Records().Remote.RemoteDeviceSelected);
     QCOMPARE(Records().Remote.SelectedUsbPort, qint16(0));
     QCOMPARE(serialPanel(), QStringLiteral("NETWORK - USB[A]"));
-    QCOMPARE(Records().Comm.CommandState, state::Idle);
+    // The engine is free: idle, or already on the VERSION that Select raised
+    // (the window's ticks go on while the dialog closes).
+    QVERIFY2(Records().Comm.CommandState == state::Idle || Records().Comm.CommandState == state::Version,
+             qPrintable(QString::number(Records().Comm.CommandState)));
     QVERIFY(m_main->cmdLoad->isEnabled());
     QVERIFY(m_main->cmdSave->isEnabled());
     QVERIFY(m_main->cmdReport->isEnabled());
