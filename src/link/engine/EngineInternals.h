@@ -1,7 +1,8 @@
 // What the engine's own routines keep between steps and no other code reads:
 // pacing of failures, the identity hold, the receiver's assembly, the
 // remote sequence on the wire and the counters of a few commands. Part of
-// LinkEngine (Engine().internals()); included only by the engine's sources.
+// LinkEngine (Engine().internals()); included only by the engine's sources
+// and their tests.
 #pragma once
 
 #include "link/engine/LinkEngine.h"
