@@ -12,8 +12,8 @@ using namespace qvx;
 class TestNumberFormat : public QObject {
     Q_OBJECT
 private slots:
-    void init() { DecimalSeparator = QStringLiteral("."); }
-    void cleanupTestCase() { DecimalSeparator = QStringLiteral("."); }
+    void init() { App().DecimalSeparator = QStringLiteral("."); }
+    void cleanupTestCase() { App().DecimalSeparator = QStringLiteral("."); }
 
     void doubles_data();
     void doubles();
@@ -118,7 +118,7 @@ void TestNumberFormat::separator_data() {
 
 void TestNumberFormat::separator() {
     QFETCH(QString, separator);
-    DecimalSeparator = separator;
+    App().DecimalSeparator = separator;
     const QString freq = QString::fromLatin1(kFrequencyPattern);
     const QString rate = QString::fromLatin1(kBitratePattern);
     const QString band = QString::fromLatin1(kBandPattern);

@@ -72,8 +72,8 @@ private:
 };
 
 void TestConfigApply::init() {
-    LanguageCode = QStringLiteral("eng");
-    DecimalSeparator = QStringLiteral(".");
+    App().LanguageCode = QStringLiteral("eng");
+    App().DecimalSeparator = QStringLiteral(".");
     ResetLinkGlobals();
     LoadedConfig = LoadedConfigRecord();
     Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};

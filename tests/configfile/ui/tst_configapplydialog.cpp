@@ -54,8 +54,8 @@ private:
 };
 
 void TestConfigApplyDialog::init() {
-    LanguageCode = QStringLiteral("eng");
-    DecimalSeparator = QStringLiteral(".");
+    App().LanguageCode = QStringLiteral("eng");
+    App().DecimalSeparator = QStringLiteral(".");
     ResetLinkGlobals();
     LoadedConfig = LoadedConfigRecord();
     Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};

@@ -10,7 +10,7 @@ using namespace qvx;
 class TestReplyClassify : public QObject {
     Q_OBJECT
 private slots:
-    void init() { DecimalSeparator = QStringLiteral("."); }
+    void init() { App().DecimalSeparator = QStringLiteral("."); }
     void classify_data();
     void classify();
     void conversions_data();
@@ -106,7 +106,7 @@ void TestReplyClassify::conversions() {
 }
 
 void TestReplyClassify::commaDecimalSeparator() {
-    DecimalSeparator = QStringLiteral(",");
+    App().DecimalSeparator = QStringLiteral(",");
     float v = 0;
     QVERIFY(ToFloat(QStringLiteral("474,25"), &v));
     QCOMPARE(v, 474.25f);

@@ -108,12 +108,12 @@ void TestServiceRouting::init() {
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
     Device = DeviceState{};
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
-    LinkKind = 0;
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
+    App().LanguageCode = "eng";
+    App().DecimalSeparator = ".";
+    App().LinkKind = LinkKindCode::Serial;
+    App().DataFolder = m_home->dataFolder();
+    App().ConfigFolder = App().DataFolder + "config/";
+    QDir().mkpath(App().ConfigFolder);
     Device.HardwareVersion = "5.10";
     Device.FirmwareVersion = "7.1";
     Device.DeviceMode = "REMULTIPLEXER";

@@ -426,8 +426,9 @@ bool RemoteAccessDialog::ConnectionLost() const {
 
 void RemoteAccessDialog::showMissingHost() {
     if (Remote.ServerHost.trimmed().isEmpty())
-        lblStatus->setText(Txt(msgtext::ServerHostMissing)
-                               .arg(ConfigIniPath.isEmpty() ? QStringLiteral("config.ini") : ConfigIniPath));
+        lblStatus->setText(
+            Txt(msgtext::ServerHostMissing)
+                .arg(App().ConfigIniPath.isEmpty() ? QStringLiteral("config.ini") : App().ConfigIniPath));
 }
 
 void RemoteAccessDialog::hideEvent(QHideEvent *e) {
