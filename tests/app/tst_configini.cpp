@@ -51,10 +51,9 @@ void TestConfigIni::init() {
     ForgetIniCache();
     m_home.reset();
     m_home = std::make_unique<test::TempHome>();
-    App().ShowSplash = App().ShowLanguageWizard = App().AdvancedMode = 0;
+    test::FreshApp();
     m_path = m_home->path() + "/config.ini";
     App().LanguageCode = "enu";
-    App().DecimalSeparator = ".";
     Comm = {};
     Remote = {};
     Device = {};

@@ -58,11 +58,9 @@ void SerialLinkHome::runEngine() {
 
 void PrepareWindowHome(const TempHome &home, int replyTimeoutMs) {
     ResetLinkGlobals();
+    FreshApp();
     App().LanguageCode = QStringLiteral("eng");
     App().AppTitle = QStringLiteral("QVX Vozevorizeve");
-    App().DecimalSeparator = QStringLiteral(".");
-    App().LinkKind = LinkKindCode::Serial;
-    App().AdvancedMode = 0;
     InstallationSettings s;
     s.MakerIdentity1 = QStringLiteral("HALVORN");
     setInstallation(s);

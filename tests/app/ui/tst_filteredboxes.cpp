@@ -41,9 +41,9 @@ void TestFilteredBoxes::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
+    test::FreshApp();
     App().LanguageCode = "eng";
     App().AppTitle = "QVX Vozevorizeve";
-    App().DecimalSeparator = ".";
     App().AdvancedMode = 1;
     Device = DeviceState{};
     Device.FirmwareVersion = Device.HardwareVersion = "7.20";
@@ -57,7 +57,6 @@ void TestFilteredBoxes::cleanup() {
     m_host.reset();
     m_rec.reset();
     m_home.reset();
-    App().AdvancedMode = 0;
 }
 
 QLineEdit *TestFilteredBoxes::boxOf(const QString &family) {

@@ -58,11 +58,9 @@ void TestMainWindow::init() {
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
+    test::FreshApp();
     App().LanguageCode = "eng";
     App().AppTitle = "QVX Vozevorizeve";
-    App().DecimalSeparator = ".";
-    App().LinkKind = LinkKindCode::Serial;
-    App().AdvancedMode = 0;
     App().DataFolder = m_home->dataFolder();
     App().ConfigFolder = App().DataFolder + "config/";
     QDir().mkpath(App().ConfigFolder);

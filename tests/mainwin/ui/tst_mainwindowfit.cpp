@@ -59,12 +59,10 @@ void TestMainWindowFit::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
+    test::FreshApp();
     App().LanguageCode = "eng";
     App().AppTitle = "QVX Vozevorizeve";
     App().CompanyName = "Halvorn S.r.L.";
-    App().DecimalSeparator = ".";
-    App().LinkKind = LinkKindCode::Serial;
-    App().AdvancedMode = 0;
     setInstallation({});
     App().DataFolder = m_home->dataFolder();
     App().ConfigFolder = App().DataFolder + "config/";

@@ -124,12 +124,10 @@ void TestRemoteWindow::init() {
     m_home = std::make_unique<TempHome>();
     m_rec = std::make_unique<MessageRecorder>();
     ResetLinkGlobals();
+    FreshApp();
     App().LanguageCode = QStringLiteral("eng");
     App().AppTitle = QStringLiteral("QVX Vozevorizeve");
     App().CompanyName = QStringLiteral("Halvorn S.r.L.");
-    App().DecimalSeparator = QStringLiteral(".");
-    App().LinkKind = LinkKindCode::Serial;
-    App().AdvancedMode = 0;
     InstallationSettings s;
     s.MakerIdentity1 = QStringLiteral("HALVORN");
     s.MakerIdentity2 = QStringLiteral("QVX");
@@ -163,7 +161,6 @@ void TestRemoteWindow::cleanup() {
     m_server.reset();
     m_rec.reset();
     m_home.reset();
-    App().LinkKind = LinkKindCode::Serial;
     ResetLinkGlobals();
 }
 

@@ -3,6 +3,7 @@
 // device records and change flags were filled by hand.
 #include "../../link/FakeLink.h"
 
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
@@ -50,7 +51,6 @@ int tuneOutPicture(const QToolButton *b) {
 class TestStatusView : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -151,18 +151,11 @@ private:
     std::unique_ptr<MainWindow> m_w;
 };
 
-void TestStatusView::initTestCase() {
+void TestStatusView::init() {
+    test::FreshApp();
     App().LanguageCode = QStringLiteral("eng");
     App().AppTitle = QStringLiteral("QVX Vozevorizeve");
     App().CompanyName = QStringLiteral("Acme");
-}
-
-void TestStatusView::init() {
-    App().LanguageCode = QStringLiteral("eng");
-    App().DecimalSeparator = QStringLiteral(".");
-    App().AdvancedMode = 0;
-    App().LinkKind = LinkKindCode::Serial;
-    App().PartnerCompanyName.clear();
     ResetLinkGlobals();
     m_w = std::make_unique<MainWindow>();
     // The window's load step raised its own requests: start from a quiet box.
@@ -178,9 +171,6 @@ void TestStatusView::init() {
 void TestStatusView::cleanup() {
     m_w.reset();
     ResetLinkGlobals();
-    App().AdvancedMode = 0;
-    App().LinkKind = LinkKindCode::Serial;
-    App().DecimalSeparator = QStringLiteral(".");
 }
 
 // ---------------------------------------------------------------- caption, gates, identifiers

@@ -49,10 +49,8 @@ void TestModeCamLaunchers::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
+    test::FreshApp();
     App().LanguageCode = "eng";
-    App().DecimalSeparator = ".";
-    App().LinkKind = LinkKindCode::Serial;
-    App().AdvancedMode = 0;
     App().DataFolder = m_home->dataFolder();
     App().ConfigFolder = App().DataFolder + "config/";
     QDir().mkpath(App().ConfigFolder);

@@ -54,8 +54,8 @@ void TestNitDialogs::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
+    test::FreshApp();
     App().LanguageCode = "eng";
-    App().DecimalSeparator = ".";
     Device.FirmwareVersion = "6.13";
     Device.HardwareVersion = "3.00";
 }

@@ -63,8 +63,8 @@ void TestPasswordDialogs::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
+    test::FreshApp();
     App().LanguageCode = "eng";
-    App().DecimalSeparator = ".";
 }
 
 void TestPasswordDialogs::cleanup() {

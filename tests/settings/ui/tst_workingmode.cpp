@@ -49,9 +49,8 @@ private:
 
 void TestWorkingMode::init() {
     ResetLinkGlobals();
+    test::FreshApp();
     App().LanguageCode = "eng";
-    App().DecimalSeparator = ".";
-    App().LinkKind = LinkKindCode::Serial;
     Comm.StatusIcon = 5;
     StatusPollingHeld = false;
     Device.FirmwareVersion = "7.20";

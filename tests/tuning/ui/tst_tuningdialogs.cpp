@@ -64,10 +64,9 @@ void TestTuningDialogs::init() {
     ForgetIniCache();
     Device = DeviceState{};
     Device.FirmwareVersion = Device.HardwareVersion = "0.00";
+    test::FreshApp();
     App().LanguageCode = "eng";
     App().AppTitle = "QVX Vozevorizeve";
-    App().DecimalSeparator = ".";
-    App().AdvancedMode = 0;
     App().ConfigFolder = m_home->path() + "/";
     App().TransponderIniPath = App().ConfigFolder + "transponder.ini";
     App().TerrestrialIniPath = App().ConfigFolder + "terrestrial.ini";
