@@ -1,5 +1,6 @@
 // Number patterns of the window's labels and the service-tree root texts:
 // rounding, trimming of decimals by style, and the locale's decimal separator.
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/NumberFormat.h"
 
@@ -12,8 +13,7 @@ using namespace qvx;
 class TestNumberFormat : public QObject {
     Q_OBJECT
 private slots:
-    void init() { App().DecimalSeparator = QStringLiteral("."); }
-    void cleanupTestCase() { App().DecimalSeparator = QStringLiteral("."); }
+    void init() { test::FreshApp(); }
 
     void doubles_data();
     void doubles();

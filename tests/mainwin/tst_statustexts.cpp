@@ -1,5 +1,6 @@
 // The status view's texts that need no window: the caption, the input- and
 // output-only tables, the number texts, the occupied band and the bar scales.
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
@@ -14,11 +15,10 @@ class TestStatusTexts : public QObject {
     Q_OBJECT
 private slots:
     void init() {
+        test::FreshApp();
         App().LanguageCode = QStringLiteral("eng");
-        App().DecimalSeparator = QStringLiteral(".");
         App().AppTitle = QStringLiteral("QVX Vozevorizeve");
         App().CompanyName = QStringLiteral("Acme");
-        App().PartnerCompanyName.clear();
     }
     void cleanup() { init(); }
 

@@ -37,8 +37,8 @@ void TestChannelListFile::init() {
     m_home = std::make_unique<test::TempHome>();
     m_file = m_home->path() + "/list.ini";
     ForgetIniCache();
+    test::FreshApp();
     App().LanguageCode = "eng";
-    App().DecimalSeparator = ".";
 }
 
 void TestChannelListFile::missingFileHasNoKeys() {

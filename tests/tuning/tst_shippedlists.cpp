@@ -35,8 +35,8 @@ private:
 void TestShippedLists::init() {
     ForgetIniCache();
     m_home = std::make_unique<test::TempHome>();
+    test::FreshApp();
     App().LanguageCode = "eng";
-    App().DecimalSeparator = ".";
     Device = {};
     setInstallation({});
 }

@@ -50,9 +50,9 @@ void TestElidedTexts::init() {
     ForgetIniCache();
     Device = DeviceState{};
     Device.FirmwareVersion = Device.HardwareVersion = "7.20";
+    test::FreshApp();
     App().LanguageCode = "eng";
     App().AppTitle = "QVX Vozevorizeve";
-    App().DecimalSeparator = ".";
     App().ConfigFolder = m_home->path() + "/";
     App().TransponderIniPath = App().ConfigFolder + "transponder.ini";
     App().TerrestrialIniPath = App().ConfigFolder + "terrestrial.ini";

@@ -57,7 +57,7 @@ void TestStartup::init() {
     ResetStartupState();
     setInstallation({});
     platform::setScreenSizeOverride(QSize(1280, 1024));
-    App().ShowSplash = App().ShowLanguageWizard = App().AdvancedMode = 0;
+    test::FreshApp();
     Comm = {};
 }
 

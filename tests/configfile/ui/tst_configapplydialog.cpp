@@ -54,8 +54,8 @@ private:
 };
 
 void TestConfigApplyDialog::init() {
+    test::FreshApp();
     App().LanguageCode = QStringLiteral("eng");
-    App().DecimalSeparator = QStringLiteral(".");
     ResetLinkGlobals();
     LoadedConfig = LoadedConfigRecord();
     Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};

@@ -1,5 +1,6 @@
 // the classification every reply parser starts with, and the
 // field conversions.
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "link/engine/ReplyIO.h"
 
@@ -10,7 +11,7 @@ using namespace qvx;
 class TestReplyClassify : public QObject {
     Q_OBJECT
 private slots:
-    void init() { App().DecimalSeparator = QStringLiteral("."); }
+    void init() { test::FreshApp(); }
     void classify_data();
     void classify();
     void conversions_data();
