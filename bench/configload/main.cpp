@@ -55,7 +55,7 @@ int main(int argc, char *argv[]) {
     }
     f.close();
 
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     Records().Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("NONE")};
     Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
     Records().Device.FirmwareVersion = QStringLiteral("7.2");

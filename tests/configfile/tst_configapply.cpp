@@ -3,6 +3,7 @@
 // rules and what is copied into the records can be checked quickly.
 #include "FreshLinkHost.h"
 #include "EventWait.h"
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "configfile/ConfigApplySequence.h"
@@ -74,8 +75,8 @@ private:
 };
 
 void TestConfigApply::init() {
-    LanguageCode = QStringLiteral("eng");
-    DecimalSeparator = QStringLiteral(".");
+    test::FreshApp();
+    App().LanguageCode = QStringLiteral("eng");
     test::Renew(m_link);
     LoadedConfig = LoadedConfigRecord();
     Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};

@@ -212,7 +212,8 @@ LinkEngine &Engine() { return Host().engine(); }
 DeviceRecords &Records() { return Host().records(); }
 
 void RaiseLanguageRefreshRequests() {
-    const bool usable = (LinkKind == 0 && Records().Comm.StatusIcon != 1) || (LinkKind == 1 && Records().Remote.RemoteDeviceSelected);
+    const bool usable = (App().LinkKind == LinkKindCode::Serial && Records().Comm.StatusIcon != 1) ||
+                        (App().LinkKind == LinkKindCode::Tcp && Records().Remote.RemoteDeviceSelected);
     if (!usable)
         return;
     const int last = HasInputB() ? 1 : 0;

@@ -135,7 +135,9 @@ bool isDeviceState(int s) {
 }
 
 // A box can be asked VERSION: the serial link, or a remote box selected.
-bool deviceReachable() { return LinkKind == 0 || Records().Remote.RemoteDeviceSelected; }
+bool deviceReachable() {
+    return App().LinkKind == LinkKindCode::Serial || Records().Remote.RemoteDeviceSelected;
+}
 
 bool failurePaced() {
     return !Internals().followUpsDue.hasExpired() || Internals().deferredVersion || Internals().deferredRefresh[0] || Internals().deferredRefresh[1];
@@ -481,19 +483,19 @@ void OnReplyTimeout() {
     if (Internals().portLost && !waiting) {
         // The serial port was lost while no command waited: the time-out
         // only retries the reopen and stops once the port is back.
-        if (LinkKind == 0 && !ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort))
+        if (App().LinkKind == LinkKindCode::Serial && !ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort))
             return;
         Internals().portLost = false;
         DisarmReplyTimeout();
-        if (LinkKind == 0)
+        if (App().LinkKind == LinkKindCode::Serial)
             raiseAfterReconnect();
         return;
     }
     Records().Comm.ReplyReady = true;
     Records().Comm.ReplyText = QStringLiteral("TIMEOUT\r\n");
-    if (LinkKind == 0)
+    if (App().LinkKind == LinkKindCode::Serial)
         Internals().reopenDue.setRemainingTime(Records().Comm.ReplyTimeout);
-    if (LinkKind == 0 && ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort) &&
+    if (App().LinkKind == LinkKindCode::Serial && ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort) &&
         (Internals().portLost || ReopenMetNewDevice())) {
         if (!Internals().portLost) {
             // The line dropped without the port telling (the device node
@@ -556,7 +558,7 @@ void KeepFailureShown(int failedText) {
 }
 
 bool ReopenSerialPortPaced() {
-    if (LinkKind != 0 || !Internals().reopenDue.hasExpired())
+    if (App().LinkKind != LinkKindCode::Serial || !Internals().reopenDue.hasExpired())
         return false;
     Internals().reopenDue.setRemainingTime(Records().Comm.ReplyTimeout);
     return ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort);
@@ -604,7 +606,7 @@ void DisarmReplyTimeout() { Host().TimerReset().stop(); }
 
 // Called by the serial control's PortLost (a USB adapter pulled out).
 void OnSerialPortLost() {
-    if (LinkKind != 0 || Records().Comm.CommandState == state::Parked)
+    if (App().LinkKind != LinkKindCode::Serial || Records().Comm.CommandState == state::Parked)
         return;
     Internals().portLost = true;
     // A waiting command's armed reply time-out reopens the port; otherwise

@@ -40,10 +40,10 @@ private:
 void TestFilteredBoxes::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
-    LanguageCode = "eng";
-    AppTitle = "QVX Vozevorizeve";
-    DecimalSeparator = ".";
-    AdvancedMode = 1;
+    test::FreshApp();
+    App().LanguageCode = "eng";
+    App().AppTitle = "QVX Vozevorizeve";
+    App().AdvancedMode = 1;
     Records().Device = DeviceState{};
     Records().Device.FirmwareVersion = Records().Device.HardwareVersion = "7.20";
     m_host = std::make_unique<LinkHost>();
@@ -56,7 +56,6 @@ void TestFilteredBoxes::cleanup() {
     m_host.reset();
     m_rec.reset();
     m_home.reset();
-    AdvancedMode = 0;
 }
 
 QLineEdit *TestFilteredBoxes::boxOf(const QString &family) {

@@ -56,8 +56,8 @@ private:
 };
 
 void TestConfigApplyDialog::init() {
-    LanguageCode = QStringLiteral("eng");
-    DecimalSeparator = QStringLiteral(".");
+    test::FreshApp();
+    App().LanguageCode = QStringLiteral("eng");
     test::Renew(m_link);
     LoadedConfig = LoadedConfigRecord();
     Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};

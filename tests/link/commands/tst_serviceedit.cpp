@@ -299,7 +299,7 @@ void TestServiceEdit::audioList() {
     QFETCH(int, result);
     QFETCH(int, stored);
     test::FreshLinkHost link;
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     if (reply.isEmpty()) {
         reply = QStringLiteral("OK 17\r\n");
         for (int k = 0; k < 17; ++k)

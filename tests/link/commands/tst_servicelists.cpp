@@ -135,7 +135,7 @@ void TestServiceLists::inputRootTexts() {
     QFETCH(QString, root);
     QFETCH(int, picture);
     EngineRig rig;
-    DecimalSeparator = QStringLiteral(",");
+    App().DecimalSeparator = QStringLiteral(",");
     Records().Device.InputKind[0] = kind;
     Records().Device.FirmwareVersion = firmware;
     Records().Device.Inputs[0].Sat.SatelliteName = name;

@@ -141,7 +141,7 @@ void TestTunerCommands::getTunerSatellite() {
     QFETCH(int, frequency);
     QFETCH(int, oscillator);
     test::FreshLinkHost link;
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     Records().Device.Inputs[0].Sat.Frequency = 12345;
     QCOMPARE(ParseTunerInfo(reply, 0), qint16(0));
     const SatInput &s = Records().Device.Inputs[0].Sat;
@@ -154,7 +154,7 @@ void TestTunerCommands::getTunerSatellite() {
 
 void TestTunerCommands::getTunerTerrestrialAndAsi() {
     test::FreshLinkHost link;
-    DecimalSeparator = QStringLiteral(",");
+    App().DecimalSeparator = QStringLiteral(",");
     Records().Device.InputKind = {QStringLiteral("DTT"), QStringLiteral("ASI")};
     Records().Device.Inputs[0].Dtt.ChannelLines = kDttLines;
     QCOMPARE(ParseTunerInfo(QStringLiteral("OK 474000, 1, 125, 2, 0, 0, 2, 1, 3, 0, 0, 0, 77\r\n"), 0),
@@ -256,7 +256,7 @@ void TestTunerCommands::getTunerEngine() {
 }
 
 void TestTunerCommands::lookUp() {
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     QCOMPARE(LookUpChannelName({}, 474.0f), QString());
     QCOMPARE(LookUpChannelName(kDttLines, 482.0f), QStringLiteral("E22"));
     // The trailing empty entry is not a line.
@@ -304,7 +304,7 @@ void TestTunerCommands::getChannel() {
     QFETCH(float, frequencyB);
     QFETCH(QString, nameB);
     test::FreshLinkHost link;
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     Records().Device.OutputKind[0] = kind;
     Records().Device.HardwareVersion = hardware;
     Records().Device.TwinInput = twin;
@@ -421,7 +421,7 @@ void TestTunerCommands::channelLine() {
     QFETCH(QString, hardware);
     QFETCH(QString, line);
     test::FreshLinkHost link;
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     Records().Device.OutputKind[0] = kind;
     Records().Device.HardwareVersion = hardware;
     Records().Device.TwinInput = true; // CHANNEL never carries an index

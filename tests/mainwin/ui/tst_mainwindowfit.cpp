@@ -61,16 +61,14 @@ void TestMainWindowFit::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     test::Renew(m_link);
-    LanguageCode = "eng";
-    AppTitle = "QVX Vozevorizeve";
-    CompanyName = "Halvorn S.r.L.";
-    DecimalSeparator = ".";
-    LinkKind = 0;
-    AdvancedMode = 0;
+    test::FreshApp();
+    App().LanguageCode = "eng";
+    App().AppTitle = "QVX Vozevorizeve";
+    App().CompanyName = "Halvorn S.r.L.";
     setInstallation({});
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
+    App().DataFolder = m_home->dataFolder();
+    App().ConfigFolder = App().DataFolder + "config/";
+    QDir().mkpath(App().ConfigFolder);
     Records().Device.HardwareVersion = Records().Device.FirmwareVersion = "7.00";
     m_main = std::make_unique<MainWindow>();
 }
@@ -170,11 +168,11 @@ void TestMainWindowFit::captionsShowWhole() {
     QFETCH(QString, language);
     QFETCH(QString, input);
     QFETCH(QString, output);
-    LanguageCode = language;
+    App().LanguageCode = language;
     Records().Device.InputKind = {input, input};
     Records().Device.OutputKind = {output, output};
     Records().Device.DeviceMode = "REMULTIPLEXER";
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     m_main->RefreshLanguage();
     m_main->show();
     // What the status view shows with a CAM and in advanced mode.

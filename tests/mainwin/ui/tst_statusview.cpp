@@ -4,6 +4,7 @@
 #include "FreshLinkHost.h"
 #include "../../link/FakeLink.h"
 
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
@@ -52,7 +53,6 @@ class TestStatusView : public QObject {
     Q_OBJECT
     std::unique_ptr<qvx::test::FreshLinkHost> m_link;
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -153,18 +153,11 @@ private:
     std::unique_ptr<MainWindow> m_w;
 };
 
-void TestStatusView::initTestCase() {
-    LanguageCode = QStringLiteral("eng");
-    AppTitle = QStringLiteral("QVX Vozevorizeve");
-    CompanyName = QStringLiteral("Acme");
-}
-
 void TestStatusView::init() {
-    LanguageCode = QStringLiteral("eng");
-    DecimalSeparator = QStringLiteral(".");
-    AdvancedMode = 0;
-    LinkKind = 0;
-    PartnerCompanyName.clear();
+    test::FreshApp();
+    App().LanguageCode = QStringLiteral("eng");
+    App().AppTitle = QStringLiteral("QVX Vozevorizeve");
+    App().CompanyName = QStringLiteral("Acme");
     test::Renew(m_link);
     m_w = std::make_unique<MainWindow>();
     // The window's load step raised its own requests: start from a quiet box.
@@ -180,9 +173,6 @@ void TestStatusView::init() {
 void TestStatusView::cleanup() {
     m_w.reset();
     m_link.reset();
-    AdvancedMode = 0;
-    LinkKind = 0;
-    DecimalSeparator = QStringLiteral(".");
 }
 
 // ---------------------------------------------------------------- caption, gates, identifiers
@@ -245,8 +235,8 @@ void TestStatusView::gates() {
     QFETCH(bool, workingMode);
     QFETCH(bool, nit);
     QFETCH(bool, inputIds);
-    DecimalSeparator = separator;
-    AdvancedMode = qint16(advanced);
+    App().DecimalSeparator = separator;
+    App().AdvancedMode = qint16(advanced);
     Records().Device.FirmwareVersion = firmware;
     Records().Device.OutputKind = {output, output};
     Records().Device.TwinInput = twin;
@@ -279,7 +269,7 @@ void TestStatusView::gates() {
 }
 
 void TestStatusView::gatesWaitForVersions() {
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     Engine().IdsChanged = {true, true};
     w().cmdWorkingMode->setVisible(false);
     w().Link.cmdNIT.SetVisible(false);
@@ -297,12 +287,12 @@ void TestStatusView::gatesWaitForVersions() {
 
 void TestStatusView::advancedViewOff() {
     Records().Device.FirmwareVersion = QStringLiteral("6.00");
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     tick();
     QVERIFY(w().Link.cmdNIT.Visible() && w().Link.cmdNIT.Enabled());
     QVERIFY(shown(w().Inputs[1]->lblTransportIdInput_index));
     QVERIFY(shown(w().Outputs[1]->lblTransportIdOutput));
-    AdvancedMode = 0;
+    App().AdvancedMode = 0;
     tick();
     QVERIFY(!w().Link.cmdNIT.Visible());
     QVERIFY(!w().Link.cmdNIT.Enabled());
@@ -357,7 +347,7 @@ void TestStatusView::legacyIds() {
     QFETCH(int, transportReplace);
     Records().Device.FirmwareVersion = QStringLiteral("7.19");
     Records().Device.HotelMode = hotel;
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     NitSettings &nit = Records().Device.Nit[1];
     nit.InputNetworkId = 2;
     nit.InputTransportId = 3;
@@ -386,7 +376,7 @@ void TestStatusView::idsWaitForAdvancedView() {
     tick();
     QVERIFY(Engine().IdsChanged[0]);
     QCOMPARE(w().Inputs[0]->lblNetworkIdInput->text(), QStringLiteral("keep"));
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     tick();
     QVERIFY(!Engine().IdsChanged[0]);
     QCOMPARE(w().Inputs[0]->lblNetworkIdInput->text(), QStringLiteral("8"));
@@ -615,11 +605,11 @@ void TestStatusView::ciMenuByKind() {
     QVERIFY(!w().cmdCamInfo->isVisible());
     QVERIFY(!w().cmdCiInputA->menuAction()->isVisible());
     Records().Device.FirmwareVersion = QStringLiteral("7.2");
-    LanguageCode = QStringLiteral("ita");
+    App().LanguageCode = QStringLiteral("ita");
     w().RefreshCiMenu();
     QCOMPARE(w().cmdCiInputA->title(), GetLangText("ita", 250) + " A");
     QCOMPARE(w().cmdCiInputB->title(), GetLangText("ita", 250) + " B");
-    LanguageCode = QStringLiteral("eng");
+    App().LanguageCode = QStringLiteral("eng");
     w().RefreshCiMenu();
     QCOMPARE(w().cmdCiInputA->title(), QStringLiteral("Input A"));
     QVERIFY(w().cmdCiInputA->menuAction()->isVisible());
@@ -1019,7 +1009,7 @@ void TestStatusView::inputBitrateNeedsUsableLink() {
     tick();
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
 
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     Records().Comm.StatusIcon = kIconAnswered;
     Records().Remote.RemoteDeviceSelected = false;
     tick();
@@ -1227,7 +1217,7 @@ void TestStatusView::labelsRepaintOnlyOnFlag() {
 }
 
 void TestStatusView::decimalComma() {
-    DecimalSeparator = QStringLiteral(",");
+    App().DecimalSeparator = QStringLiteral(",");
     Records().Device.FirmwareVersion = QStringLiteral("7.2");
     Records().Device.HardwareVersion = QStringLiteral("2.99");
     Records().Device.InputKind[1] = QStringLiteral("DTT");

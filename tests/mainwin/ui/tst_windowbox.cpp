@@ -51,7 +51,7 @@ void TestWindowBox::init() {
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
     test::PrepareWindowHome(*m_home, 1000);
-    CompanyName = "Halvorn S.r.L.";
+    App().CompanyName = "Halvorn S.r.L.";
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), 2,
                          {"--twin", "--mode", "REMULTIPLEXER", "--cam", "CAMTWIN", "--serial", "SB4242"}));
@@ -97,7 +97,7 @@ void TestWindowBox::panelsDoNotOverlapOrClip_data() {
 // share any pixel.
 void TestWindowBox::panelsDoNotOverlapOrClip() {
     QFETCH(QString, language);
-    LanguageCode = language;
+    App().LanguageCode = language;
     Records().Device.InputKind = {"DTT", "SAT"};
     Records().Device.OutputKind = {"DVB-T", "DVB-T"};
     Records().Device.DeviceMode = "REMULTIPLEXER";

@@ -32,8 +32,8 @@ private:
 
 void TestCamInfoWindow::init() {
     test::Renew(m_link);
-    LanguageCode = "eng";
-    BrandName = "QVX";
+    App().LanguageCode = "eng";
+    App().BrandName = "QVX";
 }
 
 void TestCamInfoWindow::fill(CamModule &cam) {

@@ -56,8 +56,8 @@ void TestNitDialogs::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     test::Renew(m_link);
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
+    test::FreshApp();
+    App().LanguageCode = "eng";
     Records().Device.FirmwareVersion = "6.13";
     Records().Device.HardwareVersion = "3.00";
 }
@@ -68,15 +68,15 @@ void TestNitDialogs::cleanup() {
 }
 
 std::unique_ptr<MainWindow> TestNitDialogs::makeMain() {
-    LinkKind = 0;
-    AppTitle = "QVX Vozevorizeve";
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
+    App().LinkKind = LinkKindCode::Serial;
+    App().AppTitle = "QVX Vozevorizeve";
+    App().DataFolder = m_home->dataFolder();
+    App().ConfigFolder = App().DataFolder + "config/";
+    QDir().mkpath(App().ConfigFolder);
     QByteArray ports = "[ports]\n";
     for (int n = 1; n <= 16; ++n)
         ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty\n";
-    test::writeFile(ConfigFolder + "comports.ini", ports);
+    test::writeFile(App().ConfigFolder + "comports.ini", ports);
     const QString fw = Records().Device.FirmwareVersion;
     auto w = std::make_unique<MainWindow>();
     Records().Device.FirmwareVersion = fw;

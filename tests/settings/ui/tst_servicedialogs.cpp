@@ -79,8 +79,8 @@ void TestServiceDialogs::init() {
     m_rec = std::make_unique<test::MessageRecorder>();
     test::Renew(m_link);
     Records().Device = DeviceState{};
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
+    App().LanguageCode = "eng";
+    App().DecimalSeparator = ".";
     Records().Device.FirmwareVersion = "7.1";
     Records().Device.DeviceMode = "REMULTIPLEXER";
     Records().LcnTable = {};

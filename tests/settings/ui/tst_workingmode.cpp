@@ -51,9 +51,8 @@ private:
 
 void TestWorkingMode::init() {
     test::Renew(m_link);
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
-    LinkKind = 0;
+    test::FreshApp();
+    App().LanguageCode = "eng";
     Records().Comm.StatusIcon = 5;
     Engine().StatusPollingHeld = false;
     Records().Device.FirmwareVersion = "7.20";
@@ -357,7 +356,7 @@ void TestWorkingMode::bitrateKeptWhileLinkDown() {
     QCOMPARE(m_dlg->lblInputBitrateInput[0]->text(), QStringLiteral("38.125 Mbps"));
     QVERIFY(!m_dlg->ledTunerLocked[0]->active());
     // Behind the remote server the selected box counts.
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     Records().Remote.RemoteDeviceSelected = true;
     m_dlg->ShowInputPanelA();
     QCOMPARE(m_dlg->lblInputBitrateInput[0]->text(), QStringLiteral("0.000 Mbps"));
