@@ -79,7 +79,7 @@ private:
     // A fixed pause; waitCycle: a look at what the engine did.
     void wait(int ms, Next next);
     void waitCycle(int ms, Next next);
-    void poll(const qint32 *result, bool *flag, Next next);
+    void poll(std::function<bool()> answered, bool *flag, Next next);
     // Raises a request unless the engine still has it pending or is serving
     // command state `engineState` for this run's channel.
     void raise(bool &flag, int engineState);
@@ -124,7 +124,7 @@ private:
     QTimer m_poll;
     Next m_afterDelay;
     Next m_afterPoll;
-    const qint32 *m_polled = nullptr;
+    std::function<bool()> m_polled; // true once the polled result is in
     bool *m_pollFlag = nullptr;
     QElapsedTimer m_pollClock;
     QElapsedTimer m_lockClock; // since the lock test first found no lock

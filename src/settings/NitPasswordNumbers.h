@@ -60,8 +60,4 @@ inline constexpr int kShakeFirstSwingTwips = 200;
 inline constexpr int kShakeSwingTwips = 400;
 inline constexpr int kRestoreRefreshMs = 200;
 
-// Values of the result bytes the dialogs poll.
-inline constexpr int kPasswordResultPending = 0;
-inline constexpr int kPasswordResultAccepted = 1;
-
 } // namespace qvx

@@ -16,7 +16,8 @@
 namespace qvx::test {
 
 // Takes raised flags every millisecond, logs each request and answers with
-// the next scripted result of its kind (default 1; 0 = no answer at all).
+// the next scripted result of its kind, as the number of its result code
+// (default 1, done; 0 = no answer at all).
 class ScriptedEngine : public QObject {
 public:
     ScriptedEngine() {
@@ -91,7 +92,7 @@ private:
             for (OutputChannel &out : Device.Outputs)
                 out.DvbT.Locked = out.DvbC.Locked = out.DvbS.Locked = out.DvbEth.Locked = outputLock;
     }
-    int answer(const QString &entry, qint32 &result) {
+    template <typename Result> int answer(const QString &entry, Result &result) {
         log << entry;
         const QString kind = entry.section(QLatin1Char(' '), 0, 0);
         if (hangIn.contains(kind)) {
@@ -100,7 +101,7 @@ private:
         }
         const int r = next(kind);
         if (r != 0)
-            result = r;
+            result = Result(r);
         return r;
     }
     QTimer m_timer;

@@ -17,7 +17,7 @@ using namespace nitbox;
 
 // ---------------------------------------------------------------- the wait
 
-ResultWait::ResultWait(QWidget *window, quint8 &result, QObject *parent)
+ResultWait::ResultWait(QWidget *window, PasswordResult &result, QObject *parent)
     : QObject(parent), m_window(window), m_result(result) {
     TimerWait.setInterval(kSignInWaitMs);
     TimerGraphic.setInterval(kSignInShakeMs);
@@ -33,7 +33,7 @@ void ResultWait::Start() {
 }
 
 void ResultWait::WaitTick() {
-    if (m_result == kPasswordResultAccepted) {
+    if (m_result == PasswordResult::Accepted) {
         TimerWait.stop();
         TimerGraphic.stop();
         WaitCounter = 0;
@@ -43,7 +43,7 @@ void ResultWait::WaitTick() {
             Accepted();
         return;
     }
-    if (m_result != kPasswordResultPending) {
+    if (m_result != PasswordResult::Pending) {
         // Refused (or anything but accepted): shake; editing comes back after it.
         TimerWait.stop();
         WaitCounter = 0;
@@ -246,7 +246,7 @@ void SignInDialog::SignInClick() {
     PasswordLostFocus();
     if (refuseUnsendable(Password, Txt(passwordtext::Password)))
         return;
-    ResultVerifyPassword = kPasswordResultPending;
+    ResultVerifyPassword = PasswordResult::Pending;
     Device.Access.SignInPassword = Password;
     RequestVerifyPassword = true;
     Wait.Start();
@@ -457,7 +457,7 @@ void RestorePasswordDialog::ApplyClick() {
     UnlockCodeLostFocus();
     if (refuseUnsendable(UnlockCode, Txt(passwordtext::ResetCaption)))
         return;
-    ResultSetRestorePassword = kPasswordResultPending;
+    ResultSetRestorePassword = PasswordResult::Pending;
     Device.Access.RestoreUnlockCode = UnlockCode;
     RequestSetRestorePassword = true;
     Wait.Start();

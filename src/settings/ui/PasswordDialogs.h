@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/ui/ProgramDialog.h"
+#include "link/engine/CommandResults.h"
 #include "settings/ui/NitPasswordBoxes.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@ namespace qvx {
 class ResultWait : public QObject {
     Q_OBJECT
 public:
-    ResultWait(QWidget *window, quint8 &result, QObject *parent = nullptr);
+    ResultWait(QWidget *window, PasswordResult &result, QObject *parent = nullptr);
 
     QTimer TimerWait;
     QTimer TimerGraphic;
@@ -46,7 +47,7 @@ public:
 
 private:
     QWidget *m_window;
-    quint8 &m_result;
+    PasswordResult &m_result;
     int m_savedLeft = 0;
 };
 

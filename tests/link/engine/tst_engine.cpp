@@ -624,8 +624,8 @@ void TestEngine::replyTimeoutPath() {
     QVERIFY(rig.serial->PortOpen());
     QCOMPARE(rig.serial->RThreshold(), 1);
     QVERIFY(ReceiveBuffer.isEmpty()); // the fragment is stale after the reopen
-    QCOMPARE(ResultApplyStep, 3);
-    QCOMPARE(ResultReset, 5);
+    QCOMPARE(ResultApplyStep, ApplyStepResult::TimedOut);
+    QCOMPARE(ResultReset, ResetResult::TimedOut);
     QVERIFY(rig.host.TimerReset().isActive()); // the handler leaves it
     rig.tick();
     QCOMPARE(Comm.CommandState, 0);

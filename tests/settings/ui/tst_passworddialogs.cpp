@@ -90,7 +90,7 @@ std::unique_ptr<MainWindow> TestPasswordDialogs::makeMain() {
 }
 
 // The engine's side, played by a timer: the result arrives after `ms`.
-static void answerLater(quint8 &result, quint8 value, int ms) {
+static void answerLater(PasswordResult &result, PasswordResult value, int ms) {
     QTimer::singleShot(ms, [&result, value] { result = value; });
 }
 
@@ -100,17 +100,17 @@ void TestPasswordDialogs::signInRaisesRequestAndHidesWhenAccepted() {
     QCOMPARE(d.windowTitle(), Txt(255));
     QCOMPARE(d.txtPassword->echoMode(), QLineEdit::Password);
     QTest::keyClicks(d.txtPassword, "Secret 7");
-    ResultVerifyPassword = 2; // left from an earlier try
+    ResultVerifyPassword = PasswordResult::Refused; // left from an earlier try
     d.SignInClick();
     QVERIFY(RequestVerifyPassword);
     QCOMPARE(Device.Access.SignInPassword, QStringLiteral("Secret 7"));
-    QCOMPARE(int(ResultVerifyPassword), 0);
+    QCOMPARE(ResultVerifyPassword, PasswordResult::Pending);
     QVERIFY(!d.txtPassword->isEnabled() && !d.cmdSignIn->isEnabled());
     QVERIFY(d.Wait.Waiting());
     // The builder sends exactly what was typed.
     QCOMPARE(BuildVerifyPasswordLine(), QStringLiteral("VERIFYPASSWORD Secret 7\r\n"));
 
-    answerLater(ResultVerifyPassword, 1, 250);
+    answerLater(ResultVerifyPassword, PasswordResult::Accepted, 250);
     QVX_TRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
     QVERIFY(!d.Wait.Waiting() && !d.Wait.Shaking());
     QVERIFY(d.txtPassword->isEnabled() && d.cmdSignIn->isEnabled());
@@ -131,7 +131,7 @@ void TestPasswordDialogs::signInRefusedShakesAndComesBack() {
     const int left = d.x();
     QTest::keyClicks(d.txtPassword, "wrong");
     d.SignInClick();
-    answerLater(ResultVerifyPassword, 2, 150);
+    answerLater(ResultVerifyPassword, PasswordResult::Refused, 150);
     QVX_TRY_VERIFY_WITH_TIMEOUT(d.Wait.Shaking(), 3000);
     QVERIFY(d.isVisible());
     QVERIFY(!d.txtPassword->isEnabled());
@@ -155,7 +155,7 @@ void TestPasswordDialogs::secondShakeStartsWhereTheWindowStands() {
     SignInDialog d;
     d.show();
     d.move(500, 200);
-    ResultVerifyPassword = 2;
+    ResultVerifyPassword = PasswordResult::Refused;
     d.Wait.WaitTick(); // a refused answer starts the shake
     QVERIFY(d.Wait.Shaking());
     d.Wait.TimerGraphic.stop(); // stepped by hand from here
@@ -192,7 +192,7 @@ void TestPasswordDialogs::signInGivesUpAfterFiftyPolls() {
     QVERIFY(d.txtPassword->isEnabled() && d.cmdSignIn->isEnabled());
     QVERIFY(d.isVisible());
     // A result arriving later is not looked at.
-    ResultVerifyPassword = 1;
+    ResultVerifyPassword = PasswordResult::Accepted;
     qvx::test::RunEventsFor(300);
     QVERIFY(d.isVisible());
     QVERIFY(m_rec->messages.isEmpty());
@@ -431,22 +431,22 @@ void TestPasswordDialogs::restoreUnlockCodeIsHexUpperCase() {
 }
 
 void TestPasswordDialogs::restoreAcceptedAndRefused_data() {
-    QTest::addColumn<int>("result");
+    QTest::addColumn<PasswordResult>("result");
     QTest::addColumn<bool>("hidden");
-    QTest::newRow("accepted") << 1 << true;
-    QTest::newRow("refused") << 2 << false;
+    QTest::newRow("accepted") << PasswordResult::Accepted << true;
+    QTest::newRow("refused") << PasswordResult::Refused << false;
 }
 
 void TestPasswordDialogs::restoreAcceptedAndRefused() {
-    QFETCH(int, result);
+    QFETCH(PasswordResult, result);
     QFETCH(bool, hidden);
     RestorePasswordDialog d;
     d.show();
     QTest::keyClicks(d.txtUnlockCode, "beef");
     d.ApplyClick();
-    QCOMPARE(int(ResultSetRestorePassword), 0);
+    QCOMPARE(ResultSetRestorePassword, PasswordResult::Pending);
     QVERIFY(!d.cmdApply->isEnabled() && !d.txtUnlockCode->isEnabled());
-    answerLater(ResultSetRestorePassword, quint8(result), 200);
+    answerLater(ResultSetRestorePassword, result, 200);
     if (hidden) {
         QVX_TRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
     } else {

@@ -527,8 +527,8 @@ void RemoteAccessDialog::PickDeviceRow(int row) {
 
 void RemoteAccessDialog::ask(const QString &text, bool &flag, int command, int wait, int next) {
     lblStatus->setText(text);
-    ResultRemote = remote::Pending;
-    ResultRemoteCommand = 0;
+    ResultRemote = RemoteResult::Pending;
+    ResultRemoteCommand = RemoteCommand::None;
     m_askedCommand = command;
     m_askedSequence = ++RemoteRequestSequence;
     flag = true;
@@ -540,10 +540,10 @@ int RemoteAccessDialog::await() {
     // A result counts only when it answers the request this machine raised
     // last: a late answer to an abandoned request, of this command or
     // another, is not taken for it.
-    if (ResultRemote != remote::Pending && ResultRemoteCommand == m_askedCommand &&
+    if (ResultRemote != RemoteResult::Pending && ResultRemoteCommand == RemoteCommand(m_askedCommand) &&
         ResultRemoteSequence == m_askedSequence) {
         StopTimeout();
-        return ResultRemote == remote::Done ? 1 : 2;
+        return ResultRemote == RemoteResult::Done ? 1 : 2;
     }
     if (IsTimedOut())
         return 0;
