@@ -8,6 +8,7 @@
 #include "app/TextTable.h"
 #include "link/commands/PasswordCommands.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "mainwin/ui/MainWindow.h"
 #include "settings/NitPasswordNumbers.h"
@@ -31,7 +32,7 @@ private slots:
     void signInRaisesRequestAndHidesWhenAccepted();
     void signInRefusedShakesAndComesBack();
     void secondShakeStartsWhereTheWindowStands();
-    void signInGivesUpAfterFiftyPolls();
+    void signInGivesUpWithoutAnAnswer();
     void signInRefusesUnsendableText();
     void signInCloseStopsTheWait();
     void passwordBoxesKeepToTheirCharacters();
@@ -89,9 +90,14 @@ std::unique_ptr<MainWindow> TestPasswordDialogs::makeMain() {
     return w;
 }
 
-// The engine's side, played by a timer: the result arrives after `ms`.
+// The engine's side, played by a timer: after `ms` the command ends with
+// `value` in its result, and the host says so as the engine does.
 static void answerLater(PasswordResult &result, PasswordResult value, int ms) {
-    QTimer::singleShot(ms, [&result, value] { result = value; });
+    const int command = &result == &ResultVerifyPassword ? state::VerifyPassword : state::SetRestorePassword;
+    QTimer::singleShot(ms, [&result, value, command] {
+        result = value;
+        emit Host().commandFinished(command);
+    });
 }
 
 void TestPasswordDialogs::signInRaisesRequestAndHidesWhenAccepted() {
@@ -155,8 +161,9 @@ void TestPasswordDialogs::secondShakeStartsWhereTheWindowStands() {
     SignInDialog d;
     d.show();
     d.move(500, 200);
+    d.SignInClick();
     ResultVerifyPassword = PasswordResult::Refused;
-    d.Wait.WaitTick(); // a refused answer starts the shake
+    d.Wait.CommandFinished(); // a refused answer starts the shake
     QVERIFY(d.Wait.Shaking());
     d.Wait.TimerGraphic.stop(); // stepped by hand from here
     QList<int> lefts;
@@ -175,24 +182,26 @@ void TestPasswordDialogs::secondShakeStartsWhereTheWindowStands() {
     QCOMPARE(d.x(), 100);
 }
 
-void TestPasswordDialogs::signInGivesUpAfterFiftyPolls() {
+void TestPasswordDialogs::signInGivesUpWithoutAnAnswer() {
     SignInDialog d;
     d.show();
     d.SignInClick();
-    // Ticked by hand: no event loop runs in between, so the timer adds none.
-    QCOMPARE(d.Wait.TimerWait.interval(), kSignInWaitMs);
-    for (int tick = 1; tick <= 51; ++tick) {
-        d.Wait.WaitTick();
-        QVERIFY2(d.Wait.Waiting(), qPrintable(QString::number(tick)));
-    }
+    QCOMPARE(d.Wait.TimerWait.interval(), kSignInGiveUpMs);
+    QVERIFY(d.Wait.TimerWait.isSingleShot());
+    // Other commands end meanwhile (STATUS): the result is still pending.
+    for (int i = 0; i < 3; ++i)
+        emit Host().commandFinished(state::Status);
+    qvx::test::RunEventsFor(50);
+    QVERIFY(d.Wait.Waiting());
     QVERIFY(!d.txtPassword->isEnabled());
-    d.Wait.WaitTick(); // the 52nd tick without an answer
+    d.Wait.GiveUp(); // the bound ran out without an answer
     QVERIFY(!d.Wait.Waiting());
     QVERIFY(!d.Wait.Shaking());
     QVERIFY(d.txtPassword->isEnabled() && d.cmdSignIn->isEnabled());
     QVERIFY(d.isVisible());
     // A result arriving later is not looked at.
     ResultVerifyPassword = PasswordResult::Accepted;
+    emit Host().commandFinished(state::VerifyPassword);
     qvx::test::RunEventsFor(300);
     QVERIFY(d.isVisible());
     QVERIFY(m_rec->messages.isEmpty());
@@ -403,17 +412,19 @@ void TestPasswordDialogs::restoreShowsSerialAndSeedWhenRead() {
     Device.Access.SeedCode = "00FF00FF00FF00FF";
     RestorePasswordDialog d;
     d.show();
-    QVERIFY(d.TimerRefresh.isActive());
+    QVERIFY(d.FollowingChanges());
     QVERIFY(d.txtSerial->text().isEmpty() && d.txtSeedCode->text().isEmpty());
-    qvx::test::RunEventsFor(450);
+    emit Host().changesRaised(); // other changes of the box
+    qvx::test::RunEventsFor(50);
     QVERIFY(d.txtSerial->text().isEmpty()); // nothing read yet
     RestoreInfoReady = true;
+    emit Host().changesRaised();
     QVX_TRY_COMPARE_WITH_TIMEOUT(d.txtSeedCode->text(), QStringLiteral("00FF00FF00FF00FF"), 2000);
     QCOMPARE(d.txtSerial->text(), QStringLiteral("12345"));
     QVERIFY(!RestoreInfoReady);
     QVERIFY(!d.txtSerial->isEnabled() && !d.txtSeedCode->isEnabled());
     d.hide();
-    QVERIFY(!d.TimerRefresh.isActive());
+    QVERIFY(!d.FollowingChanges());
 }
 
 void TestPasswordDialogs::restoreUnlockCodeIsHexUpperCase() {
@@ -513,7 +524,8 @@ void TestPasswordDialogs::resetMenuAsksForSeed() {
     QTimer::singleShot(0, [&] {
         requested = RequestGetRestorePassword;
         if (auto *d = qobject_cast<RestorePasswordDialog *>(QApplication::activeModalWidget())) {
-            qvx::test::RunEventsFor(kRestoreRefreshMs * 3);
+            emit Host().changesRaised();
+            qvx::test::RunEventsFor(100);
             seedShown = d->txtSeedCode->text();
             d->close();
         }
