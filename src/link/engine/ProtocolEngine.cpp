@@ -240,8 +240,7 @@ bool isDeviceSlot(int slot) { return (slot >= 0 && slot <= 25) || (slot >= kStat
 // The command states whose lines go to the box (not to the remote server or
 // its concentrator).
 bool isDeviceState(int s) {
-    return s >= state::Reset && s <= state::Version &&
-           (s < state::ServerLogin || s > state::ConcentratorReboot);
+    return s >= state::Reset && s <= state::Version && (s < state::ServerLogin || s > state::ConcentratorReboot);
 }
 
 // A box can be asked VERSION: the serial link, or a remote box selected.

@@ -289,9 +289,7 @@ bool ReopenSerialPort(SerialControl &serial, qint16 port) {
     return true;
 }
 
-bool ReopenMetNewDevice() {
-    return g_reopenMetNewDevice;
-}
+bool ReopenMetNewDevice() { return g_reopenMetNewDevice; }
 
 void OnSerialComm() { ReceiveData(); }
 

@@ -569,9 +569,9 @@ void TestFaultSchedule::schedules() {
 
     for (const QByteArray &line : s.stop)
         QVERIFY(m_box->control(line));
-    if (!QFileInfo::exists(m_box->devicePath()) ||
-        (log().contains(QStringLiteral("CTL hangup")) &&
-         log().lastIndexOf(QStringLiteral("CTL hangup")) > log().lastIndexOf(QStringLiteral("CTL reopen"))))
+    if (!QFileInfo::exists(m_box->devicePath()) || (log().contains(QStringLiteral("CTL hangup")) &&
+                                                        log().lastIndexOf(QStringLiteral("CTL hangup")) >
+                                                            log().lastIndexOf(QStringLiteral("CTL reopen"))))
         QVERIFY(m_box->control("reopen"));
     checkWire(true);
     if (QTest::currentTestFailed() && s.seed != 0)
