@@ -9,6 +9,7 @@
 #include "link/commands/CamCommands.h"
 #include "link/commands/ServiceTexts.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/RoutedServices.h"
 #include "mainwin/IconIndex.h"
@@ -69,7 +70,6 @@ int pollLimitMs(double scale) {
 ConfigApplySequence::ConfigApplySequence(QObject *parent) : QObject(parent) {
     m_delay.setSingleShot(true);
     m_delay.setTimerType(Qt::PreciseTimer);
-    m_poll.setInterval(configfile::applytiming::PollIntervalMs);
     connect(&m_delay, &QTimer::timeout, this, [this] {
         if (!Running() || !m_afterDelay)
             return;
@@ -81,34 +81,8 @@ ConfigApplySequence::ConfigApplySequence(QObject *parent) : QObject(parent) {
         }
         next();
     });
-    connect(&m_poll, &QTimer::timeout, this, [this] {
-        if (!Running() || !m_polled) {
-            m_poll.stop();
-            return;
-        }
-        if (!linkUsable()) {
-            m_poll.stop();
-            m_polled = nullptr;
-            m_afterPoll = nullptr;
-            linkLost();
-            return;
-        }
-        if (!m_polled()) {
-            if (m_pollClock.elapsed() < pollLimitMs(m_cycleScale))
-                return;
-            // No answer in time: a failed try, and the request is not left
-            // waiting to be sent later.
-            if (m_pollFlag && *m_pollFlag)
-                *m_pollFlag = false;
-        }
-        m_poll.stop();
-        m_polled = nullptr;
-        m_pollFlag = nullptr;
-        Next next = std::move(m_afterPoll);
-        m_afterPoll = nullptr;
-        if (next)
-            next();
-    });
+    m_poll.setSingleShot(true);
+    connect(&m_poll, &QTimer::timeout, this, [this] { pollCheck(true); });
 }
 
 bool ConfigApplySequence::Start(int channel) {
@@ -139,11 +113,9 @@ void ConfigApplySequence::Abandon() {
         return;
     m_outcome = Outcome::Abandoned;
     m_delay.stop();
-    m_poll.stop();
+    stopPoll();
     m_afterDelay = nullptr;
     m_afterPoll = nullptr;
-    m_polled = nullptr;
-    m_pollFlag = nullptr;
     lowerRaisedFlags();
 }
 
@@ -219,8 +191,48 @@ void ConfigApplySequence::poll(std::function<bool()> answered, bool *flag, Next 
     m_polled = std::move(answered);
     m_pollFlag = flag;
     m_afterPoll = std::move(next);
-    m_pollClock.start();
-    m_poll.start();
+    // Queued: the run goes on after the engine's step, never inside it. The
+    // changes cover a box the engine forgot for want of a link.
+    LinkHost &host = Host();
+    m_pollFinished = connect(
+        &host, &LinkHost::commandFinished, this, [this] { pollCheck(false); }, Qt::QueuedConnection);
+    m_pollChanges = connect(
+        &host, &LinkHost::changesRaised, this, [this] { pollCheck(false); }, Qt::QueuedConnection);
+    m_poll.start(pollLimitMs(m_cycleScale));
+}
+
+void ConfigApplySequence::stopPoll() {
+    m_poll.stop();
+    disconnect(m_pollFinished);
+    disconnect(m_pollChanges);
+    m_polled = nullptr;
+    m_pollFlag = nullptr;
+}
+
+void ConfigApplySequence::pollCheck(bool boundRanOut) {
+    if (!Running() || !m_polled) {
+        stopPoll();
+        return;
+    }
+    if (!linkUsable()) {
+        stopPoll();
+        m_afterPoll = nullptr;
+        linkLost();
+        return;
+    }
+    if (!m_polled()) {
+        if (!boundRanOut)
+            return;
+        // No answer in time: a failed try, and the request is not left
+        // waiting to be sent later.
+        if (m_pollFlag && *m_pollFlag)
+            *m_pollFlag = false;
+    }
+    stopPoll();
+    Next next = std::move(m_afterPoll);
+    m_afterPoll = nullptr;
+    if (next)
+        next();
 }
 
 // ResultApplyStep := Pending, raise; up to five looks one period apart, raising

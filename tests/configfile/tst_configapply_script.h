@@ -5,6 +5,7 @@
 
 #include "configfile/LoadedConfig.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 
 #include <QHash>
@@ -17,7 +18,8 @@ namespace qvx::test {
 
 // Takes raised flags every millisecond, logs each request and answers with
 // the next scripted result of its kind, as the number of its result code
-// (default 1, done; 0 = no answer at all).
+// (default 1, done; 0 = no answer at all); an answer ends the command as the
+// engine does, with the host's notice.
 class ScriptedEngine : public QObject {
 public:
     ScriptedEngine() {
@@ -100,8 +102,10 @@ private:
             return 0;
         }
         const int r = next(kind);
-        if (r != 0)
+        if (r != 0) {
             result = Result(r);
+            emit Host().commandFinished(Comm.CommandState);
+        }
         return r;
     }
     QTimer m_timer;
