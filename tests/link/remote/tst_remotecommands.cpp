@@ -153,7 +153,7 @@ private slots:
         EngineRig rig;
         Comm.ReplyTimeout = 5000;
         rig.serial->SetPortOpen(false);
-        LinkKind = 1;
+        App().LinkKind = LinkKindCode::Tcp;
         rig.socket->state = SocketControl::StateConnected;
         auto sendSelect = [&](qint32 serial) {
             Remote.ConcentratorSerial = serial;
@@ -180,7 +180,7 @@ private slots:
         rig.tick();
         QCOMPARE(ResultRemote, RemoteResult::Failed);
         QCOMPARE(ResultRemoteSequence, second);
-        LinkKind = 0;
+        App().LinkKind = LinkKindCode::Serial;
     }
 
     void commandsOverSocket_data() {
@@ -218,7 +218,7 @@ private slots:
         QFETCH(RemoteResult, result);
         EngineRig rig;
         rig.serial->SetPortOpen(false);
-        LinkKind = 1;
+        App().LinkKind = LinkKindCode::Tcp;
         rig.socket->state = SocketControl::StateConnected;
         Remote.LoginUser = QStringLiteral("anna");
         Remote.LoginPassword = QStringLiteral("s3cret");
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(Comm.CommandState, state::Idle);
         QCOMPARE(RequestCursor, qint16(0));
         QCOMPARE(Comm.StatusIcon, kIconAnswered);
-        LinkKind = 0;
+        App().LinkKind = LinkKindCode::Serial;
     }
 
     // A user or password that would add a field or a line never goes out:
@@ -269,7 +269,7 @@ private slots:
         QFETCH(QString, password);
         EngineRig rig;
         rig.serial->SetPortOpen(false);
-        LinkKind = 1;
+        App().LinkKind = LinkKindCode::Tcp;
         rig.socket->state = SocketControl::StateConnected;
         Remote.LoginUser = user;
         Remote.LoginPassword = password;
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(ResultRemote, RemoteResult::Failed);
         QCOMPARE(ResultRemoteCommand, RemoteCommand::ServerLogin);
         QVERIFY(!RequestServerLogin);
-        LinkKind = 0;
+        App().LinkKind = LinkKindCode::Serial;
     }
 
     void errorTexts_data() {
