@@ -54,7 +54,7 @@ void onWorkingModeReply(QString &reply) {
 void onSetWorkingModeReply(QString &reply) {
     if (ReplyAccepted(reply)) {
         Engine().RequestGetCamWorkingMode[size_t(Engine().ChannelIndex == 1 ? 1 : 0)] = true;
-        Engine().ResultApplyStep = 1;
+        Engine().ResultApplyStep = ApplyStepResult::Done;
         Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(settingstext::CamModeWritten);
     } else {

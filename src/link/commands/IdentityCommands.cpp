@@ -37,7 +37,7 @@ QString shownText(const QString &text) {
 void acceptSerial(const QString &serial) {
     if (Internals().lastSerialKnown && serial != Internals().lastSerial) {
         if (Engine().RequestServiceAddLcnTable[0] || Engine().RequestServiceAddLcnTable[1])
-            Engine().ResultApplyStep = 2; // a waiting apply sees the table refused
+            Engine().ResultApplyStep = ApplyStepResult::Failed; // a waiting apply sees the table refused
         Engine().RequestServiceAddLcnTable = {};
         Engine().RequestServiceResetLcn = {};
         Engine().RequestSetFreeChannel = false;
@@ -204,11 +204,11 @@ void onResetReply(QString &reply) {
         Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(112);
         RaiseVersionAndRefreshAll();
-        Engine().ResultReset = 3;
+        Engine().ResultReset = ResetResult::Accepted;
     } else {
         Records().Comm.StatusIcon = kIconError;
         ShowFailed(113);
-        Engine().ResultReset = 4;
+        Engine().ResultReset = ResetResult::Failed;
     }
 }
 
@@ -267,8 +267,9 @@ void onVersionReply(QString &reply) {
 } // namespace
 
 void RegisterIdentityCommands() {
-    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); }, [] { Engine().ResultReset = 1; },
-                                   [] { Engine().ResultReset = 2; }, onResetReply});
+    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); },
+                                   [] { Engine().ResultReset = ResetResult::Sent; },
+                                   [] { Engine().ResultReset = ResetResult::Waiting; }, onResetReply});
     RegisterCommand(state::Version,
                     {[] { return CommandLine(QStringLiteral("VERSION")); }, nullptr, nullptr, onVersionReply});
 }

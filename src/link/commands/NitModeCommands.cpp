@@ -42,7 +42,7 @@ void onSetNitReply(QString &reply) {
         return;
     }
     Engine().RequestGetNit[channelOf(Engine().ChannelIndex)] = true;
-    Engine().ResultApplyStep = 1;
+    Engine().ResultApplyStep = ApplyStepResult::Done;
     Records().Comm.StatusIcon = kIconAnswered;
     ShowOk(settingstext::NitWritten);
 }
@@ -144,7 +144,7 @@ QString BuildSetNitLine() {
     if (fw >= fwgate::NitGenerator) {
         const NitGeneratorSettings &g = Records().Device.NitGenerator.at(ch);
         if (!SendableText(g.NewNetworkName)) {
-            Engine().ResultApplyStep = 2;
+            Engine().ResultApplyStep = ApplyStepResult::Failed;
             return RefuseUnsendable(nitName);
         }
         args << QString::number(g.NewOriginalNetworkId) << QString::number(g.NewTransportStreamId)
@@ -155,7 +155,7 @@ QString BuildSetNitLine() {
              << QString::number(n.NewTransportIdReplace) << QString::number(n.NewTransportId);
         if (fw > fwgate::NitName) {
             if (!SendableText(n.NewNetworkName)) {
-                Engine().ResultApplyStep = 2;
+                Engine().ResultApplyStep = ApplyStepResult::Failed;
                 return RefuseUnsendable(nitName);
             }
             args << n.NewNetworkName;

@@ -72,11 +72,11 @@ void onServiceAddReply(QString &reply) {
     qint32 code = 0;
     const Answer a = classify(reply, &code);
     int text = servicetext::AddImpossible;
-    Engine().ResultServiceAdd = cmdresult::Failed;
+    Engine().ResultServiceAdd = ServiceAddResult::Failed;
     switch (a) {
     case Answer::Accepted:
         text = servicetext::ServiceAdded;
-        Engine().ResultServiceAdd = cmdresult::Done;
+        Engine().ResultServiceAdd = ServiceAddResult::Added;
         break;
     case Answer::Coded:
         switch (code) {
@@ -88,7 +88,7 @@ void onServiceAddReply(QString &reply) {
             break;
         case boxerror::AlreadyThere:
             text = servicetext::ServiceAlreadyThere;
-            Engine().ResultServiceAdd = cmdresult::AlreadyThere;
+            Engine().ResultServiceAdd = ServiceAddResult::AlreadyThere;
             break;
         case boxerror::NoService:
             text = servicetext::NoServiceOnOutput;
@@ -154,20 +154,20 @@ void onServiceResetReply(QString &reply) {
     switch (a) {
     case Answer::Accepted:
         ShowOk(servicetext::AllRemoved);
-        Engine().ResultApplyStep = cmdresult::Done;
+        Engine().ResultApplyStep = ApplyStepResult::Done;
         break;
     case Answer::Coded:
         if (code == boxerror::Busy) {
             ShowOk(servicetext::WaitingRemoveAll);
-            Engine().ResultApplyStep = cmdresult::ResetBusy;
+            Engine().ResultApplyStep = ApplyStepResult::ResetBusy;
         } else {
             ShowOk(servicetext::UnknownCommand);
-            Engine().ResultApplyStep = cmdresult::Failed;
+            Engine().ResultApplyStep = ApplyStepResult::Failed;
         }
         break;
     case Answer::Elsewhere:
         ShowOk(servicetext::RemoveAllImpossible);
-        Engine().ResultApplyStep = cmdresult::Failed;
+        Engine().ResultApplyStep = ApplyStepResult::Failed;
         break;
     case Answer::TimedOut:
         // ResultApplyStep keeps the time-out's value.
@@ -186,13 +186,13 @@ void onLcnReply(const QString &reply, bool table) {
         Engine().RequestGetListChannel[size_t(Engine().ChannelIndex)] = true;
         Records().Comm.StatusIcon = kIconAnswered;
         if (table)
-            Engine().ResultApplyStep = cmdresult::Done;
+            Engine().ResultApplyStep = ApplyStepResult::Done;
     } else {
         Engine().RequestVersion = true;
         Engine().RequestCursor = 0;
         Records().Comm.StatusIcon = kIconError;
         if (table)
-            Engine().ResultApplyStep = cmdresult::Failed;
+            Engine().ResultApplyStep = ApplyStepResult::Failed;
     }
 }
 
@@ -217,10 +217,10 @@ void onServiceAddAudioReply(QString &reply) {
     qint32 code = 0;
     const Answer a = classify(reply, &code);
     if (a == Answer::Accepted) {
-        Engine().ResultServiceAddAudio = cmdresult::Done;
+        Engine().ResultServiceAddAudio = ServiceAddAudioResult::Done;
         Engine().RequestGetListChannelAudio[i] = true;
     } else {
-        Engine().ResultServiceAddAudio = cmdresult::Failed;
+        Engine().ResultServiceAddAudio = ServiceAddAudioResult::Failed;
     }
     Records().Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
     if (a == Answer::Coded && code == boxerror::Busy && Internals().audioBusyAnswers[i] < kAudioBusyRetries) {

@@ -207,7 +207,7 @@ void onGetListTunerReply(QString &reply) {
     case parseresult::Ok:
         Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceOk);
-        Engine().ResultServiceList = servicelist::Read;
+        Engine().ResultServiceList = ServiceListResult::Read;
         if (host.cmdNIT.Enabled())
             Engine().RequestGetNit[size_t(i)] = true;
         break;
@@ -215,20 +215,20 @@ void onGetListTunerReply(QString &reply) {
     case parseresult::Error:
         Records().Comm.StatusIcon = kIconError;
         ShowFailed(servicetext::TunerServiceError);
-        Engine().ResultServiceList = servicelist::Failed;
+        Engine().ResultServiceList = ServiceListResult::Failed;
         break;
     case boxerror::NoTransponder:
         setDownloadState(i, kDownloadAcquiring);
         Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kNoTransponder, servicetext::NoTransponder);
-        Engine().ResultServiceList = servicelist::NoTransponder;
+        Engine().ResultServiceList = ServiceListResult::NoTransponder;
         break;
     case boxerror::NoList:
         Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
-        Engine().ResultServiceList = servicelist::Waiting;
+        Engine().ResultServiceList = ServiceListResult::Waiting;
         if (host.cmdNIT.Enabled())
             Engine().RequestGetNit[size_t(i)] = true;
         break;
@@ -238,7 +238,7 @@ void onGetListTunerReply(QString &reply) {
         Records().Comm.StatusIcon = kIconAnswered;
         ShowMsg(Txt(servicetext::TunerServiceDownload) + QStringLiteral(" ..."));
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
-        Engine().ResultServiceList = servicelist::Downloading;
+        Engine().ResultServiceList = ServiceListResult::Downloading;
         break;
     default:
         // A code without a meaning here: no message, the picture stays.

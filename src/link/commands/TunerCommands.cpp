@@ -250,7 +250,7 @@ void reportWrite(WriteOutcome outcome, int text, int failedText) {
     case WriteOutcome::Written:
         Records().Comm.StatusIcon = kIconAnswered;
         ShowOk(text);
-        Engine().ResultApplyStep = cmdresult::Done;
+        Engine().ResultApplyStep = ApplyStepResult::Done;
         break;
     case WriteOutcome::TimedOut:
         Records().Comm.StatusIcon = kIconError;
@@ -259,7 +259,7 @@ void reportWrite(WriteOutcome outcome, int text, int failedText) {
     case WriteOutcome::Refused:
         Records().Comm.StatusIcon = kIconError;
         ShowFailed(failedText);
-        Engine().ResultApplyStep = cmdresult::Failed;
+        Engine().ResultApplyStep = ApplyStepResult::Failed;
         break;
     }
 }

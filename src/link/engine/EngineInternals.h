@@ -39,6 +39,8 @@ struct EngineInternals {
     bool failureKept = false; // that text stays shown although nothing is paced
     // When the serial port may be reopened again after a failure.
     QDeadlineTimer reopenDue;
+    // Set while the tick finds no usable link and has forgotten the box.
+    bool forgottenForNoLink = false;
     // Set when a pass begins at slot 0, cleared when the STATUS slot is
     // examined: still set at the next slot 0, the pass before was cut short (a
     // failure or a caller set the cursor back) and STATUS is polled first.

@@ -5,6 +5,8 @@
 // (EngineInternals.h).
 #pragma once
 
+#include "link/engine/CommandResults.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -89,19 +91,20 @@ public:
 
     // ------------------------------------------------------------ result variables
 
-    qint32 ResultApplyStep = 0;   // 0 pending, 1 done, 2 error, 3 time-out, 4 SERVICERESET code 64
-    qint32 ResultServiceList = 0; // 0 pending, 1 read, 2 error, 3 no transponder, 4 not yet, 5 downloading
-    qint32 ResultServiceAdd = 0;  // 0 pending, 1 added, 2 error, 3 already on the output
-    qint32 ResultServiceAddAudio = 0;    // 0 pending, 1 done, 2 error
-    quint8 ResultVerifyPassword = 0;     // 0 pending, 1 accepted, 2 refused
-    quint8 ResultSetRestorePassword = 0; // 0 pending, 1 accepted, 2 refused
-    quint8 ResultRemote = 0;             // 0 pending, 1 OK, 2 error
-    qint32 ResultReset = 0;              // 0 none, 1 sent, 2 waiting, 3 accepted, 4 error, 5 time-out
+    // Each holds the outcome of the command it names (CommandResults.h).
+    ApplyStepResult ResultApplyStep = ApplyStepResult::Pending;
+    ServiceListResult ResultServiceList = ServiceListResult::Pending;
+    ServiceAddResult ResultServiceAdd = ServiceAddResult::Pending;
+    ServiceAddAudioResult ResultServiceAddAudio = ServiceAddAudioResult::Pending;
+    PasswordResult ResultVerifyPassword = PasswordResult::Pending;
+    PasswordResult ResultSetRestorePassword = PasswordResult::Pending;
+    RemoteResult ResultRemote = RemoteResult::Pending;
+    ResetResult ResultReset = ResetResult::None;
 
-    // The engine state whose reply set ResultRemote last (0 none). The dialog
+    // The command whose reply set ResultRemote last (None: none yet). The dialog
     // compares it with the command it asked for, so that a late answer to an
     // abandoned request is never taken as the answer to the next one.
-    int ResultRemoteCommand = 0;
+    RemoteCommand ResultRemoteCommand = RemoteCommand::None;
     // Every remote request carries its own sequence number: the asker raises
     // RemoteRequestSequence before it raises a request flag; a command answers
     // for the sequence that was current when its line went out, and the result

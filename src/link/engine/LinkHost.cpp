@@ -228,6 +228,7 @@ void RaiseLanguageRefreshRequests() {
     }
     if (FirmwareNumber() >= 6.02f)
         Engine().RequestGetRestorePassword = true;
+    emit Host().changesRaised();
 }
 
 void SetUnsupportedDeviceHandler(std::function<void()> handler) { g_unsupportedHandler = std::move(handler); }

@@ -118,10 +118,21 @@ bool bConditionHolds(SlotChannels c) {
 
 void paintStatusPicture() { Host().StatusBar.SetPicture(QStringLiteral("Status"), Records().Comm.StatusIcon); }
 
+// Tells the host's listeners that the command of state `s` is over: its
+// result variable and the change flags its reply raised can be read.
+void notifyCommandEnded(int s) {
+    LinkHost &host = Host();
+    emit host.commandFinished(s);
+    emit host.changesRaised();
+}
+
+// The one end of every command: back to idle, then the listeners are told.
 void endCommand() {
+    const int s = Records().Comm.CommandState;
     Records().Comm.CommandState = state::Idle;
     Records().Comm.CommandSent = false;
     Records().Comm.ReplyText.clear();
+    notifyCommandEnded(s);
 }
 
 // The slots whose commands go to the box (not to the remote server or
@@ -311,6 +322,7 @@ void runCommandState(int s, bool &consumed) {
         // The handler parked the engine (an unsupported box).
         Records().Comm.CommandSent = false;
         Records().Comm.ReplyText.clear();
+        notifyCommandEnded(s);
         return;
     }
     endCommand();
@@ -451,7 +463,16 @@ void RunProtocolTick() {
         if (!Records().Comm.CommandSent && isDeviceState(s))
             endCommand();
         Records().Comm.StatusIcon = kIconError;
+        // The box is forgotten once: the views are told when it happens,
+        // not on every tick that finds the link still down.
+        if (!Internals().forgottenForNoLink) {
+            Internals().forgottenForNoLink = true;
+            emit Host().changesRaised();
+        }
+        paintStatusPicture();
+        return;
     }
+    Internals().forgottenForNoLink = false;
     paintStatusPicture();
 }
 
@@ -503,14 +524,18 @@ void OnReplyTimeout() {
             // after a lost port, so that only VERSION reaches it first.
             ResetDeviceState();
             ClearDeviceRequests();
+            emit Host().changesRaised();
         }
         Internals().portLost = false;
         raiseAfterReconnect();
     }
-    Engine().ResultReset = 5;
-    Engine().ResultApplyStep = 3;
+    Engine().ResultReset = ResetResult::TimedOut;
+    Engine().ResultApplyStep = ApplyStepResult::TimedOut;
     if (rest.Expected)
         ExpectLateReply(rest);
+    // A waiting command ends on the next step with its own notice.
+    if (!waiting)
+        emit Host().commandFinished(Records().Comm.CommandState);
 }
 
 void HoldIdentityRequests(int ms) {
@@ -694,7 +719,7 @@ void InitEngineOnMainWindowLoad() {
     Engine().StatusPollingHeld = true;
     Records().Comm.CommandState = state::Parked;
     Engine().RequestCursor = 0;
-    Engine().ResultReset = 0;
+    Engine().ResultReset = ResetResult::None;
     ClearAllRequests();
     for (int i = 0; i < 2; ++i) {
         Records().ServiceIdToAdd[i].clear();

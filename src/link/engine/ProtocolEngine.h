@@ -10,6 +10,7 @@
 // the flag, and its first step returns the engine to idle without sending.
 #pragma once
 
+#include "link/engine/CommandResults.h"
 #include "link/engine/LinkEngine.h"
 
 #include <QString>
@@ -94,7 +95,7 @@ bool SlotRaised(int slot);
 // ---------------------------------------------------------------- commands
 
 // A command of a state. BuildLine gives the line with CR LF; AfterSend runs
-// once the line went out (arguments consumed, ResultReset := 1 ...);
+// once the line went out (arguments consumed, ResultReset := Sent ...);
 // WhileWaiting on every waiting step before the reply is looked at; OnReply
 // with ReplyText when the reply is consumed: it parses, updates StatusIcon,
 // the "Msg" panel, records, result variables and follow-up requests. A
@@ -200,7 +201,7 @@ void ParkEngine();
 void MakeEngineIdle();
 
 // The main window's load handler (InitMainWindow) as far as the
-// engine relies on it: StatusIcon 1, parked, RequestCursor 0, ResultReset 0,
+// engine relies on it: StatusIcon 1, parked, RequestCursor 0, ResultReset None,
 // every request flag cleared, the service-add arguments emptied.
 void InitEngineOnMainWindowLoad();
 

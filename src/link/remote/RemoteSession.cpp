@@ -443,8 +443,8 @@ void RemoteSession::ask(const Step &step) {
     if (step.prepare)
         step.prepare();
     emit statusChanged(step.text());
-    Engine().ResultRemote = remote::Pending;
-    Engine().ResultRemoteCommand = 0;
+    Engine().ResultRemote = RemoteResult::Pending;
+    Engine().ResultRemoteCommand = RemoteCommand::None;
     m_askedCommand = step.command;
     m_askedSequence = ++Engine().RemoteRequestSequence;
     *step.request = true;
@@ -456,10 +456,10 @@ int RemoteSession::await() {
     // A result counts only when it answers the request this machine raised
     // last: a late answer to an abandoned request, of this command or
     // another, is not taken for it.
-    if (Engine().ResultRemote != remote::Pending && Engine().ResultRemoteCommand == m_askedCommand &&
+    if (Engine().ResultRemote != RemoteResult::Pending && Engine().ResultRemoteCommand == RemoteCommand(m_askedCommand) &&
         Engine().ResultRemoteSequence == m_askedSequence) {
         StopTimeout();
-        return Engine().ResultRemote == remote::Done ? 1 : 2;
+        return Engine().ResultRemote == RemoteResult::Done ? 1 : 2;
     }
     if (IsTimedOut())
         return 0;

@@ -86,41 +86,43 @@ void TestPasswordCommands::lines() {
 void TestPasswordCommands::signInVerdict_data() {
     QTest::addColumn<int>("slot");
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<PasswordResult>("result");
     for (int slot : {slots::VerifyPassword, slots::SetRestorePassword}) {
         const char *name = slot == slots::VerifyPassword ? "sign in" : "restore";
-        QTest::addRow("%s: OK", name) << slot << QByteArray("OK\r\n") << 1;
-        QTest::addRow("%s: ERROR", name) << slot << QByteArray("ERROR\r\n") << 2;
-        QTest::addRow("%s: ERROR with a code", name) << slot << QByteArray("ERROR 99\r\n") << 2;
+        QTest::addRow("%s: OK", name) << slot << QByteArray("OK\r\n") << PasswordResult::Accepted;
+        QTest::addRow("%s: ERROR", name) << slot << QByteArray("ERROR\r\n") << PasswordResult::Refused;
+        QTest::addRow("%s: ERROR with a code", name)
+            << slot << QByteArray("ERROR 99\r\n") << PasswordResult::Refused;
         QTest::addRow("%s: ERROR whose text holds OK", name)
-            << slot << QByteArray("ERROR LOCKED, TOKEN BAD\r\n") << 2;
-        QTest::addRow("%s: another text", name) << slot << QByteArray("DENIED\r\n") << 2;
-        QTest::addRow("%s: time-out", name) << slot << QByteArray() << 2;
+            << slot << QByteArray("ERROR LOCKED, TOKEN BAD\r\n") << PasswordResult::Refused;
+        QTest::addRow("%s: another text", name)
+            << slot << QByteArray("DENIED\r\n") << PasswordResult::Refused;
+        QTest::addRow("%s: time-out", name) << slot << QByteArray() << PasswordResult::Refused;
     }
 }
 
 void TestPasswordCommands::signInVerdict() {
     QFETCH(int, slot);
     QFETCH(QByteArray, reply);
-    QFETCH(int, result);
+    QFETCH(PasswordResult, result);
     EngineRig rig;
     rig.box();
     const bool verify = slot == slots::VerifyPassword;
-    quint8 &variable = verify ? Engine().ResultVerifyPassword : Engine().ResultSetRestorePassword;
+    PasswordResult &variable = verify ? Engine().ResultVerifyPassword : Engine().ResultSetRestorePassword;
     QString &secret = verify ? Records().Device.Access.SignInPassword : Records().Device.Access.RestoreUnlockCode;
     const QString typed = verify ? kMadeUpPassword : kMadeUpCode;
     secret = typed;
-    variable = 7;
+    variable = PasswordResult(7); // no command sets it
     QVERIFY(sendRequest(rig, slot).endsWith(typed));
-    QCOMPARE(int(variable), 0); // pending from the moment the line went out
+    QCOMPARE(variable, PasswordResult::Pending); // pending from the moment the line went out
     QVERIFY(secret.isEmpty());  // not kept once sent
     if (reply.isEmpty())
         timeOut(rig);
     else
         answer(rig, reply);
-    QCOMPARE(int(variable), result);
-    QCOMPARE(Engine().RequestVersion, result == 1);
-    QCOMPARE(Engine().RequestGetRestorePassword, result == 1);
+    QCOMPARE(variable, result);
+    QCOMPARE(Engine().RequestVersion, result == PasswordResult::Accepted);
+    QCOMPARE(Engine().RequestGetRestorePassword, result == PasswordResult::Accepted);
     QCOMPARE(Records().Comm.StatusIcon, 5);
     QCOMPARE(Records().Comm.CommandState, 0);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
@@ -177,13 +179,15 @@ void TestPasswordCommands::refusedTypedText() {
     EngineRig rig;
     rig.box();
     Records().Device.Access.NewAccessPassword = Records().Device.Access.SignInPassword = Records().Device.Access.RestoreUnlockCode = typed;
-    Engine().ResultVerifyPassword = Engine().ResultSetRestorePassword = 0;
+    Engine().ResultVerifyPassword = Engine().ResultSetRestorePassword = PasswordResult::Pending;
     QCOMPARE(sendRequest(rig, slot), QString());
     QVERIFY(rig.serial->written.isEmpty());
     QVERIFY(!SlotRaised(slot));
     QCOMPARE(Records().Comm.CommandState, 0);
-    QCOMPARE(int(Engine().ResultVerifyPassword), slot == slots::VerifyPassword ? 2 : 0);
-    QCOMPARE(int(Engine().ResultSetRestorePassword), slot == slots::SetRestorePassword ? 2 : 0);
+    QCOMPARE(Engine().ResultVerifyPassword,
+             slot == slots::VerifyPassword ? PasswordResult::Refused : PasswordResult::Pending);
+    QCOMPARE(Engine().ResultSetRestorePassword,
+             slot == slots::SetRestorePassword ? PasswordResult::Refused : PasswordResult::Pending);
     QVERIFY(!Engine().RequestVersion);
     QVERIFY(!Engine().RequestGetRestorePassword);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));

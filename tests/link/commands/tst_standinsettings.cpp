@@ -121,10 +121,10 @@ void TestStandinSettings::commandsByFirmware() {
     gen.NewNetworkId = 300;
     gen.NewPrivateData = 4;
     gen.NewNetworkName = QStringLiteral("Hall");
-    Engine().ResultApplyStep = 0;
+    Engine().ResultApplyStep = ApplyStepResult::Pending;
     Engine().RequestSetNit[size_t(ch)] = true;
     QVX_TRY_VERIFY_WITH_TIMEOUT(received(setNit), kWait);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultApplyStep, 1, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultApplyStep, ApplyStepResult::Done, kWait);
     if (generator) {
         QVX_TRY_COMPARE_WITH_TIMEOUT(gen.NetworkName, QStringLiteral("Hall"), kWait);
         QCOMPARE(gen.TransportStreamId, 200);
@@ -163,10 +163,10 @@ void TestStandinSettings::commandsByFirmware() {
         m.PollingTimer = 200;
         m.PmtToCaPmtDelay = 500;
         m.CaPmtToCaPmtDelay = 600;
-        Engine().ResultApplyStep = 0;
+        Engine().ResultApplyStep = ApplyStepResult::Pending;
         RaiseSetCamWorkingMode(slot);
         QVX_TRY_VERIFY_WITH_TIMEOUT(received(setCam), kWait);
-        QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultApplyStep, 1, kWait);
+        QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultApplyStep, ApplyStepResult::Done, kWait);
         const QString readBack =
             twin ? QStringLiteral("GETCAMWORKINGMODE %1").arg(slot) : QStringLiteral("GETCAMWORKINGMODE");
         QVX_TRY_VERIFY_WITH_TIMEOUT(received(readBack), kWait);
@@ -180,23 +180,23 @@ void TestStandinSettings::commandsByFirmware() {
     // state read back; the password never shows in the log.
     QVERIFY(m_box->control("set password " + kMadeUpPassword.toLatin1(), QStringLiteral("set password ***")));
     Records().Device.Access.SignInPassword = QStringLiteral("wrong-one");
-    Engine().ResultVerifyPassword = 0;
+    Engine().ResultVerifyPassword = PasswordResult::Pending;
     Engine().RequestVerifyPassword = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(int(Engine().ResultVerifyPassword), 2, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultVerifyPassword, PasswordResult::Refused, kWait);
     Records().Device.Access.SignInPassword = kMadeUpPassword;
-    Engine().ResultVerifyPassword = 0;
+    Engine().ResultVerifyPassword = PasswordResult::Pending;
     Engine().RestoreInfoReady = false;
     Engine().RequestVerifyPassword = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(int(Engine().ResultVerifyPassword), 1, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultVerifyPassword, PasswordResult::Accepted, kWait);
     QVX_TRY_VERIFY_WITH_TIMEOUT(Engine().RestoreInfoReady, kWait);
     QCOMPARE(int(Records().Device.Access.FreeAccess), 1);
     QVERIFY(!Records().Device.Access.SeedCode.isEmpty());
     QVERIFY(received(QStringLiteral("VERIFYPASSWORD ***")));
     // Without an unlock code set, the box refuses any.
     Records().Device.Access.RestoreUnlockCode = QStringLiteral("0123456789ABCDEF");
-    Engine().ResultSetRestorePassword = 0;
+    Engine().ResultSetRestorePassword = PasswordResult::Pending;
     Engine().RequestSetRestorePassword = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(int(Engine().ResultSetRestorePassword), 2, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultSetRestorePassword, PasswordResult::Refused, kWait);
 
     // Free channels: read, written, and read back after the hold.
     Engine().RequestGetFreeChannel = true;

@@ -92,17 +92,17 @@ void TestTunerCommands::tunerOutcome_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("ending");
-    QTest::addColumn<int>("applyStep");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 5 << "." << 1;
-    QTest::newRow("ERROR") << QByteArray("ERROR 99\r\n") << 1 << " !!!" << 2;
-    QTest::newRow("time-out") << kTimeOut << 1 << " !!!" << 3;
+    QTest::addColumn<ApplyStepResult>("applyStep");
+    QTest::newRow("OK") << QByteArray("OK\r\n") << 5 << "." << ApplyStepResult::Done;
+    QTest::newRow("ERROR") << QByteArray("ERROR 99\r\n") << 1 << " !!!" << ApplyStepResult::Failed;
+    QTest::newRow("time-out") << kTimeOut << 1 << " !!!" << ApplyStepResult::TimedOut;
 }
 
 void TestTunerCommands::tunerOutcome() {
     QFETCH(QByteArray, reply);
     QFETCH(int, icon);
     QFETCH(QString, ending);
-    QFETCH(int, applyStep);
+    QFETCH(ApplyStepResult, applyStep);
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
     rig.host.cmdNIT.SetEnabled(true);
@@ -110,7 +110,7 @@ void TestTunerCommands::tunerOutcome() {
     tree.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("old"), 9);
     Records().Device.Inputs[1].Dtt.NewFrequency = 474.0f;
     Engine().RequestTuner[1] = true;
-    Engine().ResultApplyStep = 0;
+    Engine().ResultApplyStep = ApplyStepResult::Pending;
     QCOMPARE(serve(rig, 3, reply), QStringLiteral("TUNER 1, 474000, 0"));
     QCOMPARE(Records().Comm.StatusIcon, icon);
     // Success names the result, failure the action.
@@ -461,17 +461,17 @@ void TestTunerCommands::channelOutcome() {
     rig.box(QStringLiteral("SAT"), QStringLiteral("FREE"), QStringLiteral("SAT"), QStringLiteral("DVB-C"));
     Records().Device.Outputs[0].DvbC.Frequency = 346.0f;
     Engine().RequestChannel = true;
-    Engine().ResultApplyStep = 0;
+    Engine().ResultApplyStep = ApplyStepResult::Pending;
     QCOMPARE(serve(rig, 5, "OK\r\n"), QStringLiteral("CHANNEL 346000, 0, 0, 0"));
-    QCOMPARE(Engine().ResultApplyStep, 1);
+    QCOMPARE(Engine().ResultApplyStep, ApplyStepResult::Done);
     QCOMPARE(lastMsg(rig), Txt(servicetext::ChannelWritten) + QLatin1Char('.'));
     QVERIFY(Engine().RequestGetChannel && Engine().RequestGetListTuner[0] && Engine().RequestGetListTuner[1]);
     QVERIFY(Engine().OutputChanged[0] && Engine().OutputChanged[1]);
     Engine().RequestGetChannel = false;
     Engine().RequestChannel = true;
-    Engine().ResultApplyStep = 0;
+    Engine().ResultApplyStep = ApplyStepResult::Pending;
     serve(rig, 5, kTimeOut);
-    QCOMPARE(Engine().ResultApplyStep, 3);
+    QCOMPARE(Engine().ResultApplyStep, ApplyStepResult::TimedOut);
     QCOMPARE(Records().Comm.StatusIcon, 1);
     QCOMPARE(lastMsg(rig), Txt(servicetext::SendChannel) + QStringLiteral(" !!!"));
     QVERIFY(Engine().RequestGetChannel);
@@ -479,10 +479,10 @@ void TestTunerCommands::channelOutcome() {
     Records().Device.OutputKind[0] = QStringLiteral("DVB-X");
     Engine().RequestGetChannel = false;
     Engine().RequestChannel = true;
-    Engine().ResultApplyStep = 0;
+    Engine().ResultApplyStep = ApplyStepResult::Pending;
     Engine().RequestCursor = 5;
     rig.tick(3);
-    QCOMPARE(Engine().ResultApplyStep, 2);
+    QCOMPARE(Engine().ResultApplyStep, ApplyStepResult::Failed);
     QCOMPARE(Records().Comm.CommandState, 0);
     QVERIFY(Engine().RequestGetChannel);
 }

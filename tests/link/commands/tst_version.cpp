@@ -381,22 +381,22 @@ void TestVersion::resetState() {
     QCOMPARE(rig.host.MousePointer(), kPointerHourglass);
     rig.tick();
     QCOMPARE(rig.serial->lines(), QStringList{"RESET"});
-    QCOMPARE(Engine().ResultReset, 1);
+    QCOMPARE(Engine().ResultReset, ResetResult::Sent);
     rig.tick();
-    QCOMPARE(Engine().ResultReset, 2);
+    QCOMPARE(Engine().ResultReset, ResetResult::Waiting);
     QCOMPARE(Records().Comm.StatusIcon, 4);
     rig.serial->feed(reply.toLatin1());
     rig.tick();
     QCOMPARE(Records().Comm.CommandState, 0);
     if (ok) {
-        QCOMPARE(Engine().ResultReset, 3);
+        QCOMPARE(Engine().ResultReset, ResetResult::Accepted);
         QCOMPARE(Records().Comm.StatusIcon, 5);
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(112) + QLatin1Char('.'));
         QVERIFY(Engine().RequestVersion);
         QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true}));
         QCOMPARE(Engine().RequestCursor, qint16(0));
     } else {
-        QCOMPARE(Engine().ResultReset, 4);
+        QCOMPARE(Engine().ResultReset, ResetResult::Failed);
         QCOMPARE(Records().Comm.StatusIcon, 1);
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(113) + QStringLiteral(" !!!"));
         QVERIFY(!Engine().RequestVersion);
@@ -411,12 +411,12 @@ void TestVersion::resetTimeout() {
     Engine().RequestReset = true;
     Engine().RequestCursor = 0;
     rig.tick(2);
-    QCOMPARE(Engine().ResultReset, 1);
+    QCOMPARE(Engine().ResultReset, ResetResult::Sent);
     OnReplyTimeout();
-    QCOMPARE(Engine().ResultReset, 5);
-    QCOMPARE(Engine().ResultApplyStep, 3);
+    QCOMPARE(Engine().ResultReset, ResetResult::TimedOut);
+    QCOMPARE(Engine().ResultApplyStep, ApplyStepResult::TimedOut);
     rig.tick();
-    QCOMPARE(Engine().ResultReset, 4);
+    QCOMPARE(Engine().ResultReset, ResetResult::Failed);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(113) + QStringLiteral(" !!!"));
 }
 

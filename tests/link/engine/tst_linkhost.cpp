@@ -25,7 +25,7 @@ void TestLinkHost::eachHostOwnsItsState() {
     LinkHost b;
     InstallLinkHost(&a);
     Engine().RequestTuner[1] = true;
-    Engine().ResultServiceAdd = 3;
+    Engine().ResultServiceAdd = ServiceAddResult::AlreadyThere;
     Internals().failedText = 7;
     Records().Device.DeviceSerial = QStringLiteral("SB0001");
     Records().Comm.ReplyTimeout = 1500;
@@ -35,7 +35,7 @@ void TestLinkHost::eachHostOwnsItsState() {
     QCOMPARE(&Engine(), &b.engine());
     QCOMPARE(&Records(), &b.records());
     QVERIFY(!Engine().RequestTuner[1]);
-    QCOMPARE(Engine().ResultServiceAdd, 0);
+    QCOMPARE(Engine().ResultServiceAdd, ServiceAddResult::Pending);
     QCOMPARE(Internals().failedText, 0);
     QVERIFY(Records().Device.DeviceSerial.isEmpty());
     QCOMPARE(Records().Comm.ReplyTimeout, qint16(0));
@@ -47,7 +47,7 @@ void TestLinkHost::eachHostOwnsItsState() {
 
     InstallLinkHost(&a);
     QVERIFY(Engine().RequestTuner[1]);
-    QCOMPARE(Engine().ResultServiceAdd, 3);
+    QCOMPARE(Engine().ResultServiceAdd, ServiceAddResult::AlreadyThere);
     QCOMPARE(Internals().failedText, 7);
     QCOMPARE(Records().Device.DeviceSerial, QStringLiteral("SB0001"));
 

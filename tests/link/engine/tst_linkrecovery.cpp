@@ -286,7 +286,7 @@ void TestLinkRecovery::requestsOfAnotherBoxAreDropped() {
     Engine().RequestServiceResetLcn[1] = true;
     Engine().RequestSetFreeChannel = true;
     Engine().RequestGetFreeChannel = true;
-    Engine().ResultApplyStep = 0;
+    Engine().ResultApplyStep = ApplyStepResult::Pending;
     answeredSerial = serial;
     Engine().RequestVersion = true;
     Engine().RequestCursor = 0;
@@ -297,7 +297,7 @@ void TestLinkRecovery::requestsOfAnotherBoxAreDropped() {
         QCOMPARE(boxRequests.size(), 4);
     } else {
         QVERIFY2(boxRequests.isEmpty(), qPrintable(boxRequests.join(QLatin1Char('|'))));
-        QCOMPARE(Engine().ResultApplyStep, 2); // an apply waiting for the table is told
+        QCOMPARE(Engine().ResultApplyStep, ApplyStepResult::Failed); // an apply waiting for the table is told
         QCOMPARE(LastAcceptedSerial(), QStringLiteral("SN2"));
     }
 }

@@ -253,22 +253,23 @@ void TestRemoteSession::step() {
     QCOMPARE(Engine().RemoteRequestSequence, sequence + 1);
 
     // An answer to an earlier request, or to another command, is not taken.
-    Engine().ResultRemote = remote::Done;
-    Engine().ResultRemoteCommand = command;
+    Engine().ResultRemote = RemoteResult::Done;
+    Engine().ResultRemoteCommand = RemoteCommand(command);
     Engine().ResultRemoteSequence = sequence;
     session.RunStateMachine();
-    Engine().ResultRemoteCommand = command == state::ServerLogin ? state::ServerGetVersion : state::ServerLogin;
+    Engine().ResultRemoteCommand =
+        command == state::ServerLogin ? RemoteCommand::ServerGetVersion : RemoteCommand::ServerLogin;
     Engine().ResultRemoteSequence = Engine().RemoteRequestSequence;
     session.RunStateMachine();
     QCOMPARE(session.RemoteState, ask + 1);
 
     log.clear();
     if (outcome == Outcome::TimedOut) {
-        Engine().ResultRemote = remote::Pending;
+        Engine().ResultRemote = RemoteResult::Pending;
         QVX_TRY_VERIFY(session.IsTimedOut());
     } else {
-        Engine().ResultRemote = outcome == Outcome::Done ? remote::Done : remote::Failed;
-        Engine().ResultRemoteCommand = command;
+        Engine().ResultRemote = outcome == Outcome::Done ? RemoteResult::Done : RemoteResult::Failed;
+        Engine().ResultRemoteCommand = RemoteCommand(command);
         Engine().ResultRemoteSequence = Engine().RemoteRequestSequence;
     }
     session.RunStateMachine();

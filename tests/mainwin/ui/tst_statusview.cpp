@@ -19,6 +19,8 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/StatusViewPanels.h"
 
+#include "EventWait.h"
+
 #include <QTest>
 #include <memory>
 
@@ -102,6 +104,7 @@ private slots:
     void outputPanelAsAWhole();
 
     void labelsRepaintOnlyOnFlag();
+    void followsTheEngineNotATimer();
     void decimalComma();
     void deviceResetBlanksWrittenLabels();
 
@@ -1214,6 +1217,32 @@ void TestStatusView::labelsRepaintOnlyOnFlag() {
     QCOMPARE(tuner(0, 1)->text(), QStringLiteral("474.0 MHz"));
     QCOMPARE(modulator(0, 1)->text(), QStringLiteral("514.0 MHz"));
     QCOMPARE(w().Link.TreeViewInput[0].Item(1).Text, QStringLiteral("DVB-T/T2 - [474.000 MHz]"));
+}
+
+// The view is refreshed when the engine says it raised changes, from the
+// window's first activation on; a flag raised without that notice waits.
+void TestStatusView::followsTheEngineNotATimer() {
+    Engine().ModesChanged = true;
+    emit w().Link.changesRaised();
+    qvx::test::RunEventsFor(300);
+    QVERIFY(Engine().ModesChanged); // not following yet
+    w().StartStatusView();
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().ModesChanged, 2000); // the first refresh
+    Engine().ModesChanged = true;
+    qvx::test::RunEventsFor(500);
+    QVERIFY(Engine().ModesChanged); // no notice, no refresh
+    emit w().Link.changesRaised();
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().ModesChanged, 2000);
+    // Notices within one period come to one more refresh at its end.
+    Engine().HotelChanged = true;
+    emit w().Link.changesRaised();
+    emit w().Link.changesRaised();
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().HotelChanged, 2000);
+    w().StopStatusView();
+    Engine().ModesChanged = true;
+    emit w().Link.changesRaised();
+    qvx::test::RunEventsFor(300);
+    QVERIFY(Engine().ModesChanged);
 }
 
 void TestStatusView::decimalComma() {

@@ -163,7 +163,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
         QVX_TRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), kWait);
     });
     m_main->cmdLoginPassword->trigger();
-    QCOMPARE(int(Engine().ResultVerifyPassword), int(kPasswordResultAccepted));
+    QCOMPARE(Engine().ResultVerifyPassword, PasswordResult::Accepted);
 }
 
 QTEST_MAIN(TestDialogWire)

@@ -133,10 +133,11 @@ bool TestLinkFaults::startRemote(const QStringList &extra) {
 }
 
 bool TestLinkFaults::remoteRequest(bool &flag) {
-    Engine().ResultRemote = 0;
+    Engine().ResultRemote = RemoteResult::Pending;
     flag = true;
     Engine().RequestCursor = 0;
-    return qvx::test::WaitFor([] { return Engine().ResultRemote != 0; }, 3000) && Engine().ResultRemote == 1;
+    return qvx::test::WaitFor([] { return Engine().ResultRemote != RemoteResult::Pending; }, 3000) &&
+           Engine().ResultRemote == RemoteResult::Done;
 }
 
 bool TestLinkFaults::connectAndSelect() {
@@ -207,7 +208,7 @@ void TestLinkFaults::audioRefused() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) > before, 3000);
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= before + 3, 5000);
-    QCOMPARE(Engine().ResultServiceAddAudio, 2);
+    QCOMPARE(Engine().ResultServiceAddAudio, ServiceAddAudioResult::Failed);
 }
 
 // STATUS answered with an error while the port cannot be opened again: the
