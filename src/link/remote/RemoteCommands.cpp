@@ -11,7 +11,7 @@
 
 namespace qvx {
 
-int ResultRemoteCommand = 0;
+CommandStateCode ResultRemoteCommand = state::Idle;
 int RemoteRequestSequence = 0;
 int ResultRemoteSequence = 0;
 
@@ -154,7 +154,7 @@ quint8 RemoteOkResult(const QString &reply) {
     return ReplyAccepted(reply) ? remote::Done : remote::Failed;
 }
 
-QString RemoteCommandLine(int s) {
+QString RemoteCommandLine(CommandStateCode s) {
     const QString crlf = QStringLiteral("\r\n");
     switch (s) {
     case state::ServerLogin:
@@ -187,7 +187,7 @@ QString RemoteCommandLine(int s) {
 
 namespace {
 
-quint8 handleReply(int s, QString &reply) {
+quint8 handleReply(CommandStateCode s, QString &reply) {
     switch (s) {
     case state::ServerGetVersion:
         return quint8(ParseServerVersion(reply));
@@ -207,7 +207,7 @@ quint8 handleReply(int s, QString &reply) {
 // The sequence of the request whose line is on the wire.
 int g_servingSequence = 0;
 
-void registerOne(int s) {
+void registerOne(CommandStateCode s) {
     CommandHandler h;
     h.BuildLine = [s] {
         g_servingSequence = RemoteRequestSequence;
@@ -235,8 +235,9 @@ void registerOne(int s) {
 } // namespace
 
 void RegisterRemoteCommands() {
-    for (int s = state::ServerLogin; s <= state::ConcentratorReboot; ++s)
-        registerOne(s);
+    // The remote commands are the states ServerLogin .. ConcentratorReboot.
+    for (int s = int(state::ServerLogin); s <= int(state::ConcentratorReboot); ++s)
+        registerOne(CommandStateCode(s));
 }
 
 } // namespace qvx

@@ -5,6 +5,8 @@
 // 0 no answer in time (parsed commands only), 1 done, 2 failed.
 #pragma once
 
+#include "link/engine/CommandStates.h"
+
 #include <QString>
 
 namespace qvx {
@@ -22,10 +24,10 @@ inline constexpr int kMaxConcentrators = 1000;
 inline constexpr int kUsbPortCount = 8;
 } // namespace remote
 
-// The engine state whose reply set ResultRemote last (0 none). The dialog
+// The engine state whose reply set ResultRemote last (Idle: none). The dialog
 // compares it with the command it asked for, so that a late answer to an
 // abandoned request is never taken as the answer to the next one.
-extern int ResultRemoteCommand;
+extern CommandStateCode ResultRemoteCommand;
 
 // Every remote request carries its own sequence number: the asker raises
 // RemoteRequestSequence before it raises a request flag; a command answers
@@ -48,7 +50,7 @@ qint16 ParseRemoteDeviceVersion(QString &reply, int port);
 quint8 RemoteOkResult(const QString &reply);
 
 // The command lines (CR LF included) of the eleven states.
-QString RemoteCommandLine(int state);
+QString RemoteCommandLine(CommandStateCode state);
 
 // Registers states 26 to 36 with the engine.
 void RegisterRemoteCommands();

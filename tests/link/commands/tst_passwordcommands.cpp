@@ -122,7 +122,7 @@ void TestPasswordCommands::signInVerdict() {
     QCOMPARE(RequestVersion, result == 1);
     QCOMPARE(RequestGetRestorePassword, result == 1);
     QCOMPARE(Comm.StatusIcon, 5);
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 
@@ -181,7 +181,7 @@ void TestPasswordCommands::refusedTypedText() {
     QCOMPARE(sendRequest(rig, slot), QString());
     QVERIFY(rig.serial->written.isEmpty());
     QVERIFY(!SlotRaised(slot));
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     QCOMPARE(int(ResultVerifyPassword), slot == slots::VerifyPassword ? 2 : 0);
     QCOMPARE(int(ResultSetRestorePassword), slot == slots::SetRestorePassword ? 2 : 0);
     QVERIFY(!RequestVersion);
@@ -255,7 +255,7 @@ void TestPasswordCommands::freeChannelPause() {
     QCOMPARE(writtenDuringHold, qsizetype(0));
     QVERIFY(RequestGetFreeChannel);
     QCOMPARE(Comm.StatusIcon, 5);
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     // Afterwards the engine serves again.
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
 }

@@ -236,7 +236,7 @@ private slots:
             rig.socket->feed(reply);
         rig.tick();
         QCOMPARE(int(ResultRemote), result);
-        QCOMPARE(ResultRemoteCommand, slot);
+        QCOMPARE(int(ResultRemoteCommand), slot); // slots 26..36 serve the states of the same numbers
         QCOMPARE(Comm.CommandState, state::Idle);
         QCOMPARE(RequestCursor, qint16(0));
         QCOMPARE(Comm.StatusIcon, kIconAnswered);
@@ -275,7 +275,7 @@ private slots:
             rig.tick();
         QCOMPARE(rig.socket->sent.size(), before);
         QCOMPARE(int(ResultRemote), int(remote::Failed));
-        QCOMPARE(ResultRemoteCommand, int(state::ServerLogin));
+        QCOMPARE(ResultRemoteCommand, state::ServerLogin);
         QVERIFY(!RequestServerLogin);
         LinkKind = 0;
     }

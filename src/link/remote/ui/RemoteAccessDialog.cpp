@@ -525,10 +525,10 @@ void RemoteAccessDialog::PickDeviceRow(int row) {
 
 // ---------------------------------------------------------------- state machine
 
-void RemoteAccessDialog::ask(const QString &text, bool &flag, int command, int wait, int next) {
+void RemoteAccessDialog::ask(const QString &text, bool &flag, CommandStateCode command, int wait, int next) {
     lblStatus->setText(text);
     ResultRemote = remote::Pending;
-    ResultRemoteCommand = 0;
+    ResultRemoteCommand = state::Idle;
     m_askedCommand = command;
     m_askedSequence = ++RemoteRequestSequence;
     flag = true;
@@ -950,7 +950,7 @@ void RemoteAccessDialog::RunStateMachine() {
         StopTimeout();
         // A request not yet served belongs to the connection that ended: it
         // must not go out on the next one.
-        for (int slot = state::ServerLogin; slot <= state::ConcentratorReboot; ++slot)
+        for (int slot = int(state::ServerLogin); slot <= int(state::ConcentratorReboot); ++slot)
             *SlotFlag(slot, 0) = false;
         CloseTcp(Host().Socket());
         Remote.TcpConnected = false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/ui/ProgramDialog.h"
+#include "link/engine/CommandStates.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -148,7 +149,7 @@ protected:
 
 private:
     void loadState();
-    void ask(const QString &text, bool &flag, int command, int wait, int next);
+    void ask(const QString &text, bool &flag, CommandStateCode command, int wait, int next);
     // -1 nothing yet, 0 time-out, 1 done, 2 failed.
     int await();
     void setBusy(bool busy);
@@ -165,7 +166,7 @@ private:
     // configured.
     void showMissingHost();
 
-    int m_askedCommand = 0;
+    CommandStateCode m_askedCommand = CommandStateCode::Idle;
     int m_askedSequence = 0;
     bool m_inStep = false;
 };
