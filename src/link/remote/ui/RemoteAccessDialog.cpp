@@ -39,13 +39,13 @@ constexpr int kShakeFull = 27;
 constexpr int kShakeSteps = 11;
 
 QString waitingMark() {
-    return Txt(312) + QStringLiteral(" ...");
+    return Txt(msgtext::Downloading) + QStringLiteral(" ...");
 }
 QString errorMark() {
-    return Txt(313) + QStringLiteral(" !!!");
+    return Txt(msgtext::Error) + QStringLiteral(" !!!");
 }
 QString timeoutMark() {
-    return Txt(314) + QStringLiteral(" !!!");
+    return Txt(msgtext::Timeout) + QStringLiteral(" !!!");
 }
 QString withIndex(int text, int n) {
     return Txt(text) + QStringLiteral(" [") + QString::number(n) + QLatin1Char(']');
@@ -234,30 +234,32 @@ void RemoteAccessDialog::loadState() {
 }
 
 void RemoteAccessDialog::ApplyRemoteTexts() {
-    lblTitle->setText(Txt(279));
-    lblUser->setText(Txt(280) + QStringLiteral(" :"));
-    lblPassword->setText(Txt(281) + QStringLiteral(" :"));
-    chkViewPassword->setText(Txt(257));
-    lblSerial->setText(Txt(156) + QStringLiteral(" :"));
-    lblVersion->setText(Txt(286) + QStringLiteral(" :"));
-    lblDescription->setText(Txt(287) + QStringLiteral(" :"));
-    cmdConnect->setText(Txt(282));
-    cmdDisconnect->setText(Txt(283));
-    lblConcentrator->setText(Txt(284));
-    lblDevice->setText(Txt(285));
-    gridClient->setHorizontalHeaderLabels({Txt(156), QStringLiteral("Software ") + Txt(286), Txt(287)});
-    gridDevice->setHorizontalHeaderLabels({QStringLiteral("USB Port"), Txt(156),
-                                           QStringLiteral("Hardware ") + Txt(286),
-                                           QStringLiteral("Software ") + Txt(286)});
+    lblTitle->setText(Txt(msgtext::RemoteLoginTitle));
+    lblUser->setText(Txt(msgtext::User) + QStringLiteral(" :"));
+    lblPassword->setText(Txt(msgtext::Password) + QStringLiteral(" :"));
+    chkViewPassword->setText(Txt(msgtext::ViewPassword));
+    lblSerial->setText(Txt(msgtext::Serial) + QStringLiteral(" :"));
+    lblVersion->setText(Txt(msgtext::Version) + QStringLiteral(" :"));
+    lblDescription->setText(Txt(msgtext::Description) + QStringLiteral(" :"));
+    cmdConnect->setText(Txt(msgtext::Connect));
+    cmdDisconnect->setText(Txt(msgtext::Disconnect));
+    lblConcentrator->setText(Txt(msgtext::RemoteConcentrator));
+    lblDevice->setText(Txt(msgtext::RemoteDevices));
+    gridClient->setHorizontalHeaderLabels({Txt(msgtext::Serial),
+                                           QStringLiteral("Software ") + Txt(msgtext::Version),
+                                           Txt(msgtext::Description)});
+    gridDevice->setHorizontalHeaderLabels({QStringLiteral("USB Port"), Txt(msgtext::Serial),
+                                           QStringLiteral("Hardware ") + Txt(msgtext::Version),
+                                           QStringLiteral("Software ") + Txt(msgtext::Version)});
     FitHeadings(gridClient);
     FitHeadings(gridDevice);
-    cmdSelect->setText(Txt(288));
-    cmdCancel->setText(Txt(4));
-    cmdCyclePower->setText(Txt(315));
-    cmdCycleUSB->setText(Txt(316));
-    cmdReboot->setText(Txt(317));
-    cmdRefresh->setText(Txt(318));
-    lblRegister->setText(Txt(323));
+    cmdSelect->setText(Txt(msgtext::Select));
+    cmdCancel->setText(Txt(msgtext::Cancel));
+    cmdCyclePower->setText(Txt(msgtext::SwitchPower));
+    cmdCycleUSB->setText(Txt(msgtext::SwitchUsb));
+    cmdReboot->setText(Txt(msgtext::Reboot));
+    cmdRefresh->setText(Txt(msgtext::Refresh));
+    lblRegister->setText(Txt(msgtext::Subscribe));
 }
 
 QString RemoteAccessDialog::serverWebAddress() {
@@ -465,19 +467,22 @@ bool RemoteAccessDialog::eventFilter(QObject *watched, QEvent *event) {
 // ---------------------------------------------------------------- controls
 
 void RemoteAccessDialog::ClickCyclePower() {
-    if (platform::messageBox(platform::MsgIcon::Question, Txt(289), Txt(290), platform::MsgButtons::YesNo,
+    if (platform::messageBox(platform::MsgIcon::Question, Txt(msgtext::AskPowerCycle),
+                             Txt(msgtext::PowerCycle), platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
         CyclePowerPressed = true;
 }
 
 void RemoteAccessDialog::ClickCycleUsb() {
-    if (platform::messageBox(platform::MsgIcon::Question, Txt(291), Txt(292), platform::MsgButtons::YesNo,
+    if (platform::messageBox(platform::MsgIcon::Question, Txt(msgtext::AskUsbCycle),
+                             Txt(msgtext::UsbPortCycle), platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
         CycleUsbPressed = true;
 }
 
 void RemoteAccessDialog::ClickReboot() {
-    if (platform::messageBox(platform::MsgIcon::Warning, Txt(293), Txt(294), platform::MsgButtons::YesNo,
+    if (platform::messageBox(platform::MsgIcon::Warning, Txt(msgtext::AskReboot), Txt(msgtext::RebootTitle),
+                             platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
         RebootPressed = true;
 }
@@ -585,7 +590,7 @@ void RemoteAccessDialog::RunStateMachine() {
         break;
     case rstate::Connect:
         setBusy(true);
-        lblStatus->setText(Txt(295));
+        lblStatus->setText(Txt(msgtext::ConnectToServer));
         Remote.LoginUser = txtUser->text();
         Remote.LoginPassword = txtPassword->text();
         if (ConnectTcp(Host().Socket(), Remote.ServerHost, Remote.ServerPort)) {
@@ -607,7 +612,8 @@ void RemoteAccessDialog::RunStateMachine() {
         }
         break;
     case rstate::Login:
-        ask(Txt(296), RequestServerLogin, state::ServerLogin, kRemoteWait, rstate::AwaitLogin);
+        ask(Txt(msgtext::LoginToServer), RequestServerLogin, state::ServerLogin, kRemoteWait,
+            rstate::AwaitLogin);
         break;
     case rstate::AwaitLogin:
         switch (await()) {
@@ -623,7 +629,7 @@ void RemoteAccessDialog::RunStateMachine() {
         }
         break;
     case rstate::ServerVersion:
-        ask(Txt(297), RequestServerGetVersion, state::ServerGetVersion, kRemoteWait,
+        ask(Txt(msgtext::GetServerVersion), RequestServerGetVersion, state::ServerGetVersion, kRemoteWait,
             rstate::AwaitServerVersion);
         break;
     case rstate::AwaitServerVersion:
@@ -646,7 +652,7 @@ void RemoteAccessDialog::RunStateMachine() {
         }
         break;
     case rstate::ListConcentrators:
-        ask(Txt(298), RequestServerListDevice, state::ServerListDevice, kRemoteWait,
+        ask(Txt(msgtext::ListConcentrators), RequestServerListDevice, state::ServerListDevice, kRemoteWait,
             rstate::AwaitListConcentrators);
         break;
     case rstate::AwaitListConcentrators:
@@ -683,8 +689,8 @@ void RemoteAccessDialog::RunStateMachine() {
     case rstate::SelectConcentratorWalk:
         Remote.SelectedConcentrator = LoopIndex;
         Remote.ConcentratorSerial = Remote.ConcentratorList[LoopIndex - 1].Serial;
-        ask(withIndex(299, LoopIndex), RequestServerSelectDevice, state::ServerSelectDevice, kRemoteWait,
-            rstate::AwaitSelectConcentratorWalk);
+        ask(withIndex(msgtext::SelectConcentratorInList, LoopIndex), RequestServerSelectDevice,
+            state::ServerSelectDevice, kRemoteWait, rstate::AwaitSelectConcentratorWalk);
         break;
     case rstate::AwaitSelectConcentratorWalk: {
         const int r = await();
@@ -700,8 +706,8 @@ void RemoteAccessDialog::RunStateMachine() {
         break;
     }
     case rstate::ConcentratorVersion:
-        ask(withIndex(300, LoopIndex), RequestConcentratorGetVersion, state::ConcentratorGetVersion,
-            kRemoteWait, rstate::AwaitConcentratorVersion);
+        ask(withIndex(msgtext::GetConcentratorVersion, LoopIndex), RequestConcentratorGetVersion,
+            state::ConcentratorGetVersion, kRemoteWait, rstate::AwaitConcentratorVersion);
         break;
     case rstate::AwaitConcentratorVersion: {
         const int r = await();
@@ -731,8 +737,8 @@ void RemoteAccessDialog::RunStateMachine() {
         setBusy(true);
         if (Remote.SelectedConcentrator >= 1 && Remote.SelectedConcentrator <= concentrators)
             Remote.ConcentratorSerial = Remote.ConcentratorList[Remote.SelectedConcentrator - 1].Serial;
-        ask(withIndex(301, Remote.ConcentratorSerial), RequestServerSelectDevice, state::ServerSelectDevice,
-            kRemoteWait, rstate::AwaitSelectConcentrator);
+        ask(withIndex(msgtext::SelectConcentrator, Remote.ConcentratorSerial), RequestServerSelectDevice,
+            state::ServerSelectDevice, kRemoteWait, rstate::AwaitSelectConcentrator);
         break;
     case rstate::AwaitSelectConcentrator: {
         const int r = await();
@@ -745,8 +751,8 @@ void RemoteAccessDialog::RunStateMachine() {
         break;
     }
     case rstate::ListUsb:
-        ask(Txt(302), RequestConcentratorListUsbDevice, state::ConcentratorListUsbDevice, kRemoteWait,
-            rstate::AwaitListUsb);
+        ask(Txt(msgtext::ListConcentratorDevices), RequestConcentratorListUsbDevice,
+            state::ConcentratorListUsbDevice, kRemoteWait, rstate::AwaitListUsb);
         break;
     case rstate::AwaitListUsb: {
         const int r = await();
@@ -773,8 +779,8 @@ void RemoteAccessDialog::RunStateMachine() {
         break;
     case rstate::SelectPortWalk:
         Remote.CommandUsbPort = LoopIndex;
-        ask(withIndex(303, LoopIndex), RequestConcentratorSelectUsbDevice, state::ConcentratorSelectUsbDevice,
-            kRemoteWait, rstate::AwaitSelectPortWalk);
+        ask(withIndex(msgtext::SelectConcentratorDevice, LoopIndex), RequestConcentratorSelectUsbDevice,
+            state::ConcentratorSelectUsbDevice, kRemoteWait, rstate::AwaitSelectPortWalk);
         break;
     case rstate::AwaitSelectPortWalk: {
         const int r = await();
@@ -789,8 +795,8 @@ void RemoteAccessDialog::RunStateMachine() {
         break;
     }
     case rstate::PortVersion:
-        ask(withIndex(304, LoopIndex), RequestUsbDeviceVersion, state::UsbDeviceVersion, kRemoteVersionWait,
-            rstate::AwaitPortVersion);
+        ask(withIndex(msgtext::GetDeviceVersion, LoopIndex), RequestUsbDeviceVersion, state::UsbDeviceVersion,
+            kRemoteVersionWait, rstate::AwaitPortVersion);
         break;
     case rstate::AwaitPortVersion: {
         const int r = await();
@@ -823,7 +829,8 @@ void RemoteAccessDialog::RunStateMachine() {
         break;
     case rstate::SelectPort:
         Remote.CommandUsbPort = Remote.SelectedUsbPort;
-        ask(Txt(305) + QStringLiteral(" [") + PortLetters.value(Remote.SelectedUsbPort) + QLatin1Char(']'),
+        ask(Txt(msgtext::SelectUsbPortDevice) + QStringLiteral(" [") +
+                PortLetters.value(Remote.SelectedUsbPort) + QLatin1Char(']'),
             RequestConcentratorSelectUsbDevice, state::ConcentratorSelectUsbDevice, kRemoteWait,
             rstate::AwaitSelectPort);
         break;
@@ -836,9 +843,9 @@ void RemoteAccessDialog::RunStateMachine() {
             cmdSelect->setEnabled(true);
         } else {
             if (r == 2)
-                lblStatus->setText(Txt(305) + QStringLiteral(" [") +
+                lblStatus->setText(Txt(msgtext::SelectUsbPortDevice) + QStringLiteral(" [") +
                                    PortLetters.value(Remote.SelectedUsbPort) + QStringLiteral("] ... ") +
-                                   Txt(313) + QStringLiteral(" !!!"));
+                                   Txt(msgtext::Error) + QStringLiteral(" !!!"));
             cmdSelect->setEnabled(false);
             Remote.RemoteDeviceSelected = false;
         }
@@ -849,13 +856,13 @@ void RemoteAccessDialog::RunStateMachine() {
     }
     case rstate::CyclePower:
         setBusy(true);
-        ask(Txt(306), RequestConcentratorCyclePower, state::ConcentratorCyclePower, kRemoteWait,
-            rstate::AwaitCyclePower);
+        ask(Txt(msgtext::CyclePowerConcentrator), RequestConcentratorCyclePower,
+            state::ConcentratorCyclePower, kRemoteWait, rstate::AwaitCyclePower);
         break;
     case rstate::CycleUsb:
         setBusy(true);
-        ask(Txt(308), RequestConcentratorCycleUsbConnection, state::ConcentratorCycleUsbConnection,
-            kRemoteWait, rstate::AwaitCycleUsb);
+        ask(Txt(msgtext::CycleUsbPowerConcentrator), RequestConcentratorCycleUsbConnection,
+            state::ConcentratorCycleUsbConnection, kRemoteWait, rstate::AwaitCycleUsb);
         break;
     case rstate::AwaitCyclePower:
     case rstate::AwaitCycleUsb: {
@@ -863,7 +870,9 @@ void RemoteAccessDialog::RunStateMachine() {
         if (r < 0)
             break;
         if (r == 1) {
-            pauseThenCountdown(kCyclePause, Txt(RemoteState == rstate::AwaitCyclePower ? 307 : 309),
+            pauseThenCountdown(kCyclePause,
+                               Txt(RemoteState == rstate::AwaitCyclePower ? msgtext::WaitingPowerRestore
+                                                                          : msgtext::WaitingUsbPowerRestore),
                                kCycleCountdown);
             RefreshPressed = true;
         }
@@ -873,12 +882,12 @@ void RemoteAccessDialog::RunStateMachine() {
     }
     case rstate::Reboot:
         setBusy(true);
-        lblStatus->setText(Txt(311));
+        lblStatus->setText(Txt(msgtext::WaitingReboot));
         RequestConcentratorReboot = true;
         RemoteState = rstate::AwaitReboot;
         break;
     case rstate::AwaitReboot:
-        pauseThenCountdown(kCyclePause, Txt(311), kRebootCountdown);
+        pauseThenCountdown(kCyclePause, Txt(msgtext::WaitingReboot), kRebootCountdown);
         setBusy(false);
         clearDeviceRows();
         RemoteState = rstate::Connect;
