@@ -266,7 +266,7 @@ void EngineBench::afterTick() {
     const CommandStateCode now = Comm.CommandState;
     if (Comm.StatusIcon == kIconError && m_stateBefore != state::Idle && now == state::Idle)
         ++m_failures;
-    if (m_stateBefore == state::Idle && IsCommandState(now)) {
+    if (m_stateBefore == state::Idle && isCommandState(now)) {
         // A slot was taken on this tick.
         m_takenState = now;
         m_takenTick = m_ticks;
@@ -285,7 +285,7 @@ void EngineBench::afterTick() {
                 RequestCursor = 1;
             }
         }
-    } else if (IsCommandState(m_stateBefore) && now == state::Idle && m_stateBefore == m_takenState &&
+    } else if (isCommandState(m_stateBefore) && now == state::Idle && m_stateBefore == m_takenState &&
                m_sentSinceTake) {
         // The reply was consumed on this tick: count from the taking tick to this one, both included.
         m_commandSamples.push_back({m_takenState, int(m_ticks - m_takenTick + 1)});

@@ -62,7 +62,7 @@ using enum CommandStateCode;
 
 // A command's state (1..41): the engine sends its line or waits for its
 // reply. Idle and parked are not.
-constexpr bool IsCommandState(CommandStateCode s) {
+constexpr bool isCommandState(CommandStateCode s) {
     return s >= CommandStateCode::Reset && s <= CommandStateCode::Version;
 }
 

@@ -227,7 +227,7 @@ bool isDeviceSlot(int slot) { return (slot >= 0 && slot <= 25) || (slot >= kStat
 // The command states whose lines go to the box (not to the remote server or
 // its concentrator).
 bool isDeviceState(CommandStateCode s) {
-    return IsCommandState(s) && (s < state::ServerLogin || s > state::ConcentratorReboot);
+    return isCommandState(s) && (s < state::ServerLogin || s > state::ConcentratorReboot);
 }
 
 // A box can be asked VERSION: the serial link, or a remote box selected.
@@ -565,7 +565,7 @@ void RunCommandStateMachine() {
         const CommandStateCode s = Comm.CommandState;
         if (s == state::Idle)
             dispatch();
-        else if (IsCommandState(s))
+        else if (isCommandState(s))
             runCommandState(s, consumed);
         else
             return; // parked: nothing
@@ -578,7 +578,7 @@ void RunCommandStateMachine() {
 void OnReplyTimeout() {
     if (EngineFrozen())
         return;
-    const bool waiting = IsCommandState(Comm.CommandState) && Comm.CommandSent;
+    const bool waiting = isCommandState(Comm.CommandState) && Comm.CommandSent;
     // What has not yet come of the reply will come late, if at all: it is
     // discarded, not taken for the next command's reply.
     const LateReply rest = waiting ? ReplyRest(Comm.CommandState) : LateReply{};
@@ -697,7 +697,7 @@ qint64 SerialLineMs(qint64 bytes) {
 qint64 ReplyTimeoutBound() { return qint64(Comm.ReplyTimeout) + SerialLineMs(LegalReplyBytes()); }
 
 void ReplyBytesArrived() {
-    if (!IsCommandState(Comm.CommandState) || !Comm.CommandSent || Comm.ReplyReady || !g_sentAt.isValid())
+    if (!isCommandState(Comm.CommandState) || !Comm.CommandSent || Comm.ReplyReady || !g_sentAt.isValid())
         return;
     QTimer &t = Host().TimerReset();
     if (!t.isActive())

@@ -195,7 +195,7 @@ qint64 LegalReplyBytes() {
 
 LateReply ReplyRest(CommandStateCode commandState) {
     LateReply rest;
-    if (!IsCommandState(commandState) || Comm.ReplyReady)
+    if (!isCommandState(commandState) || Comm.ReplyReady)
         return rest; // no command waits, or its reply is complete
     rest.Expected = true;
     if (!IsListState(commandState))
