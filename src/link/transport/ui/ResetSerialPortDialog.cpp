@@ -109,8 +109,8 @@ void ResetSerialPortDialog::ClickReset() {
     platform::messageBox(platform::MsgIcon::Information, Txt(msgtext::DisconnectUsbAdvice),
                          Txt(msgtext::DisconnectUsb));
     NewSerialPort = port;
-    const QString name =
-        BrandName + QStringLiteral(" Trasmodulator (COM") + QString::number(NewSerialPort) + QLatin1Char(')');
+    const QString name = App().BrandName + QStringLiteral(" Trasmodulator (COM") +
+                         QString::number(NewSerialPort) + QLatin1Char(')');
     const int code = ResetAdapterComPort(NewSerialPort, name);
     platform::messageBox(platform::MsgIcon::Information, Txt(msgtext::ConnectUsbAdvice),
                          Txt(msgtext::ConnectUsb));
