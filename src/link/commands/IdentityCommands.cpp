@@ -4,6 +4,7 @@
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "link/commands/ServiceTexts.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/DeviceReset.h"
 #include "link/engine/LinkHost.h"
@@ -211,12 +212,12 @@ namespace {
 void onResetReply(QString &reply) {
     if (reply.contains(QLatin1String("OK"))) {
         Comm.StatusIcon = kIconAnswered;
-        ShowOk(112);
+        ShowOk(servicetext::ResetSent);
         RaiseVersionAndRefreshAll();
         ResultReset = ResetResult::Accepted;
     } else {
         Comm.StatusIcon = kIconError;
-        ShowFailed(113);
+        ShowFailed(servicetext::ResetError);
         ResultReset = ResetResult::Failed;
     }
 }
@@ -260,13 +261,13 @@ void onVersionReply(QString &reply) {
         StatusPollingHeld = true;
         Comm.StatusIcon = kIconError;
         if (why.isEmpty()) {
-            ShowFailed(149);
+            ShowFailed(servicetext::VersionRequestError);
         } else {
             // The box answered but is not accepted: asking again at once
             // would only get the same answer. It is asked once per reply
             // time-out, and the status bar says why.
             HoldIdentityRequests(Comm.ReplyTimeout);
-            ShowMsg(Txt(149) + QStringLiteral(" !!! ") + why + QLatin1Char('.'));
+            ShowMsg(Txt(servicetext::VersionRequestError) + QStringLiteral(" !!! ") + why + QLatin1Char('.'));
         }
         break;
     }

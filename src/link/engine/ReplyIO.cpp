@@ -99,7 +99,7 @@ int lineLimit() { return IsListState(Comm.CommandState) ? kMaxListLineLength : k
 void takeLine(QStringView line, bool overlong) {
     if (takeLateLine(line, overlong))
         return;
-    const int s = Comm.CommandState;
+    const CommandStateCode s = Comm.CommandState;
     if (s == state::Idle || s == state::Parked) {
         Comm.ReplyReady = false;
         return;
@@ -193,9 +193,9 @@ qint64 LegalReplyBytes() {
     return MaxListReplyLength(g_listCount);
 }
 
-LateReply ReplyRest(int commandState) {
+LateReply ReplyRest(CommandStateCode commandState) {
     LateReply rest;
-    if (commandState < 1 || commandState > 41 || Comm.ReplyReady)
+    if (!isCommandState(commandState) || Comm.ReplyReady)
         return rest; // no command waits, or its reply is complete
     rest.Expected = true;
     if (!IsListState(commandState))
@@ -218,7 +218,7 @@ void ExpectLateReply(const LateReply &rest) {
 
 bool LateReplyAwaited() { return lateAwaited(); }
 
-bool IsListState(int s) {
+bool IsListState(CommandStateCode s) {
     return s == state::GetListTuner || s == state::GetListChannel || s == state::CamModuleSupport ||
            s == state::GetListChannelAudio;
 }

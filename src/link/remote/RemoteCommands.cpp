@@ -13,7 +13,7 @@
 
 namespace qvx {
 
-RemoteCommand ResultRemoteCommand = RemoteCommand::None;
+CommandStateCode ResultRemoteCommand = state::Idle;
 int RemoteRequestSequence = 0;
 int ResultRemoteSequence = 0;
 
@@ -156,7 +156,7 @@ RemoteResult RemoteOkResult(const QString &reply) {
     return ReplyAccepted(reply) ? RemoteResult::Done : RemoteResult::Failed;
 }
 
-QString RemoteCommandLine(int s) {
+QString RemoteCommandLine(CommandStateCode s) {
     const QString crlf = QStringLiteral("\r\n");
     switch (s) {
     case state::ServerLogin:
@@ -189,7 +189,7 @@ QString RemoteCommandLine(int s) {
 
 namespace {
 
-RemoteResult handleReply(int s, QString &reply) {
+RemoteResult handleReply(CommandStateCode s, QString &reply) {
     switch (s) {
     case state::ServerGetVersion:
         return ParseServerVersion(reply);
@@ -209,7 +209,7 @@ RemoteResult handleReply(int s, QString &reply) {
 // The sequence of the request whose line is on the wire.
 int g_servingSequence = 0;
 
-void registerOne(int s) {
+void registerOne(CommandStateCode s) {
     CommandHandler h;
     h.BuildLine = [s] {
         g_servingSequence = RemoteRequestSequence;
@@ -218,7 +218,7 @@ void registerOne(int s) {
         if (s == state::ServerLogin &&
             (!SendableText(Remote.LoginUser) || !SendableText(Remote.LoginPassword))) {
             ResultRemote = RemoteResult::Failed;
-            ResultRemoteCommand = RemoteCommand(s);
+            ResultRemoteCommand = s;
             ResultRemoteSequence = g_servingSequence;
             return QString();
         }
@@ -226,7 +226,7 @@ void registerOne(int s) {
     };
     h.OnReply = [s](QString &reply) {
         ResultRemote = handleReply(s, reply);
-        ResultRemoteCommand = RemoteCommand(s);
+        ResultRemoteCommand = s;
         ResultRemoteSequence = g_servingSequence;
         RequestCursor = 0;
         Comm.StatusIcon = kIconAnswered;
@@ -237,8 +237,9 @@ void registerOne(int s) {
 } // namespace
 
 void RegisterRemoteCommands() {
-    for (int s = state::ServerLogin; s <= state::ConcentratorReboot; ++s)
-        registerOne(s);
+    // The remote commands are the states ServerLogin .. ConcentratorReboot.
+    for (int s = int(state::ServerLogin); s <= int(state::ConcentratorReboot); ++s)
+        registerOne(CommandStateCode(s));
 }
 
 } // namespace qvx

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "link/engine/CommandResults.h"
+#include "link/engine/CommandStates.h"
 
 #include <QString>
 
@@ -20,10 +21,10 @@ inline constexpr int kMaxConcentrators = 1000;
 inline constexpr int kUsbPortCount = 8;
 } // namespace remote
 
-// The command whose reply set ResultRemote last (None: none yet). The dialog
+// The engine state whose reply set ResultRemote last (Idle: none). The dialog
 // compares it with the command it asked for, so that a late answer to an
 // abandoned request is never taken as the answer to the next one.
-extern RemoteCommand ResultRemoteCommand;
+extern CommandStateCode ResultRemoteCommand;
 
 // Every remote request carries its own sequence number: the asker raises
 // RemoteRequestSequence before it raises a request flag; a command answers
@@ -47,7 +48,7 @@ RemoteResult ParseRemoteDeviceVersion(QString &reply, int port);
 RemoteResult RemoteOkResult(const QString &reply);
 
 // The command lines (CR LF included) of the eleven states.
-QString RemoteCommandLine(int state);
+QString RemoteCommandLine(CommandStateCode state);
 
 // Registers states 26 to 36 with the engine.
 void RegisterRemoteCommands();

@@ -308,7 +308,7 @@ void TestNitMode::refusedNetworkName() {
     QCOMPARE(sendRequest(rig, slots::SetNit), QString());
     QVERIFY(rig.serial->written.isEmpty());
     QVERIFY(!RequestSetNit[0]);
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     QCOMPARE(ResultApplyStep, ApplyStepResult::Failed);
     QCOMPARE(Comm.StatusIcon, 5);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));

@@ -124,7 +124,7 @@ void TestPasswordCommands::signInVerdict() {
     QCOMPARE(RequestVersion, result == PasswordResult::Accepted);
     QCOMPARE(RequestGetRestorePassword, result == PasswordResult::Accepted);
     QCOMPARE(Comm.StatusIcon, 5);
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 
@@ -183,7 +183,7 @@ void TestPasswordCommands::refusedTypedText() {
     QCOMPARE(sendRequest(rig, slot), QString());
     QVERIFY(rig.serial->written.isEmpty());
     QVERIFY(!SlotRaised(slot));
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     QCOMPARE(ResultVerifyPassword,
              slot == slots::VerifyPassword ? PasswordResult::Refused : PasswordResult::Pending);
     QCOMPARE(ResultSetRestorePassword,
@@ -259,7 +259,7 @@ void TestPasswordCommands::freeChannelPause() {
     QCOMPARE(writtenDuringHold, qsizetype(0));
     QVERIFY(RequestGetFreeChannel);
     QCOMPARE(Comm.StatusIcon, 5);
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     // Afterwards the engine serves again.
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
 }

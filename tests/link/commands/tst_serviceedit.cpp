@@ -178,7 +178,7 @@ void TestServiceEdit::removeWithoutId() {
         RequestCursor = 9;
         rig.tick(3);
         QVERIFY2(rig.serial->written.isEmpty(), qPrintable(key));
-        QCOMPARE(Comm.CommandState, 0);
+        QCOMPARE(Comm.CommandState, state::Idle);
         QCOMPARE(lastMsg(rig), Txt(servicetext::RemoveImpossible) + QLatin1Char('.'));
     }
 }

@@ -23,7 +23,7 @@ constexpr int kBoxCom = 4;
 
 // No command in flight and no request waiting (STATUS aside).
 bool engineQuiet() {
-    if (Comm.CommandState != 0 && Comm.CommandState != state::Status)
+    if (Comm.CommandState != state::Idle && Comm.CommandState != state::Status)
         return false;
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (slot != kStatusSlot && SlotRaised(slot))

@@ -482,7 +482,7 @@ void TestTunerCommands::channelOutcome() {
     RequestCursor = 5;
     rig.tick(3);
     QCOMPARE(ResultApplyStep, ApplyStepResult::Failed);
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     QVERIFY(RequestGetChannel);
 }
 

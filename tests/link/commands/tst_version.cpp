@@ -303,7 +303,7 @@ void TestVersion::versionStateOutcomes() {
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
     rig.serial->feed(reply.toLatin1());
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     QCOMPARE(Comm.StatusIcon, icon);
     QVERIFY(!rig.host.TimerReset().isActive());
     // STATUS is held off until a VERSION accepts the box; a box that answered
@@ -355,7 +355,7 @@ void TestVersion::versionStateUnsupported() {
     Comm.ReplyText = QStringLiteral("OK HALVORN, 6.0, 7.0, 9, SAT, NONE, DVB-T, FREE, MUX, P, OFF, 3\r\n");
     rig.tick();
     QCOMPARE(aborted, 1);
-    QCOMPARE(Comm.CommandState, int(state::Parked));
+    QCOMPARE(Comm.CommandState, state::Parked);
     rig.tick(50);
     QVERIFY(rig.serial->written.isEmpty());
     SetUnsupportedDeviceHandler(nullptr);
@@ -377,7 +377,7 @@ void TestVersion::resetState() {
     rig.box(QStringLiteral("DTT"));
     RequestReset = true;
     rig.tick();
-    QCOMPARE(Comm.CommandState, int(state::Reset));
+    QCOMPARE(Comm.CommandState, state::Reset);
     QCOMPARE(rig.host.MousePointer(), kPointerHourglass);
     rig.tick();
     QCOMPARE(rig.serial->lines(), QStringList{"RESET"});
@@ -387,7 +387,7 @@ void TestVersion::resetState() {
     QCOMPARE(Comm.StatusIcon, 4);
     rig.serial->feed(reply.toLatin1());
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     if (ok) {
         QCOMPARE(ResultReset, ResetResult::Accepted);
         QCOMPARE(Comm.StatusIcon, 5);
@@ -459,7 +459,7 @@ void TestVersion::refreshAll() {
     RequestRefreshAll[size_t(c.element)] = true;
     RequestCursor = kRefreshAllSlot;
     rig.tick();
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     QCOMPARE(RequestCursor, qint16(12));
     QVERIFY(rig.serial->written.isEmpty());
     QCOMPARE(RequestRefreshAll, ChannelFlags({false, false}));

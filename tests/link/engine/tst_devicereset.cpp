@@ -220,7 +220,7 @@ void TestDeviceReset::resetBlanksTheWindow() {
     QVERIFY(!h.menuFreeChannel.Enabled());
     // Neither flags nor the engine state.
     QVERIFY(RequestVersion);
-    QCOMPARE(Comm.CommandState, int(state::GetTuner));
+    QCOMPARE(Comm.CommandState, state::GetTuner);
 }
 
 void TestDeviceReset::nextVersionIsNewBox() {

@@ -243,7 +243,7 @@ private slots:
             rig.socket->feed(reply);
         rig.tick();
         QCOMPARE(ResultRemote, result);
-        QCOMPARE(ResultRemoteCommand, RemoteCommand(slot));
+        QCOMPARE(int(ResultRemoteCommand), slot); // slots 26..36 serve the states of the same numbers
         QCOMPARE(Comm.CommandState, state::Idle);
         QCOMPARE(RequestCursor, qint16(0));
         QCOMPARE(Comm.StatusIcon, kIconAnswered);
@@ -282,7 +282,7 @@ private slots:
             rig.tick();
         QCOMPARE(rig.socket->sent.size(), before);
         QCOMPARE(ResultRemote, RemoteResult::Failed);
-        QCOMPARE(ResultRemoteCommand, RemoteCommand::ServerLogin);
+        QCOMPARE(ResultRemoteCommand, state::ServerLogin);
         QVERIFY(!RequestServerLogin);
         App().LinkKind = LinkKindCode::Serial;
     }

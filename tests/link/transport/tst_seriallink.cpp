@@ -297,14 +297,14 @@ void TestSerialLink::selectPort() {
     QVERIFY(!Comm.ReplyReady);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));
     if (opens) {
-        QCOMPARE(Comm.CommandState, 0);
+        QCOMPARE(Comm.CommandState, state::Idle);
         QVERIFY(!Comm.CommandSent);
         QVERIFY(RequestVersion);
         QCOMPARE(RequestRefreshAll, ChannelFlags({true, true}));
         QCOMPARE(RequestCursor, qint16(0));
         QCOMPARE(msg, Txt(103) + QStringLiteral("7 ..."));
     } else {
-        QCOMPARE(Comm.CommandState, int(state::Parked));
+        QCOMPARE(Comm.CommandState, state::Parked);
         QVERIFY(msg.startsWith(Txt(104) + QStringLiteral("7.")));
         QCOMPARE(msg.contains(QStringLiteral("dialout")), refused);
     }

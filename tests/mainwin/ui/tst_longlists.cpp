@@ -161,7 +161,7 @@ void TestLongLists::cleanup() {
 }
 
 bool TestLongLists::engineQuiet() const {
-    if (Comm.CommandState != 0 && Comm.CommandState != state::Status)
+    if (Comm.CommandState != state::Idle && Comm.CommandState != state::Status)
         return false;
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (slot != kStatusSlot && SlotRaised(slot))

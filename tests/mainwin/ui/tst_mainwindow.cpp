@@ -81,7 +81,7 @@ void TestMainWindow::cleanup() {
 
 void TestMainWindow::loadLeavesEngineParkedAndButtonsOff() {
     QCOMPARE(Comm.StatusIcon, kIconError);
-    QCOMPARE(Comm.CommandState, 99);
+    QCOMPARE(Comm.CommandState, state::Parked);
     QCOMPARE(int(RequestCursor), 0);
     QVERIFY(!RequestGetListTuner[0] && !RequestGetListTuner[1]);
     QVERIFY(!RequestVersion && !RequestRefreshAll[0]);
@@ -319,7 +319,7 @@ void TestMainWindow::portThatDoesNotOpenParksEngine() {
     m_main->Link.cmdTuneIn[0].SetEnabled(true);
     m_main->ChooseComPort(5);
     QCOMPARE(Comm.ComPort, qint16(5));
-    QCOMPARE(Comm.CommandState, 99);
+    QCOMPARE(Comm.CommandState, state::Parked);
     QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("COM5"));
     QVERIFY(m_main->Link.StatusBar.Text("Msg").startsWith(Txt(104) + "5."));
     QVERIFY(m_main->cmdCOM[5]->isChecked());

@@ -233,7 +233,7 @@ void TestRemoteWindow::selectedBoxIsReachedThroughTheServer() {
     // The engine is free: idle, or already on the VERSION that Select raised
     // (the window's ticks go on while the dialog closes).
     QVERIFY2(Comm.CommandState == state::Idle || Comm.CommandState == state::Version,
-             qPrintable(QString::number(Comm.CommandState)));
+             qPrintable(QString::number(int(Comm.CommandState))));
     QVERIFY(m_main->cmdLoad->isEnabled());
     QVERIFY(m_main->cmdSave->isEnabled());
     QVERIFY(m_main->cmdReport->isEnabled());

@@ -65,7 +65,7 @@ void TestWindowBox::boxValuesReachTheWindow() {
     m_main->show();
     m_main->TimerSerial.start(Comm.TimerInterval);
     m_main->ChooseComPort(2);
-    QCOMPARE(Comm.CommandState, 0);
+    QCOMPARE(Comm.CommandState, state::Idle);
     QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("COM2"));
     QVX_TRY_COMPARE_WITH_TIMEOUT(Device.DeviceSerial, QStringLiteral("SB4242"), 5000);
     QVERIFY(m_box->received().startsWith("VERSION"));

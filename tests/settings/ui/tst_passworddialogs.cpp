@@ -93,7 +93,7 @@ std::unique_ptr<MainWindow> TestPasswordDialogs::makeMain() {
 // The engine's side, played by a timer: after `ms` the command ends with
 // `value` in its result, and the host says so as the engine does.
 static void answerLater(PasswordResult &result, PasswordResult value, int ms) {
-    const int command = &result == &ResultVerifyPassword ? state::VerifyPassword : state::SetRestorePassword;
+    const CommandStateCode command = &result == &ResultVerifyPassword ? state::VerifyPassword : state::SetRestorePassword;
     QTimer::singleShot(ms, [&result, value, command] {
         result = value;
         emit Host().commandFinished(command);
