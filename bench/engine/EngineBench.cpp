@@ -57,7 +57,7 @@ __attribute__((format(printf, 1, 2))) void line(const char *format, ...) {
     std::fflush(stdout);
 }
 
-const char *commandName(int s) {
+const char *commandName(CommandStateCode s) {
     switch (s) {
     case state::Version:
         return "VERSION";
@@ -68,12 +68,13 @@ const char *commandName(int s) {
     }
 }
 
-int stateOfLine(const QByteArray &text) {
+// The state of a line the bench steers; Idle for any other line.
+CommandStateCode stateOfLine(const QByteArray &text) {
     if (text.startsWith("STATUS"))
         return state::Status;
     if (text.startsWith("VERSION"))
         return state::Version;
-    return -1;
+    return state::Idle;
 }
 
 } // namespace
@@ -262,10 +263,10 @@ void EngineBench::afterTick() {
     m_tickAllocs.heap += made.heap;
     m_tickAllocs.cxxNew += made.cxxNew;
     ++m_ticks;
-    const int now = Records().Comm.CommandState;
+    const CommandStateCode now = Records().Comm.CommandState;
     if (Records().Comm.StatusIcon == kIconError && m_stateBefore != state::Idle && now == state::Idle)
         ++m_failures;
-    if (m_stateBefore == state::Idle && now >= 1 && now <= 41) {
+    if (m_stateBefore == state::Idle && isCommandState(now)) {
         // A slot was taken on this tick.
         m_takenState = now;
         m_takenTick = m_ticks;
@@ -284,8 +285,8 @@ void EngineBench::afterTick() {
                 Engine().RequestCursor = 1;
             }
         }
-    } else if (m_stateBefore >= 1 && m_stateBefore <= 41 && now == state::Idle &&
-               m_stateBefore == m_takenState && m_sentSinceTake) {
+    } else if (isCommandState(m_stateBefore) && now == state::Idle && m_stateBefore == m_takenState &&
+               m_sentSinceTake) {
         // The reply was consumed on this tick: count from the taking tick to this one, both included.
         m_commandSamples.push_back({m_takenState, int(m_ticks - m_takenTick + 1)});
     }
@@ -299,7 +300,7 @@ void EngineBench::afterTick() {
 void EngineBench::onLineOut(const QByteArray &text, Clock::time_point at, bool replyEndValid,
                             Clock::time_point replyEnd) {
     m_sentSinceTake = true;
-    const int s = stateOfLine(text);
+    const CommandStateCode s = stateOfLine(text);
     if (s == state::Status)
         m_statusLineTimesMs.push_back(msBetween(m_windowStart, at));
     else
@@ -381,7 +382,7 @@ bool EngineBench::MeasureCommands() {
     line("1 ticks per command (VERSION and STATUS alternating, the next one raised while the previous runs; "
          "counted from the tick that takes the slot to the tick that consumes the reply, both included):");
     std::vector<double> all;
-    for (int s : {int(state::Version), int(state::Status)}) {
+    for (CommandStateCode s : {state::Version, state::Status}) {
         std::vector<double> v;
         for (const CommandSample &c : m_commandSamples)
             if (c.state == s)

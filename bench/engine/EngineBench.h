@@ -5,6 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "TimedSerialControl.h"
+#include "link/engine/CommandStates.h"
 
 #include <QObject>
 #include <QProcess>
@@ -57,7 +58,7 @@ public:
 private:
     enum class Steering { None, VersionStatus };
     struct CommandSample {
-        int state;
+        CommandStateCode state;
         int ticks;
     };
 
@@ -82,7 +83,7 @@ private:
     Clock::time_point m_tickStartedAt;
     Clock::time_point m_previousTickAt;
     bool m_havePreviousTick = false;
-    int m_stateBefore = 0;
+    CommandStateCode m_stateBefore = CommandStateCode::Idle;
     int m_cursorBefore = 0;
     std::uint64_t m_ticks = 0;
     std::int64_t m_engineNs = 0; // time spent inside the engine's ticks
@@ -94,7 +95,7 @@ private:
     std::function<void()> m_untilMet;
 
     // per command
-    int m_takenState = 0;
+    CommandStateCode m_takenState = CommandStateCode::Idle;
     std::uint64_t m_takenTick = 0;
     bool m_sentSinceTake = false;
     bool m_nextRaisedEarly = false; // the steering raised the next command while this one ran

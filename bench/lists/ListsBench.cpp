@@ -378,7 +378,7 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
     struct Probe {
         std::uint64_t ticks = 0;
         std::uint64_t ticksAtReplyEnd = 0;
-        int stateAfterLastTick = 0;
+        CommandStateCode stateAfterLastTick = CommandStateCode::Idle;
         Kind lastSent = None;
         bool steering = false;
         int tunerLists = 0;
@@ -413,7 +413,7 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
             p.tickPeriods.push_back(msBetween(p.lastTickAt, now));
         p.lastTickAt = now;
         ++p.ticks;
-        const int before = p.stateAfterLastTick;
+        const CommandStateCode before = p.stateAfterLastTick;
         p.stateAfterLastTick = Records().Comm.CommandState;
         if (!p.steering || before != state::Idle)
             return;

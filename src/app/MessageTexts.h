@@ -1,6 +1,7 @@
 // Numbers of the messages in the text table (app/TextTable.h) that tell the
-// user about settings, files, rights and a refused box. The comment above
-// each is its English text.
+// user about settings, files, rights and a refused box, and the texts of the
+// program's own windows, the serial link and the remote access dialog. The
+// comment above each is its English text.
 #pragma once
 
 namespace qvx::msgtext {
@@ -121,5 +122,159 @@ inline constexpr int MoveItAside = 433;
 inline constexpr int CreateFolder = 434;
 // "%1 cannot be read (%2); the program goes on without it."
 inline constexpr int FileSkipped = 435;
+
+// The language wizard and the about box.
+// "Select Language"
+inline constexpr int SelectLanguage = 1;
+// "Apply"
+inline constexpr int Apply = 75;
+// "Exit"
+inline constexpr int Exit = 76;
+// "Close"
+inline constexpr int Close = 95;
+// "About"
+inline constexpr int About = 163;
+// "Never show more the language selection"
+inline constexpr int NeverAskLanguage = 247;
+
+// Start-up: a second instance, a small screen, a box this program does not support.
+// "is already running"
+inline constexpr int AlreadyRunning = 167;
+// "Only one instance of program this can be running"
+inline constexpr int OnlyOneInstance = 168;
+// "for proper operation"
+inline constexpr int ForProperOperation = 169;
+// "Application Error"
+inline constexpr int ApplicationError = 170;
+// "The resolution of this screen is"
+inline constexpr int ScreenResolutionIs = 171;
+// "For a better use of this program"
+inline constexpr int ForBetterUse = 172;
+// "recommended to use at least 1024 x 768 Pixels."
+inline constexpr int RecommendedResolution = 173;
+// "Warning"
+inline constexpr int Warning = 174;
+// "Hardware Error !!!"
+inline constexpr int HardwareError = 354;
+// "This software does not support the connected device."
+inline constexpr int DeviceNotSupported = 355;
+// "Contact your device manufacturer for support."
+inline constexpr int ContactManufacturer = 356;
+// "The program"
+inline constexpr int TheProgram = 357;
+// "will be terminated."
+inline constexpr int WillBeTerminated = 358;
+
+// The serial link's status-bar texts and the Reset Serial Port dialog.
+// "Connecting on COM"
+inline constexpr int ConnectingOnCom = 103;
+// "ERROR on COM"
+inline constexpr int ErrorOnCom = 104;
+// "Reset Serial Port"
+inline constexpr int ResetSerialPort = 319;
+// "Old Port"
+inline constexpr int OldPort = 335;
+// "New Port"
+inline constexpr int NewPort = 336;
+// "Reset"
+inline constexpr int Reset = 232;
+// "Cancel"
+inline constexpr int Cancel = 4;
+// "Unknown"
+inline constexpr int Unknown = 334;
+// "Disconnect the module from the PC by removing the USB connection and press OK"
+inline constexpr int DisconnectUsbAdvice = 337;
+// "Disconnect USB"
+inline constexpr int DisconnectUsb = 338;
+// "Connect the module to the PC using the USB connection and press OK"
+inline constexpr int ConnectUsbAdvice = 339;
+// "Connect USB"
+inline constexpr int ConnectUsb = 340;
+
+// The remote access dialog: captions, questions and the steps it shows.
+// "Downloading"
+inline constexpr int Downloading = 312;
+// "Error"
+inline constexpr int Error = 313;
+// "Timeout"
+inline constexpr int Timeout = 314;
+// "Login to remote server"
+inline constexpr int RemoteLoginTitle = 279;
+// "User"
+inline constexpr int User = 280;
+// "Password"
+inline constexpr int Password = 281;
+// "View password"
+inline constexpr int ViewPassword = 257;
+// "Serial"
+inline constexpr int Serial = 156;
+// "Version"
+inline constexpr int Version = 286;
+// "Description"
+inline constexpr int Description = 287;
+// "Connect"
+inline constexpr int Connect = 282;
+// "Disconnect"
+inline constexpr int Disconnect = 283;
+// "Remote concentrator"
+inline constexpr int RemoteConcentrator = 284;
+// "Remote devices"
+inline constexpr int RemoteDevices = 285;
+// "Select"
+inline constexpr int Select = 288;
+// "Switch Power"
+inline constexpr int SwitchPower = 315;
+// "Switch USB"
+inline constexpr int SwitchUsb = 316;
+// "Reboot"
+inline constexpr int Reboot = 317;
+// "Refresh"
+inline constexpr int Refresh = 318;
+// "Subscribe"
+inline constexpr int Subscribe = 323;
+// "You want to run a power cycle to all modules ?"
+inline constexpr int AskPowerCycle = 289;
+// "Power Cycle"
+inline constexpr int PowerCycle = 290;
+// "You want to run a usb port cycle to all modules ?"
+inline constexpr int AskUsbCycle = 291;
+// "USB port Cycle"
+inline constexpr int UsbPortCycle = 292;
+// "You want to reboot concentrator ?"
+inline constexpr int AskReboot = 293;
+// "Reboot"
+inline constexpr int RebootTitle = 294;
+// "Connect to remote server"
+inline constexpr int ConnectToServer = 295;
+// "Login to remote server"
+inline constexpr int LoginToServer = 296;
+// "Get Version from remote server"
+inline constexpr int GetServerVersion = 297;
+// "List of remote concentrator"
+inline constexpr int ListConcentrators = 298;
+// "Select remote concentrator"
+inline constexpr int SelectConcentratorInList = 299;
+// "Get Versione remote concentrator"
+inline constexpr int GetConcentratorVersion = 300;
+// "Select remote concentrator"
+inline constexpr int SelectConcentrator = 301;
+// "List device on concentrator"
+inline constexpr int ListConcentratorDevices = 302;
+// "Select device on concentrator"
+inline constexpr int SelectConcentratorDevice = 303;
+// "Get Version device on concentrator"
+inline constexpr int GetDeviceVersion = 304;
+// "Select device on USB Port"
+inline constexpr int SelectUsbPortDevice = 305;
+// "Cycle power on selected concentrator"
+inline constexpr int CyclePowerConcentrator = 306;
+// "Waiting restore power"
+inline constexpr int WaitingPowerRestore = 307;
+// "Cycle usb power on selected concentrator"
+inline constexpr int CycleUsbPowerConcentrator = 308;
+// "Waiting restore usb power"
+inline constexpr int WaitingUsbPowerRestore = 309;
+// "Waiting reboot"
+inline constexpr int WaitingReboot = 311;
 
 } // namespace qvx::msgtext

@@ -126,7 +126,7 @@ void ConfigApplySequence::lowerRaisedFlags() {
     m_raised.clear();
 }
 
-void ConfigApplySequence::raise(bool &flag, int engineState) {
+void ConfigApplySequence::raise(bool &flag, CommandStateCode engineState) {
     if (!m_raised.contains(&flag))
         m_raised.append(&flag);
     if (flag || (Records().Comm.CommandState == engineState && Engine().ChannelIndex == m_ch))
@@ -238,7 +238,8 @@ void ConfigApplySequence::pollCheck(bool boundRanOut) {
 // ResultApplyStep := Pending, raise; up to five looks one period apart, raising
 // again after each one that does not find the command done; then one more
 // period, after which the step's test reads ResultApplyStep.
-void ConfigApplySequence::commandCycle(int periodMs, bool &flag, int engineState, Next announce, Next done) {
+void ConfigApplySequence::commandCycle(int periodMs, bool &flag, CommandStateCode engineState, Next announce,
+                                       Next done) {
     Engine().ResultApplyStep = ApplyStepResult::Pending;
     raise(flag, engineState);
     announce();
@@ -246,7 +247,7 @@ void ConfigApplySequence::commandCycle(int periodMs, bool &flag, int engineState
     cyclePass(periodMs, flag, engineState, std::move(done));
 }
 
-void ConfigApplySequence::cyclePass(int periodMs, bool &flag, int engineState, Next done) {
+void ConfigApplySequence::cyclePass(int periodMs, bool &flag, CommandStateCode engineState, Next done) {
     waitCycle(periodMs, [this, periodMs, &flag, engineState, done] {
         ++m_pass;
         if (Engine().ResultApplyStep == ApplyStepResult::Done || m_pass >= configfile::applylimit::CycleRaises) {

@@ -11,6 +11,8 @@
 // succeeded only when every step did, and names the steps that failed.
 #pragma once
 
+#include "link/engine/CommandStates.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
@@ -87,12 +89,12 @@ private:
     void stopPoll();
     // Raises a request unless the engine still has it pending or is serving
     // command state `engineState` for this run's channel.
-    void raise(bool &flag, int engineState);
+    void raise(bool &flag, CommandStateCode engineState);
     void lowerRaisedFlags();
     void linkLost();
     void fail(const QString &step);
-    void commandCycle(int periodMs, bool &flag, int engineState, Next announce, Next done);
-    void cyclePass(int periodMs, bool &flag, int engineState, Next done);
+    void commandCycle(int periodMs, bool &flag, CommandStateCode engineState, Next announce, Next done);
+    void cyclePass(int periodMs, bool &flag, CommandStateCode engineState, Next done);
 
     void stepInput();
     void stepOutput();

@@ -37,7 +37,7 @@ public:
     quint8 outputLock = 1;
     // Kinds whose command the engine takes and then keeps waiting for: the
     // engine stays in that command state.
-    QHash<QString, int> hangIn;
+    QHash<QString, CommandStateCode> hangIn;
 
     int count(const QString &entry) const { return int(log.count(entry)); }
     // Stops or resumes taking flags.

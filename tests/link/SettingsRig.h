@@ -8,7 +8,7 @@ namespace qvx::test {
 
 // The dispatcher slot whose command runs in `commandState`, from the
 // engine's own slot table; -1 when no slot does.
-inline int slotOf(int commandState) {
+inline int slotOf(CommandStateCode commandState) {
     for (const SlotInfo &info : SlotTable())
         if (info.state == commandState)
             return info.slot;

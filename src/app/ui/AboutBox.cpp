@@ -1,6 +1,7 @@
 #include "app/ui/AboutBox.h"
 
 #include "app/Globals.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "app/ui/SplashWindow.h"
@@ -98,8 +99,8 @@ AboutBox::AboutBox(QWidget *parent)
 }
 
 void AboutBox::RefreshCaptions() {
-    setWindowTitle(App().AppTitle + QLatin1Char(' ') + Txt(163));
-    cmdClose->setText(Txt(95));
+    setWindowTitle(App().AppTitle + QLatin1Char(' ') + Txt(msgtext::About));
+    cmdClose->setText(Txt(msgtext::Close));
 }
 
 void AboutBox::ScrollStep() {

@@ -1,6 +1,7 @@
 #include "app/ui/LanguageWizard.h"
 
 #include "app/Globals.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Pictures.h"
@@ -45,11 +46,11 @@ LanguageWizard::LanguageWizard(QWidget *parent)
 }
 
 void LanguageWizard::RefreshCaptions() {
-    setWindowTitle(Txt(1));
-    frameLanguage->setTitle(Txt(1));
-    chkNotrequest->setText(Txt(247));
-    cmdApply->setText(Txt(75));
-    cmdExit->setText(Txt(76));
+    setWindowTitle(Txt(msgtext::SelectLanguage));
+    frameLanguage->setTitle(Txt(msgtext::SelectLanguage));
+    chkNotrequest->setText(Txt(msgtext::NeverAskLanguage));
+    cmdApply->setText(Txt(msgtext::Apply));
+    cmdExit->setText(Txt(msgtext::Exit));
 }
 
 void LanguageWizard::Activate() {

@@ -131,10 +131,11 @@ bool Main() {
         // The refusal speaks the configured language.
         guarded([&] { ReadConfig(readPath); });
         platform::messageBox(platform::MsgIcon::Information,
-                             App().AppTitle + QLatin1Char(' ') + Txt(167) + QStringLiteral("\r\n\r\n") +
-                                 Txt(168) + QStringLiteral("\r\n") + Txt(169) + QStringLiteral("\r\n\r\n") +
-                                 g_instance->lockPath(),
-                             Txt(170));
+                             App().AppTitle + QLatin1Char(' ') + Txt(msgtext::AlreadyRunning) +
+                                 QStringLiteral("\r\n\r\n") + Txt(msgtext::OnlyOneInstance) +
+                                 QStringLiteral("\r\n") + Txt(msgtext::ForProperOperation) +
+                                 QStringLiteral("\r\n\r\n") + g_instance->lockPath(),
+                             Txt(msgtext::ApplicationError));
         g_instance.reset();
         g_exitRequested = true;
         return false;
@@ -152,11 +153,12 @@ bool Main() {
                              App().AppTitle);
     // 11: small screen warning.
     if (screenWidth < 1024 || screenHeight < 768)
-        platform::messageBox(platform::MsgIcon::Information,
-                             Txt(171) + QLatin1Char(' ') + QString::number(screenWidth) + QStringLiteral(" x ") +
-                                 QString::number(screenHeight) + QStringLiteral(" Pixels.\r\n\r\n") + Txt(172) +
-                                 QStringLiteral("\r\n") + Txt(173),
-                             Txt(174));
+        platform::messageBox(
+            platform::MsgIcon::Information,
+            Txt(msgtext::ScreenResolutionIs) + QLatin1Char(' ') + QString::number(screenWidth) +
+                QStringLiteral(" x ") + QString::number(screenHeight) + QStringLiteral(" Pixels.\r\n\r\n") +
+                Txt(msgtext::ForBetterUse) + QStringLiteral("\r\n") + Txt(msgtext::RecommendedResolution),
+            Txt(msgtext::Warning));
     // 12: splash.
     if (App().ShowSplash != 0)
         guarded([] {
@@ -226,9 +228,11 @@ void SaveConfigAndExit() {
 
 void AbortUnsupportedDevice() {
     platform::messageBox(platform::MsgIcon::Error,
-                         Txt(355) + QStringLiteral("\r\n") + Txt(356) + QStringLiteral("\r\n\r\n") +
-                             Txt(357) + QLatin1Char(' ') + App().AppTitle + QLatin1Char(' ') + Txt(358),
-                         Txt(354));
+                         Txt(msgtext::DeviceNotSupported) + QStringLiteral("\r\n") +
+                             Txt(msgtext::ContactManufacturer) + QStringLiteral("\r\n\r\n") +
+                             Txt(msgtext::TheProgram) + QLatin1Char(' ') + App().AppTitle + QLatin1Char(' ') +
+                             Txt(msgtext::WillBeTerminated),
+                         Txt(msgtext::HardwareError));
     SaveConfigAndExit();
 }
 

@@ -4,6 +4,7 @@
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
+#include "link/commands/ServiceTexts.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/EngineInternals.h"
 #include "link/engine/DeviceReset.h"
@@ -202,12 +203,12 @@ namespace {
 void onResetReply(QString &reply) {
     if (reply.contains(QLatin1String("OK"))) {
         Records().Comm.StatusIcon = kIconAnswered;
-        ShowOk(112);
+        ShowOk(servicetext::ResetSent);
         RaiseVersionAndRefreshAll();
         Engine().ResultReset = ResetResult::Accepted;
     } else {
         Records().Comm.StatusIcon = kIconError;
-        ShowFailed(113);
+        ShowFailed(servicetext::ResetError);
         Engine().ResultReset = ResetResult::Failed;
     }
 }
@@ -251,13 +252,13 @@ void onVersionReply(QString &reply) {
         Engine().StatusPollingHeld = true;
         Records().Comm.StatusIcon = kIconError;
         if (why.isEmpty()) {
-            ShowFailed(149);
+            ShowFailed(servicetext::VersionRequestError);
         } else {
             // The box answered but is not accepted: asking again at once
             // would only get the same answer. It is asked once per reply
             // time-out, and the status bar says why.
             HoldIdentityRequests(Records().Comm.ReplyTimeout);
-            ShowMsg(Txt(149) + QStringLiteral(" !!! ") + why + QLatin1Char('.'));
+            ShowMsg(Txt(servicetext::VersionRequestError) + QStringLiteral(" !!! ") + why + QLatin1Char('.'));
         }
         break;
     }

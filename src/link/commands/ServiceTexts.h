@@ -1,5 +1,6 @@
 // Numbers of the status-bar and tree-node texts, the parser results and the
-// list error codes of the tuner, channel, service-list and routing commands.
+// list error codes of the reset, identity, status, tuner, channel,
+// service-list and routing commands.
 #pragma once
 
 #include <QtGlobal>
@@ -7,6 +8,10 @@
 namespace qvx {
 
 namespace servicetext {
+inline constexpr int ResetSent = 112;              // "Reset send OK"
+inline constexpr int ResetError = 113;             // "ERROR send Reset"
+inline constexpr int StatusRequestError = 148;     // "ERROR send Status Request"
+inline constexpr int VersionRequestError = 149;    // "ERROR send Version Request"
 inline constexpr int TunerInfoOk = 114;            // "Tuner info Request OK"
 inline constexpr int TunerInfoTimeout = 115;       // "Timeout send Tuner info Request"
 inline constexpr int TunerInfoError = 116;         // "ERROR send Tuner info Request"

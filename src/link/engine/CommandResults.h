@@ -68,21 +68,5 @@ enum class ResetResult : qint32 {
     TimedOut = 5,
 };
 
-// ResultRemoteCommand: the remote command (by its engine state) whose reply
-// set ResultRemote last.
-enum class RemoteCommand : int {
-    None = 0,
-    ServerLogin = 26,
-    ServerGetVersion = 27,
-    ServerListDevice = 28,
-    ServerSelectDevice = 29,
-    ConcentratorGetVersion = 30,
-    ConcentratorListUsbDevice = 31,
-    ConcentratorSelectUsbDevice = 32,
-    UsbDeviceVersion = 33,
-    ConcentratorCyclePower = 34,
-    ConcentratorCycleUsbConnection = 35,
-    ConcentratorReboot = 36,
-};
 
 } // namespace qvx

@@ -9,6 +9,8 @@
 // never filled.
 #pragma once
 
+#include "link/engine/CommandStates.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -321,7 +323,7 @@ struct CommLink {
     qint16 ComPort = 0;               // 0 none, 1..16
     qint16 DevicePort = 0;            // last port on which the box answered the scan
     qint32 StatusIcon = 0;            // IconList picture of the "Status" panel: 1, 3, 4, 5
-    qint32 CommandState = 0;          // 0 idle, 1..41 a command, 99 parked
+    CommandStateCode CommandState = CommandStateCode::Idle; // idle, a command or parked
     bool ReplyReady = false;
     QString ReplyText;
     bool CommandSent = false;

@@ -5,6 +5,7 @@
 // and their tests.
 #pragma once
 
+#include "link/engine/CommandStates.h"
 #include "link/engine/LinkEngine.h"
 #include "link/engine/ReplyIO.h"
 
@@ -32,7 +33,7 @@ struct EngineInternals {
     bool deferredVersion = false;
     ChannelFlags deferredRefresh{};
     int failures = 0;    // failures so far
-    int failedState = 0; // the state of the last failed command
+    CommandStateCode failedState = state::Idle; // the state of the last failed command
     int failedText = 0;  // and its failure text (0: none)
     // When the waiting command's line went out.
     QElapsedTimer sentAt;

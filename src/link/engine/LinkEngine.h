@@ -6,6 +6,7 @@
 #pragma once
 
 #include "link/engine/CommandResults.h"
+#include "link/engine/CommandStates.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -101,10 +102,10 @@ public:
     RemoteResult ResultRemote = RemoteResult::Pending;
     ResetResult ResultReset = ResetResult::None;
 
-    // The command whose reply set ResultRemote last (None: none yet). The dialog
+    // The command whose reply set ResultRemote last (Idle: none yet). The dialog
     // compares it with the command it asked for, so that a late answer to an
     // abandoned request is never taken as the answer to the next one.
-    RemoteCommand ResultRemoteCommand = RemoteCommand::None;
+    CommandStateCode ResultRemoteCommand = state::Idle;
     // Every remote request carries its own sequence number: the asker raises
     // RemoteRequestSequence before it raises a request flag; a command answers
     // for the sequence that was current when its line went out, and the result

@@ -17,6 +17,7 @@
 // than looking at the result variables and change flags on timers.
 #pragma once
 
+#include "link/engine/CommandStates.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkEngine.h"
 #include "link/engine/RoutedServices.h"
@@ -207,7 +208,7 @@ signals:
     // out, refused by its builder or not built): the command's result
     // variable holds its outcome. Also emitted when a reply time-out set
     // ResultReset and ResultApplyStep while no command waited.
-    void commandFinished(int state);
+    void commandFinished(qvx::CommandStateCode state);
     // The engine may have raised change flags (InputChanged ... InputTreeStale)
     // or changed what the box reported: after every command it ended, when the
     // language refresh raised the flags, and when it forgot the box for want of

@@ -37,8 +37,8 @@ void raiseAfterReconnect() {
     Engine().RequestCursor = 0;
 }
 
-QHash<int, CommandHandler> &handlers() {
-    static QHash<int, CommandHandler> h;
+QHash<CommandStateCode, CommandHandler> &handlers() {
+    static QHash<CommandStateCode, CommandHandler> h;
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -120,7 +120,7 @@ void paintStatusPicture() { Host().StatusBar.SetPicture(QStringLiteral("Status")
 
 // Tells the host's listeners that the command of state `s` is over: its
 // result variable and the change flags its reply raised can be read.
-void notifyCommandEnded(int s) {
+void notifyCommandEnded(CommandStateCode s) {
     LinkHost &host = Host();
     emit host.commandFinished(s);
     emit host.changesRaised();
@@ -128,7 +128,7 @@ void notifyCommandEnded(int s) {
 
 // The one end of every command: back to idle, then the listeners are told.
 void endCommand() {
-    const int s = Records().Comm.CommandState;
+    const CommandStateCode s = Records().Comm.CommandState;
     Records().Comm.CommandState = state::Idle;
     Records().Comm.CommandSent = false;
     Records().Comm.ReplyText.clear();
@@ -141,8 +141,8 @@ bool isDeviceSlot(int slot) { return (slot >= 0 && slot <= 25) || (slot >= kStat
 
 // The command states whose lines go to the box (not to the remote server or
 // its concentrator).
-bool isDeviceState(int s) {
-    return s >= state::Reset && s <= state::Version && (s < state::ServerLogin || s > state::ConcentratorReboot);
+bool isDeviceState(CommandStateCode s) {
+    return isCommandState(s) && (s < state::ServerLogin || s > state::ConcentratorReboot);
 }
 
 // A box can be asked VERSION: the serial link, or a remote box selected.
@@ -162,7 +162,7 @@ bool failureInView() {
 
 // The reads the engine asks by itself (identity, refresh-all, STATUS and
 // their follow-ups), as opposed to what a user asked for.
-bool isRoutineRead(int s) {
+bool isRoutineRead(CommandStateCode s) {
     switch (s) {
     case state::GetTuner:
     case state::GetChannel:
@@ -242,7 +242,7 @@ void dispatch() {
                 if (*f.single) {
                     *f.single = false;
                     found = true;
-                    Records().Comm.CommandState = slot.state;
+                    Records().Comm.CommandState = *slot.state;
                 }
             } else if (f.pair) {
                 ChannelFlags &p = *f.pair;
@@ -250,13 +250,13 @@ void dispatch() {
                     p[0] = false;
                     found = true;
                     Engine().ChannelIndex = 0;
-                    Records().Comm.CommandState = slot.state;
+                    Records().Comm.CommandState = *slot.state;
                 } else if (p[1]) {
                     p[1] = false;
                     found = true;
                     if (bConditionHolds(slot.channels)) {
                         Engine().ChannelIndex = 1;
-                        Records().Comm.CommandState = slot.state;
+                        Records().Comm.CommandState = *slot.state;
                     }
                 }
             }
@@ -271,7 +271,7 @@ void dispatch() {
 
 // One step of command state `s` in the command lifecycle. `consumed`
 // tells the error path whether the reply was taken already.
-void runCommandState(int s, bool &consumed) {
+void runCommandState(CommandStateCode s, bool &consumed) {
     auto &h = handlers();
     const auto it = h.constFind(s);
     if (it == h.constEnd()) {
@@ -315,7 +315,7 @@ void runCommandState(int s, bool &consumed) {
         cmd.OnReply(reply);
     if (failures == Internals().failures && s == Internals().failedState) {
         // The command that failed last is answered now: its failure is over.
-        Internals().failedState = 0;
+        Internals().failedState = state::Idle;
         Internals().failedText = 0;
     }
     if (Records().Comm.CommandState == state::Parked) {
@@ -362,49 +362,53 @@ bool socketConnected() {
 
 const std::array<SlotInfo, kSlotCount> &SlotTable() {
     using C = SlotChannels;
+    using S = CommandStateCode;
     static const std::array<SlotInfo, kSlotCount> t = {{
-        {0, "RequestReset", C::Single, 1, "RESET", true},
-        {1, "RequestVersion", C::Single, 41, "VERSION", true},
-        {2, "RequestGetTuner", C::InputB, 2, "GETTUNER", true},
-        {3, "RequestTuner", C::InputB, 3, "TUNER", true},
-        {4, "RequestGetChannel", C::Single, 4, "GETCHANNEL", true},
-        {5, "RequestChannel", C::Single, 5, "CHANNEL", true},
-        {6, "RequestGetListChannel", C::InputB, 7, "GETLISTCHANNEL", false},
-        {7, "RequestGetListTuner", C::InputB, 6, "GETLISTTUNER", false},
-        {8, "RequestServiceAdd", C::InputB, 8, "SERVICEADD", true},
-        {9, "RequestServiceRemove", C::InputB, 9, "SERVICEREMOVE", true},
-        {10, "RequestServiceReset", C::InputB, 10, "SERVICERESET", true},
-        {11, "RequestRefreshAll", C::RefreshAll, -1, "(refresh-all)", false},
-        {12, "RequestCamModuleInfo", C::TwinCam, 12, "CAMMODULEINFO", false},
-        {13, "RequestCamModuleSupport", C::TwinCam, 13, "CAMMODULESUPPORT", false},
-        {14, "RequestGetNit", C::InputB, 14, "GETNIT", false},
-        {15, "RequestSetNit", C::InputB, 15, "SETNIT", false},
-        {16, "RequestGetCamWorkingMode", C::TwinCam, 16, "GETCAMWORKINGMODE", false},
-        {17, "RequestSetCamWorkingMode", C::TwinCam, 17, "SETCAMWORKINGMODE", false},
-        {18, "RequestSetMode", C::Single, 18, "SETMODE microchip", false},
-        {19, "RequestGetMode", C::Single, 19, "GETMODE microchip", false},
-        {20, "RequestGetListChannelAudio", C::TwinCam, 20, "GETLISTCHANNELAUDIO", false},
-        {21, "RequestServiceAddAudio", C::TwinCam, 21, "SERVICEADDAUDIO", false},
-        {22, "RequestSetPassword", C::Single, 22, "SETPASSWORD", true},
-        {23, "RequestVerifyPassword", C::Single, 23, "VERIFYPASSWORD", true},
-        {24, "RequestSetRestorePassword", C::Single, 24, "SETRESTOREPASSWORD", true},
-        {25, "RequestGetRestorePassword", C::Single, 25, "GETRESTOREPASSWORD", true},
-        {26, "RequestServerLogin", C::Single, 26, "#LOGIN VOZEVORIZEVE", true},
-        {27, "RequestServerGetVersion", C::Single, 27, "#GETVERSION", true},
-        {28, "RequestServerListDevice", C::Single, 28, "#LISTDEVICE", true},
-        {29, "RequestServerSelectDevice", C::Single, 29, "#SELECTDEVICE", true},
-        {30, "RequestConcentratorGetVersion", C::Single, 30, "*GETVERSION", true},
-        {31, "RequestConcentratorListUsbDevice", C::Single, 31, "*LISTUSBDEVICE", true},
-        {32, "RequestConcentratorSelectUsbDevice", C::Single, 32, "*SELECTUSBDEVICE", true},
-        {33, "RequestUsbDeviceVersion", C::Single, 33, "VERSION", true},
-        {34, "RequestConcentratorCyclePower", C::Single, 34, "*CYCLEPOWER", true},
-        {35, "RequestConcentratorCycleUsbConnection", C::Single, 35, "*CYCLEUSBCONNECTION", true},
-        {36, "RequestConcentratorReboot", C::Single, 36, "*REBOOT", true},
-        {37, "", C::Status, 11, "STATUS", false},
-        {38, "RequestServiceAddLcnTable", C::AlwaysB, 37, "SERVICEADDLCNTABLE", true},
-        {39, "RequestServiceResetLcn", C::AlwaysB, 38, "SERVICERESETLCN", true},
-        {40, "RequestSetFreeChannel", C::Single, 39, "SETFREECHANNEL", true},
-        {41, "RequestGetFreeChannel", C::Single, 40, "GETFREECHANNEL", true},
+        {0, "RequestReset", C::Single, S::Reset, "RESET", true},
+        {1, "RequestVersion", C::Single, S::Version, "VERSION", true},
+        {2, "RequestGetTuner", C::InputB, S::GetTuner, "GETTUNER", true},
+        {3, "RequestTuner", C::InputB, S::Tuner, "TUNER", true},
+        {4, "RequestGetChannel", C::Single, S::GetChannel, "GETCHANNEL", true},
+        {5, "RequestChannel", C::Single, S::Channel, "CHANNEL", true},
+        {6, "RequestGetListChannel", C::InputB, S::GetListChannel, "GETLISTCHANNEL", false},
+        {7, "RequestGetListTuner", C::InputB, S::GetListTuner, "GETLISTTUNER", false},
+        {8, "RequestServiceAdd", C::InputB, S::ServiceAdd, "SERVICEADD", true},
+        {9, "RequestServiceRemove", C::InputB, S::ServiceRemove, "SERVICEREMOVE", true},
+        {10, "RequestServiceReset", C::InputB, S::ServiceReset, "SERVICERESET", true},
+        {11, "RequestRefreshAll", C::RefreshAll, std::nullopt, "(refresh-all)", false},
+        {12, "RequestCamModuleInfo", C::TwinCam, S::CamModuleInfo, "CAMMODULEINFO", false},
+        {13, "RequestCamModuleSupport", C::TwinCam, S::CamModuleSupport, "CAMMODULESUPPORT", false},
+        {14, "RequestGetNit", C::InputB, S::GetNit, "GETNIT", false},
+        {15, "RequestSetNit", C::InputB, S::SetNit, "SETNIT", false},
+        {16, "RequestGetCamWorkingMode", C::TwinCam, S::GetCamWorkingMode, "GETCAMWORKINGMODE", false},
+        {17, "RequestSetCamWorkingMode", C::TwinCam, S::SetCamWorkingMode, "SETCAMWORKINGMODE", false},
+        {18, "RequestSetMode", C::Single, S::SetMode, "SETMODE microchip", false},
+        {19, "RequestGetMode", C::Single, S::GetMode, "GETMODE microchip", false},
+        {20, "RequestGetListChannelAudio", C::TwinCam, S::GetListChannelAudio, "GETLISTCHANNELAUDIO", false},
+        {21, "RequestServiceAddAudio", C::TwinCam, S::ServiceAddAudio, "SERVICEADDAUDIO", false},
+        {22, "RequestSetPassword", C::Single, S::SetPassword, "SETPASSWORD", true},
+        {23, "RequestVerifyPassword", C::Single, S::VerifyPassword, "VERIFYPASSWORD", true},
+        {24, "RequestSetRestorePassword", C::Single, S::SetRestorePassword, "SETRESTOREPASSWORD", true},
+        {25, "RequestGetRestorePassword", C::Single, S::GetRestorePassword, "GETRESTOREPASSWORD", true},
+        {26, "RequestServerLogin", C::Single, S::ServerLogin, "#LOGIN VOZEVORIZEVE", true},
+        {27, "RequestServerGetVersion", C::Single, S::ServerGetVersion, "#GETVERSION", true},
+        {28, "RequestServerListDevice", C::Single, S::ServerListDevice, "#LISTDEVICE", true},
+        {29, "RequestServerSelectDevice", C::Single, S::ServerSelectDevice, "#SELECTDEVICE", true},
+        {30, "RequestConcentratorGetVersion", C::Single, S::ConcentratorGetVersion, "*GETVERSION", true},
+        {31, "RequestConcentratorListUsbDevice", C::Single, S::ConcentratorListUsbDevice, "*LISTUSBDEVICE",
+         true},
+        {32, "RequestConcentratorSelectUsbDevice", C::Single, S::ConcentratorSelectUsbDevice,
+         "*SELECTUSBDEVICE", true},
+        {33, "RequestUsbDeviceVersion", C::Single, S::UsbDeviceVersion, "VERSION", true},
+        {34, "RequestConcentratorCyclePower", C::Single, S::ConcentratorCyclePower, "*CYCLEPOWER", true},
+        {35, "RequestConcentratorCycleUsbConnection", C::Single, S::ConcentratorCycleUsbConnection,
+         "*CYCLEUSBCONNECTION", true},
+        {36, "RequestConcentratorReboot", C::Single, S::ConcentratorReboot, "*REBOOT", true},
+        {37, "", C::Status, S::Status, "STATUS", false},
+        {38, "RequestServiceAddLcnTable", C::AlwaysB, S::ServiceAddLcnTable, "SERVICEADDLCNTABLE", true},
+        {39, "RequestServiceResetLcn", C::AlwaysB, S::ServiceResetLcn, "SERVICERESETLCN", true},
+        {40, "RequestSetFreeChannel", C::Single, S::SetFreeChannel, "SETFREECHANNEL", true},
+        {41, "RequestGetFreeChannel", C::Single, S::GetFreeChannel, "GETFREECHANNEL", true},
     }};
     return t;
 }
@@ -429,9 +433,15 @@ bool SlotRaised(int slot) {
 
 // ---------------------------------------------------------------- commands
 
-void RegisterCommand(int s, CommandHandler handler) { handlers().insert(s, std::move(handler)); }
-void UnregisterCommand(int s) { handlers().remove(s); }
-bool IsCommandBuilt(int s) { return handlers().contains(s); }
+void RegisterCommand(CommandStateCode s, CommandHandler handler) {
+    handlers().insert(s, std::move(handler));
+}
+void UnregisterCommand(CommandStateCode s) {
+    handlers().remove(s);
+}
+bool IsCommandBuilt(CommandStateCode s) {
+    return handlers().contains(s);
+}
 
 QString CommandLine(const QString &word, const QStringList &arguments) {
     QString line = word;
@@ -459,7 +469,7 @@ void RunProtocolTick() {
         // A box command taken but not yet sent was meant for the box that is
         // forgotten now: built after a reopen, it would reach a box not
         // identified (and from records that no longer describe it).
-        const int s = Records().Comm.CommandState;
+        const CommandStateCode s = Records().Comm.CommandState;
         if (!Records().Comm.CommandSent && isDeviceState(s))
             endCommand();
         Records().Comm.StatusIcon = kIconError;
@@ -479,10 +489,10 @@ void RunProtocolTick() {
 void RunCommandStateMachine() {
     bool consumed = false;
     try {
-        const int s = Records().Comm.CommandState;
+        const CommandStateCode s = Records().Comm.CommandState;
         if (s == state::Idle)
             dispatch();
-        else if (s >= 1 && s <= 41)
+        else if (isCommandState(s))
             runCommandState(s, consumed);
         else
             return; // parked: nothing
@@ -495,7 +505,7 @@ void RunCommandStateMachine() {
 void OnReplyTimeout() {
     if (EngineFrozen())
         return;
-    const bool waiting = Records().Comm.CommandState >= 1 && Records().Comm.CommandState <= 41 && Records().Comm.CommandSent;
+    const bool waiting = isCommandState(Records().Comm.CommandState) && Records().Comm.CommandSent;
     // What has not yet come of the reply will come late, if at all: it is
     // discarded, not taken for the next command's reply.
     const LateReply rest = waiting ? ReplyRest(Records().Comm.CommandState) : LateReply{};
@@ -595,7 +605,8 @@ void forgetFailures() {
     Internals().followUpsDue = QDeadlineTimer();
     Internals().deferredVersion = false;
     Internals().deferredRefresh = {};
-    Internals().failedState = Internals().failedText = 0;
+    Internals().failedState = state::Idle;
+    Internals().failedText = 0;
     Internals().failureKept = false;
     Internals().reopenDue = QDeadlineTimer();
     Internals().statusOwed = false;
@@ -617,8 +628,7 @@ qint64 SerialLineMs(qint64 bytes) {
 qint64 ReplyTimeoutBound() { return qint64(Records().Comm.ReplyTimeout) + SerialLineMs(LegalReplyBytes()); }
 
 void ReplyBytesArrived() {
-    const int s = Records().Comm.CommandState;
-    if (s < 1 || s > 41 || !Records().Comm.CommandSent || Records().Comm.ReplyReady || !Internals().sentAt.isValid())
+    if (!isCommandState(Records().Comm.CommandState) || !Records().Comm.CommandSent || Records().Comm.ReplyReady || !Internals().sentAt.isValid())
         return;
     QTimer &t = Host().TimerReset();
     if (!t.isActive())

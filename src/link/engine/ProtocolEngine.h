@@ -11,62 +11,18 @@
 #pragma once
 
 #include "link/engine/CommandResults.h"
+#include "link/engine/CommandStates.h"
 #include "link/engine/LinkEngine.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace qvx {
 
 // ---------------------------------------------------------------- states and slots
-
-namespace state {
-inline constexpr int Idle = 0;
-inline constexpr int Reset = 1;
-inline constexpr int GetTuner = 2;
-inline constexpr int Tuner = 3;
-inline constexpr int GetChannel = 4;
-inline constexpr int Channel = 5;
-inline constexpr int GetListTuner = 6;
-inline constexpr int GetListChannel = 7;
-inline constexpr int ServiceAdd = 8;
-inline constexpr int ServiceRemove = 9;
-inline constexpr int ServiceReset = 10;
-inline constexpr int Status = 11;
-inline constexpr int CamModuleInfo = 12;
-inline constexpr int CamModuleSupport = 13;
-inline constexpr int GetNit = 14;
-inline constexpr int SetNit = 15;
-inline constexpr int GetCamWorkingMode = 16;
-inline constexpr int SetCamWorkingMode = 17;
-inline constexpr int SetMode = 18;
-inline constexpr int GetMode = 19;
-inline constexpr int GetListChannelAudio = 20;
-inline constexpr int ServiceAddAudio = 21;
-inline constexpr int SetPassword = 22;
-inline constexpr int VerifyPassword = 23;
-inline constexpr int SetRestorePassword = 24;
-inline constexpr int GetRestorePassword = 25;
-inline constexpr int ServerLogin = 26;
-inline constexpr int ServerGetVersion = 27;
-inline constexpr int ServerListDevice = 28;
-inline constexpr int ServerSelectDevice = 29;
-inline constexpr int ConcentratorGetVersion = 30;
-inline constexpr int ConcentratorListUsbDevice = 31;
-inline constexpr int ConcentratorSelectUsbDevice = 32;
-inline constexpr int UsbDeviceVersion = 33;
-inline constexpr int ConcentratorCyclePower = 34;
-inline constexpr int ConcentratorCycleUsbConnection = 35;
-inline constexpr int ConcentratorReboot = 36;
-inline constexpr int ServiceAddLcnTable = 37;
-inline constexpr int ServiceResetLcn = 38;
-inline constexpr int SetFreeChannel = 39;
-inline constexpr int GetFreeChannel = 40;
-inline constexpr int Version = 41;
-inline constexpr int Parked = 99;
-} // namespace state
 
 inline constexpr int kSlotCount = 42;
 inline constexpr int kRefreshAllSlot = 11;
@@ -79,7 +35,7 @@ struct SlotInfo {
     int slot;
     const char *flagName;
     SlotChannels channels;
-    int state; // -1 for the refresh-all slot
+    std::optional<CommandStateCode> state; // none for the refresh-all slot
     const char *command;
     bool busyPointer;
 };
@@ -110,9 +66,9 @@ struct CommandHandler {
     std::function<void(QString &reply)> OnReply;
 };
 
-void RegisterCommand(int state, CommandHandler handler);
-void UnregisterCommand(int state);
-bool IsCommandBuilt(int state);
+void RegisterCommand(CommandStateCode state, CommandHandler handler);
+void UnregisterCommand(CommandStateCode state);
+bool IsCommandBuilt(CommandStateCode state);
 
 // The command line: word, one blank and the arguments joined by ", ", CR LF.
 QString CommandLine(const QString &word, const QStringList &arguments = {});

@@ -84,7 +84,7 @@ int lineLimit() { return IsListState(Records().Comm.CommandState) ? kMaxListLine
 void takeLine(QStringView line, bool overlong) {
     if (takeLateLine(line, overlong))
         return;
-    const int s = Records().Comm.CommandState;
+    const CommandStateCode s = Records().Comm.CommandState;
     if (s == state::Idle || s == state::Parked) {
         Records().Comm.ReplyReady = false;
         return;
@@ -178,9 +178,9 @@ qint64 LegalReplyBytes() {
     return MaxListReplyLength(Internals().listCount);
 }
 
-LateReply ReplyRest(int commandState) {
+LateReply ReplyRest(CommandStateCode commandState) {
     LateReply rest;
-    if (commandState < 1 || commandState > 41 || Records().Comm.ReplyReady)
+    if (!isCommandState(commandState) || Records().Comm.ReplyReady)
         return rest; // no command waits, or its reply is complete
     rest.Expected = true;
     if (!IsListState(commandState))
@@ -203,7 +203,7 @@ void ExpectLateReply(const LateReply &rest) {
 
 bool LateReplyAwaited() { return lateAwaited(); }
 
-bool IsListState(int s) {
+bool IsListState(CommandStateCode s) {
     return s == state::GetListTuner || s == state::GetListChannel || s == state::CamModuleSupport ||
            s == state::GetListChannelAudio;
 }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "app/Globals.h"
+#include "link/engine/CommandStates.h"
+#include "link/engine/LinkEngine.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,13 +63,13 @@ struct LateReply {
 };
 // The rest of the reply of the command waiting in `commandState`, from what
 // the receiver has assembled of it so far (before a time-out replaces it).
-LateReply ReplyRest(int commandState);
+LateReply ReplyRest(CommandStateCode commandState);
 // Starts to await `rest` (a reply time-out, a refused list).
 void ExpectLateReply(const LateReply &rest);
 bool LateReplyAwaited();
 
 // The list states whose replies span several lines (6, 7, 13, 20).
-bool IsListState(int commandState);
+bool IsListState(CommandStateCode commandState);
 
 // The link events call this: takes the new text from the link LinkKind
 // names, cuts off the complete lines and assembles them into ReplyText /

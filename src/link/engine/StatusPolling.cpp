@@ -1,6 +1,7 @@
 #include "link/engine/StatusPolling.h"
 
 #include "app/Globals.h"
+#include "link/commands/ServiceTexts.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/DeviceReset.h"
 #include "link/engine/LinkHost.h"
@@ -185,8 +186,8 @@ void onStatusReply(QString &reply) {
                         &host.cmdRemoveAllService})
         for (HostControl &c : *group)
             c.SetEnabled(false);
-    RaiseFailureFollowUps(true, refreshB, 148);
-    ShowFailed(148);
+    RaiseFailureFollowUps(true, refreshB, servicetext::StatusRequestError);
+    ShowFailed(servicetext::StatusRequestError);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 namespace qvx {
 
+
 namespace {
 
 // Steps 1 to 3 shared by the five parsers. Returns nothing when the fields
@@ -153,7 +154,7 @@ RemoteResult RemoteOkResult(const QString &reply) {
     return ReplyAccepted(reply) ? RemoteResult::Done : RemoteResult::Failed;
 }
 
-QString RemoteCommandLine(int s) {
+QString RemoteCommandLine(CommandStateCode s) {
     const QString crlf = QStringLiteral("\r\n");
     switch (s) {
     case state::ServerLogin:
@@ -186,7 +187,7 @@ QString RemoteCommandLine(int s) {
 
 namespace {
 
-RemoteResult handleReply(int s, QString &reply) {
+RemoteResult handleReply(CommandStateCode s, QString &reply) {
     switch (s) {
     case state::ServerGetVersion:
         return ParseServerVersion(reply);
@@ -203,7 +204,9 @@ RemoteResult handleReply(int s, QString &reply) {
     }
 }
 
-void registerOne(int s) {
+// The sequence of the request whose line is on the wire.
+
+void registerOne(CommandStateCode s) {
     CommandHandler h;
     h.BuildLine = [s] {
         Internals().servingSequence = Engine().RemoteRequestSequence;
@@ -212,7 +215,7 @@ void registerOne(int s) {
         if (s == state::ServerLogin &&
             (!SendableText(Records().Remote.LoginUser) || !SendableText(Records().Remote.LoginPassword))) {
             Engine().ResultRemote = RemoteResult::Failed;
-            Engine().ResultRemoteCommand = RemoteCommand(s);
+            Engine().ResultRemoteCommand = s;
             Engine().ResultRemoteSequence = Internals().servingSequence;
             return QString();
         }
@@ -220,7 +223,7 @@ void registerOne(int s) {
     };
     h.OnReply = [s](QString &reply) {
         Engine().ResultRemote = handleReply(s, reply);
-        Engine().ResultRemoteCommand = RemoteCommand(s);
+        Engine().ResultRemoteCommand = s;
         Engine().ResultRemoteSequence = Internals().servingSequence;
         Engine().RequestCursor = 0;
         Records().Comm.StatusIcon = kIconAnswered;
@@ -231,8 +234,9 @@ void registerOne(int s) {
 } // namespace
 
 void RegisterRemoteCommands() {
-    for (int s = state::ServerLogin; s <= state::ConcentratorReboot; ++s)
-        registerOne(s);
+    // The remote commands are the states ServerLogin .. ConcentratorReboot.
+    for (int s = int(state::ServerLogin); s <= int(state::ConcentratorReboot); ++s)
+        registerOne(CommandStateCode(s));
 }
 
 } // namespace qvx

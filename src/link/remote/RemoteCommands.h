@@ -6,6 +6,7 @@
 #pragma once
 
 #include "link/engine/CommandResults.h"
+#include "link/engine/CommandStates.h"
 #include "link/engine/LinkEngine.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ RemoteResult ParseRemoteDeviceVersion(QString &reply, int port);
 RemoteResult RemoteOkResult(const QString &reply);
 
 // The command lines (CR LF included) of the eleven states.
-QString RemoteCommandLine(int state);
+QString RemoteCommandLine(CommandStateCode state);
 
 // Registers states 26 to 36 with the engine.
 void RegisterRemoteCommands();

@@ -18,13 +18,13 @@ namespace {
 const QString kNothing = RemoteSession::nothingMark();
 
 QString waitingMark() {
-    return Txt(312) + QStringLiteral(" ...");
+    return Txt(msgtext::Downloading) + QStringLiteral(" ...");
 }
 QString errorMark() {
-    return Txt(313) + QStringLiteral(" !!!");
+    return Txt(msgtext::Error) + QStringLiteral(" !!!");
 }
 QString timeoutMark() {
-    return Txt(314) + QStringLiteral(" !!!");
+    return Txt(msgtext::Timeout) + QStringLiteral(" !!!");
 }
 QString withIndex(int text, int n) {
     return Txt(text) + QStringLiteral(" [") + QString::number(n) + QLatin1Char(']');
@@ -49,7 +49,8 @@ QString RemoteSession::nothingMark() {
 }
 
 QString RemoteSession::selectPortText() const {
-    return Txt(305) + QStringLiteral(" [") + PortLetters.value(Records().Remote.SelectedUsbPort) + QLatin1Char(']');
+    return Txt(msgtext::SelectUsbPortDevice) + QStringLiteral(" [") +
+           PortLetters.value(Records().Remote.SelectedUsbPort) + QLatin1Char(']');
 }
 
 QList<RemoteSession::Step> RemoteSession::steps() {
@@ -91,7 +92,7 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .command = state::ServerLogin,
             .bound = kRemoteWait,
             .prepare = nullptr,
-            .text = [] { return Txt(296); },
+            .text = [] { return Txt(msgtext::LoginToServer); },
             .done =
                 [this] {
                     Records().Remote.ServerUser = Records().Remote.LoginUser;
@@ -107,7 +108,7 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .command = state::ServerGetVersion,
             .bound = kRemoteWait,
             .prepare = nullptr,
-            .text = [] { return Txt(297); },
+            .text = [] { return Txt(msgtext::GetServerVersion); },
             .done =
                 [this] {
                     emit serverIdentityChanged(Records().Remote.Server.ServerSerial, Records().Remote.Server.ServerVersion,
@@ -125,7 +126,7 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .command = state::ServerListDevice,
             .bound = kRemoteWait,
             .prepare = nullptr,
-            .text = [] { return Txt(298); },
+            .text = [] { return Txt(msgtext::ListConcentrators); },
             .done =
                 [this] {
                     const int concentrators = int(Records().Remote.ConcentratorList.size());
@@ -159,7 +160,7 @@ QList<RemoteSession::Step> RemoteSession::steps() {
                     Records().Remote.SelectedConcentrator = LoopIndex;
                     Records().Remote.ConcentratorSerial = Records().Remote.ConcentratorList[LoopIndex - 1].Serial;
                 },
-            .text = [this] { return withIndex(299, LoopIndex); },
+            .text = [this] { return withIndex(msgtext::SelectConcentratorInList, LoopIndex); },
             .done = [this] { RemoteState = rstate::ConcentratorVersion; },
             .refused = [this] { markConcentrator(errorMark()); },
             .timedOut = [this] { markConcentrator(timeoutMark()); },
@@ -170,7 +171,7 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .command = state::ConcentratorGetVersion,
             .bound = kRemoteWait,
             .prepare = nullptr,
-            .text = [this] { return withIndex(300, LoopIndex); },
+            .text = [this] { return withIndex(msgtext::GetConcentratorVersion, LoopIndex); },
             .done =
                 [this] {
                     if (LoopIndex > int(Records().Remote.ConcentratorList.size())) {
@@ -199,7 +200,7 @@ QList<RemoteSession::Step> RemoteSession::steps() {
                         Records().Remote.ConcentratorSerial =
                             Records().Remote.ConcentratorList[Records().Remote.SelectedConcentrator - 1].Serial;
                 },
-            .text = [] { return withIndex(301, Records().Remote.ConcentratorSerial); },
+            .text = [] { return withIndex(msgtext::SelectConcentrator, Records().Remote.ConcentratorSerial); },
             .done = [this] { RemoteState = rstate::ListUsb; },
             .refused = portsDone(errorMark),
             .timedOut = portsDone(timeoutMark),
@@ -210,7 +211,7 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .command = state::ConcentratorListUsbDevice,
             .bound = kRemoteWait,
             .prepare = nullptr,
-            .text = [] { return Txt(302); },
+            .text = [] { return Txt(msgtext::ListConcentratorDevices); },
             .done =
                 [this] {
                     for (int p = 0; p < 8; ++p)
@@ -231,7 +232,7 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .command = state::ConcentratorSelectUsbDevice,
             .bound = kRemoteWait,
             .prepare = [this] { Records().Remote.CommandUsbPort = LoopIndex; },
-            .text = [this] { return withIndex(303, LoopIndex); },
+            .text = [this] { return withIndex(msgtext::SelectConcentratorDevice, LoopIndex); },
             .done = [this] { RemoteState = rstate::PortVersion; },
             .refused = [this] { markPort(errorMark()); },
             .timedOut = [this] { markPort(timeoutMark()); },
@@ -242,7 +243,7 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .command = state::UsbDeviceVersion,
             .bound = kRemoteVersionWait,
             .prepare = nullptr,
-            .text = [this] { return withIndex(304, LoopIndex); },
+            .text = [this] { return withIndex(msgtext::GetDeviceVersion, LoopIndex); },
             .done =
                 [this] {
                     const UsbPortInfo &port = Records().Remote.UsbPortTable[size_t(LoopIndex)];
@@ -265,7 +266,7 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .done = [selectPortEnd] { selectPortEnd(true); },
             .refused =
                 [this, selectPortEnd] {
-                    emit statusChanged(selectPortText() + QStringLiteral(" ... ") + Txt(313) +
+                    emit statusChanged(selectPortText() + QStringLiteral(" ... ") + Txt(msgtext::Error) +
                                        QStringLiteral(" !!!"));
                     selectPortEnd(false);
                 },
@@ -278,8 +279,8 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .command = state::ConcentratorCyclePower,
             .bound = kRemoteWait,
             .prepare = [this] { emit busyChanged(true); },
-            .text = [] { return Txt(306); },
-            .done = countdownThenRefresh(307),
+            .text = [] { return Txt(msgtext::CyclePowerConcentrator); },
+            .done = countdownThenRefresh(msgtext::WaitingPowerRestore),
             .refused = cycleEnd,
             .timedOut = cycleEnd,
         },
@@ -289,8 +290,8 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .command = state::ConcentratorCycleUsbConnection,
             .bound = kRemoteWait,
             .prepare = [this] { emit busyChanged(true); },
-            .text = [] { return Txt(308); },
-            .done = countdownThenRefresh(309),
+            .text = [] { return Txt(msgtext::CycleUsbPowerConcentrator); },
+            .done = countdownThenRefresh(msgtext::WaitingUsbPowerRestore),
             .refused = cycleEnd,
             .timedOut = cycleEnd,
         },
@@ -444,7 +445,7 @@ void RemoteSession::ask(const Step &step) {
         step.prepare();
     emit statusChanged(step.text());
     Engine().ResultRemote = RemoteResult::Pending;
-    Engine().ResultRemoteCommand = RemoteCommand::None;
+    Engine().ResultRemoteCommand = state::Idle;
     m_askedCommand = step.command;
     m_askedSequence = ++Engine().RemoteRequestSequence;
     *step.request = true;
@@ -456,7 +457,7 @@ int RemoteSession::await() {
     // A result counts only when it answers the request this machine raised
     // last: a late answer to an abandoned request, of this command or
     // another, is not taken for it.
-    if (Engine().ResultRemote != RemoteResult::Pending && Engine().ResultRemoteCommand == RemoteCommand(m_askedCommand) &&
+    if (Engine().ResultRemote != RemoteResult::Pending && Engine().ResultRemoteCommand == m_askedCommand &&
         Engine().ResultRemoteSequence == m_askedSequence) {
         StopTimeout();
         return Engine().ResultRemote == RemoteResult::Done ? 1 : 2;
@@ -500,7 +501,7 @@ void RemoteSession::RunStateMachine() {
         return;
     case rstate::Connect:
         emit busyChanged(true);
-        emit statusChanged(Txt(295));
+        emit statusChanged(Txt(msgtext::ConnectToServer));
         Records().Remote.LoginUser = m_user;
         Records().Remote.LoginPassword = m_password;
         if (ConnectTcp(Host().Socket(), Records().Remote.ServerHost, Records().Remote.ServerPort)) {
@@ -552,12 +553,12 @@ void RemoteSession::RunStateMachine() {
         // The reboot has no answer to wait for: the server drops the
         // connection, and the session connects again after the countdown.
         emit busyChanged(true);
-        emit statusChanged(Txt(311));
+        emit statusChanged(Txt(msgtext::WaitingReboot));
         Engine().RequestConcentratorReboot = true;
         RemoteState = rstate::AwaitReboot;
         return;
     case rstate::AwaitReboot:
-        pauseThenCountdown(kCyclePause, Txt(311), kRebootCountdown, [this] {
+        pauseThenCountdown(kCyclePause, Txt(msgtext::WaitingReboot), kRebootCountdown, [this] {
             emit busyChanged(false);
             clearDeviceRows();
             RemoteState = rstate::Connect;
@@ -622,7 +623,7 @@ void RemoteSession::RunStateMachine() {
         StopTimeout();
         // A request not yet served belongs to the connection that ended: it
         // must not go out on the next one.
-        for (int slot = state::ServerLogin; slot <= state::ConcentratorReboot; ++slot)
+        for (int slot = int(state::ServerLogin); slot <= int(state::ConcentratorReboot); ++slot)
             *SlotFlag(slot, 0) = false;
         CloseTcp(Host().Socket());
         Records().Remote.TcpConnected = false;

@@ -8,6 +8,8 @@
 // show, and RemoteAccessDialog displays it and forwards the user's clicks.
 #pragma once
 
+#include "link/engine/CommandStates.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -81,7 +83,7 @@ public:
     struct Step {
         int ask = 0;
         bool *request = nullptr;
-        int command = 0;
+        CommandStateCode command = CommandStateCode::Idle;
         int bound = 0;
         std::function<void()> prepare; // before the text is made and the flag raised
         std::function<QString()> text;
@@ -183,7 +185,7 @@ private:
     void onLoggerTick();
     QString selectPortText() const;
 
-    int m_askedCommand = 0;
+    CommandStateCode m_askedCommand = CommandStateCode::Idle;
     int m_askedSequence = 0;
     Step m_step;
     bool m_inStep = false;

@@ -320,13 +320,13 @@ bool SelectSerialPort(qint16 port) {
         if (HasInputB())
             Engine().RequestRefreshAll[1] = true;
         Engine().RequestCursor = 0;
-        ShowMsg(Txt(103) + QString::number(port) + QStringLiteral(" ..."));
+        ShowMsg(Txt(msgtext::ConnectingOnCom) + QString::number(port) + QStringLiteral(" ..."));
         return true;
     }
     const bool refused = g_lastOpenRefused;
     const QString device = g_lastRefusedDevice;
     ParkEngine();
-    QString msg = Txt(104) + QString::number(port) + QLatin1Char('.');
+    QString msg = Txt(msgtext::ErrorOnCom) + QString::number(port) + QLatin1Char('.');
     if (refused)
         msg += QLatin1Char(' ') + SerialPermissionText(device, port);
     ShowMsg(msg);

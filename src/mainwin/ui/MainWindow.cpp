@@ -20,6 +20,7 @@
 #include "link/transport/TcpLink.h"
 #include "link/transport/ui/ResetSerialPortDialog.h"
 #include "mainwin/IconIndex.h"
+#include "mainwin/StatusTexts.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
@@ -332,12 +333,13 @@ void MainWindow::buildMenus() {
             // launcher that fails later reports through the listener below.
             const QString path = file;
             if (ShellExecuteWait(file, QString(), 3, false, true))
-                ShowMsg(Txt(162));
+                ShowMsg(Txt(windowtext::Help));
             else
                 ShowMsg(Txt(msgtext::DesktopCouldNotOpen).arg(path) + QStringLiteral(" !!!"));
         } else {
             const QString name = HelpFileName(App().LanguageCode);
-            ShowMsg(Txt(385) + (name.isEmpty() ? QString() : QStringLiteral(" (help/") + name + QLatin1Char(')')) +
+            ShowMsg(Txt(windowtext::HelpNotFound) +
+                    (name.isEmpty() ? QString() : QStringLiteral(" (help/") + name + QLatin1Char(')')) +
                     QStringLiteral(" !!!"));
         }
     });
@@ -348,7 +350,7 @@ void MainWindow::buildMenus() {
     connect(cmdAbout, &QAction::triggered, this, [this] {
         if (auto *about = Forms::get<AboutBox>("AboutBox"))
             showModal(about);
-        ShowMsg(Txt(162));
+        ShowMsg(Txt(windowtext::Help));
     });
 }
 
@@ -498,6 +500,7 @@ void MainWindow::Activate() {
 }
 
 void MainWindow::RefreshLanguage() {
+    namespace wt = windowtext;
     const bool twin = Records().Device.InputKind[1] != QLatin1String("NONE");
     const bool remux = Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
     const float firmware = VersionNumber(Records().Device.FirmwareVersion);
@@ -515,17 +518,25 @@ void MainWindow::RefreshLanguage() {
         QString tab;
         QStringList captions;
         if (isSatellite(kind)) {
-            tab = Txt(72);
-            captions = {Txt(16), Txt(17), Txt(71), Txt(19), Txt(62),
-                        firmware > 6.15f ? QStringLiteral("DiSEqC") : QString(), QString(), QString()};
+            tab = Txt(wt::SatelliteInput);
+            captions = {Txt(wt::Frequency),
+                        Txt(wt::SymbolRate),
+                        Txt(wt::Polarization),
+                        Txt(wt::Tone22kHz),
+                        Txt(wt::Oscillator),
+                        firmware > 6.15f ? QStringLiteral("DiSEqC") : QString(),
+                        QString(),
+                        QString()};
         } else if (isTerrestrial(kind)) {
-            tab = Txt(176);
+            tab = Txt(wt::TerrestrialInput);
             if (firmware < 6.0f)
                 tab.replace(QStringLiteral("DVB-T/T2"), QStringLiteral("DVB-T"));
-            captions = {Txt(16), Txt(26), Txt(27), Txt(34), Txt(177), Txt(28), Txt(35), Txt(29)};
+            captions = {Txt(wt::Frequency), Txt(wt::Band), Txt(wt::Fec),   Txt(wt::Mapping),
+                        Txt(wt::Offset),    Txt(wt::Mode), Txt(wt::Guard), Txt(wt::CellId)};
         } else if (isAsi(kind)) {
-            tab = Txt(208);
-            captions = {QString(), QString(), QString(), QString(), QString(), QString(), QString(), Txt(209)};
+            tab = Txt(wt::AsiInput);
+            captions = {QString(), QString(), QString(), QString(),
+                        QString(), QString(), QString(), Txt(wt::Type)};
         }
         if (!captions.isEmpty()) {
             if (i == 1)
@@ -539,20 +550,20 @@ void MainWindow::RefreshLanguage() {
             p->lblLevel->setVisible(bars);
             p->lblQuality->setVisible(bars);
             if (bars) {
-                setFittedText(p->lblLevel, Txt(20) + QStringLiteral(" :"));
-                setFittedText(p->lblQuality, Txt(21) + QStringLiteral(" :"));
+                setFittedText(p->lblLevel, Txt(wt::Level) + QStringLiteral(" :"));
+                setFittedText(p->lblQuality, Txt(wt::Quality) + QStringLiteral(" :"));
             }
-            setFittedText(p->lblDownload_index, Txt(273) + QStringLiteral(" :"));
-            setFittedText(p->lblDownload, Txt(273));
+            setFittedText(p->lblDownload_index, Txt(wt::Download) + QStringLiteral(" :"));
+            setFittedText(p->lblDownload, Txt(wt::Download));
             Link.cmdTuneIn[i].SetVisible(bars);
             if (bars)
                 p->cmdTuneIn->setIcon(IconList::icon(isSatellite(kind) ? kIconSatellite : kIconTelevision));
         }
-        setFittedText(p->lblInputBitrateInput_index, Txt(22) + QStringLiteral(" :"));
-        setFittedText(p->lblLockSat, Txt(23));
+        setFittedText(p->lblInputBitrateInput_index, Txt(wt::BitrateInput) + QStringLiteral(" :"));
+        setFittedText(p->lblLockSat, Txt(wt::Locked));
         setButtonCaption(p->cmdTuneIn, QStringLiteral("Tune In"));
-        setButtonCaption(p->cmdAddService, Txt(88));
-        p->frmServiceFilter->setTitle(Txt(96));
+        setButtonCaption(p->cmdAddService, Txt(wt::AddService));
+        p->frmServiceFilter->setTitle(Txt(wt::ServiceFilter));
         p->lblNetworkIdInput_index->setText(QStringLiteral("Network Id :"));
         p->lblTransportIdInput_index->setText(QStringLiteral("Transport Id :"));
         p->arrangeValues();
@@ -565,17 +576,25 @@ void MainWindow::RefreshLanguage() {
         QString tab;
         QList<int> texts; // 0: empty caption
         if (kind.isEmpty() || kind == QLatin1String("DVB-T")) {
-            tab = Txt(73);
-            texts = {16, 26, 27, 28, 29, 34, 35, 36};
+            tab = Txt(wt::DvbTOutput);
+            texts = {wt::Frequency, wt::Band,    wt::Fec,   wt::Mode,
+                     wt::CellId,    wt::Mapping, wt::Guard, wt::InDepth};
         } else if (kind == QLatin1String("DVB-C")) {
-            tab = Txt(182);
-            texts = {16, 34, 183, 17, 26, 0, 0, 0};
+            tab = Txt(wt::DvbCOutput);
+            texts = {wt::Frequency, wt::Mapping, wt::Rolloff, wt::SymbolRate, wt::Band, 0, 0, 0};
         } else if (kind == QLatin1String("DVB-S")) {
-            tab = Txt(212);
-            texts = {16, 27, 183, 17, 26, 0, 0, 0};
+            tab = Txt(wt::DvbSOutput);
+            texts = {wt::Frequency, wt::Fec, wt::Rolloff, wt::SymbolRate, wt::Band, 0, 0, 0};
         } else if (kind == QLatin1String("DVB-ETH")) {
-            tab = Txt(324);
-            texts = {0, 326, 327, 329, 331, 328, 330, 373};
+            tab = Txt(wt::DvbEthOutput);
+            texts = {0,
+                     wt::MacAddress,
+                     wt::SourceIp,
+                     wt::DestinationIp,
+                     wt::OutputRate,
+                     wt::SourcePort,
+                     wt::DestinationPort,
+                     wt::EthernetMode};
         }
         if (!texts.isEmpty()) {
             if (i == 1)
@@ -586,47 +605,47 @@ void MainWindow::RefreshLanguage() {
             for (int k = 0; k < 8; ++k)
                 setFittedText(p->lblModulatorIndex[k], texts[k] == 0 ? QString() : Txt(texts[k]) + QStringLiteral(" :"));
         }
-        setFittedText(p->lblFIFOLevel, Txt(30) + QStringLiteral(" :"));
-        setFittedText(p->lblFIFOMax, Txt(31) + QStringLiteral(" :"));
-        setFittedText(p->lblInputBitrateRemux_index, Txt(32) + QStringLiteral(" :"));
-        setFittedText(p->lblLockChannel, Txt(23));
-        setFittedText(p->lblOverflowChannel, Txt(33));
-        setFittedText(p->lblInputBitrateOutput_index, Txt(37) + QStringLiteral(" :"));
+        setFittedText(p->lblFIFOLevel, Txt(wt::FifoAverage) + QStringLiteral(" :"));
+        setFittedText(p->lblFIFOMax, Txt(wt::FifoMax) + QStringLiteral(" :"));
+        setFittedText(p->lblInputBitrateRemux_index, Txt(wt::BitrateRemux) + QStringLiteral(" :"));
+        setFittedText(p->lblLockChannel, Txt(wt::Locked));
+        setFittedText(p->lblOverflowChannel, Txt(wt::Overflow));
+        setFittedText(p->lblInputBitrateOutput_index, Txt(wt::BitrateOutput) + QStringLiteral(" :"));
         setButtonCaption(p->cmdTuneOut, QStringLiteral("Tune Out"));
-        setButtonCaption(p->cmdRemoveService, Txt(98));
-        setButtonCaption(p->cmdRemoveAllService, Txt(99));
-        p->frmOverflow->setTitle(Txt(100));
+        setButtonCaption(p->cmdRemoveService, Txt(wt::RemoveService));
+        setButtonCaption(p->cmdRemoveAllService, Txt(wt::RemoveAllServices));
+        p->frmOverflow->setTitle(Txt(wt::OverflowCount));
         p->arrangeValues();
     }
 
     // 4. Menus.
-    menuFile->setTitle(Txt(271));
-    cmdLoad->setText(Txt(154));
-    cmdSave->setText(Txt(155));
-    cmdInfo->setText(Txt(249));
-    cmdReport->setText(Txt(333));
-    cmdExit->setText(Txt(76));
-    menuSerial->setTitle(Txt(156));
-    menuRemote->setText(Txt(278));
-    cmdRefresh->setText(Txt(272));
-    menuConfig->setTitle(Txt(157));
-    cmdLanguageSelect->setText(Txt(1));
-    cmdAdvanced->setText(Txt(164));
-    menuPassword->setTitle(Txt(251));
-    cmdLoginPassword->setText(Txt(252));
-    cmdConfigPassword->setText(Txt(253));
-    cmdResetPassword->setText(Txt(254));
+    menuFile->setTitle(Txt(wt::File));
+    cmdLoad->setText(Txt(wt::LoadConfig));
+    cmdSave->setText(Txt(wt::SaveConfig));
+    cmdInfo->setText(Txt(wt::InfoConfiguration));
+    cmdReport->setText(Txt(wt::GenerateReport));
+    cmdExit->setText(Txt(wt::Exit));
+    menuSerial->setTitle(Txt(wt::Serial));
+    menuRemote->setText(Txt(wt::Remote));
+    cmdRefresh->setText(Txt(wt::Refresh));
+    menuConfig->setTitle(Txt(wt::Config));
+    cmdLanguageSelect->setText(Txt(wt::SelectLanguage));
+    cmdAdvanced->setText(Txt(wt::Advanced));
+    menuPassword->setTitle(Txt(wt::Password));
+    cmdLoginPassword->setText(Txt(wt::Login));
+    cmdConfigPassword->setText(Txt(wt::PasswordConfig));
+    cmdResetPassword->setText(Txt(wt::PasswordReset));
     for (QAction *a : {cmdCamInfo, cmdCamInfoA, cmdCamInfoB})
-        a->setText(Txt(229));
+        a->setText(Txt(wt::Information));
     for (QAction *a : {cmdCamConfig, cmdCamConfigA, cmdCamConfigB})
-        a->setText(Txt(236));
-    menuLanguage->setTitle(Txt(158));
-    const int names[5] = {159, 160, 161, 248, 277};
+        a->setText(Txt(wt::Configuration));
+    menuLanguage->setTitle(Txt(wt::Language));
+    const int names[5] = {wt::English, wt::Italian, wt::French, wt::German, wt::Spanish};
     for (int i = 0; i < 5; ++i)
         cmdLanguage[i]->setText(Txt(names[i]));
-    cmdResetSerialPort->setText(Txt(319));
-    cmdHelp->setText(Txt(162));
-    cmdAbout->setText(Txt(163));
+    cmdResetSerialPort->setText(Txt(wt::ResetSerialPort));
+    cmdHelp->setText(Txt(wt::Help));
+    cmdAbout->setText(Txt(wt::About));
 
     // 5. Ask the box again while the link is usable.
     RaiseLanguageRefreshRequests();
@@ -635,10 +654,11 @@ void MainWindow::RefreshLanguage() {
     for (int i = 0; i < 2; ++i) {
         QComboBox *ca = Inputs[i]->cmbServiceCA;
         ca->clear();
-        ca->addItems({Txt(274), Txt(275), Txt(276)});
+        ca->addItems({Txt(wt::All), Txt(wt::FreeToAir), Txt(wt::Scrambled)});
         QComboBox *type = Inputs[i]->cmbServiceType;
         type->clear();
-        type->addItems({Txt(274), QStringLiteral("Video"), QStringLiteral("Radio"), QStringLiteral("Data ")});
+        type->addItems(
+            {Txt(wt::All), QStringLiteral("Video"), QStringLiteral("Radio"), QStringLiteral("Data ")});
     }
     for (int i = 0; i < 2; ++i)
         for (QComboBox *combo : {Inputs[i]->cmbServiceCA, Inputs[i]->cmbServiceType}) {
@@ -647,8 +667,8 @@ void MainWindow::RefreshLanguage() {
         }
 
     // 7. Hotel menus.
-    menuLcnTable->setText(Txt(345));
-    menuFreeChannel->setText(Txt(368));
+    menuLcnTable->setText(Txt(wt::AllocationLcn));
+    menuFreeChannel->setText(Txt(wt::OutputChannels));
 }
 
 void MainWindow::ChooseComPort(int n) {
@@ -657,7 +677,7 @@ void MainWindow::ChooseComPort(int n) {
         cmdCOM[k]->setChecked(k == n);
     const bool open = SelectSerialPort(qint16(n));
     if (n == 0)
-        ShowMsg(Txt(102) + QLatin1Char(' ') + App().AppTitle + QLatin1Char('.'));
+        ShowMsg(Txt(windowtext::DisconnectedFrom) + QLatin1Char(' ') + App().AppTitle + QLatin1Char('.'));
     const bool fileItems = n != 0 && open;
     Link.cmdLoad.SetEnabled(fileItems);
     Link.cmdSave.SetEnabled(fileItems);
@@ -721,10 +741,12 @@ void MainWindow::ResetSerialPort() {
         dialog->Result = -2;
         showModal(dialog);
         if (dialog->Result == 0)
-            platform::messageBox(platform::MsgIcon::Information, Txt(321) + QString::number(dialog->NewSerialPort),
-                                 Txt(320));
+            platform::messageBox(platform::MsgIcon::Information,
+                                 Txt(windowtext::UsbSerialPortReset) + QString::number(dialog->NewSerialPort),
+                                 Txt(windowtext::ResetUsbSerialPort));
         else if (dialog->Result == -1)
-            platform::messageBox(platform::MsgIcon::Error, Txt(322), Txt(320));
+            platform::messageBox(platform::MsgIcon::Error, Txt(windowtext::UsbSerialPortNotReset),
+                                 Txt(windowtext::ResetUsbSerialPort));
     }
     TimerSerial.start(Records().Comm.TimerInterval);
     ScanSerialPorts(Link.SerialPort());

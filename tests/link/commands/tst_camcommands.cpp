@@ -203,7 +203,7 @@ void TestCamCommands::moduleSupportInEngine() {
     QCOMPARE(sendRequest(rig, slots::CamModuleSupport, 1), QStringLiteral("CAMMODULESUPPORT 1"));
     answer(rig, reply);
     QCOMPARE(Records().Device.Cams[1].ModuleSupported, supported);
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(Engine().RequestVersion, failurePath);
     QCOMPARE(Engine().RequestRefreshAll[1], failurePath);
     QVERIFY(!Engine().RequestRefreshAll[0]);
@@ -221,9 +221,9 @@ void TestCamCommands::incompleteSupportListTimesOut() {
     Records().Device.Cams[0].CaSystemIds = {0x0100};
     QCOMPARE(sendRequest(rig, slots::CamModuleSupport), QStringLiteral("CAMMODULESUPPORT"));
     answer(rig, "OK 4\r\n0B00\r\n0500\r\n0600\r\n");
-    QCOMPARE(Records().Comm.CommandState, int(state::CamModuleSupport)); // still waiting for the fourth line
+    QCOMPARE(Records().Comm.CommandState, state::CamModuleSupport); // still waiting for the fourth line
     timeOut(rig);
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(Records().Device.Cams[0].CaSystemIds, QList<qint32>{0x0100});
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(settingstext::CaidSupportFailed) + " !!!");
     QVERIFY(Engine().RequestVersion);
@@ -280,7 +280,7 @@ void TestCamCommands::setWorkingModeVerdict() {
         timeOut(rig);
     else
         answer(rig, reply);
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(Engine().ResultApplyStep, applyStep);
     QCOMPARE(Engine().RequestGetCamWorkingMode[1], accepted);
     QCOMPARE(Engine().RequestVersion, !accepted);

@@ -308,7 +308,7 @@ void TestNitMode::refusedNetworkName() {
     QCOMPARE(sendRequest(rig, slots::SetNit), QString());
     QVERIFY(rig.serial->written.isEmpty());
     QVERIFY(!Engine().RequestSetNit[0]);
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(Engine().ResultApplyStep, ApplyStepResult::Failed);
     QCOMPARE(Records().Comm.StatusIcon, 5);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));

@@ -124,7 +124,7 @@ void TestPasswordCommands::signInVerdict() {
     QCOMPARE(Engine().RequestVersion, result == PasswordResult::Accepted);
     QCOMPARE(Engine().RequestGetRestorePassword, result == PasswordResult::Accepted);
     QCOMPARE(Records().Comm.StatusIcon, 5);
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 
@@ -183,7 +183,7 @@ void TestPasswordCommands::refusedTypedText() {
     QCOMPARE(sendRequest(rig, slot), QString());
     QVERIFY(rig.serial->written.isEmpty());
     QVERIFY(!SlotRaised(slot));
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(Engine().ResultVerifyPassword,
              slot == slots::VerifyPassword ? PasswordResult::Refused : PasswordResult::Pending);
     QCOMPARE(Engine().ResultSetRestorePassword,
@@ -259,7 +259,7 @@ void TestPasswordCommands::freeChannelPause() {
     QCOMPARE(writtenDuringHold, qsizetype(0));
     QVERIFY(Engine().RequestGetFreeChannel);
     QCOMPARE(Records().Comm.StatusIcon, 5);
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     // Afterwards the engine serves again.
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
 }

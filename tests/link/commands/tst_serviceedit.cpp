@@ -179,7 +179,7 @@ void TestServiceEdit::removeWithoutId() {
         Engine().RequestCursor = 9;
         rig.tick(3);
         QVERIFY2(rig.serial->written.isEmpty(), qPrintable(key));
-        QCOMPARE(Records().Comm.CommandState, 0);
+        QCOMPARE(Records().Comm.CommandState, state::Idle);
         QCOMPARE(lastMsg(rig), Txt(servicetext::RemoveImpossible) + QLatin1Char('.'));
     }
 }

@@ -23,7 +23,7 @@ constexpr int kBoxCom = 4;
 
 // No command in flight and no request waiting (STATUS aside).
 bool engineQuiet() {
-    if (Records().Comm.CommandState != 0 && Records().Comm.CommandState != state::Status)
+    if (Records().Comm.CommandState != state::Idle && Records().Comm.CommandState != state::Status)
         return false;
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (slot != kStatusSlot && SlotRaised(slot))

@@ -483,7 +483,7 @@ void TestTunerCommands::channelOutcome() {
     Engine().RequestCursor = 5;
     rig.tick(3);
     QCOMPARE(Engine().ResultApplyStep, ApplyStepResult::Failed);
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QVERIFY(Engine().RequestGetChannel);
 }
 

@@ -303,7 +303,7 @@ void TestVersion::versionStateOutcomes() {
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
     rig.serial->feed(reply.toLatin1());
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(Records().Comm.StatusIcon, icon);
     QVERIFY(!rig.host.TimerReset().isActive());
     // STATUS is held off until a VERSION accepts the box; a box that answered
@@ -355,7 +355,7 @@ void TestVersion::versionStateUnsupported() {
     Records().Comm.ReplyText = QStringLiteral("OK HALVORN, 6.0, 7.0, 9, SAT, NONE, DVB-T, FREE, MUX, P, OFF, 3\r\n");
     rig.tick();
     QCOMPARE(aborted, 1);
-    QCOMPARE(Records().Comm.CommandState, int(state::Parked));
+    QCOMPARE(Records().Comm.CommandState, state::Parked);
     rig.tick(50);
     QVERIFY(rig.serial->written.isEmpty());
     SetUnsupportedDeviceHandler(nullptr);
@@ -377,7 +377,7 @@ void TestVersion::resetState() {
     rig.box(QStringLiteral("DTT"));
     Engine().RequestReset = true;
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, int(state::Reset));
+    QCOMPARE(Records().Comm.CommandState, state::Reset);
     QCOMPARE(rig.host.MousePointer(), kPointerHourglass);
     rig.tick();
     QCOMPARE(rig.serial->lines(), QStringList{"RESET"});
@@ -387,7 +387,7 @@ void TestVersion::resetState() {
     QCOMPARE(Records().Comm.StatusIcon, 4);
     rig.serial->feed(reply.toLatin1());
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     if (ok) {
         QCOMPARE(Engine().ResultReset, ResetResult::Accepted);
         QCOMPARE(Records().Comm.StatusIcon, 5);
@@ -459,7 +459,7 @@ void TestVersion::refreshAll() {
     Engine().RequestRefreshAll[size_t(c.element)] = true;
     Engine().RequestCursor = kRefreshAllSlot;
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(Engine().RequestCursor, qint16(12));
     QVERIFY(rig.serial->written.isEmpty());
     QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({false, false}));

@@ -220,7 +220,7 @@ void TestDeviceReset::resetBlanksTheWindow() {
     QVERIFY(!h.menuFreeChannel.Enabled());
     // Neither flags nor the engine state.
     QVERIFY(Engine().RequestVersion);
-    QCOMPARE(Records().Comm.CommandState, int(state::GetTuner));
+    QCOMPARE(Records().Comm.CommandState, state::GetTuner);
 }
 
 void TestDeviceReset::nextVersionIsNewBox() {

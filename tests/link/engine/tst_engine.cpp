@@ -51,7 +51,7 @@ private:
     // Test handlers for every state without one: the line is the slot's
     // command word (with the channel index for per-channel slots).
     void registerProbeHandlers();
-    QList<int> m_probeStates;
+    QList<CommandStateCode> m_probeStates;
 };
 
 void TestEngine::registerProbeHandlers() {
@@ -59,22 +59,22 @@ void TestEngine::registerProbeHandlers() {
     // by a probe, so the order and channel rules show in plain lines;
     // cleanup() puts the real commands back.
     for (const SlotInfo &s : SlotTable()) {
-        if (s.state < 0 || s.state == state::Reset || s.state == state::Version || s.state == state::Status)
+        if (!s.state || s.state == state::Reset || s.state == state::Version || s.state == state::Status)
             continue;
         const bool perChannel = s.channels != SlotChannels::Single;
         const QString word = QString::fromLatin1(s.command);
-        RegisterCommand(s.state, {[word, perChannel] {
-                                      return perChannel ? CommandLine(word, {QString::number(Engine().ChannelIndex)})
-                                                        : CommandLine(word);
-                                  },
-                                  // StatusIcon 1 keeps STATUS out of the way.
-                                  nullptr, nullptr, [](QString &) { Records().Comm.StatusIcon = kIconError; }});
-        m_probeStates << s.state;
+        RegisterCommand(*s.state, {[word, perChannel] {
+                                       return perChannel ? CommandLine(word, {QString::number(Engine().ChannelIndex)})
+                                                         : CommandLine(word);
+                                   },
+                                   // StatusIcon 1 keeps STATUS out of the way.
+                                   nullptr, nullptr, [](QString &) { Records().Comm.StatusIcon = kIconError; }});
+        m_probeStates << *s.state;
     }
 }
 
 void TestEngine::cleanup() {
-    for (int s : m_probeStates)
+    for (CommandStateCode s : m_probeStates)
         UnregisterCommand(s);
     m_probeStates.clear();
     RegisterIdentityCommands();
@@ -89,17 +89,18 @@ void TestEngine::slotTableShape() {
     QSet<int> states;
     for (int i = 0; i < kSlotCount; ++i) {
         QCOMPARE(t[size_t(i)].slot, i);
-        if (t[size_t(i)].state >= 0)
-            states.insert(t[size_t(i)].state);
+        if (t[size_t(i)].state)
+            states.insert(int(*t[size_t(i)].state));
         if (i != kRefreshAllSlot && i != kStatusSlot)
             QVERIFY2(SlotFlag(i, 0), t[size_t(i)].flagName);
     }
     QCOMPARE(states.size(), 41); // states 1..41, one each
     QVERIFY(!states.contains(0));
-    QCOMPARE(t[6].state, 7);
-    QCOMPARE(t[7].state, 6);
-    QCOMPARE(t[37].state, 11);
-    QCOMPARE(t[1].state, 41);
+    QVERIFY(!t[kRefreshAllSlot].state);
+    QCOMPARE(int(*t[6].state), 7);
+    QCOMPARE(int(*t[7].state), 6);
+    QCOMPARE(int(*t[37].state), 11);
+    QCOMPARE(int(*t[1].state), 41);
     QVERIFY(IsCommandBuilt(state::Reset));
     QVERIFY(IsCommandBuilt(state::Version));
     QVERIFY(IsCommandBuilt(state::Status));
@@ -157,12 +158,13 @@ void TestEngine::slotOrder() {
     for (auto it = words.cbegin(); it != words.cend(); ++it) {
         const QString word = it.value();
         const bool perChannel = !single.contains(it.key());
-        RegisterCommand(it.key(), {[word, perChannel] {
-                                       return perChannel ? CommandLine(word, {QString::number(Engine().ChannelIndex)})
-                                                         : CommandLine(word);
-                                   },
-                                   nullptr, nullptr, [](QString &) {}});
-        m_probeStates << it.key();
+        RegisterCommand(CommandStateCode(it.key()),
+                        {[word, perChannel] {
+                             return perChannel ? CommandLine(word, {QString::number(Engine().ChannelIndex)})
+                                               : CommandLine(word);
+                         },
+                         nullptr, nullptr, [](QString &) {}});
+        m_probeStates << CommandStateCode(it.key());
     }
     EngineRig rig;
     rig.box(QStringLiteral("DTT"), QStringLiteral("CAMTWIN"));
@@ -348,9 +350,9 @@ void TestEngine::notBuiltCommandIsNoOp() {
     Engine().RequestCursor = 2;
     rig.tick();
     QVERIFY(!Engine().RequestGetTuner[0]);
-    QCOMPARE(Records().Comm.CommandState, int(state::GetTuner));
+    QCOMPARE(Records().Comm.CommandState, state::GetTuner);
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QVERIFY(rig.serial->written.isEmpty());
     QVERIFY(!rig.host.TimerReset().isActive());
     rig.tick();
@@ -363,7 +365,7 @@ void TestEngine::threeTickFloor() {
     Engine().RequestCursor = 1;
     // Step 1: taken, nothing sent.
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, int(state::Version));
+    QCOMPARE(Records().Comm.CommandState, state::Version);
     QVERIFY(!Records().Comm.CommandSent);
     QVERIFY(!Engine().RequestVersion);
     QVERIFY(rig.serial->written.isEmpty());
@@ -376,10 +378,10 @@ void TestEngine::threeTickFloor() {
     QCOMPARE(rig.host.TimerReset().interval(), 1000);
     rig.serial->feed("OK HALVORN, 6.0, 7.0, 1\r\n");
     QVERIFY(Records().Comm.ReplyReady);
-    QCOMPARE(Records().Comm.CommandState, int(state::Version));
+    QCOMPARE(Records().Comm.CommandState, state::Version);
     // Step 3: consumed.
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QVERIFY(!Records().Comm.CommandSent);
     QVERIFY(!Records().Comm.ReplyReady);
     QVERIFY(Records().Comm.ReplyText.isEmpty());
@@ -403,16 +405,16 @@ void TestEngine::aThenB() {
     QCOMPARE(rig.serial->lines().last(), QStringLiteral("TUNER 0"));
     rig.serial->feed("OK\r\n");
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(Engine().RequestCursor, qint16(4));
     // B waits until the cursor comes round to slot 3 again: 41 idle steps.
     int ticks = 0;
-    while (Records().Comm.CommandState == 0 && ticks < 100) {
+    while (Records().Comm.CommandState == state::Idle && ticks < 100) {
         rig.tick();
         ++ticks;
     }
     QCOMPARE(ticks, 42 - 4 + 3 + 1);
-    QCOMPARE(Records().Comm.CommandState, int(state::Tuner));
+    QCOMPARE(Records().Comm.CommandState, state::Tuner);
     QCOMPARE(Engine().ChannelIndex, qint16(1));
     rig.tick();
     QCOMPARE(rig.serial->lines().last(), QStringLiteral("TUNER 1"));
@@ -448,10 +450,10 @@ void TestEngine::bConditions() {
     QVERIFY(!*SlotFlag(slot, 1));
     QCOMPARE(Engine().RequestCursor, qint16(slot + 1));
     if (served) {
-        QCOMPARE(Records().Comm.CommandState, SlotTable()[size_t(slot)].state);
+        QCOMPARE(Records().Comm.CommandState, *SlotTable()[size_t(slot)].state);
         QCOMPARE(Engine().ChannelIndex, qint16(1));
     } else {
-        QCOMPARE(Records().Comm.CommandState, 0);
+        QCOMPARE(Records().Comm.CommandState, state::Idle);
         rig.tick();
         QCOMPARE(Engine().RequestCursor, qint16(slot + 2)); // examines the next slot
         QVERIFY(rig.serial->written.isEmpty());
@@ -481,7 +483,7 @@ void TestEngine::hourglassPointer() {
     Engine().RequestGetListChannel[0] = true;
     Engine().RequestCursor = 6;
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, int(state::GetListChannel));
+    QCOMPARE(Records().Comm.CommandState, state::GetListChannel);
     QCOMPARE(rig.host.MousePointer(), kPointerDefault);
 }
 
@@ -496,9 +498,9 @@ void TestEngine::cursorEndOfPass() {
     Engine().RequestReset = true;
     rig.tick();
     QCOMPARE(Engine().RequestCursor, qint16(0));
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, int(state::Reset));
+    QCOMPARE(Records().Comm.CommandState, state::Reset);
 }
 
 void TestEngine::earlierSlotWaitsForNextPass() {
@@ -509,12 +511,12 @@ void TestEngine::earlierSlotWaitsForNextPass() {
     Engine().RequestCursor = 6;
     Engine().RequestChannel = true; // slot 5
     int ticks = 0;
-    while (Records().Comm.CommandState == 0 && ticks < 100) {
+    while (Records().Comm.CommandState == state::Idle && ticks < 100) {
         rig.tick();
         ++ticks;
     }
     QCOMPARE(ticks, 42 - 6 + 5 + 1);
-    QCOMPARE(Records().Comm.CommandState, int(state::Channel));
+    QCOMPARE(Records().Comm.CommandState, state::Channel);
 }
 
 void TestEngine::parkedDoesNothing() {
@@ -547,7 +549,7 @@ void TestEngine::noLinkForgetsTheBox() {
     QCOMPARE(Records().Device.DeviceSerial, QString());
     QCOMPARE(rig.host.TreeViewInput[0].Count(), 0);
     // The engine state is kept.
-    QCOMPARE(Records().Comm.CommandState, int(state::Version));
+    QCOMPARE(Records().Comm.CommandState, state::Version);
     QVERIFY(Records().Comm.CommandSent);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const bool kept = slot == 38 || slot == 39 || (slot >= 26 && slot <= 36);
@@ -583,7 +585,7 @@ void TestEngine::sendFailureErrorPath() {
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
         QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true})); // both, whatever the box
         QCOMPARE(Records().Comm.StatusIcon, 1);
-        QCOMPARE(Records().Comm.CommandState, int(state::Version));
+        QCOMPARE(Records().Comm.CommandState, state::Version);
         QVERIFY(!Records().Comm.CommandSent);
         QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 1);
     }
@@ -604,7 +606,7 @@ void TestEngine::errorAfterReplyReturnsToIdle() {
     rig.serial->feed("OK 1\r\n");
     rig.tick();
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
-    QCOMPARE(Records().Comm.CommandState, 0); // not left waiting for ever
+    QCOMPARE(Records().Comm.CommandState, state::Idle); // not left waiting for ever
     QVERIFY(!Records().Comm.CommandSent);
     QVERIFY(Records().Comm.ReplyText.isEmpty());
     QVERIFY(!rig.host.TimerReset().isActive());
@@ -630,7 +632,7 @@ void TestEngine::endsAreNotified() {
     rig.serial->feed("OK\r\n");
     rig.tick();
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.at(0).at(0).toInt(), int(state::GetTuner));
+    QCOMPARE(finished.at(0).at(0).value<CommandStateCode>(), state::GetTuner);
     QCOMPARE(changes.count(), 1);
     QVERIFY(Engine().InputChanged[0]); // raised before the listeners are told
 
@@ -639,7 +641,7 @@ void TestEngine::endsAreNotified() {
     Engine().RequestCursor = 4;
     rig.tick(2);
     QCOMPARE(finished.count(), 2);
-    QCOMPARE(finished.at(1).at(0).toInt(), int(state::GetChannel));
+    QCOMPARE(finished.at(1).at(0).value<CommandStateCode>(), state::GetChannel);
 
     // A time-out with no command waiting still sets its results.
     OnReplyTimeout();
@@ -678,7 +680,7 @@ void TestEngine::replyTimeoutPath() {
     QCOMPARE(Engine().ResultReset, ResetResult::TimedOut);
     QVERIFY(rig.host.TimerReset().isActive()); // the handler leaves it
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QVERIFY(!rig.host.TimerReset().isActive());
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
     QVERIFY(Engine().RequestVersion);
@@ -705,13 +707,13 @@ void TestEngine::timeoutWhilePortStaysClosed() {
     OnReplyTimeout();
     QVERIFY(!rig.serial->PortOpen());
     rig.tick(5); // no link: the box is forgotten, the command keeps waiting
-    QCOMPARE(Records().Comm.CommandState, int(state::Version));
+    QCOMPARE(Records().Comm.CommandState, state::Version);
     QVERIFY(rig.host.TimerReset().isActive());
     rig.serial->missingPorts.remove(3);
     OnReplyTimeout();
     QVERIFY(rig.serial->PortOpen());
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
 }
 
@@ -723,14 +725,14 @@ void TestEngine::parkAndIdleDisarm() {
     Records().Comm.ReplyReady = true;
     Records().Comm.ReplyText = QStringLiteral("OK late\r\n");
     ParkEngine();
-    QCOMPARE(Records().Comm.CommandState, int(state::Parked));
+    QCOMPARE(Records().Comm.CommandState, state::Parked);
     QVERIFY(!rig.host.TimerReset().isActive());
     QVERIFY(!Records().Comm.ReplyReady);
     QVERIFY(Records().Comm.ReplyText.isEmpty());
     ArmReplyTimeout();
     Records().Comm.ReplyReady = true;
     MakeEngineIdle();
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QVERIFY(!Records().Comm.CommandSent);
     QVERIFY(!rig.host.TimerReset().isActive());
     QVERIFY(!Records().Comm.ReplyReady);
@@ -777,7 +779,7 @@ void TestEngine::adapterPulledWhileWaiting() {
     QVERIFY(rig.serial->PortOpen());
     QVERIFY(Engine().RequestVersion);
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(149) + QStringLiteral(" !!!"));
 }
 

@@ -54,7 +54,7 @@ const QByteArray kList = "OK 3\r\n100, T, Ria 1\r\n200, r, Radio 2\r\n300, x, Da
 
 // Feeds `chunks` one event each in state `s`; returns whether the reply was
 // ready after each chunk.
-QList<bool> feedChunks(EngineRig &rig, int s, const QList<QByteArray> &chunks) {
+QList<bool> feedChunks(EngineRig &rig, CommandStateCode s, const QList<QByteArray> &chunks) {
     Records().Comm.CommandState = s;
     Records().Comm.ReplyText.clear();
     Records().Comm.ReplyReady = false;
@@ -84,16 +84,16 @@ void TestReceiver::singleLineEverySplit() {
 }
 
 void TestReceiver::listEverySplit_data() {
-    QTest::addColumn<int>("state");
+    QTest::addColumn<CommandStateCode>("state");
     QTest::addColumn<int>("at");
-    for (int s :
+    for (CommandStateCode s :
          {state::GetListTuner, state::GetListChannel, state::CamModuleSupport, state::GetListChannelAudio})
         for (int at = 1; at < kList.size(); ++at)
-            QTest::addRow("state %d split at %d", s, at) << s << at;
+            QTest::addRow("state %d split at %d", int(s), at) << s << at;
 }
 
 void TestReceiver::listEverySplit() {
-    QFETCH(int, state);
+    QFETCH(CommandStateCode, state);
     QFETCH(int, at);
     EngineRig rig;
     const QList<bool> ready = feedChunks(rig, state, {kList.left(at), kList.mid(at)});
@@ -103,7 +103,7 @@ void TestReceiver::listEverySplit() {
 }
 
 void TestReceiver::byteByByte_data() {
-    QTest::addColumn<int>("state");
+    QTest::addColumn<CommandStateCode>("state");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("single line") << state::Version << kSingle;
     QTest::newRow("list") << state::GetListTuner << kList;
@@ -111,7 +111,7 @@ void TestReceiver::byteByByte_data() {
 }
 
 void TestReceiver::byteByByte() {
-    QFETCH(int, state);
+    QFETCH(CommandStateCode, state);
     QFETCH(QByteArray, bytes);
     EngineRig rig;
     QList<QByteArray> chunks;
@@ -185,13 +185,13 @@ void TestReceiver::listErrorCases() {
 }
 
 void TestReceiver::droppedWhileIdleOrParked_data() {
-    QTest::addColumn<int>("state");
-    QTest::newRow("idle") << int(state::Idle);
-    QTest::newRow("parked") << int(state::Parked);
+    QTest::addColumn<CommandStateCode>("state");
+    QTest::newRow("idle") << state::Idle;
+    QTest::newRow("parked") << state::Parked;
 }
 
 void TestReceiver::droppedWhileIdleOrParked() {
-    QFETCH(int, state);
+    QFETCH(CommandStateCode, state);
     EngineRig rig;
     Records().Comm.CommandState = state;
     Records().Comm.ReplyReady = true;
@@ -280,7 +280,7 @@ char *toString(const Assembled &a) {
                                .arg(a.reply.toHtmlEscaped(), a.buffer.toHtmlEscaped()));
 }
 
-Assembled assemble(int s, const QList<QByteArray> &chunks) {
+Assembled assemble(CommandStateCode s, const QList<QByteArray> &chunks) {
     ClearReceiveBuffer();
     Records().Comm.CommandState = s;
     Records().Comm.ReplyText.clear();
@@ -296,33 +296,33 @@ QByteArray overlong(char fill) {
 } // namespace
 
 void TestReceiver::wholeAndChunkedAgree_data() {
-    QTest::addColumn<int>("state");
+    QTest::addColumn<CommandStateCode>("state");
     QTest::addColumn<QByteArray>("bytes");
-    const int list = state::GetListChannel;
+    const CommandStateCode list = state::GetListChannel;
     QTest::newRow("more lines than the count") << list << QByteArray("OK 1\r\na\r\nb\r\n");
     QTest::newRow("bare CR inside a listed line") << list << QByteArray("OK 2\r\na\rb\r\nc\r\n");
     QTest::newRow("bare CR inside the first line") << list << QByteArray("OK\r1\r\na\r\n");
-    QTest::newRow("bare CR inside a line") << int(state::Version) << QByteArray("OK a\rb\r\n");
-    QTest::newRow("CR LF then LF") << int(state::Version) << QByteArray("OK a\r\n\nOK b\r\n");
+    QTest::newRow("bare CR inside a line") << state::Version << QByteArray("OK a\rb\r\n");
+    QTest::newRow("CR LF then LF") << state::Version << QByteArray("OK a\r\n\nOK b\r\n");
     QTest::newRow("CR LF then LF in a list") << list << QByteArray("OK 1\r\n\na\r\n");
     QTest::newRow("CR CR LF") << list << QByteArray("OK 1\r\r\na\r\r\n");
     QTest::newRow("listed ERROR") << list << QByteArray("OK 2\r\nERROR TV\r\nb\r\n");
     QTest::newRow("ERROR after a complete list") << list << QByteArray("OK 0\r\nERROR\r\n");
     // Found by fuzz_receiver: two lines in one event, a bare CR, stray LFs.
     QTest::newRow("two lines, bare CR, stray LF")
-        << int(state::Version) << QByteArray("\xb8\r\xff\xff\xff\xff\xff\xff\xff@\n\r\n1\r\n\xfe\n\n");
-    QTest::newRow("overlong line") << int(state::Version) << overlong('x') + "\r\nOK\r\n";
-    QTest::newRow("overlong line ending in CR") << int(state::Version) << overlong('x') + "\r\r\n";
+        << state::Version << QByteArray("\xb8\r\xff\xff\xff\xff\xff\xff\xff@\n\r\n1\r\n\xfe\n\n");
+    QTest::newRow("overlong line") << state::Version << overlong('x') + "\r\nOK\r\n";
+    QTest::newRow("overlong line ending in CR") << state::Version << overlong('x') + "\r\r\n";
     QTest::newRow("overlong after a complete list") << list << "OK 0\r\n" + overlong('y') + "\r\n";
     QTest::newRow("line of the longest length")
-        << int(state::Version) << QByteArray(kMaxReplyLineLength, 'z') + "\r\n";
+        << state::Version << QByteArray(kMaxReplyLineLength, 'z') + "\r\n";
     QTest::newRow("longest line, unfinished, CR last")
-        << int(state::Version) << QByteArray(kMaxReplyLineLength, 'z') + "\r";
+        << state::Version << QByteArray(kMaxReplyLineLength, 'z') + "\r";
 }
 
 // The receiver's result does not depend on how the bytes are split.
 void TestReceiver::wholeAndChunkedAgree() {
-    QFETCH(int, state);
+    QFETCH(CommandStateCode, state);
     QFETCH(QByteArray, bytes);
     EngineRig rig;
     const Assembled whole = assemble(state, {bytes});
@@ -335,28 +335,27 @@ void TestReceiver::wholeAndChunkedAgree() {
 }
 
 void TestReceiver::overlongLine_data() {
-    QTest::addColumn<int>("state");
+    QTest::addColumn<CommandStateCode>("state");
     QTest::addColumn<QList<QByteArray>>("chunks");
     QTest::addColumn<bool>("ready");
     QTest::addColumn<QString>("reply");
     const QByteArray longLine = "OK " + QByteArray(kMaxReplyLineLength, 'x');
-    QTest::newRow("single line") << int(state::Version) << QList<QByteArray>{longLine + "\r\n"} << true
+    QTest::newRow("single line") << state::Version << QList<QByteArray>{longLine + "\r\n"} << true
                                  << "ERROR\r\n";
     QTest::newRow("single line, never ended")
-        << int(state::Version) << QList<QByteArray>{longLine, longLine} << true << "ERROR\r\n";
+        << state::Version << QList<QByteArray>{longLine, longLine} << true << "ERROR\r\n";
     QTest::newRow("its rest is no line")
-        << int(state::Version) << QList<QByteArray>{longLine, "tail\r\n", "OK next\r\n"} << true
-        << "OK next\r\n";
-    QTest::newRow("listed line") << int(state::GetListTuner)
+        << state::Version << QList<QByteArray>{longLine, "tail\r\n", "OK next\r\n"} << true << "OK next\r\n";
+    QTest::newRow("listed line") << state::GetListTuner
                                  << QList<QByteArray>{"OK 2\r\n", "a\r\n", longLine + "\r\n"} << true
                                  << "ERROR\r\n";
-    QTest::newRow("while idle") << int(state::Idle) << QList<QByteArray>{longLine + "\r\n"} << false << "";
+    QTest::newRow("while idle") << state::Idle << QList<QByteArray>{longLine + "\r\n"} << false << "";
 }
 
 // A line longer than any reply is discarded and the command gets an error
 // reply; the buffer never holds more than one line's worth.
 void TestReceiver::overlongLine() {
-    QFETCH(int, state);
+    QFETCH(CommandStateCode, state);
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(bool, ready);
     QFETCH(QString, reply);
@@ -440,23 +439,22 @@ QByteArray concentratorLine(int n, int digits) {
 } // namespace
 
 void TestReceiver::longestLegalLines_data() {
-    QTest::addColumn<int>("state");
+    QTest::addColumn<CommandStateCode>("state");
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<int>("length");
-    const int listDevice = state::ServerListDevice;
+    const CommandStateCode listDevice = state::ServerListDevice;
     QTest::newRow("600 concentrators, five digits") << listDevice << concentratorLine(600, 5) << 4206;
     QTest::newRow("1000 concentrators, ten digits") << listDevice << concentratorLine(1000, 10) << 12007;
     QTest::newRow("1000 concentrators, the lowest serial")
         << listDevice << concentratorLine(1000, 11) << 13007;
     // A listed service with a name of 255 characters and further fields.
     QTest::newRow("listed service, longest name")
-        << int(state::GetListChannel) << "OK 1\r\n65535, t, " + QByteArray(255, 'N') + ", 999, 1, 18, 15"
-        << -1;
+        << state::GetListChannel << "OK 1\r\n65535, t, " + QByteArray(255, 'N') + ", 999, 1, 18, 15" << -1;
 }
 
 // The longest lines the server and the box may legally send are read whole.
 void TestReceiver::longestLegalLines() {
-    QFETCH(int, state);
+    QFETCH(CommandStateCode, state);
     QFETCH(QByteArray, line);
     QFETCH(int, length);
     if (length >= 0)
@@ -517,21 +515,21 @@ void TestReceiver::listBoundedByItsCount() {
 
 void TestReceiver::lateReplyDiscarded_data() {
     QTest::addColumn<int>("link");
-    QTest::addColumn<int>("timedOut");
+    QTest::addColumn<CommandStateCode>("timedOut");
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("late");
     const QByteArray list = "OK 2\r\n1, T, a\r\n2, R, b\r\n";
     for (int link : {0, 1}) {
         const char *l = link == 0 ? "serial" : "tcp";
-        QTest::addRow("%s, single line", l) << link << int(state::Version) << QByteArray()
-                                            << QByteArray("OK HALVORN, 6.0, 7.1, 9\r\n");
+        QTest::addRow("%s, single line", l)
+            << link << state::Version << QByteArray() << QByteArray("OK HALVORN, 6.0, 7.1, 9\r\n");
         QTest::addRow("%s, rest of a half line", l)
-            << link << int(state::Version) << QByteArray("OK HAL") << QByteArray("VORN, 6.0, 7.1, 9\r\n");
-        QTest::addRow("%s, whole list", l) << link << int(state::GetListTuner) << QByteArray() << list;
+            << link << state::Version << QByteArray("OK HAL") << QByteArray("VORN, 6.0, 7.1, 9\r\n");
+        QTest::addRow("%s, whole list", l) << link << state::GetListTuner << QByteArray() << list;
         QTest::addRow("%s, rest of a list", l)
-            << link << int(state::GetListTuner) << list.left(12) << list.mid(12);
-        QTest::addRow("%s, list error", l) << link << int(state::GetListChannel) << QByteArray()
-                                           << QByteArray("ERROR 16\r\n");
+            << link << state::GetListTuner << list.left(12) << list.mid(12);
+        QTest::addRow("%s, list error", l)
+            << link << state::GetListChannel << QByteArray() << QByteArray("ERROR 16\r\n");
     }
 }
 
@@ -539,7 +537,7 @@ void TestReceiver::lateReplyDiscarded_data() {
 // the next command gets its own reply, on either link.
 void TestReceiver::lateReplyDiscarded() {
     QFETCH(int, link);
-    QFETCH(int, timedOut);
+    QFETCH(CommandStateCode, timedOut);
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, late);
     EngineRig rig;

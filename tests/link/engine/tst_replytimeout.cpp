@@ -72,11 +72,11 @@ bool sendList(EngineRig &rig) {
 } // namespace
 
 void TestReplyTimeout::boundFollowsTheReply_data() {
-    QTest::addColumn<int>("state");
+    QTest::addColumn<CommandStateCode>("state");
     QTest::addColumn<QByteArray>("received");
     QTest::addColumn<qint64>("legalBytes");
-    const int list = state::GetListTuner;
-    QTest::newRow("single line") << int(state::Version) << QByteArray("OK HAL") << qint64(kMaxReplyLineLength + 2);
+    const CommandStateCode list = state::GetListTuner;
+    QTest::newRow("single line") << state::Version << QByteArray("OK HAL") << qint64(kMaxReplyLineLength + 2);
     QTest::newRow("list, no first line yet") << list << QByteArray("OK 3") << qint64(kMaxListLineLength + 2);
     QTest::newRow("list of 3") << list << QByteArray("OK 3\r\n1, T, a\r\n") << 4 * qint64(kMaxListLineLength + 2);
     QTest::newRow("list of 10000") << list << QByteArray("OK 10000\r\n")
@@ -87,7 +87,7 @@ void TestReplyTimeout::boundFollowsTheReply_data() {
 // The latest end of a reply: the reply time-out and the time that the most
 // text the reply can hold (by the count it announced) takes at 57600 baud.
 void TestReplyTimeout::boundFollowsTheReply() {
-    QFETCH(int, state);
+    QFETCH(CommandStateCode, state);
     QFETCH(QByteArray, received);
     QFETCH(qint64, legalBytes);
     EngineRig rig;
@@ -199,7 +199,7 @@ void TestReplyTimeout::lateReplyNotTakenByNextCommand() {
     QCOMPARE(tickUntilSent(3), QStringLiteral("GETMODE microchip"));
     OnReplyTimeout();
     rig.tick(); // the time-out is taken: its follow-ups are raised
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     Engine().RequestSetCamWorkingMode[0] = true;
     Engine().RequestCursor = 17;
     QCOMPARE(tickUntilSent(100), QString()); // the late reply is awaited

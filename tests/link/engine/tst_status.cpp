@@ -84,7 +84,7 @@ void TestStatus::noPollingAfterFailure() {
     Engine().StatusPollingHeld = true;
     Engine().RequestCursor = kStatusSlot;
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(Engine().RequestCursor, qint16(38));
     rig.tick(100);
     QVERIFY(rig.serial->written.isEmpty());
@@ -287,7 +287,7 @@ void TestStatus::camRequests() {
     }
     Engine().RequestCursor = kStatusSlot;
     rig.tick();
-    QCOMPARE(Records().Comm.CommandState, int(state::Status));
+    QCOMPARE(Records().Comm.CommandState, state::Status);
     QCOMPARE(Engine().RequestCamModuleInfo[0], info);
     QCOMPARE(Engine().RequestCamModuleSupport[0], support);
     QVERIFY(Engine().RequestCamModuleInfo[1]); // the other channel is not touched
@@ -308,7 +308,7 @@ void TestStatus::failurePath() {
     const int opens = rig.serial->openCount, closes = rig.serial->closeCount;
     // The reply comes with the start of another line, which the reopen drops.
     QCOMPARE(pollOnce(rig, reply + "stale"), QStringLiteral("STATUS 1"));
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(rig.serial->closeCount, closes + 1);
     QCOMPARE(rig.serial->openCount, opens + 1);
     QVERIFY(rig.serial->PortOpen());

@@ -243,7 +243,7 @@ private slots:
             rig.socket->feed(reply);
         rig.tick();
         QCOMPARE(Engine().ResultRemote, result);
-        QCOMPARE(Engine().ResultRemoteCommand, RemoteCommand(slot));
+        QCOMPARE(int(Engine().ResultRemoteCommand), slot); // slots 26..36 serve the states of the same numbers
         QCOMPARE(Records().Comm.CommandState, state::Idle);
         QCOMPARE(Engine().RequestCursor, qint16(0));
         QCOMPARE(Records().Comm.StatusIcon, kIconAnswered);
@@ -282,7 +282,7 @@ private slots:
             rig.tick();
         QCOMPARE(rig.socket->sent.size(), before);
         QCOMPARE(Engine().ResultRemote, RemoteResult::Failed);
-        QCOMPARE(Engine().ResultRemoteCommand, RemoteCommand::ServerLogin);
+        QCOMPARE(Engine().ResultRemoteCommand, state::ServerLogin);
         QVERIFY(!Engine().RequestServerLogin);
         App().LinkKind = LinkKindCode::Serial;
     }

@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "app/Installation.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
@@ -26,7 +27,7 @@ enum class Outcome { Done, Refused, TimedOut };
 // The engine's remote request flags that are raised now, by slot.
 QList<int> raisedSlots() {
     QList<int> raised;
-    for (int slot = state::ServerLogin; slot <= state::ConcentratorReboot; ++slot)
+    for (int slot = int(state::ServerLogin); slot <= int(state::ConcentratorReboot); ++slot)
         if (*SlotFlag(slot, 0))
             raised << slot;
     return raised;
@@ -100,16 +101,16 @@ private slots:
 
 void TestRemoteSession::step_data() {
     QTest::addColumn<int>("ask");
-    QTest::addColumn<int>("command"); // the engine state whose request is raised
+    QTest::addColumn<CommandStateCode>("command"); // the engine state whose request is raised
     QTest::addColumn<int>("bound");
     QTest::addColumn<QString>("asked"); // the status line while it waits
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<int>("next");
     QTest::addColumn<QStringList>("expected"); // lines shown after the outcome, in this order
 
-    const QString error = Txt(313) + " !!!";
-    const QString timeout = Txt(314) + " !!!";
-    const QString waiting = Txt(312) + " ...";
+    const QString error = Txt(msgtext::Error) + " !!!";
+    const QString timeout = Txt(msgtext::Timeout) + " !!!";
+    const QString waiting = Txt(msgtext::Downloading) + " ...";
     const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
     using namespace rstate;
     const int W = kRemoteWait;
@@ -117,99 +118,116 @@ void TestRemoteSession::step_data() {
     // The walk over the concentrators and ports stands at concentrator 1
     // (serial 101) and port B; the user picked concentrator 2 (serial 202)
     // and port B.
-    row("login done") << Login << state::ServerLogin << W << Txt(296) << Outcome::Done << ServerVersion
-                      << QStringList{};
-    row("login refused") << Login << state::ServerLogin << W << Txt(296) << Outcome::Refused << Failure
-                         << QStringList{};
-    row("login timed out") << Login << state::ServerLogin << W << Txt(296) << Outcome::TimedOut << Failure
-                           << QStringList{};
-    row("server version done") << ServerVersion << state::ServerGetVersion << W << Txt(297) << Outcome::Done
-                               << ListConcentrators
+    row("login done") << Login << state::ServerLogin << W << Txt(msgtext::LoginToServer) << Outcome::Done
+                      << ServerVersion << QStringList{};
+    row("login refused") << Login << state::ServerLogin << W << Txt(msgtext::LoginToServer)
+                         << Outcome::Refused << Failure << QStringList{};
+    row("login timed out") << Login << state::ServerLogin << W << Txt(msgtext::LoginToServer)
+                           << Outcome::TimedOut << Failure << QStringList{};
+    row("server version done") << ServerVersion << state::ServerGetVersion << W
+                               << Txt(msgtext::GetServerVersion) << Outcome::Done << ListConcentrators
                                << QStringList{"identity:900001/3.1/Relay", "rows:1", "cell:C:1:0:-",
                                               "reset:C", "refresh:1"};
-    row("server version refused") << ServerVersion << state::ServerGetVersion << W << Txt(297)
-                                  << Outcome::Refused << Failure << QStringList{};
-    row("server version timed out") << ServerVersion << state::ServerGetVersion << W << Txt(297)
-                                    << Outcome::TimedOut << Failure << QStringList{};
-    row("list done") << ListConcentrators << state::ServerListDevice << W << Txt(298) << Outcome::Done
-                     << NextConcentrator
+    row("server version refused") << ServerVersion << state::ServerGetVersion << W
+                                  << Txt(msgtext::GetServerVersion) << Outcome::Refused << Failure
+                                  << QStringList{};
+    row("server version timed out") << ServerVersion << state::ServerGetVersion << W
+                                    << Txt(msgtext::GetServerVersion) << Outcome::TimedOut << Failure
+                                    << QStringList{};
+    row("list done") << ListConcentrators << state::ServerListDevice << W << Txt(msgtext::ListConcentrators)
+                     << Outcome::Done << NextConcentrator
                      << QStringList{"rows:2", "reset:C", "cell:C:1:0:00101", "cell:C:1:1:" + waiting,
                                     "cell:C:2:0:00202"};
-    row("list refused") << ListConcentrators << state::ServerListDevice << W << Txt(298) << Outcome::Refused
-                        << Failure << QStringList{};
-    row("list timed out") << ListConcentrators << state::ServerListDevice << W << Txt(298)
-                          << Outcome::TimedOut << Failure << QStringList{};
-    row("walk: select done") << SelectConcentratorWalk << state::ServerSelectDevice << W << Txt(299) + " [1]"
-                             << Outcome::Done << ConcentratorVersion << QStringList{};
+    row("list refused") << ListConcentrators << state::ServerListDevice << W
+                        << Txt(msgtext::ListConcentrators) << Outcome::Refused << Failure << QStringList{};
+    row("list timed out") << ListConcentrators << state::ServerListDevice << W
+                          << Txt(msgtext::ListConcentrators) << Outcome::TimedOut << Failure << QStringList{};
+    row("walk: select done") << SelectConcentratorWalk << state::ServerSelectDevice << W
+                             << Txt(msgtext::SelectConcentratorInList) + " [1]" << Outcome::Done
+                             << ConcentratorVersion << QStringList{};
     row("walk: select refused") << SelectConcentratorWalk << state::ServerSelectDevice << W
-                                << Txt(299) + " [1]" << Outcome::Refused << NextConcentrator
+                                << Txt(msgtext::SelectConcentratorInList) + " [1]" << Outcome::Refused
+                                << NextConcentrator
                                 << QStringList{"cell:C:1:1:" + error, "cell:C:1:2:" + error};
     row("walk: select timed out") << SelectConcentratorWalk << state::ServerSelectDevice << W
-                                  << Txt(299) + " [1]" << Outcome::TimedOut << NextConcentrator
+                                  << Txt(msgtext::SelectConcentratorInList) + " [1]" << Outcome::TimedOut
+                                  << NextConcentrator
                                   << QStringList{"cell:C:1:1:" + timeout, "cell:C:1:2:" + timeout};
     row("walk: version done") << ConcentratorVersion << state::ConcentratorGetVersion << W
-                              << Txt(300) + " [1]" << Outcome::Done << NextConcentrator
-                              << QStringList{"cell:C:1:1:2.04", "cell:C:1:2:North mast"};
+                              << Txt(msgtext::GetConcentratorVersion) + " [1]" << Outcome::Done
+                              << NextConcentrator << QStringList{"cell:C:1:1:2.04", "cell:C:1:2:North mast"};
     row("walk: version refused") << ConcentratorVersion << state::ConcentratorGetVersion << W
-                                 << Txt(300) + " [1]" << Outcome::Refused << NextConcentrator
-                                 << QStringList{"cell:C:1:1:" + error};
+                                 << Txt(msgtext::GetConcentratorVersion) + " [1]" << Outcome::Refused
+                                 << NextConcentrator << QStringList{"cell:C:1:1:" + error};
     row("walk: version timed out") << ConcentratorVersion << state::ConcentratorGetVersion << W
-                                   << Txt(300) + " [1]" << Outcome::TimedOut << NextConcentrator
-                                   << QStringList{"cell:C:1:1:" + timeout};
+                                   << Txt(msgtext::GetConcentratorVersion) + " [1]" << Outcome::TimedOut
+                                   << NextConcentrator << QStringList{"cell:C:1:1:" + timeout};
     row("pick concentrator done") << SelectConcentrator << state::ServerSelectDevice << W
-                                  << Txt(301) + " [202]" << Outcome::Done << ListUsb << QStringList{};
+                                  << Txt(msgtext::SelectConcentrator) + " [202]" << Outcome::Done << ListUsb
+                                  << QStringList{};
     row("pick concentrator refused") << SelectConcentrator << state::ServerSelectDevice << W
-                                     << Txt(301) + " [202]" << Outcome::Refused << PortsDone
+                                     << Txt(msgtext::SelectConcentrator) + " [202]" << Outcome::Refused
+                                     << PortsDone
                                      << QStringList{"cell:D:1:1:" + error, "cell:D:8:3:" + error};
     row("pick concentrator timed out")
-        << SelectConcentrator << state::ServerSelectDevice << W << Txt(301) + " [202]" << Outcome::TimedOut
-        << PortsDone << QStringList{"cell:D:1:1:" + timeout, "cell:D:8:3:" + timeout};
-    row("ports done") << ListUsb << state::ConcentratorListUsbDevice << W << Txt(302) << Outcome::Done
-                      << NextPort << QStringList{"cell:D:1:1:-", "cell:D:2:1:" + waiting, "cell:D:3:1:-"};
-    row("ports refused") << ListUsb << state::ConcentratorListUsbDevice << W << Txt(302) << Outcome::Refused
-                         << PortsDone << QStringList{"cell:D:1:1:" + error};
-    row("ports timed out") << ListUsb << state::ConcentratorListUsbDevice << W << Txt(302)
-                           << Outcome::TimedOut << PortsDone << QStringList{"cell:D:1:1:" + timeout};
-    row("walk: port done") << SelectPortWalk << state::ConcentratorSelectUsbDevice << W << Txt(303) + " [1]"
-                           << Outcome::Done << PortVersion << QStringList{};
+        << SelectConcentrator << state::ServerSelectDevice << W << Txt(msgtext::SelectConcentrator) + " [202]"
+        << Outcome::TimedOut << PortsDone << QStringList{"cell:D:1:1:" + timeout, "cell:D:8:3:" + timeout};
+    row("ports done") << ListUsb << state::ConcentratorListUsbDevice << W
+                      << Txt(msgtext::ListConcentratorDevices) << Outcome::Done << NextPort
+                      << QStringList{"cell:D:1:1:-", "cell:D:2:1:" + waiting, "cell:D:3:1:-"};
+    row("ports refused") << ListUsb << state::ConcentratorListUsbDevice << W
+                         << Txt(msgtext::ListConcentratorDevices) << Outcome::Refused << PortsDone
+                         << QStringList{"cell:D:1:1:" + error};
+    row("ports timed out") << ListUsb << state::ConcentratorListUsbDevice << W
+                           << Txt(msgtext::ListConcentratorDevices) << Outcome::TimedOut << PortsDone
+                           << QStringList{"cell:D:1:1:" + timeout};
+    row("walk: port done") << SelectPortWalk << state::ConcentratorSelectUsbDevice << W
+                           << Txt(msgtext::SelectConcentratorDevice) + " [1]" << Outcome::Done << PortVersion
+                           << QStringList{};
     row("walk: port refused") << SelectPortWalk << state::ConcentratorSelectUsbDevice << W
-                              << Txt(303) + " [1]" << Outcome::Refused << NextPort
-                              << QStringList{"cell:D:2:1:" + error};
+                              << Txt(msgtext::SelectConcentratorDevice) + " [1]" << Outcome::Refused
+                              << NextPort << QStringList{"cell:D:2:1:" + error};
     row("walk: port timed out") << SelectPortWalk << state::ConcentratorSelectUsbDevice << W
-                                << Txt(303) + " [1]" << Outcome::TimedOut << NextPort
-                                << QStringList{"cell:D:2:1:" + timeout};
+                                << Txt(msgtext::SelectConcentratorDevice) + " [1]" << Outcome::TimedOut
+                                << NextPort << QStringList{"cell:D:2:1:" + timeout};
     row("walk: box version done") << PortVersion << state::UsbDeviceVersion << kRemoteVersionWait
-                                  << Txt(304) + " [1]" << Outcome::Done << NextPort
+                                  << Txt(msgtext::GetDeviceVersion) + " [1]" << Outcome::Done << NextPort
                                   << QStringList{"cell:D:2:1:10110", "cell:D:2:2:5.10", "cell:D:2:3:7.20"};
     row("walk: box version refused") << PortVersion << state::UsbDeviceVersion << kRemoteVersionWait
-                                     << Txt(304) + " [1]" << Outcome::Refused << NextPort
-                                     << QStringList{"cell:D:2:1:" + error};
-    row("walk: box version timed out")
-        << PortVersion << state::UsbDeviceVersion << kRemoteVersionWait << Txt(304) + " [1]"
-        << Outcome::TimedOut << NextPort << QStringList{"cell:D:2:1:" + timeout};
-    row("pick port done") << SelectPort << state::ConcentratorSelectUsbDevice << W << Txt(305) + " [B]"
-                          << Outcome::Done << Ready << QStringList{"busy:0", "select:1", "grids:1"};
-    row("pick port refused") << SelectPort << state::ConcentratorSelectUsbDevice << W << Txt(305) + " [B]"
-                             << Outcome::Refused << Ready
-                             << QStringList{"status:" + Txt(305) + " [B] ... " + error, "select:0",
-                                            "grids:1"};
-    row("pick port timed out") << SelectPort << state::ConcentratorSelectUsbDevice << W << Txt(305) + " [B]"
-                               << Outcome::TimedOut << Ready << QStringList{"busy:0", "select:0", "grids:1"};
+                                     << Txt(msgtext::GetDeviceVersion) + " [1]" << Outcome::Refused
+                                     << NextPort << QStringList{"cell:D:2:1:" + error};
+    row("walk: box version timed out") << PortVersion << state::UsbDeviceVersion << kRemoteVersionWait
+                                       << Txt(msgtext::GetDeviceVersion) + " [1]" << Outcome::TimedOut
+                                       << NextPort << QStringList{"cell:D:2:1:" + timeout};
+    row("pick port done") << SelectPort << state::ConcentratorSelectUsbDevice << W
+                          << Txt(msgtext::SelectUsbPortDevice) + " [B]" << Outcome::Done << Ready
+                          << QStringList{"busy:0", "select:1", "grids:1"};
+    row("pick port refused") << SelectPort << state::ConcentratorSelectUsbDevice << W
+                             << Txt(msgtext::SelectUsbPortDevice) + " [B]" << Outcome::Refused << Ready
+                             << QStringList{"status:" + Txt(msgtext::SelectUsbPortDevice) + " [B] ... " +
+                                                error,
+                                            "select:0", "grids:1"};
+    row("pick port timed out") << SelectPort << state::ConcentratorSelectUsbDevice << W
+                               << Txt(msgtext::SelectUsbPortDevice) + " [B]" << Outcome::TimedOut << Ready
+                               << QStringList{"busy:0", "select:0", "grids:1"};
     // A cycle that was done counts down, then reads the lists again.
-    row("cycle power done") << CyclePower << state::ConcentratorCyclePower << W << Txt(306) << Outcome::Done
-                            << Ready
-                            << QStringList{"status:" + Txt(307) + " (5)", "status:" + Txt(307) + " (0)",
-                                           "busy:0"};
-    row("cycle power refused") << CyclePower << state::ConcentratorCyclePower << W << Txt(306)
-                               << Outcome::Refused << Ready << QStringList{"busy:0"};
-    row("cycle power timed out") << CyclePower << state::ConcentratorCyclePower << W << Txt(306)
-                                 << Outcome::TimedOut << Ready << QStringList{"busy:0"};
-    row("cycle usb done") << CycleUsb << state::ConcentratorCycleUsbConnection << W << Txt(308)
-                          << Outcome::Done << Ready
-                          << QStringList{"status:" + Txt(309) + " (5)", "status:" + Txt(309) + " (0)",
-                                         "busy:0"};
-    row("cycle usb refused") << CycleUsb << state::ConcentratorCycleUsbConnection << W << Txt(308)
-                             << Outcome::Refused << Ready << QStringList{"busy:0"};
+    row("cycle power done") << CyclePower << state::ConcentratorCyclePower << W
+                            << Txt(msgtext::CyclePowerConcentrator) << Outcome::Done << Ready
+                            << QStringList{"status:" + Txt(msgtext::WaitingPowerRestore) + " (5)",
+                                           "status:" + Txt(msgtext::WaitingPowerRestore) + " (0)", "busy:0"};
+    row("cycle power refused") << CyclePower << state::ConcentratorCyclePower << W
+                               << Txt(msgtext::CyclePowerConcentrator) << Outcome::Refused << Ready
+                               << QStringList{"busy:0"};
+    row("cycle power timed out") << CyclePower << state::ConcentratorCyclePower << W
+                                 << Txt(msgtext::CyclePowerConcentrator) << Outcome::TimedOut << Ready
+                                 << QStringList{"busy:0"};
+    row("cycle usb done") << CycleUsb << state::ConcentratorCycleUsbConnection << W
+                          << Txt(msgtext::CycleUsbPowerConcentrator) << Outcome::Done << Ready
+                          << QStringList{"status:" + Txt(msgtext::WaitingUsbPowerRestore) + " (5)",
+                                         "status:" + Txt(msgtext::WaitingUsbPowerRestore) + " (0)", "busy:0"};
+    row("cycle usb refused") << CycleUsb << state::ConcentratorCycleUsbConnection << W
+                             << Txt(msgtext::CycleUsbPowerConcentrator) << Outcome::Refused << Ready
+                             << QStringList{"busy:0"};
 }
 
 // Each step raises its own request with its bound, and takes the result of
@@ -217,7 +235,7 @@ void TestRemoteSession::step_data() {
 // the request ended.
 void TestRemoteSession::step() {
     QFETCH(int, ask);
-    QFETCH(int, command);
+    QFETCH(CommandStateCode, command);
     QFETCH(int, bound);
     QFETCH(QString, asked);
     QFETCH(Outcome, outcome);
@@ -247,18 +265,17 @@ void TestRemoteSession::step() {
     const int sequence = Engine().RemoteRequestSequence;
     session.RunStateMachine();
     QCOMPARE(session.RemoteState, ask + 1);
-    QCOMPARE(raisedSlots(), QList<int>{command});
+    QCOMPARE(raisedSlots(), QList<int>{int(command)}); // the remote slots serve the states of their numbers
     QVERIFY2(log.contains("status:" + asked), qPrintable(log.join('\n')));
     QCOMPARE(session.Timeout.interval(), qRound(bound * session.WaitScale));
     QCOMPARE(Engine().RemoteRequestSequence, sequence + 1);
 
     // An answer to an earlier request, or to another command, is not taken.
     Engine().ResultRemote = RemoteResult::Done;
-    Engine().ResultRemoteCommand = RemoteCommand(command);
+    Engine().ResultRemoteCommand = command;
     Engine().ResultRemoteSequence = sequence;
     session.RunStateMachine();
-    Engine().ResultRemoteCommand =
-        command == state::ServerLogin ? RemoteCommand::ServerGetVersion : RemoteCommand::ServerLogin;
+    Engine().ResultRemoteCommand = command == state::ServerLogin ? state::ServerGetVersion : state::ServerLogin;
     Engine().ResultRemoteSequence = Engine().RemoteRequestSequence;
     session.RunStateMachine();
     QCOMPARE(session.RemoteState, ask + 1);
@@ -269,7 +286,7 @@ void TestRemoteSession::step() {
         QVX_TRY_VERIFY(session.IsTimedOut());
     } else {
         Engine().ResultRemote = outcome == Outcome::Done ? RemoteResult::Done : RemoteResult::Failed;
-        Engine().ResultRemoteCommand = RemoteCommand(command);
+        Engine().ResultRemoteCommand = command;
         Engine().ResultRemoteSequence = Engine().RemoteRequestSequence;
     }
     session.RunStateMachine();
@@ -305,8 +322,8 @@ void TestRemoteSession::rebootCountsDownThenConnects() {
     session.RunStateMachine();
     session.RunStateMachine();
     QCOMPARE(session.RemoteState, rstate::AwaitReboot);
-    QCOMPARE(raisedSlots(), QList<int>{state::ConcentratorReboot});
-    QCOMPARE(shown.lines.filter("status:").last(), "status:" + Txt(311));
+    QCOMPARE(raisedSlots(), QList<int>{int(state::ConcentratorReboot)});
+    QCOMPARE(shown.lines.filter("status:").last(), "status:" + Txt(msgtext::WaitingReboot));
     session.RunStateMachine();
     Records().Remote.TcpConnected = false;
     session.RunStateMachine();
@@ -314,7 +331,7 @@ void TestRemoteSession::rebootCountsDownThenConnects() {
     QVX_TRY_COMPARE(session.RemoteState, rstate::Connect);
     const QStringList status = shown.lines.filter("status:");
     QCOMPARE(status.size(), 1 + kRebootCountdown + 1);
-    QCOMPARE(status.last(), "status:" + Txt(311) + " (0)");
+    QCOMPARE(status.last(), "status:" + Txt(msgtext::WaitingReboot) + " (0)");
     QCOMPARE(shown.lines.last(), QStringLiteral("cell:D:8:3:-"));
 }
 

@@ -297,14 +297,14 @@ void TestSerialLink::selectPort() {
     QVERIFY(!Records().Comm.ReplyReady);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));
     if (opens) {
-        QCOMPARE(Records().Comm.CommandState, 0);
+        QCOMPARE(Records().Comm.CommandState, state::Idle);
         QVERIFY(!Records().Comm.CommandSent);
         QVERIFY(Engine().RequestVersion);
         QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true}));
         QCOMPARE(Engine().RequestCursor, qint16(0));
         QCOMPARE(msg, Txt(103) + QStringLiteral("7 ..."));
     } else {
-        QCOMPARE(Records().Comm.CommandState, int(state::Parked));
+        QCOMPARE(Records().Comm.CommandState, state::Parked);
         QVERIFY(msg.startsWith(Txt(104) + QStringLiteral("7.")));
         QCOMPARE(msg.contains(QStringLiteral("dialout")), refused);
     }

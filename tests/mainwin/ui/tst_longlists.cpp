@@ -164,7 +164,7 @@ void TestLongLists::cleanup() {
 }
 
 bool TestLongLists::engineQuiet() const {
-    if (Records().Comm.CommandState != 0 && Records().Comm.CommandState != state::Status)
+    if (Records().Comm.CommandState != state::Idle && Records().Comm.CommandState != state::Status)
         return false;
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (slot != kStatusSlot && SlotRaised(slot))

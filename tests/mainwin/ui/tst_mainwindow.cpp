@@ -83,7 +83,7 @@ void TestMainWindow::cleanup() {
 
 void TestMainWindow::loadLeavesEngineParkedAndButtonsOff() {
     QCOMPARE(Records().Comm.StatusIcon, kIconError);
-    QCOMPARE(Records().Comm.CommandState, 99);
+    QCOMPARE(Records().Comm.CommandState, state::Parked);
     QCOMPARE(int(Engine().RequestCursor), 0);
     QVERIFY(!Engine().RequestGetListTuner[0] && !Engine().RequestGetListTuner[1]);
     QVERIFY(!Engine().RequestVersion && !Engine().RequestRefreshAll[0]);
@@ -321,7 +321,7 @@ void TestMainWindow::portThatDoesNotOpenParksEngine() {
     m_main->Link.cmdTuneIn[0].SetEnabled(true);
     m_main->ChooseComPort(5);
     QCOMPARE(Records().Comm.ComPort, qint16(5));
-    QCOMPARE(Records().Comm.CommandState, 99);
+    QCOMPARE(Records().Comm.CommandState, state::Parked);
     QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("COM5"));
     QVERIFY(m_main->Link.StatusBar.Text("Msg").startsWith(Txt(104) + "5."));
     QVERIFY(m_main->cmdCOM[5]->isChecked());

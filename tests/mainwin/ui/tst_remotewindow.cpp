@@ -235,7 +235,7 @@ void TestRemoteWindow::selectedBoxIsReachedThroughTheServer() {
     // The engine is free: idle, or already on the VERSION that Select raised
     // (the window's ticks go on while the dialog closes).
     QVERIFY2(Records().Comm.CommandState == state::Idle || Records().Comm.CommandState == state::Version,
-             qPrintable(QString::number(Records().Comm.CommandState)));
+             qPrintable(QString::number(int(Records().Comm.CommandState))));
     QVERIFY(m_main->cmdLoad->isEnabled());
     QVERIFY(m_main->cmdSave->isEnabled());
     QVERIFY(m_main->cmdReport->isEnabled());

@@ -68,7 +68,7 @@ void TestWindowBox::boxValuesReachTheWindow() {
     m_main->show();
     m_main->TimerSerial.start(Records().Comm.TimerInterval);
     m_main->ChooseComPort(2);
-    QCOMPARE(Records().Comm.CommandState, 0);
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("COM2"));
     QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QStringLiteral("SB4242"), 5000);
     QVERIFY(m_box->received().startsWith("VERSION"));

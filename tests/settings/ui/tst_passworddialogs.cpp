@@ -95,7 +95,7 @@ std::unique_ptr<MainWindow> TestPasswordDialogs::makeMain() {
 // The engine's side, played by a timer: after `ms` the command ends with
 // `value` in its result, and the host says so as the engine does.
 static void answerLater(PasswordResult &result, PasswordResult value, int ms) {
-    const int command = &result == &Engine().ResultVerifyPassword ? state::VerifyPassword : state::SetRestorePassword;
+    const CommandStateCode command = &result == &Engine().ResultVerifyPassword ? state::VerifyPassword : state::SetRestorePassword;
     QTimer::singleShot(ms, [&result, value, command] {
         result = value;
         emit Host().commandFinished(command);

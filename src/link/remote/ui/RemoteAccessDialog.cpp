@@ -1,5 +1,6 @@
 #include "link/remote/ui/RemoteAccessDialog.h"
 
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "app/ui/ElidedText.h"
@@ -238,30 +239,32 @@ void RemoteAccessDialog::loadState() {
 }
 
 void RemoteAccessDialog::ApplyRemoteTexts() {
-    lblTitle->setText(Txt(279));
-    lblUser->setText(Txt(280) + QStringLiteral(" :"));
-    lblPassword->setText(Txt(281) + QStringLiteral(" :"));
-    chkViewPassword->setText(Txt(257));
-    lblSerial->setText(Txt(156) + QStringLiteral(" :"));
-    lblVersion->setText(Txt(286) + QStringLiteral(" :"));
-    lblDescription->setText(Txt(287) + QStringLiteral(" :"));
-    cmdConnect->setText(Txt(282));
-    cmdDisconnect->setText(Txt(283));
-    lblConcentrator->setText(Txt(284));
-    lblDevice->setText(Txt(285));
-    gridClient->setHorizontalHeaderLabels({Txt(156), QStringLiteral("Software ") + Txt(286), Txt(287)});
-    gridDevice->setHorizontalHeaderLabels({QStringLiteral("USB Port"), Txt(156),
-                                           QStringLiteral("Hardware ") + Txt(286),
-                                           QStringLiteral("Software ") + Txt(286)});
+    lblTitle->setText(Txt(msgtext::RemoteLoginTitle));
+    lblUser->setText(Txt(msgtext::User) + QStringLiteral(" :"));
+    lblPassword->setText(Txt(msgtext::Password) + QStringLiteral(" :"));
+    chkViewPassword->setText(Txt(msgtext::ViewPassword));
+    lblSerial->setText(Txt(msgtext::Serial) + QStringLiteral(" :"));
+    lblVersion->setText(Txt(msgtext::Version) + QStringLiteral(" :"));
+    lblDescription->setText(Txt(msgtext::Description) + QStringLiteral(" :"));
+    cmdConnect->setText(Txt(msgtext::Connect));
+    cmdDisconnect->setText(Txt(msgtext::Disconnect));
+    lblConcentrator->setText(Txt(msgtext::RemoteConcentrator));
+    lblDevice->setText(Txt(msgtext::RemoteDevices));
+    gridClient->setHorizontalHeaderLabels({Txt(msgtext::Serial),
+                                           QStringLiteral("Software ") + Txt(msgtext::Version),
+                                           Txt(msgtext::Description)});
+    gridDevice->setHorizontalHeaderLabels({QStringLiteral("USB Port"), Txt(msgtext::Serial),
+                                           QStringLiteral("Hardware ") + Txt(msgtext::Version),
+                                           QStringLiteral("Software ") + Txt(msgtext::Version)});
     FitHeadings(gridClient);
     FitHeadings(gridDevice);
-    cmdSelect->setText(Txt(288));
-    cmdCancel->setText(Txt(4));
-    cmdCyclePower->setText(Txt(315));
-    cmdCycleUSB->setText(Txt(316));
-    cmdReboot->setText(Txt(317));
-    cmdRefresh->setText(Txt(318));
-    lblRegister->setText(Txt(323));
+    cmdSelect->setText(Txt(msgtext::Select));
+    cmdCancel->setText(Txt(msgtext::Cancel));
+    cmdCyclePower->setText(Txt(msgtext::SwitchPower));
+    cmdCycleUSB->setText(Txt(msgtext::SwitchUsb));
+    cmdReboot->setText(Txt(msgtext::Reboot));
+    cmdRefresh->setText(Txt(msgtext::Refresh));
+    lblRegister->setText(Txt(msgtext::Subscribe));
 }
 
 QString RemoteAccessDialog::serverWebAddress() {
@@ -399,19 +402,22 @@ bool RemoteAccessDialog::eventFilter(QObject *watched, QEvent *event) {
 // ---------------------------------------------------------------- controls
 
 void RemoteAccessDialog::ClickCyclePower() {
-    if (platform::messageBox(platform::MsgIcon::Question, Txt(289), Txt(290), platform::MsgButtons::YesNo,
+    if (platform::messageBox(platform::MsgIcon::Question, Txt(msgtext::AskPowerCycle),
+                             Txt(msgtext::PowerCycle), platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
         m_session.CyclePowerPressed = true;
 }
 
 void RemoteAccessDialog::ClickCycleUsb() {
-    if (platform::messageBox(platform::MsgIcon::Question, Txt(291), Txt(292), platform::MsgButtons::YesNo,
+    if (platform::messageBox(platform::MsgIcon::Question, Txt(msgtext::AskUsbCycle),
+                             Txt(msgtext::UsbPortCycle), platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
         m_session.CycleUsbPressed = true;
 }
 
 void RemoteAccessDialog::ClickReboot() {
-    if (platform::messageBox(platform::MsgIcon::Warning, Txt(293), Txt(294), platform::MsgButtons::YesNo,
+    if (platform::messageBox(platform::MsgIcon::Warning, Txt(msgtext::AskReboot), Txt(msgtext::RebootTitle),
+                             platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
         m_session.RebootPressed = true;
 }

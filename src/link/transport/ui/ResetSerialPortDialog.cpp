@@ -51,15 +51,16 @@ ResetSerialPortDialog::ResetSerialPortDialog(QWidget *parent)
 }
 
 void ResetSerialPortDialog::ApplyCaptions() {
-    setWindowTitle(Txt(319));
-    lblOldPort->setText(Txt(335) + QStringLiteral(" :"));
-    lblNewPort->setText(Txt(336) + QStringLiteral(" :"));
-    cmdResetSerialPort->setText(Txt(232));
-    cmdCancel->setText(Txt(4));
+    setWindowTitle(Txt(msgtext::ResetSerialPort));
+    lblOldPort->setText(Txt(msgtext::OldPort) + QStringLiteral(" :"));
+    lblNewPort->setText(Txt(msgtext::NewPort) + QStringLiteral(" :"));
+    cmdResetSerialPort->setText(Txt(msgtext::Reset));
+    cmdCancel->setText(Txt(msgtext::Cancel));
     // The old-port box holds the widest COM name or the "unknown" text whole.
     const QFontMetrics fm(txtOldPort->font());
     txtOldPort->setMinimumWidth(
-        qMax(fm.horizontalAdvance(QStringLiteral("COM16")), fm.horizontalAdvance(Txt(334))) + 14);
+        qMax(fm.horizontalAdvance(QStringLiteral("COM16")), fm.horizontalAdvance(Txt(msgtext::Unknown))) +
+        14);
     lblAdapterLookedFor->setText(
         Txt(msgtext::AdapterLookedFor).arg(AdapterPlaces().adapterSerial, AdapterPlaces().byIdFolder));
 }
@@ -70,7 +71,7 @@ void ResetSerialPortDialog::RefreshOldPort() {
     const int old = GetAdapterComPort();
     const QString node = AdapterDeviceNode();
     const bool found = !node.isEmpty();
-    txtOldPort->setText(old > 0 ? QStringLiteral("COM%1").arg(old) : found ? node : Txt(334));
+    txtOldPort->setText(old > 0 ? QStringLiteral("COM%1").arg(old) : found ? node : Txt(msgtext::Unknown));
     // A device path may be longer than the box: the tooltip holds it whole.
     txtOldPort->setToolTip(old <= 0 && found ? node : QString());
     txtOldPort->setEnabled(found);
@@ -102,15 +103,17 @@ void ResetSerialPortDialog::ClickReset() {
     const QString other = ComPortOtherDevice(port);
     if (!other.isEmpty() &&
         platform::messageBox(platform::MsgIcon::Question, Txt(msgtext::ComPortTaken).arg(port).arg(other),
-                             Txt(319), platform::MsgButtons::YesNo,
+                             Txt(msgtext::ResetSerialPort), platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) != platform::MsgAnswer::Yes)
         return;
-    platform::messageBox(platform::MsgIcon::Information, Txt(337), Txt(338));
+    platform::messageBox(platform::MsgIcon::Information, Txt(msgtext::DisconnectUsbAdvice),
+                         Txt(msgtext::DisconnectUsb));
     NewSerialPort = port;
     const QString name = App().BrandName + QStringLiteral(" Trasmodulator (COM") +
                          QString::number(NewSerialPort) + QLatin1Char(')');
     const int code = ResetAdapterComPort(NewSerialPort, name);
-    platform::messageBox(platform::MsgIcon::Information, Txt(339), Txt(340));
+    platform::messageBox(platform::MsgIcon::Information, Txt(msgtext::ConnectUsbAdvice),
+                         Txt(msgtext::ConnectUsb));
     Result = code == comreset::Done ? 0 : -1;
     accept();
 }
