@@ -8,7 +8,6 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -207,7 +206,8 @@ bool EngineBench::Start(QString *error) {
         [&] {
             if (m_stateBefore == state::Status && Comm.CommandState == state::Idle)
                 ++statusDone;
-            return statusDone >= 1 && Comm.StatusIcon == kIconAnswered && !Device.DeviceSerial.isEmpty();
+            return statusDone >= 1 && Comm.StatusIcon == LinkStatus::Answered &&
+                   !Device.DeviceSerial.isEmpty();
         },
         10000);
     if (!up) {
@@ -263,7 +263,7 @@ void EngineBench::afterTick() {
     m_tickAllocs.cxxNew += made.cxxNew;
     ++m_ticks;
     const int now = Comm.CommandState;
-    if (Comm.StatusIcon == kIconError && m_stateBefore != state::Idle && now == state::Idle)
+    if (Comm.StatusIcon == LinkStatus::Error && m_stateBefore != state::Idle && now == state::Idle)
         ++m_failures;
     if (m_stateBefore == state::Idle && now >= 1 && now <= 41) {
         // A slot was taken on this tick.
@@ -417,15 +417,15 @@ bool EngineBench::MeasureCommands() {
 // ---------------------------------------------------------------- 3: idle dispatcher pass
 
 bool EngineBench::MeasureIdlePass() {
-    // Nothing raised, and STATUS held off the way a failed command holds it off (StatusIcon 1 on the serial
-    // link), so every one of the 42 steps only examines its slot.
+    // Nothing raised, and STATUS held off the way a failed command holds it off (StatusIcon Error on the
+    // serial link), so every one of the 42 steps only examines its slot.
     const bool idle = runUntil([] { return Comm.CommandState == state::Idle; }, 5000);
     if (!idle) {
         line("3 idle pass: the engine did not return to idle");
         return false;
     }
     ClearAllRequests();
-    Comm.StatusIcon = kIconError;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
     resetSamples();
     std::vector<double> wallMs, ticks, engineUs;
@@ -480,7 +480,8 @@ bool EngineBench::MeasureIdlePass() {
     // Back to polling the usual way: a VERSION that succeeds lets STATUS run again.
     RequestVersion = true;
     RequestCursor = 0;
-    runUntil([] { return Comm.StatusIcon == kIconAnswered && Comm.CommandState == state::Idle; }, 5000);
+    runUntil([] { return Comm.StatusIcon == LinkStatus::Answered && Comm.CommandState == state::Idle; },
+             5000);
     if (!done) {
         line("3 idle pass: only %zu of %d passes measured", wallMs.size(), passes);
         return false;

@@ -26,7 +26,7 @@ SerialLinkHome::SerialLinkHome(int replyTimeoutMs) : m_savedConfig(ConfigFolder)
     LinkKind = 0;
     Comm.TimerInterval = 5;
     Comm.ReplyTimeout = replyTimeoutMs;
-    Comm.StatusIcon = 1;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
     Comm.CommandState = state::Parked;
 }

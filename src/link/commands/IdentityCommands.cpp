@@ -10,7 +10,6 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
 #include "link/engine/StatusPolling.h"
-#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -210,12 +209,12 @@ namespace {
 
 void onResetReply(QString &reply) {
     if (reply.contains(QLatin1String("OK"))) {
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(112);
         RaiseVersionAndRefreshAll();
         ResultReset = 3;
     } else {
-        Comm.StatusIcon = kIconError;
+        Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(113);
         ResultReset = 4;
     }
@@ -229,10 +228,10 @@ void onVersionReply(QString &reply) {
     }
     switch (r) {
     case version::SameBox:
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         break;
     case version::NewBox: {
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         const bool b = HasInputB();
         const bool nit = Host().cmdNIT.Enabled();
         RequestGetListTuner[0] = RequestGetListChannel[0] = true;
@@ -258,7 +257,7 @@ void onVersionReply(QString &reply) {
         ResetDeviceState();
         RaiseVersionAndRefreshAll();
         StatusPollingHeld = true;
-        Comm.StatusIcon = kIconError;
+        Comm.StatusIcon = LinkStatus::Error;
         if (why.isEmpty()) {
             ShowFailed(149);
         } else {

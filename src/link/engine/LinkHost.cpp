@@ -63,6 +63,13 @@ void StatusBarModel::SetPicture(const QString &panel, int picture) {
     emit pictureChanged(panel, picture);
 }
 
+void StatusBarModel::SetStatus(LinkStatus status) {
+    if (m_status == status)
+        return;
+    m_status = status;
+    emit statusChanged(status);
+}
+
 // ---------------------------------------------------------------- LinkHost
 
 namespace {
@@ -195,7 +202,8 @@ LinkHost &Host() {
 void InstallLinkHost(LinkHost *host) { g_installed = host; }
 
 void RaiseLanguageRefreshRequests() {
-    const bool usable = (LinkKind == 0 && Comm.StatusIcon != 1) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
+    const bool usable = (LinkKind == 0 && Comm.StatusIcon != LinkStatus::Error) ||
+                        (LinkKind == 1 && Remote.RemoteDeviceSelected);
     if (!usable)
         return;
     const int last = HasInputB() ? 1 : 0;

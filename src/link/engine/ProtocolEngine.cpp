@@ -12,7 +12,6 @@
 #include "link/engine/StatusPolling.h"
 #include "link/remote/RemoteCommands.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -212,7 +211,9 @@ bool bConditionHolds(SlotChannels c) {
     }
 }
 
-void paintStatusPicture() { Host().StatusBar.SetPicture(QStringLiteral("Status"), Comm.StatusIcon); }
+void paintStatusPicture() {
+    Host().StatusBar.SetStatus(Comm.StatusIcon);
+}
 
 void endCommand() {
     Comm.CommandState = state::Idle;
@@ -370,7 +371,7 @@ void runCommandState(int s, bool &consumed) {
             endCommand();
             return;
         }
-        Comm.StatusIcon = kIconSending;
+        Comm.StatusIcon = LinkStatus::Sending;
         SendCommand(line);
         ArmReplyTimeout();
         Comm.CommandSent = true;
@@ -378,7 +379,7 @@ void runCommandState(int s, bool &consumed) {
             cmd.AfterSend();
         return;
     }
-    Comm.StatusIcon = kIconWaiting;
+    Comm.StatusIcon = LinkStatus::Waiting;
     if (cmd.WhileWaiting)
         cmd.WhileWaiting();
     if (!Comm.ReplyReady)
@@ -412,7 +413,7 @@ void errorPath(bool consumed) {
     }
     RequestRefreshAll[0] = true;
     RequestRefreshAll[1] = true;
-    Comm.StatusIcon = kIconError;
+    Comm.StatusIcon = LinkStatus::Error;
     ShowMsg(QString::fromLatin1(kHardwareDisconnected));
 }
 
@@ -532,7 +533,7 @@ void RunProtocolTick() {
     } else {
         ResetDeviceState();
         ClearDeviceRequests();
-        Comm.StatusIcon = kIconError;
+        Comm.StatusIcon = LinkStatus::Error;
     }
     paintStatusPicture();
 }
@@ -764,7 +765,7 @@ void ClearAllRequests() {
 
 void InitEngineOnMainWindowLoad() {
     DeviceIdentified = false;
-    Comm.StatusIcon = kIconError;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
     Comm.CommandState = state::Parked;
     RequestCursor = 0;

@@ -7,7 +7,6 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -163,7 +162,7 @@ namespace {
 void onStatusReply(QString &reply) {
     const qint16 r = ParseStatus(reply, ChannelIndex);
     if (r == 0) {
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         return;
     }
     StatusPollingHeld = true;
@@ -180,7 +179,7 @@ void onStatusReply(QString &reply) {
             OnSerialPortLost();
     }
     ResetDeviceState();
-    Comm.StatusIcon = kIconError;
+    Comm.StatusIcon = LinkStatus::Error;
     LinkHost &host = Host();
     for (auto *group : {&host.cmdTuneIn, &host.cmdTuneOut, &host.cmdAddService, &host.cmdRemoveService,
                         &host.cmdRemoveAllService})

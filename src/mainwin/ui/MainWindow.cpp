@@ -19,7 +19,7 @@
 #include "link/transport/SerialLink.h"
 #include "link/transport/TcpLink.h"
 #include "link/transport/ui/ResetSerialPortDialog.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
@@ -419,6 +419,10 @@ void MainWindow::bindLinkHost() {
     connect(&Link.StatusBar, &StatusBarModel::pictureChanged, this, [this](const QString &key, int picture) {
         if (QLabel *p = StatusPanels.value(key))
             p->setPixmap(IconList::pixmap(picture, devicePixelRatioF()));
+    });
+    connect(&Link.StatusBar, &StatusBarModel::statusChanged, this, [this](LinkStatus status) {
+        if (QLabel *p = StatusPanels.value(QStringLiteral("Status")))
+            p->setPixmap(IconList::pixmap(LinkStatusPicture(status), devicePixelRatioF()));
     });
     // The value labels the engine blanks when it forgets the box.
     for (const QString &name : LinkHost::ValueLabelNames())

@@ -121,7 +121,7 @@ void TestPasswordCommands::signInVerdict() {
     QCOMPARE(int(variable), result);
     QCOMPARE(RequestVersion, result == 1);
     QCOMPARE(RequestGetRestorePassword, result == 1);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     QCOMPARE(Comm.CommandState, 0);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
@@ -146,7 +146,7 @@ void TestPasswordCommands::setPasswordAnyReply() {
     // Whatever the box said, who it is and its access state are read back.
     QVERIFY(RequestVersion);
     QVERIFY(RequestGetRestorePassword);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 
@@ -226,7 +226,7 @@ void TestPasswordCommands::parseRestorePassword() {
     QCOMPARE(Device.Access.SeedCode, seed);
     QCOMPARE(PasswordChanged, flags);
     QCOMPARE(RestoreInfoReady, flags);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     QVERIFY(!RequestVersion); // no re-identification either way
     if (!flags)
         QCOMPARE(int(RequestCursor), 0);
@@ -254,7 +254,7 @@ void TestPasswordCommands::freeChannelPause() {
     QVERIFY2(clock.elapsed() >= kFreeChannelPauseMs - 50, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(writtenDuringHold, qsizetype(0));
     QVERIFY(RequestGetFreeChannel);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     QCOMPARE(Comm.CommandState, 0);
     // Afterwards the engine serves again.
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
@@ -271,7 +271,7 @@ void TestPasswordCommands::freeChannelRefused() {
         QVERIFY(clock.elapsed() < kFreeChannelPauseMs / 2);
         QVERIFY(!RequestGetFreeChannel);
         QVERIFY(RequestVersion);
-        QCOMPARE(Comm.StatusIcon, 1);
+        QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
         QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
     }
 }
@@ -302,7 +302,7 @@ void TestPasswordCommands::getFreeChannel() {
     QCOMPARE(RequestGetListChannel[1], ok);
     QVERIFY(!RequestGetTuner[0]);
     QCOMPARE(RequestVersion, !ok);
-    QCOMPARE(Comm.StatusIcon, ok ? 5 : 1);
+    QCOMPARE(Comm.StatusIcon, ok ? LinkStatus::Answered : LinkStatus::Error);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 

@@ -495,7 +495,7 @@ void TestFaultSchedule::schedules() {
     if (tag.startsWith(QLatin1String("not accepted"))) {
         QCOMPARE(count(QStringLiteral("VERSION")), during.size());
         QVERIFY2(during.size() <= played / kReplyTimeout + 2, qPrintable(seen));
-        QVERIFY(Comm.StatusIcon != 5);
+        QVERIFY(Comm.StatusIcon != LinkStatus::Answered);
     } else if (tag == QLatin1String("STATUS refused")) {
         // Each failure cycle (VERSION, re-reads, STATUS) once per reply
         // time-out at most, and the status bar says that STATUS fails.

@@ -117,7 +117,7 @@ void TestLinkRecovery::failedCommandKeepsPolling() {
     // STATUS goes on after the failure: one per pass of 42 idle steps.
     QVERIFY2(sent.count(QStringLiteral("STATUS")) >= 4, qPrintable(sent.join(QLatin1Char('|'))));
     QVERIFY(!StatusPollingHeld);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
 }
 
 void TestLinkRecovery::failedReopenIsRetried() {
@@ -181,7 +181,7 @@ void TestLinkRecovery::refusedBoxIsAskedOncePerTimeout() {
              qPrintable(QStringLiteral("%1 lines in %2 ms").arg(sent.size()).arg(elapsed)));
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
              Txt(149) + QStringLiteral(" !!! ") + Txt(msgtext::OtherMaker).arg("ACME") + QLatin1Char('.'));
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
     // The box is accepted at its next turn, and everything is read.
     identity = "HALVORN";
     sent = drive(rig, 300, box, 2);

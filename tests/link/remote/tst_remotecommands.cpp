@@ -6,7 +6,7 @@
 
 #include "link/remote/RemoteCommands.h"
 #include "link/transport/TcpLink.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 
 #include <QTest>
 
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(ResultRemoteCommand, slot);
         QCOMPARE(Comm.CommandState, state::Idle);
         QCOMPARE(RequestCursor, qint16(0));
-        QCOMPARE(Comm.StatusIcon, kIconAnswered);
+        QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
         LinkKind = 0;
     }
 

@@ -10,7 +10,7 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 
@@ -82,7 +82,7 @@ void TestMainWindow::cleanup() {
 }
 
 void TestMainWindow::loadLeavesEngineParkedAndButtonsOff() {
-    QCOMPARE(Comm.StatusIcon, kIconError);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
     QCOMPARE(Comm.CommandState, 99);
     QCOMPARE(int(RequestCursor), 0);
     QVERIFY(!RequestGetListTuner[0] && !RequestGetListTuner[1]);
@@ -202,7 +202,7 @@ void TestMainWindow::tabsByInputsAndMode() {
 
 void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     Device.InputKind = {"SAT", "SAT"};
-    Comm.StatusIcon = kIconError; // no usable link
+    Comm.StatusIcon = LinkStatus::Error; // no usable link
     StatusPollingHeld = true;
     m_main->cmdLanguage[1]->trigger();
     QCOMPARE(LanguageCode, QStringLiteral("ita"));
@@ -213,7 +213,7 @@ void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     QVERIFY(!RequestGetTuner[0] && !RequestGetListTuner[0] && !RequestGetListChannel[0]);
     QVERIFY(!InputChanged[0]);
 
-    Comm.StatusIcon = kIconAnswered; // the serial link answers
+    Comm.StatusIcon = LinkStatus::Answered; // the serial link answers
     StatusPollingHeld = false;
     Device.FirmwareVersion = "6.02";
     m_main->cmdLanguage[3]->trigger();
