@@ -1,6 +1,5 @@
 #include "app/ui/Startup.h"
 
-#include "app/ConfigIni.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/HelpFiles.h"
@@ -19,6 +18,7 @@
 #include "platform/Locale.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/DesktopUi.h"
+#include "settings/ConfigIniKeys.h"
 #include "tuning/ChannelListCopies.h"
 
 #include <QApplication>
