@@ -5,6 +5,7 @@
 #include "app/Installation.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
+#include "link/engine/LinkSelection.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"
 #include "link/transport/SerialLink.h"

@@ -8,6 +8,7 @@
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
 #include "app/ui/SplashWindow.h"
+#include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"

@@ -1,4 +1,5 @@
 #include "link/engine/LinkHost.h"
+#include "link/engine/LinkSelection.h"
 
 #include "app/Globals.h"
 #include "link/engine/DeviceRecords.h"
@@ -118,6 +119,8 @@ LinkHost::LinkHost(QObject *parent)
     connectSerial();
     connectSocket();
     connectTimers();
+    // The links reach the engine through these hooks.
+    InstallEngineTransportHooks();
 }
 
 LinkHost::~LinkHost() {

@@ -17,6 +17,7 @@
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
+#include "link/engine/LinkSelection.h"
 
 #include "app/Globals.h"
 #include "app/MessageTexts.h"

@@ -6,6 +6,7 @@
 #include "app/HelpFiles.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
+#include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"

@@ -9,6 +9,8 @@
 #include "StandinProcess.h"
 #include "StandinServerProcess.h"
 #include "TestSupport.h"
+#include "link/commands/PortScan.h"
+#include "link/engine/LinkSelection.h"
 
 #include "app/Globals.h"
 #include "app/MessageTexts.h"
