@@ -12,16 +12,16 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/remote/ui/RemoteAccessDialog.h"
 #include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/ModeCamLaunchers.h"
+#include "mainwin/ui/NitPasswordLaunchers.h"
 #include "mainwin/ui/ServiceRouting.h"
+#include "mainwin/ui/TuningLaunchers.h"
 #include "platform/WholeFile.h"
 #include "platform/ui/DesktopUi.h"
 #include "settings/ui/CamSettingsDialog.h"
-#include "settings/ui/ModeCamLaunchers.h"
-#include "settings/ui/NitPasswordLaunchers.h"
 #include "settings/ui/ServiceDialog.h"
 #include "settings/ui/WorkingModeDialog.h"
 #include "tuning/ui/TuningForms.h"
-#include "tuning/ui/TuningLaunchers.h"
 
 #include <QApplication>
 #include <QComboBox>

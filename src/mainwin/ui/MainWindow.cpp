@@ -10,7 +10,6 @@
 #include "app/ui/Forms.h"
 #include "app/ui/SplashWindow.h"
 #include "app/ui/Startup.h"
-#include "configfile/ui/ConfigFileCommands.h"
 #include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/DeviceReset.h"
@@ -21,16 +20,17 @@
 #include "link/transport/SerialLink.h"
 #include "link/transport/TcpLink.h"
 #include "link/transport/ui/ResetSerialPortDialog.h"
+#include "mainwin/ui/ConfigFileCommands.h"
 #include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/ModeCamLaunchers.h"
+#include "mainwin/ui/NitPasswordLaunchers.h"
 #include "mainwin/ui/ServiceRouting.h"
 #include "mainwin/ui/ServiceTreeView.h"
+#include "mainwin/ui/TuningLaunchers.h"
 #include "platform/Desktop.h"
-#include "settings/ui/ModeCamLaunchers.h"
-#include "settings/ui/NitPasswordLaunchers.h"
-#include "tuning/ui/TuningLaunchers.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

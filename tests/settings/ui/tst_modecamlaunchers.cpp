@@ -9,9 +9,9 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/ModeCamLaunchers.h"
 #include "settings/ui/CamInfoWindow.h"
 #include "settings/ui/CamSettingsDialog.h"
-#include "settings/ui/ModeCamLaunchers.h"
 #include "settings/ui/ModeChoiceDialog.h"
 #include "settings/ui/WorkingModeDialog.h"
 

@@ -11,8 +11,8 @@
 #include "link/engine/ProtocolEngine.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/TuningLaunchers.h"
 #include "tuning/ui/TuningForms.h"
-#include "tuning/ui/TuningLaunchers.h"
 
 #include <QDir>
 #include <QSignalSpy>
