@@ -9,6 +9,7 @@
 #include "link/commands/TunerCommands.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
+#include "main/ProgramWindows.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/TuningLaunchers.h"
@@ -488,6 +489,7 @@ void TestTuningDialogs::ethernetBoxes() {
 void TestTuningDialogs::launchersRaiseRequests() {
     DataFolder = m_home->dataFolder();
     QDir().mkpath(DataFolder);
+    InstallProgramWindows();
     Forms::createAll();
     auto *w = Forms::get<MainWindow>("MainWindow");
     QVERIFY(w);

@@ -1,4 +1,4 @@
-#include "app/ui/Startup.h"
+#include "main/Startup.h"
 
 #include "app/FileAccess.h"
 #include "app/Globals.h"
@@ -13,6 +13,7 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
+#include "main/ProgramWindows.h"
 #include "mainwin/ui/MainWindow.h"
 #include "platform/Desktop.h"
 #include "platform/Folders.h"
@@ -53,12 +54,24 @@ template <typename F> void guarded(F &&step) {
 // The user's own help folder in the data folder wins over the documents
 // shipped with the program, file by file.
 void setHelpPaths() {
-    FindHelpFiles(DataFolder + QStringLiteral("help"), platform::shippedDataFolder() + QStringLiteral("/help"));
+    FindHelpFiles(DataFolder + QStringLiteral("help"),
+                  platform::shippedDataFolder() + QStringLiteral("/help"));
+}
+
+void showStartupNotesNow();
+void saveConfigAndExitNow();
+
+// The routines the windows reach and the windows themselves.
+void installProgram() {
+    SetProgramExitRoutines(saveConfigAndExitNow, showStartupNotesNow);
+    InstallProgramWindows();
 }
 
 } // namespace
 
-bool ExitRequested() { return g_exitRequested; }
+bool ExitRequested() {
+    return g_exitRequested;
+}
 
 void ResetStartupState() {
     g_exitRequested = false;
@@ -66,9 +79,11 @@ void ResetStartupState() {
     g_configWritable = false;
     g_notesShown = false;
     g_instance.reset();
+    installProgram();
 }
 
 bool Main() {
+    installProgram();
     int screenWidth = 0, screenHeight = 0;
     // 1-2: versions before any box answered, edition texts.
     Device.HardwareVersion = QStringLiteral("0.00");
@@ -110,8 +125,9 @@ bool Main() {
     // The shipped channel lists: copied into a config folder without its own,
     // and a newer shipped list replaces a copy the user never changed.
     guarded([] {
-        RefreshChannelListCopies(platform::shippedDataFolder(), ConfigFolder,
-                                 {QFileInfo(TransponderIniPath).fileName(), QFileInfo(TerrestrialIniPath).fileName()});
+        RefreshChannelListCopies(
+            platform::shippedDataFolder(), ConfigFolder,
+            {QFileInfo(TransponderIniPath).fileName(), QFileInfo(TerrestrialIniPath).fileName()});
     });
     // 8: help documents.
     guarded(setHelpPaths);
@@ -151,9 +167,10 @@ bool Main() {
     // 11: small screen warning.
     if (screenWidth < 1024 || screenHeight < 768)
         platform::messageBox(platform::MsgIcon::Information,
-                             Txt(171) + QLatin1Char(' ') + QString::number(screenWidth) + QStringLiteral(" x ") +
-                                 QString::number(screenHeight) + QStringLiteral(" Pixels.\r\n\r\n") + Txt(172) +
-                                 QStringLiteral("\r\n") + Txt(173),
+                             Txt(171) + QLatin1Char(' ') + QString::number(screenWidth) +
+                                 QStringLiteral(" x ") + QString::number(screenHeight) +
+                                 QStringLiteral(" Pixels.\r\n\r\n") + Txt(172) + QStringLiteral("\r\n") +
+                                 Txt(173),
                              Txt(174));
     // 12: splash.
     if (ShowSplash != 0)
@@ -196,14 +213,16 @@ bool Main() {
     return !g_exitRequested;
 }
 
-void ShowStartupNotes() {
+namespace {
+
+void showStartupNotesNow() {
     if (g_notesShown || !SavedPasswordSealedAway())
         return;
     g_notesShown = true;
     ShowMsg(Txt(msgtext::PasswordNotUnsealed));
 }
 
-void SaveConfigAndExit() {
+void saveConfigAndExitNow() {
     if (g_exitRunning)
         return;
     g_exitRunning = true;
@@ -222,10 +241,12 @@ void SaveConfigAndExit() {
     QCoreApplication::exit(0);
 }
 
+} // namespace
+
 void AbortUnsupportedDevice() {
     platform::messageBox(platform::MsgIcon::Error,
-                         Txt(355) + QStringLiteral("\r\n") + Txt(356) + QStringLiteral("\r\n\r\n") + Txt(357) +
-                             QLatin1Char(' ') + AppTitle + QLatin1Char(' ') + Txt(358),
+                         Txt(355) + QStringLiteral("\r\n") + Txt(356) + QStringLiteral("\r\n\r\n") +
+                             Txt(357) + QLatin1Char(' ') + AppTitle + QLatin1Char(' ') + Txt(358),
                          Txt(354));
     SaveConfigAndExit();
 }
