@@ -12,6 +12,7 @@
 #include "link/engine/StatusPolling.h"
 #include "link/transport/SerialLink.h"
 #include "mainwin/ui/IconIndex.h"
+#include "mainwin/ui/IconList.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 
@@ -46,6 +47,8 @@ private slots:
     void helpSaysWhenTheDesktopCannotOpenIt_data();
     void helpSaysWhenTheDesktopCannotOpenIt();
     void tabCoupling();
+    void statusPanelShowsTheLinkStatus_data();
+    void statusPanelShowsTheLinkStatus();
 
 private:
     std::unique_ptr<test::TempHome> m_home;
@@ -468,6 +471,34 @@ void TestMainWindow::tabCoupling() {
     m_main->RefreshLanguage();
     QTest::mouseClick(inputBar, Qt::LeftButton, {}, inputBar->tabRect(1).center());
     QCOMPARE(m_main->TableOutput->currentIndex(), 1);
+}
+
+// The "Status" panel shows the picture of the link's status: the same
+// pictures of the picture list the panel has always shown (0 none).
+void TestMainWindow::statusPanelShowsTheLinkStatus_data() {
+    QTest::addColumn<LinkStatus>("status");
+    QTest::addColumn<int>("picture");
+    QTest::newRow("error") << LinkStatus::Error << 1;
+    QTest::newRow("sending") << LinkStatus::Sending << 3;
+    QTest::newRow("waiting") << LinkStatus::Waiting << 4;
+    QTest::newRow("answered") << LinkStatus::Answered << 5;
+    QTest::newRow("none") << LinkStatus::None << 0;
+}
+
+void TestMainWindow::statusPanelShowsTheLinkStatus() {
+    QFETCH(LinkStatus, status);
+    QFETCH(int, picture);
+    QCOMPARE(LinkStatusPicture(status), picture);
+    QLabel *panel = m_main->StatusPanels.value("Status");
+    QVERIFY(panel);
+    // From another status first, so that the change reaches the panel.
+    m_main->Link.StatusBar.SetStatus(status == LinkStatus::Error ? LinkStatus::Answered : LinkStatus::Error);
+    m_main->Link.StatusBar.SetStatus(status);
+    const QPixmap shown = panel->pixmap();
+    const QPixmap expected = IconList::pixmap(picture, m_main->devicePixelRatioF());
+    QCOMPARE(shown.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(shown.toImage(), expected.toImage());
 }
 
 QTEST_MAIN(TestMainWindow)
