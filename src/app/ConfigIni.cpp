@@ -55,7 +55,7 @@ bool protectedPassword(const QString &clear, QString *out) {
         platform::messageBox(platform::MsgIcon::Warning,
                              Txt(msgtext::PasswordNotSealed).arg(error) + QStringLiteral("\r\n") +
                                  Txt(msgtext::PasswordKeptInIni),
-                             AppTitle);
+                             App().AppTitle);
         return false;
     }
     return true;
@@ -199,8 +199,9 @@ QString ConfigAccessMessage(const ConfigAccess &a, const QString &dataFolder) {
         folder.chop(1);
     const QString user = currentUserName();
     const QString who = user.isEmpty() ? QStringLiteral("$USER") : user;
-    QString text = Txt(a.readable ? msgtext::SettingsNotSaved : msgtext::SettingsNotRead).arg(AppTitle) +
-                   QStringLiteral("\r\n") + a.path + QStringLiteral("\r\n") + a.reason + QLatin1Char('.');
+    QString text =
+        Txt(a.readable ? msgtext::SettingsNotSaved : msgtext::SettingsNotRead).arg(App().AppTitle) +
+        QStringLiteral("\r\n") + a.path + QStringLiteral("\r\n") + a.reason + QLatin1Char('.');
     text += QStringLiteral("\r\n\r\n") + Txt(a.readable ? msgtext::ChangesUntilEnd : msgtext::DefaultsNoSave);
     if (!a.owner.isEmpty() && a.owner != user && a.advice == ConfigAccess::GiveBack)
         text += QStringLiteral("\r\n\r\n") + Txt(msgtext::BelongsTo).arg(a.owner, user);
@@ -249,9 +250,9 @@ void writeKeys(const QString &path, const QList<IniValue> &values) {
         return;
     }
     platform::messageBox(platform::MsgIcon::Warning,
-                         Txt(msgtext::SettingsNotSaved).arg(AppTitle) + QStringLiteral("\r\n") + path +
+                         Txt(msgtext::SettingsNotSaved).arg(App().AppTitle) + QStringLiteral("\r\n") + path +
                              QStringLiteral("\r\n") + FileFaultText(fault) + QLatin1Char('.'),
-                         AppTitle);
+                         App().AppTitle);
 }
 
 IniValue iniValue(const Key &k, const QString &value) {
@@ -277,7 +278,7 @@ void ReadConfig(const QString &path, const std::vector<ConfigKey> &keys) {
         switch (k.kind) {
         case Kind::Int16: {
             qint16 v = 0;
-            if (platform::toInt16(value, DecimalSeparator, &v))
+            if (platform::toInt16(value, App().DecimalSeparator, &v))
                 *k.int16 = v;
             if (k.lo < k.hi)
                 *k.int16 = qint16(std::clamp<int>(*k.int16, k.lo, k.hi));
@@ -285,7 +286,7 @@ void ReadConfig(const QString &path, const std::vector<ConfigKey> &keys) {
         }
         case Kind::Int32: {
             qint32 v = 0;
-            if (platform::toInt32(value, DecimalSeparator, &v))
+            if (platform::toInt32(value, App().DecimalSeparator, &v))
                 *k.int32 = v;
             break;
         }

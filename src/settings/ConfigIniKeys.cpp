@@ -24,18 +24,18 @@ std::vector<ConfigKey> ConfigIniKeys() {
     k.push_back({"serial", "timer", Kind::Int16, fixed("5"), &Comm.TimerInterval, nullptr, nullptr, 5, 1000});
     k.push_back(
         {"serial", "timeout", Kind::Int16, fixed("2000"), &Comm.ReplyTimeout, nullptr, nullptr, 1000, 30000});
-    k.push_back(
-        {"config", "language", Kind::Language, [] { return LanguageCode; }, nullptr, nullptr, &LanguageCode});
-    k.push_back({"config", "languageselect", Kind::Int16, fixed("1"), &ShowLanguageWizard});
-    k.push_back({"config", "splash", Kind::Int16, fixed("1"), &ShowSplash});
-    k.push_back({"config", "advanced", Kind::Int16, fixed("0"), &AdvancedMode});
+    k.push_back({"config", "language", Kind::Language, [] { return App().LanguageCode; }, nullptr, nullptr,
+                 &App().LanguageCode});
+    k.push_back({"config", "languageselect", Kind::Int16, fixed("1"), &App().ShowLanguageWizard});
+    k.push_back({"config", "splash", Kind::Int16, fixed("1"), &App().ShowSplash});
+    k.push_back({"config", "advanced", Kind::Int16, fixed("0"), &App().AdvancedMode});
     // The list rows default to those of Hot Bird 13.0° E and Europe's C21 in
     // the channel lists at hand, read once when a default is first needed.
     auto rows = std::make_shared<std::optional<ListRows>>();
     auto row = [rows](qint16 ListRows::*member) {
         return [rows, member] {
             if (!rows->has_value())
-                *rows = FirstStartRows(TransponderIniPath, TerrestrialIniPath);
+                *rows = FirstStartRows(App().TransponderIniPath, App().TerrestrialIniPath);
             return num((**rows).*member);
         };
     };

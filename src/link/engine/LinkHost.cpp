@@ -205,8 +205,8 @@ LinkHost &Host() {
 void InstallLinkHost(LinkHost *host) { g_installed = host; }
 
 void RaiseLanguageRefreshRequests() {
-    const bool usable = (LinkKind == 0 && Comm.StatusIcon != LinkStatus::Error) ||
-                        (LinkKind == 1 && Remote.RemoteDeviceSelected);
+    const bool usable = (App().LinkKind == LinkKindCode::Serial && Comm.StatusIcon != LinkStatus::Error) ||
+                        (App().LinkKind == LinkKindCode::Tcp && Remote.RemoteDeviceSelected);
     if (!usable)
         return;
     const int last = HasInputB() ? 1 : 0;

@@ -40,7 +40,7 @@ void OnSerialComm() {
 bool SelectSerialPort(qint16 port) {
     LinkHost &host = Host();
     CloseTcp(host.Socket());
-    LinkKind = 0;
+    App().LinkKind = LinkKindCode::Serial;
     if (port <= 0) {
         Comm.ComPort = 0;
         host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("NONE"));

@@ -225,8 +225,17 @@ void endCommand() {
 // its concentrator); the refresh-all slot counts, as its reads do.
 bool isDeviceSlot(int slot) { return (slot >= 0 && slot <= 25) || (slot >= kStatusSlot && slot <= kLastSlot); }
 
+// The command states whose lines go to the box (not to the remote server or
+// its concentrator).
+bool isDeviceState(int s) {
+    return s >= state::Reset && s <= state::Version &&
+           (s < state::ServerLogin || s > state::ConcentratorReboot);
+}
+
 // A box can be asked VERSION: the serial link, or a remote box selected.
-bool deviceReachable() { return LinkKind == 0 || Remote.RemoteDeviceSelected; }
+bool deviceReachable() {
+    return App().LinkKind == LinkKindCode::Serial || Remote.RemoteDeviceSelected;
+}
 
 bool failurePaced() {
     return !g_followUpsDue.hasExpired() || g_deferredVersion || g_deferredRefresh[0] || g_deferredRefresh[1];
@@ -533,6 +542,12 @@ void RunProtocolTick() {
     } else {
         ResetDeviceState();
         ClearDeviceRequests();
+        // A box command taken but not yet sent was meant for the box that is
+        // forgotten now: built after a reopen, it would reach a box not
+        // identified (and from records that no longer describe it).
+        const int s = Comm.CommandState;
+        if (!Comm.CommandSent && isDeviceState(s))
+            endCommand();
         Comm.StatusIcon = LinkStatus::Error;
     }
     paintStatusPicture();
@@ -566,19 +581,27 @@ void OnReplyTimeout() {
     if (g_portLost && !waiting) {
         // The serial port was lost while no command waited: the time-out
         // only retries the reopen and stops once the port is back.
-        if (LinkKind == 0 && !ReopenSerialPort(Host().SerialPort(), Comm.ComPort))
+        if (App().LinkKind == LinkKindCode::Serial && !ReopenSerialPort(Host().SerialPort(), Comm.ComPort))
             return;
         g_portLost = false;
         DisarmReplyTimeout();
-        if (LinkKind == 0)
+        if (App().LinkKind == LinkKindCode::Serial)
             raiseAfterReconnect();
         return;
     }
     Comm.ReplyReady = true;
     Comm.ReplyText = QStringLiteral("TIMEOUT\r\n");
-    if (LinkKind == 0)
+    if (App().LinkKind == LinkKindCode::Serial)
         g_reopenDue.setRemainingTime(Comm.ReplyTimeout);
-    if (LinkKind == 0 && ReopenSerialPort(Host().SerialPort(), Comm.ComPort) && g_portLost) {
+    if (App().LinkKind == LinkKindCode::Serial && ReopenSerialPort(Host().SerialPort(), Comm.ComPort) &&
+        (g_portLost || ReopenMetNewDevice())) {
+        if (!g_portLost) {
+            // The line dropped without the port telling (the device node
+            // under the path is another one now): the box is forgotten as
+            // after a lost port, so that only VERSION reaches it first.
+            ResetDeviceState();
+            ClearDeviceRequests();
+        }
         g_portLost = false;
         raiseAfterReconnect();
     }
@@ -633,7 +656,7 @@ void KeepFailureShown(int failedText) {
 }
 
 bool ReopenSerialPortPaced() {
-    if (LinkKind != 0 || !g_reopenDue.hasExpired())
+    if (App().LinkKind != LinkKindCode::Serial || !g_reopenDue.hasExpired())
         return false;
     g_reopenDue.setRemainingTime(Comm.ReplyTimeout);
     return ReopenSerialPort(Host().SerialPort(), Comm.ComPort);
@@ -681,7 +704,7 @@ void DisarmReplyTimeout() { Host().TimerReset().stop(); }
 
 // Called by the serial control's PortLost (a USB adapter pulled out).
 void OnSerialPortLost() {
-    if (LinkKind != 0 || Comm.CommandState == state::Parked)
+    if (App().LinkKind != LinkKindCode::Serial || Comm.CommandState == state::Parked)
         return;
     g_portLost = true;
     // A waiting command's armed reply time-out reopens the port; otherwise

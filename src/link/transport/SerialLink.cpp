@@ -22,6 +22,30 @@ QString g_lastRefusedDevice;
 bool g_scanning = false;
 QString g_scanRefusedDevice;
 
+// The device node the port was last opened on, and whether the last reopen
+// met another node under the COM number's path.
+struct NodeIdentity {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    dev_t special = 0;
+    bool operator==(const NodeIdentity &) const = default;
+};
+NodeIdentity g_openedNode;
+bool g_reopenMetNewDevice = false;
+
+NodeIdentity nodeOf(const QString &path) {
+    NodeIdentity n;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return n;
+    n.known = true;
+    n.device = st.st_dev;
+    n.inode = st.st_ino;
+    n.special = st.st_rdev;
+    return n;
+}
+
 void reportRefusal(const LinkError &e, int comPort) {
     if (e.kind != LinkError::Kind::PermissionDenied)
         return;
@@ -34,7 +58,9 @@ void reportRefusal(const LinkError &e, int comPort) {
 
 } // namespace
 
-QString ComPortsIniPath() { return ConfigFolder + QStringLiteral("comports.ini"); }
+QString ComPortsIniPath() {
+    return App().ConfigFolder + QStringLiteral("comports.ini");
+}
 
 namespace {
 
@@ -72,7 +98,8 @@ struct ComPortMap {
 ComPortMap g_portMap;
 
 const ComPortMap &portMap() {
-    if (!g_portMap.loaded || g_portMap.folder != ConfigFolder || !(g_portMap.stamp == stampOf(ComPortsIniPath())))
+    if (!g_portMap.loaded || g_portMap.folder != App().ConfigFolder ||
+        !(g_portMap.stamp == stampOf(ComPortsIniPath())))
         ReloadComPortMap();
     return g_portMap;
 }
@@ -82,8 +109,8 @@ const ComPortMap &portMap() {
 void ReloadComPortMap() {
     g_portMap = ComPortMap();
     g_portMap.loaded = true;
-    g_portMap.folder = ConfigFolder;
-    if (ConfigFolder.isEmpty())
+    g_portMap.folder = App().ConfigFolder;
+    if (App().ConfigFolder.isEmpty())
         return;
     const QString path = ComPortsIniPath();
     g_portMap.stamp = stampOf(path);
@@ -105,7 +132,7 @@ void ForgetComPortMap() { g_portMap = ComPortMap(); }
 
 QString ComPortDevicePath(int comPort) {
     const QString fallback = AdapterPlaces().defaultDevicePrefix + QString::number(comPort - 1);
-    if (comPort < 1 || comPort > 16 || ConfigFolder.isEmpty())
+    if (comPort < 1 || comPort > 16 || App().ConfigFolder.isEmpty())
         return fallback;
     const QString &path = portMap().entries[comPort - 1];
     return path.isEmpty() ? fallback : path;
@@ -157,6 +184,8 @@ QString ScanRefusedDevice() {
 
 void ResetSerialLink() {
     ForgetComPortMap();
+    g_openedNode = {};
+    g_reopenMetNewDevice = false;
     g_scanRefusedDevice.clear();
     g_scanning = false;
 }
@@ -197,6 +226,7 @@ bool OpenSerialPort(SerialControl &serial, qint16 port) {
         serial.SetCommPort(port);
         serial.SetRThreshold(1);
         serial.SetPortOpen(true);
+        g_openedNode = nodeOf(ComPortDevicePath(port));
         // Fragments of lines from before the open are no reply.
         TransportClearReceived();
         return true;
@@ -224,12 +254,21 @@ bool CloseSerialPort(SerialControl &serial) {
 }
 
 bool ReopenSerialPort(SerialControl &serial, qint16 port) {
+    const NodeIdentity before = g_openedNode;
+    g_reopenMetNewDevice = false;
     CloseSerialPort(serial);
     TransportPause(50);
     // Whatever was half received before the reopen is stale (the injected
     // "TIMEOUT" in ReplyText stays for the waiting state).
     TransportClearReceived();
-    return OpenSerialPort(serial, port);
+    if (!OpenSerialPort(serial, port))
+        return false;
+    g_reopenMetNewDevice = before.known && g_openedNode.known && !(before == g_openedNode);
+    return true;
+}
+
+bool ReopenMetNewDevice() {
+    return g_reopenMetNewDevice;
 }
 
 bool LastOpenRefused() {

@@ -392,7 +392,7 @@ void TestUntouchedWire::confirmWithoutEdit() {
     const QList<Row> table = rows();
     const Row &r = table[row];
 
-    AdvancedMode = r.advanced ? 1 : 0;
+    App().AdvancedMode = r.advanced ? 1 : 0;
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), 2, r.options + QStringList{"--serial", "SB2222"}));
     for (const QByteArray &line : r.setup)

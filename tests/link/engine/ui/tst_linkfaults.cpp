@@ -105,7 +105,7 @@ void TestLinkFaults::cleanup() {
     m_link->host().Socket().Close();
     m_box.reset();
     m_server.reset();
-    LinkKind = 0;
+    App().LinkKind = LinkKindCode::Serial;
     m_link.reset();
 }
 
@@ -128,7 +128,7 @@ bool TestLinkFaults::startRemote(const QStringList &extra) {
         return false;
     Remote.ServerHost = QStringLiteral("127.0.0.1");
     Remote.ServerPort = m_port;
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     MakeEngineIdle();
     m_link->runEngine();
     return connectAndSelect();
@@ -364,20 +364,20 @@ void TestLinkFaults::lateAnswer() {
     Remote.ServerHost = QStringLiteral("127.0.0.1");
     Remote.ServerPort = m_port;
     Comm.ReplyTimeout = 6000; // longer than the dialog's waits
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     MakeEngineIdle();
     m_link->runEngine();
     RemoteAccessDialog dlg;
     dlg.txtUser->setText(QStringLiteral("u"));
     dlg.txtPassword->setText(QStringLiteral("p"));
     dlg.show();
-    dlg.ConnectPressed = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(dlg.RemoteState, rstate::Ready, 20000);
+    dlg.session().ConnectPressed = true;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(dlg.session().RemoteState, rstate::Ready, 20000);
     QCOMPARE(RemoteAccessDialog::cellText(dlg.gridClient, 1, 1), QStringLiteral("Timeout !!!"));
     QCOMPARE(RemoteAccessDialog::cellText(dlg.gridClient, 2, 1), QStringLiteral("Error !!!"));
     QCOMPARE(serverRx(QStringLiteral("*GETVERSION")), 0); // the log shows lines trimmed
-    dlg.DisconnectPressed = true;
-    QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
+    dlg.session().DisconnectPressed = true;
+    QVX_TRY_COMPARE(dlg.session().RemoteState, rstate::Idle);
 }
 
 // The box refuses one read command every time (the row's first word) with
