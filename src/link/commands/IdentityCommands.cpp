@@ -39,7 +39,7 @@ QString shownText(const QString &text) {
 void acceptSerial(const QString &serial) {
     if (g_lastSerialKnown && serial != g_lastSerial) {
         if (RequestServiceAddLcnTable[0] || RequestServiceAddLcnTable[1])
-            ResultApplyStep = 2; // a waiting apply sees the table refused
+            ResultApplyStep = ApplyStepResult::Failed; // a waiting apply sees the table refused
         RequestServiceAddLcnTable = {};
         RequestServiceResetLcn = {};
         RequestSetFreeChannel = false;
@@ -212,11 +212,11 @@ void onResetReply(QString &reply) {
         Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(112);
         RaiseVersionAndRefreshAll();
-        ResultReset = 3;
+        ResultReset = ResetResult::Accepted;
     } else {
         Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(113);
-        ResultReset = 4;
+        ResultReset = ResetResult::Failed;
     }
 }
 
@@ -275,8 +275,9 @@ void onVersionReply(QString &reply) {
 } // namespace
 
 void RegisterIdentityCommands() {
-    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); }, [] { ResultReset = 1; },
-                                   [] { ResultReset = 2; }, onResetReply});
+    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); },
+                                   [] { ResultReset = ResetResult::Sent; },
+                                   [] { ResultReset = ResetResult::Waiting; }, onResetReply});
     RegisterCommand(state::Version,
                     {[] { return CommandLine(QStringLiteral("VERSION")); }, nullptr, nullptr, onVersionReply});
 }

@@ -206,7 +206,7 @@ void onGetListTunerReply(QString &reply) {
     case parseresult::Ok:
         Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::TunerServiceOk);
-        ResultServiceList = servicelist::Read;
+        ResultServiceList = ServiceListResult::Read;
         if (host.cmdNIT.Enabled())
             RequestGetNit[size_t(i)] = true;
         break;
@@ -214,20 +214,20 @@ void onGetListTunerReply(QString &reply) {
     case parseresult::Error:
         Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(servicetext::TunerServiceError);
-        ResultServiceList = servicelist::Failed;
+        ResultServiceList = ServiceListResult::Failed;
         break;
     case boxerror::NoTransponder:
         setDownloadState(i, kDownloadAcquiring);
         Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kNoTransponder, servicetext::NoTransponder);
-        ResultServiceList = servicelist::NoTransponder;
+        ResultServiceList = ServiceListResult::NoTransponder;
         break;
     case boxerror::NoList:
         Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
-        ResultServiceList = servicelist::Waiting;
+        ResultServiceList = ServiceListResult::Waiting;
         if (host.cmdNIT.Enabled())
             RequestGetNit[size_t(i)] = true;
         break;
@@ -237,7 +237,7 @@ void onGetListTunerReply(QString &reply) {
         Comm.StatusIcon = LinkStatus::Answered;
         ShowMsg(Txt(servicetext::TunerServiceDownload) + QStringLiteral(" ..."));
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
-        ResultServiceList = servicelist::Downloading;
+        ResultServiceList = ServiceListResult::Downloading;
         break;
     default:
         // A code without a meaning here: no message, the picture stays.

@@ -249,7 +249,7 @@ void reportWrite(WriteOutcome outcome, int text, int failedText) {
     case WriteOutcome::Written:
         Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(text);
-        ResultApplyStep = cmdresult::Done;
+        ResultApplyStep = ApplyStepResult::Done;
         break;
     case WriteOutcome::TimedOut:
         Comm.StatusIcon = LinkStatus::Error;
@@ -258,7 +258,7 @@ void reportWrite(WriteOutcome outcome, int text, int failedText) {
     case WriteOutcome::Refused:
         Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(failedText);
-        ResultApplyStep = cmdresult::Failed;
+        ResultApplyStep = ApplyStepResult::Failed;
         break;
     }
 }
