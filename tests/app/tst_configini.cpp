@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-#include "app/ConfigIni.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
@@ -9,6 +8,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
+#include "settings/ConfigIniKeys.h"
 
 #include <QFileInfo>
 #include <QTest>

@@ -26,7 +26,7 @@ SerialLinkHome::SerialLinkHome(int replyTimeoutMs) : m_savedConfig(App().ConfigF
     App().LinkKind = LinkKindCode::Serial;
     Comm.TimerInterval = 5;
     Comm.ReplyTimeout = replyTimeoutMs;
-    Comm.StatusIcon = 1;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
     Comm.CommandState = state::Parked;
 }

@@ -11,7 +11,7 @@
 #include "link/engine/ReplyIO.h"
 #include "link/engine/StatusPolling.h"
 #include "link/transport/LinkControls.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -174,7 +174,7 @@ inline void useMakerIdentities() {
 
 // A host with scripted controls, installed for the rig's lifetime, and the
 // link's globals reset: serial link, port COM3 open, engine idle, cursor 0,
-// StatusIcon 5 (a box answered before), reply time-out 1000 ms.
+// StatusIcon Answered (a box answered before), reply time-out 1000 ms.
 class EngineRig {
 public:
     EngineRig() {
@@ -199,7 +199,7 @@ public:
         this->serial->SetRThreshold(1);
         this->serial->SetPortOpen(true);
         Comm.CommandState = state::Idle;
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         Device.HardwareVersion = Device.FirmwareVersion = QStringLiteral("0.00");
     }
     ~EngineRig() {

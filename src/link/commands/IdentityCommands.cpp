@@ -11,7 +11,6 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
 #include "link/engine/StatusPolling.h"
-#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -211,12 +210,12 @@ namespace {
 
 void onResetReply(QString &reply) {
     if (reply.contains(QLatin1String("OK"))) {
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::ResetSent);
         RaiseVersionAndRefreshAll();
         ResultReset = ResetResult::Accepted;
     } else {
-        Comm.StatusIcon = kIconError;
+        Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(servicetext::ResetError);
         ResultReset = ResetResult::Failed;
     }
@@ -230,10 +229,10 @@ void onVersionReply(QString &reply) {
     }
     switch (r) {
     case version::SameBox:
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         break;
     case version::NewBox: {
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         const bool b = HasInputB();
         const bool nit = Host().cmdNIT.Enabled();
         RequestGetListTuner[0] = RequestGetListChannel[0] = true;
@@ -259,7 +258,7 @@ void onVersionReply(QString &reply) {
         ResetDeviceState();
         RaiseVersionAndRefreshAll();
         StatusPollingHeld = true;
-        Comm.StatusIcon = kIconError;
+        Comm.StatusIcon = LinkStatus::Error;
         if (why.isEmpty()) {
             ShowFailed(servicetext::VersionRequestError);
         } else {

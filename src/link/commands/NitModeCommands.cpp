@@ -6,7 +6,6 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
-#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -32,7 +31,7 @@ void onGetNitReply(QString &reply) {
         return;
     }
     const size_t ch = channelOf(ChannelIndex);
-    Comm.StatusIcon = kIconAnswered;
+    Comm.StatusIcon = LinkStatus::Answered;
     IdsChanged[ch] = true;
     if (FirmwareNumber() >= fwgate::NitGenerator)
         OutputChanged[ch] = true;
@@ -46,7 +45,7 @@ void onSetNitReply(QString &reply) {
     }
     RequestGetNit[channelOf(ChannelIndex)] = true;
     ResultApplyStep = ApplyStepResult::Done;
-    Comm.StatusIcon = kIconAnswered;
+    Comm.StatusIcon = LinkStatus::Answered;
     ShowOk(settingstext::NitWritten);
 }
 
@@ -57,7 +56,7 @@ void onSetModeReply(QString &reply) {
         // before any list or service command builds a line from them.
         RequestVersion = true;
         RequestCursor = 0;
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
     } else {
         SettingsCommandFailed(kNoChannel, kNoText);
     }
@@ -67,7 +66,7 @@ void onGetModeReply(QString &reply) {
     if (ParseChipMode(reply) == parsed::Ok) {
         Device.ModesRead = true;
         ModesChanged = true;
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
     } else {
         SettingsCommandFailed(kNoChannel, settingstext::CamModeFailed);
     }

@@ -11,7 +11,6 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
-#include "mainwin/IconIndex.h"
 
 #include <QStringList>
 #include <array>
@@ -111,7 +110,7 @@ void onServiceAddReply(QString &reply) {
         break;
     }
     ShowOk(text);
-    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    Comm.StatusIcon = a == Answer::Accepted ? LinkStatus::Answered : LinkStatus::Error;
     raiseListReads(i);
 }
 
@@ -146,7 +145,7 @@ void onServiceRemoveReply(QString &reply) {
         }
     }
     ShowOk(text);
-    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    Comm.StatusIcon = a == Answer::Accepted ? LinkStatus::Answered : LinkStatus::Error;
     raiseListReads(ChannelIndex);
 }
 
@@ -176,7 +175,7 @@ void onServiceResetReply(QString &reply) {
         ShowOk(servicetext::RemoveAllImpossible);
         break;
     }
-    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    Comm.StatusIcon = a == Answer::Accepted ? LinkStatus::Answered : LinkStatus::Error;
     raiseListReads(ChannelIndex);
 }
 
@@ -186,13 +185,13 @@ void onLcnReply(const QString &reply, bool table) {
     // A refusal whose text happens to hold "OK" is no success.
     if (ReplyAccepted(reply)) {
         RequestGetListChannel[size_t(ChannelIndex)] = true;
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         if (table)
             ResultApplyStep = ApplyStepResult::Done;
     } else {
         RequestVersion = true;
         RequestCursor = 0;
-        Comm.StatusIcon = kIconError;
+        Comm.StatusIcon = LinkStatus::Error;
         if (table)
             ResultApplyStep = ApplyStepResult::Failed;
     }
@@ -204,13 +203,13 @@ void onAudioListReply(QString &reply) {
     const int i = ChannelIndex;
     const qint16 r = ParseAudioList(reply, i);
     if (r == parseresult::Ok) {
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
     } else if (r == boxerror::NoList) {
         for (CamAudioEntry &e : Device.Cams[size_t(i)].AudioDecrypt)
             e = CamAudioEntry{};
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
     } else {
-        Comm.StatusIcon = kIconError;
+        Comm.StatusIcon = LinkStatus::Error;
     }
 }
 
@@ -224,7 +223,7 @@ void onServiceAddAudioReply(QString &reply) {
     } else {
         ResultServiceAddAudio = ServiceAddAudioResult::Failed;
     }
-    Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    Comm.StatusIcon = a == Answer::Accepted ? LinkStatus::Answered : LinkStatus::Error;
     if (a == Answer::Coded && code == boxerror::Busy && g_audioBusyAnswers[i] < kAudioBusyRetries) {
         // The box is busy: the same service and mask are asked again, a
         // bounded number of times.

@@ -10,7 +10,6 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
 #include "link/engine/ValueCodes.h"
-#include "mainwin/IconIndex.h"
 #include "platform/Locale.h"
 
 #include <limits>
@@ -218,11 +217,11 @@ void onGetTunerReply(QString &reply) {
     const qint16 r = ParseTunerInfo(reply, i);
     if (r == parseresult::Ok) {
         InputChanged[size_t(i)] = true;
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::TunerInfoOk);
         return;
     }
-    Comm.StatusIcon = kIconError;
+    Comm.StatusIcon = LinkStatus::Error;
     const int failed =
         r == parseresult::TimeOutOrMalformed ? servicetext::TunerInfoTimeout : servicetext::TunerInfoError;
     ShowFailed(failed);
@@ -248,16 +247,16 @@ WriteOutcome writeOutcome(const QString &reply) {
 void reportWrite(WriteOutcome outcome, int text, int failedText) {
     switch (outcome) {
     case WriteOutcome::Written:
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(text);
         ResultApplyStep = ApplyStepResult::Done;
         break;
     case WriteOutcome::TimedOut:
-        Comm.StatusIcon = kIconError;
+        Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(failedText);
         break;
     case WriteOutcome::Refused:
-        Comm.StatusIcon = kIconError;
+        Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(failedText);
         ResultApplyStep = ApplyStepResult::Failed;
         break;
@@ -302,11 +301,11 @@ void onGetChannelReply(QString &reply) {
             OutputChanged[1] = true;
             RequestGetListChannel[1] = true;
         }
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::ChannelInfoOk);
         return;
     }
-    Comm.StatusIcon = kIconError;
+    Comm.StatusIcon = LinkStatus::Error;
     const int failed = r == parseresult::TimeOutOrMalformed ? servicetext::ChannelInfoTimeout
                                                             : servicetext::ChannelInfoError;
     ShowFailed(failed);

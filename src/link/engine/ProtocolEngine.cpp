@@ -12,7 +12,6 @@
 #include "link/engine/StatusPolling.h"
 #include "link/remote/RemoteCommands.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -214,7 +213,9 @@ bool bConditionHolds(SlotChannels c) {
     }
 }
 
-void paintStatusPicture() { Host().StatusBar.SetPicture(QStringLiteral("Status"), Comm.StatusIcon); }
+void paintStatusPicture() {
+    Host().StatusBar.SetStatus(Comm.StatusIcon);
+}
 
 // Tells the host's listeners that the command of state `s` is over: its
 // result variable and the change flags its reply raised can be read.
@@ -391,7 +392,7 @@ void runCommandState(CommandStateCode s, bool &consumed) {
             endCommand();
             return;
         }
-        Comm.StatusIcon = kIconSending;
+        Comm.StatusIcon = LinkStatus::Sending;
         SendCommand(line);
         ArmReplyTimeout();
         Comm.CommandSent = true;
@@ -399,7 +400,7 @@ void runCommandState(CommandStateCode s, bool &consumed) {
             cmd.AfterSend();
         return;
     }
-    Comm.StatusIcon = kIconWaiting;
+    Comm.StatusIcon = LinkStatus::Waiting;
     if (cmd.WhileWaiting)
         cmd.WhileWaiting();
     if (!Comm.ReplyReady)
@@ -434,7 +435,7 @@ void errorPath(bool consumed) {
     }
     RequestRefreshAll[0] = true;
     RequestRefreshAll[1] = true;
-    Comm.StatusIcon = kIconError;
+    Comm.StatusIcon = LinkStatus::Error;
     ShowMsg(QString::fromLatin1(kHardwareDisconnected));
 }
 
@@ -570,7 +571,7 @@ void RunProtocolTick() {
         const CommandStateCode s = Comm.CommandState;
         if (!Comm.CommandSent && isDeviceState(s))
             endCommand();
-        Comm.StatusIcon = kIconError;
+        Comm.StatusIcon = LinkStatus::Error;
         // The box is forgotten once: the views are told when it happens,
         // not on every tick that finds the link still down.
         if (!g_forgottenForNoLink) {
@@ -823,7 +824,7 @@ void ClearAllRequests() {
 
 void InitEngineOnMainWindowLoad() {
     DeviceIdentified = false;
-    Comm.StatusIcon = kIconError;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
     Comm.CommandState = state::Parked;
     RequestCursor = 0;

@@ -1,14 +1,13 @@
 #include "link/engine/StatusPolling.h"
 
 #include "app/Globals.h"
-#include "link/commands/ServiceTexts.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/DeviceReset.h"
+#include "link/engine/EngineTexts.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -165,7 +164,7 @@ namespace {
 void onStatusReply(QString &reply) {
     const qint16 r = ParseStatus(reply, ChannelIndex);
     if (r == 0) {
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
         return;
     }
     StatusPollingHeld = true;
@@ -182,14 +181,14 @@ void onStatusReply(QString &reply) {
             OnSerialPortLost();
     }
     ResetDeviceState();
-    Comm.StatusIcon = kIconError;
+    Comm.StatusIcon = LinkStatus::Error;
     LinkHost &host = Host();
     for (auto *group : {&host.cmdTuneIn, &host.cmdTuneOut, &host.cmdAddService, &host.cmdRemoveService,
                         &host.cmdRemoveAllService})
         for (HostControl &c : *group)
             c.SetEnabled(false);
-    RaiseFailureFollowUps(true, refreshB, servicetext::StatusRequestError);
-    ShowFailed(servicetext::StatusRequestError);
+    RaiseFailureFollowUps(true, refreshB, enginetext::StatusRequestError);
+    ShowFailed(enginetext::StatusRequestError);
 }
 
 } // namespace

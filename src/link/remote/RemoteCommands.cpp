@@ -7,7 +7,6 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
-#include "mainwin/IconIndex.h"
 
 #include <optional>
 
@@ -229,7 +228,7 @@ void registerOne(CommandStateCode s) {
         ResultRemoteCommand = s;
         ResultRemoteSequence = g_servingSequence;
         RequestCursor = 0;
-        Comm.StatusIcon = kIconAnswered;
+        Comm.StatusIcon = LinkStatus::Answered;
     };
     RegisterCommand(s, std::move(h));
 }

@@ -207,7 +207,7 @@ void TestCamCommands::moduleSupportInEngine() {
     QCOMPARE(RequestVersion, failurePath);
     QCOMPARE(RequestRefreshAll[1], failurePath);
     QVERIFY(!RequestRefreshAll[0]);
-    QCOMPARE(Comm.StatusIcon, failurePath ? 1 : 5);
+    QCOMPARE(Comm.StatusIcon, failurePath ? LinkStatus::Error : LinkStatus::Answered);
     const QStringList msgs = rig.host.StatusBar.MsgHistory();
     if (failurePath)
         QCOMPARE(msgs, QStringList{Txt(settingstext::CaidSupportFailed) + QStringLiteral(" !!!")});
@@ -285,7 +285,7 @@ void TestCamCommands::setWorkingModeVerdict() {
     QCOMPARE(RequestGetCamWorkingMode[1], accepted);
     QCOMPARE(RequestVersion, !accepted);
     QCOMPARE(RequestRefreshAll[1], !accepted);
-    QCOMPARE(Comm.StatusIcon, accepted ? 5 : 1);
+    QCOMPARE(Comm.StatusIcon, accepted ? LinkStatus::Answered : LinkStatus::Error);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
              accepted ? Txt(settingstext::CamModeWritten) + "." : Txt(settingstext::CamModeFailed) + " !!!");
 }

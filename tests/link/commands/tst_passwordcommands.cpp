@@ -123,7 +123,7 @@ void TestPasswordCommands::signInVerdict() {
     QCOMPARE(variable, result);
     QCOMPARE(RequestVersion, result == PasswordResult::Accepted);
     QCOMPARE(RequestGetRestorePassword, result == PasswordResult::Accepted);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     QCOMPARE(Comm.CommandState, state::Idle);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
@@ -148,7 +148,7 @@ void TestPasswordCommands::setPasswordAnyReply() {
     // Whatever the box said, who it is and its access state are read back.
     QVERIFY(RequestVersion);
     QVERIFY(RequestGetRestorePassword);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 
@@ -230,7 +230,7 @@ void TestPasswordCommands::parseRestorePassword() {
     QCOMPARE(Device.Access.SeedCode, seed);
     QCOMPARE(PasswordChanged, flags);
     QCOMPARE(RestoreInfoReady, flags);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     QVERIFY(!RequestVersion); // no re-identification either way
     if (!flags)
         QCOMPARE(int(RequestCursor), 0);
@@ -258,7 +258,7 @@ void TestPasswordCommands::freeChannelPause() {
     QVERIFY2(clock.elapsed() >= kFreeChannelPauseMs - 50, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(writtenDuringHold, qsizetype(0));
     QVERIFY(RequestGetFreeChannel);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     QCOMPARE(Comm.CommandState, state::Idle);
     // Afterwards the engine serves again.
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
@@ -275,7 +275,7 @@ void TestPasswordCommands::freeChannelRefused() {
         QVERIFY(clock.elapsed() < kFreeChannelPauseMs / 2);
         QVERIFY(!RequestGetFreeChannel);
         QVERIFY(RequestVersion);
-        QCOMPARE(Comm.StatusIcon, 1);
+        QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
         QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
     }
 }
@@ -306,7 +306,7 @@ void TestPasswordCommands::getFreeChannel() {
     QCOMPARE(RequestGetListChannel[1], ok);
     QVERIFY(!RequestGetTuner[0]);
     QCOMPARE(RequestVersion, !ok);
-    QCOMPARE(Comm.StatusIcon, ok ? 5 : 1);
+    QCOMPARE(Comm.StatusIcon, ok ? LinkStatus::Answered : LinkStatus::Error);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 

@@ -120,26 +120,29 @@ void TestServiceEdit::addAnswers_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("text");
     QTest::addColumn<ServiceAddResult>("result");
-    QTest::addColumn<int>("icon");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 132 << ServiceAddResult::Added << 5;
-    QTest::newRow("17") << QByteArray("ERROR 17\r\n") << 133 << ServiceAddResult::Failed << 1;
-    QTest::newRow("61") << QByteArray("ERROR 61\r\n") << 134 << ServiceAddResult::Failed << 1;
-    QTest::newRow("62 already") << QByteArray("ERROR 62\r\n") << 135 << ServiceAddResult::AlreadyThere << 1;
-    QTest::newRow("63") << QByteArray("ERROR 63\r\n") << 130 << ServiceAddResult::Failed << 1;
-    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 136 << ServiceAddResult::Failed << 1;
-    QTest::newRow("99") << QByteArray("ERROR 99\r\n") << 137 << ServiceAddResult::Failed << 1;
-    QTest::newRow("7") << QByteArray("ERROR 7\r\n") << 138 << ServiceAddResult::Failed << 1;
-    QTest::newRow("not a number") << QByteArray("ERROR x\r\n") << 138 << ServiceAddResult::Failed << 1;
-    QTest::newRow("elsewhere") << QByteArray("NO ERROR\r\n") << 139 << ServiceAddResult::Failed << 1;
-    QTest::newRow("empty") << QByteArray("\r\n") << 139 << ServiceAddResult::Failed << 1;
-    QTest::newRow("time-out") << kTimeOut << 139 << ServiceAddResult::Failed << 1;
+    QTest::addColumn<LinkStatus>("icon");
+    QTest::newRow("OK") << QByteArray("OK\r\n") << 132 << ServiceAddResult::Added << LinkStatus::Answered;
+    QTest::newRow("17") << QByteArray("ERROR 17\r\n") << 133 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("61") << QByteArray("ERROR 61\r\n") << 134 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("62 already") << QByteArray("ERROR 62\r\n") << 135 << ServiceAddResult::AlreadyThere
+                                << LinkStatus::Error;
+    QTest::newRow("63") << QByteArray("ERROR 63\r\n") << 130 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 136 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("99") << QByteArray("ERROR 99\r\n") << 137 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("7") << QByteArray("ERROR 7\r\n") << 138 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("not a number") << QByteArray("ERROR x\r\n") << 138 << ServiceAddResult::Failed
+                                  << LinkStatus::Error;
+    QTest::newRow("elsewhere") << QByteArray("NO ERROR\r\n") << 139 << ServiceAddResult::Failed
+                               << LinkStatus::Error;
+    QTest::newRow("empty") << QByteArray("\r\n") << 139 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("time-out") << kTimeOut << 139 << ServiceAddResult::Failed << LinkStatus::Error;
 }
 
 void TestServiceEdit::addAnswers() {
     QFETCH(QByteArray, reply);
     QFETCH(int, text);
     QFETCH(ServiceAddResult, result);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
     ServiceIdToAdd[1] = QStringLiteral("1234");
@@ -186,22 +189,22 @@ void TestServiceEdit::removeWithoutId() {
 void TestServiceEdit::removeAnswers_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("text");
-    QTest::addColumn<int>("icon");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 140 << 5;
-    QTest::newRow("17") << QByteArray("ERROR 17\r\n") << 133 << 1;
-    QTest::newRow("60") << QByteArray("ERROR 60\r\n") << 141 << 1;
-    QTest::newRow("62") << QByteArray("ERROR 62\r\n") << 130 << 1;
-    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 142 << 1;
-    QTest::newRow("99") << QByteArray("ERROR 99\r\n") << 143 << 1;
-    QTest::newRow("1") << QByteArray("ERROR 1\r\n") << 138 << 1;
-    QTest::newRow("empty") << QByteArray("\r\n") << 144 << 1;
-    QTest::newRow("time-out") << kTimeOut << 144 << 1;
+    QTest::addColumn<LinkStatus>("icon");
+    QTest::newRow("OK") << QByteArray("OK\r\n") << 140 << LinkStatus::Answered;
+    QTest::newRow("17") << QByteArray("ERROR 17\r\n") << 133 << LinkStatus::Error;
+    QTest::newRow("60") << QByteArray("ERROR 60\r\n") << 141 << LinkStatus::Error;
+    QTest::newRow("62") << QByteArray("ERROR 62\r\n") << 130 << LinkStatus::Error;
+    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 142 << LinkStatus::Error;
+    QTest::newRow("99") << QByteArray("ERROR 99\r\n") << 143 << LinkStatus::Error;
+    QTest::newRow("1") << QByteArray("ERROR 1\r\n") << 138 << LinkStatus::Error;
+    QTest::newRow("empty") << QByteArray("\r\n") << 144 << LinkStatus::Error;
+    QTest::newRow("time-out") << kTimeOut << 144 << LinkStatus::Error;
 }
 
 void TestServiceEdit::removeAnswers() {
     QFETCH(QByteArray, reply);
     QFETCH(int, text);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
     Device.Selection[0].OutputNode.Key = QStringLiteral("S01201");
@@ -216,19 +219,21 @@ void TestServiceEdit::resetAnswers_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("text");
     QTest::addColumn<ApplyStepResult>("applyStep");
-    QTest::addColumn<int>("icon");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 145 << ApplyStepResult::Done << 5;
-    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 146 << ApplyStepResult::ResetBusy << 1;
-    QTest::newRow("12") << QByteArray("ERROR 12\r\n") << 138 << ApplyStepResult::Failed << 1;
-    QTest::newRow("elsewhere") << QByteArray("OK ERROR\r\n") << 147 << ApplyStepResult::Failed << 1;
-    QTest::newRow("time-out") << kTimeOut << 147 << ApplyStepResult::TimedOut << 1;
+    QTest::addColumn<LinkStatus>("icon");
+    QTest::newRow("OK") << QByteArray("OK\r\n") << 145 << ApplyStepResult::Done << LinkStatus::Answered;
+    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 146 << ApplyStepResult::ResetBusy
+                        << LinkStatus::Error;
+    QTest::newRow("12") << QByteArray("ERROR 12\r\n") << 138 << ApplyStepResult::Failed << LinkStatus::Error;
+    QTest::newRow("elsewhere") << QByteArray("OK ERROR\r\n") << 147 << ApplyStepResult::Failed
+                               << LinkStatus::Error;
+    QTest::newRow("time-out") << kTimeOut << 147 << ApplyStepResult::TimedOut << LinkStatus::Error;
 }
 
 void TestServiceEdit::resetAnswers() {
     QFETCH(QByteArray, reply);
     QFETCH(int, text);
     QFETCH(ApplyStepResult, applyStep);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     EngineRig rig;
     rig.box(QStringLiteral("ASI"));
     ResultApplyStep = ApplyStepResult::Pending;
@@ -253,7 +258,7 @@ void TestServiceEdit::lcnTable() {
              QStringLiteral("SERVICEADDLCNTABLE 7, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
                             "0, 0"));
     QCOMPARE(ResultApplyStep, ApplyStepResult::Done);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     QVERIFY(RequestGetListChannel[1]);
     QCOMPARE(LcnTable[0], qint16(7)); // kept after sending
     // A time-out is a failure: the box is identified again.
@@ -262,7 +267,7 @@ void TestServiceEdit::lcnTable() {
     RequestGetListChannel = {};
     QCOMPARE(serve(rig, 38, kTimeOut).left(22), QStringLiteral("SERVICEADDLCNTABLE 0, "));
     QCOMPARE(ResultApplyStep, ApplyStepResult::Failed);
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
     QVERIFY(RequestVersion);
     QCOMPARE(RequestCursor, qint16(0));
     QVERIFY(!RequestGetListChannel[0]);
@@ -275,7 +280,7 @@ void TestServiceEdit::lcnTable() {
     RequestServiceResetLcn[0] = true;
     serve(rig, 39, "OK\r\n");
     QVERIFY(RequestGetListChannel[0]);
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
 }
 
 void TestServiceEdit::audioList_data() {
@@ -335,10 +340,10 @@ void TestServiceEdit::audioAdd() {
     QCOMPARE(RequestGetListChannelAudio, ChannelFlags({false, true}));
     QCOMPARE(serve(rig, 20, "OK 1\r\n0, 305, 3\r\n"), QStringLiteral("GETLISTCHANNELAUDIO"));
     QCOMPARE(Device.Cams[1].AudioDecrypt[0].ServiceId, QStringLiteral("305"));
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     RequestGetListChannelAudio[1] = true;
     serve(rig, 20, "ERROR 12\r\n");
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
     QCOMPARE(Device.Cams[1].AudioDecrypt[0].ServiceId, QString());
     // A refusal and a time-out empty the pair and fail.
     for (const QByteArray &reply : {QByteArray("ERROR 63\r\n"), kTimeOut}) {
@@ -350,7 +355,7 @@ void TestServiceEdit::audioAdd() {
         serve(rig, 21, reply);
         QCOMPARE(ResultServiceAddAudio, ServiceAddAudioResult::Failed);
         QCOMPARE(CamAudioService, QString());
-        QCOMPARE(Comm.StatusIcon, 1);
+        QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
         QCOMPARE(RequestGetListChannelAudio, ChannelFlags({false, false}));
     }
     // A "CAM" box serves no channel B audio request.

@@ -89,17 +89,18 @@ void TestTunerCommands::tunerLine() {
 
 void TestTunerCommands::tunerOutcome_data() {
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("icon");
+    QTest::addColumn<LinkStatus>("icon");
     QTest::addColumn<QString>("ending");
     QTest::addColumn<ApplyStepResult>("applyStep");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 5 << "." << ApplyStepResult::Done;
-    QTest::newRow("ERROR") << QByteArray("ERROR 99\r\n") << 1 << " !!!" << ApplyStepResult::Failed;
-    QTest::newRow("time-out") << kTimeOut << 1 << " !!!" << ApplyStepResult::TimedOut;
+    QTest::newRow("OK") << QByteArray("OK\r\n") << LinkStatus::Answered << "." << ApplyStepResult::Done;
+    QTest::newRow("ERROR") << QByteArray("ERROR 99\r\n") << LinkStatus::Error << " !!!"
+                           << ApplyStepResult::Failed;
+    QTest::newRow("time-out") << kTimeOut << LinkStatus::Error << " !!!" << ApplyStepResult::TimedOut;
 }
 
 void TestTunerCommands::tunerOutcome() {
     QFETCH(QByteArray, reply);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     QFETCH(QString, ending);
     QFETCH(ApplyStepResult, applyStep);
     EngineRig rig;
@@ -240,11 +241,11 @@ void TestTunerCommands::getTunerEngine() {
     QVERIFY(InputChanged[1]);
     QVERIFY(rig.host.cmdTuneIn[1].Enabled());
     QCOMPARE(lastMsg(rig), Txt(servicetext::TunerInfoOk) + QLatin1Char('.'));
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     // A failure asks who the box is and reads that input again.
     RequestGetTuner[1] = true;
     serve(rig, 2, "OK 1166000\r\n");
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
     QCOMPARE(lastMsg(rig), Txt(servicetext::TunerInfoTimeout) + QStringLiteral(" !!!"));
     QVERIFY(RequestVersion && RequestRefreshAll[1] && !RequestRefreshAll[0]);
     QCOMPARE(RequestCursor, qint16(0));
@@ -377,7 +378,7 @@ void TestTunerCommands::getChannelFailure() {
     rig.box(QStringLiteral("DTT"), QStringLiteral("FREE"), QStringLiteral("SAT"), QStringLiteral("DVB-ETH"));
     RequestGetChannel = true;
     serve(rig, 4, "OK 38000, 10.0.0, 239.1.1.1, 00:0A:35:01:02:0F, 1234, 5000, 1\r\n");
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
     QCOMPARE(lastMsg(rig), Txt(servicetext::ChannelInfoTimeout) + QStringLiteral(" !!!"));
     QVERIFY(RequestVersion && RequestRefreshAll[0] && RequestRefreshAll[1]);
     RequestGetChannel = true;
@@ -471,7 +472,7 @@ void TestTunerCommands::channelOutcome() {
     ResultApplyStep = ApplyStepResult::Pending;
     serve(rig, 5, kTimeOut);
     QCOMPARE(ResultApplyStep, ApplyStepResult::TimedOut);
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
     QCOMPARE(lastMsg(rig), Txt(servicetext::SendChannel) + QStringLiteral(" !!!"));
     QVERIFY(RequestGetChannel);
     // Nothing to send for an unknown output kind: a failure at once.

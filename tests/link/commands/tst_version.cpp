@@ -35,7 +35,7 @@ private slots:
 
 void TestVersion::init() {
     App().LinkKind = LinkKindCode::Serial;
-    Comm.StatusIcon = 1;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
 }
 
@@ -209,7 +209,7 @@ void TestVersion::refreshLanguageOnAccept() {
     EngineRig rig;
     int calls = 0;
     rig.host.RefreshLanguageHook = [&] { ++calls; };
-    Comm.StatusIcon = 5; // usable for polling
+    Comm.StatusIcon = LinkStatus::Answered; // usable for polling
     StatusPollingHeld = false;
     QString reply = QStringLiteral("OK HALVORN, 6.0, 7.2, 1, SAT, DTT, DVB-T, FREE, MUX\r\n");
     QCOMPARE(int(ParseVersion(reply)), 3);
@@ -226,9 +226,9 @@ void TestVersion::refreshLanguageOnAccept() {
     reply = QStringLiteral("OK HALVORN, 6.0, 7.2, 1, SAT, DTT, DVB-T, FREE, MUX, P, OFF, 7\r\n");
     QCOMPARE(int(ParseVersion(reply)), 4);
     QCOMPARE(calls, 1);
-    // Not usable for polling (StatusIcon 1): nothing raised.
+    // Not usable for polling (StatusIcon Error): nothing raised.
     ClearAllRequests();
-    Comm.StatusIcon = 1;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
     Device.DeviceCode = 0;
     reply = QStringLiteral("OK HALVORN, 6.0, 6.01, 2\r\n");
@@ -241,7 +241,7 @@ void TestVersion::refreshLanguageOnAccept() {
 void TestVersion::versionStateOutcomes_data() {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("serialBefore");
-    QTest::addColumn<int>("icon");
+    QTest::addColumn<LinkStatus>("icon");
     QTest::addColumn<bool>("failed");
     QTest::addColumn<bool>("newBox");
     // Why a box that answered is not accepted; empty: no such text (and no
@@ -253,39 +253,41 @@ void TestVersion::versionStateOutcomes_data() {
         return GetLangText(language, n);
     };
     QTest::newRow("same box") << "OK HALVORN, 6.0, 7.0, 123, SAT, SAT, DVB-T, FREE, MUX\r\n"
-                              << "123" << 5 << false << false << QString() << "eng";
+                              << "123" << LinkStatus::Answered << false << false << QString() << "eng";
     QTest::newRow("new box") << "OK HALVORN, 6.0, 7.0, 124, SAT, SAT, DVB-T, FREE, MUX\r\n"
-                             << "123" << 5 << false << true << QString() << "eng";
+                             << "123" << LinkStatus::Answered << false << true << QString() << "eng";
     QTest::newRow("time-out") << "TIMEOUT\r\n"
-                              << "123" << 1 << true << false << QString() << "eng";
+                              << "123" << LinkStatus::Error << true << false << QString() << "eng";
     QTest::newRow("error") << "ERROR\r\n"
-                           << "123" << 1 << true << false << why(msgtext::VersionError) << "eng";
+                           << "123" << LinkStatus::Error << true << false << why(msgtext::VersionError)
+                           << "eng";
     QTest::newRow("wrong identity") << "OK NOBODY, 6.0, 7.0, 1\r\n"
-                                    << "123" << 1 << true << false << why(msgtext::OtherMaker).arg("NOBODY")
-                                    << "eng";
-    QTest::newRow("wrong identity, Italian")
-        << "OK NOBODY, 6.0, 7.0, 1\r\n"
-        << "123" << 1 << true << false << why(msgtext::OtherMaker, "ita").arg("NOBODY") << "ita";
-    QTest::newRow("identity with markup")
-        << "OK <b>ACME</b> Broadcast Systems, 6.0, 7.0, 1\r\n"
-        << "123" << 1 << true << false << why(msgtext::OtherMaker).arg("?b?ACME?/b? Broa...") << "eng";
+                                    << "123" << LinkStatus::Error << true << false
+                                    << why(msgtext::OtherMaker).arg("NOBODY") << "eng";
+    QTest::newRow("wrong identity, Italian") << "OK NOBODY, 6.0, 7.0, 1\r\n"
+                                             << "123" << LinkStatus::Error << true << false
+                                             << why(msgtext::OtherMaker, "ita").arg("NOBODY") << "ita";
+    QTest::newRow("identity with markup") << "OK <b>ACME</b> Broadcast Systems, 6.0, 7.0, 1\r\n"
+                                          << "123" << LinkStatus::Error << true << false
+                                          << why(msgtext::OtherMaker).arg("?b?ACME?/b? Broa...") << "eng";
     QTest::newRow("hardware out of range")
         << "OK HALVORN, 4.9, 7.0, 1\r\n"
-        << "123" << 1 << true << false << why(msgtext::HardwareOutside).arg("4.9") << "eng";
+        << "123" << LinkStatus::Error << true << false << why(msgtext::HardwareOutside).arg("4.9") << "eng";
     QTest::newRow("firmware out of range")
         << "OK HALVORN, 6.0, 10.5, 1\r\n"
-        << "123" << 1 << true << false << why(msgtext::FirmwareOutside).arg("10.5") << "eng";
+        << "123" << LinkStatus::Error << true << false << why(msgtext::FirmwareOutside).arg("10.5") << "eng";
     QTest::newRow("unreadable") << "OK HALVORN, 6.0\r\n"
-                                << "123" << 1 << true << false << why(msgtext::VersionUnreadable) << "eng";
+                                << "123" << LinkStatus::Error << true << false
+                                << why(msgtext::VersionUnreadable) << "eng";
     QTest::newRow("unreadable, German")
         << "OK HALVORN, 6.0\r\n"
-        << "123" << 1 << true << false << why(msgtext::VersionUnreadable, "deu") << "deu";
+        << "123" << LinkStatus::Error << true << false << why(msgtext::VersionUnreadable, "deu") << "deu";
 }
 
 void TestVersion::versionStateOutcomes() {
     QFETCH(QString, reply);
     QFETCH(QString, serialBefore);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     QFETCH(bool, failed);
     QFETCH(bool, newBox);
     QFETCH(QString, why);
@@ -333,7 +335,7 @@ void TestVersion::versionStateOutcomes() {
 void TestVersion::versionStateNewBoxWithNit() {
     EngineRig rig;
     rig.host.cmdNIT.SetEnabled(true);
-    Comm.StatusIcon = 1; // no RefreshLanguage requests
+    Comm.StatusIcon = LinkStatus::Error; // no RefreshLanguage requests
     StatusPollingHeld = true;
     Comm.CommandState = state::Version;
     Comm.CommandSent = true;
@@ -384,20 +386,20 @@ void TestVersion::resetState() {
     QCOMPARE(ResultReset, ResetResult::Sent);
     rig.tick();
     QCOMPARE(ResultReset, ResetResult::Waiting);
-    QCOMPARE(Comm.StatusIcon, 4);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Waiting);
     rig.serial->feed(reply.toLatin1());
     rig.tick();
     QCOMPARE(Comm.CommandState, state::Idle);
     if (ok) {
         QCOMPARE(ResultReset, ResetResult::Accepted);
-        QCOMPARE(Comm.StatusIcon, 5);
+        QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(112) + QLatin1Char('.'));
         QVERIFY(RequestVersion);
         QCOMPARE(RequestRefreshAll, ChannelFlags({true, true}));
         QCOMPARE(RequestCursor, qint16(0));
     } else {
         QCOMPARE(ResultReset, ResetResult::Failed);
-        QCOMPARE(Comm.StatusIcon, 1);
+        QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(113) + QStringLiteral(" !!!"));
         QVERIFY(!RequestVersion);
         QCOMPARE(RequestRefreshAll, ChannelFlags({false, false}));

@@ -10,7 +10,7 @@
 #include "link/commands/ServiceCommands.h"
 #include "link/commands/SettingsCommands.h"
 #include "link/remote/RemoteCommands.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -67,8 +67,8 @@ void TestEngine::registerProbeHandlers() {
                                        return perChannel ? CommandLine(word, {QString::number(ChannelIndex)})
                                                          : CommandLine(word);
                                    },
-                                   // StatusIcon 1 keeps STATUS out of the way.
-                                   nullptr, nullptr, [](QString &) { Comm.StatusIcon = kIconError; }});
+                                   // StatusIcon Error keeps STATUS out of the way.
+                                   nullptr, nullptr, [](QString &) { Comm.StatusIcon = LinkStatus::Error; }});
         m_probeStates << *s.state;
     }
 }
@@ -373,7 +373,7 @@ void TestEngine::threeTickFloor() {
     rig.tick();
     QCOMPARE(rig.serial->lines(), QStringList{"VERSION"});
     QVERIFY(Comm.CommandSent);
-    QCOMPARE(Comm.StatusIcon, 3);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Sending);
     QVERIFY(rig.host.TimerReset().isActive());
     QCOMPARE(rig.host.TimerReset().interval(), 1000);
     rig.serial->feed("OK HALVORN, 6.0, 7.0, 1\r\n");
@@ -386,15 +386,15 @@ void TestEngine::threeTickFloor() {
     QVERIFY(!Comm.ReplyReady);
     QVERIFY(Comm.ReplyText.isEmpty());
     QVERIFY(!rig.host.TimerReset().isActive());
-    QCOMPARE(Comm.StatusIcon, 5);
-    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
+    QCOMPARE(rig.host.StatusBar.Status(), LinkStatus::Answered);
 }
 
 void TestEngine::aThenB() {
     registerProbeHandlers();
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
-    Comm.StatusIcon = 1; // no STATUS
+    Comm.StatusIcon = LinkStatus::Error; // no STATUS
     StatusPollingHeld = true;
     RequestTuner = {true, true};
     RequestCursor = 3;
@@ -506,7 +506,7 @@ void TestEngine::cursorEndOfPass() {
 void TestEngine::earlierSlotWaitsForNextPass() {
     registerProbeHandlers();
     EngineRig rig;
-    Comm.StatusIcon = 1;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
     RequestCursor = 6;
     RequestChannel = true; // slot 5
@@ -523,12 +523,12 @@ void TestEngine::parkedDoesNothing() {
     EngineRig rig;
     Comm.CommandState = state::Parked;
     RequestVersion = true;
-    Comm.StatusIcon = 4;
-    rig.host.StatusBar.SetPicture(QStringLiteral("Status"), 0);
+    Comm.StatusIcon = LinkStatus::Waiting;
+    rig.host.StatusBar.SetStatus(LinkStatus::None);
     rig.tick(100);
     QVERIFY(RequestVersion);
     QVERIFY(rig.serial->written.isEmpty());
-    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 4);
+    QCOMPARE(rig.host.StatusBar.Status(), LinkStatus::Waiting);
 }
 
 void TestEngine::noLinkForgetsTheBox() {
@@ -544,8 +544,8 @@ void TestEngine::noLinkForgetsTheBox() {
             if (bool *f = SlotFlag(slot, ch))
                 *f = true;
     rig.tick();
-    QCOMPARE(Comm.StatusIcon, 1);
-    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 1);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
+    QCOMPARE(rig.host.StatusBar.Status(), LinkStatus::Error);
     QCOMPARE(Device.DeviceSerial, QString());
     QCOMPARE(rig.host.TreeViewInput[0].Count(), 0);
     // The engine state is kept.
@@ -584,10 +584,10 @@ void TestEngine::sendFailureErrorPath() {
         rig.tick();
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
         QCOMPARE(RequestRefreshAll, ChannelFlags({true, true})); // both, whatever the box
-        QCOMPARE(Comm.StatusIcon, 1);
+        QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
         QCOMPARE(Comm.CommandState, state::Version);
         QVERIFY(!Comm.CommandSent);
-        QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 1);
+        QCOMPARE(rig.host.StatusBar.Status(), LinkStatus::Error);
     }
     rig.serial->failWrites = false;
     rig.tick();
@@ -743,7 +743,7 @@ void TestEngine::adapterPulledWhileIdle() {
     rig.serial->pullOut();
     QVERIFY(rig.host.TimerReset().isActive());
     rig.tick();
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
     OnReplyTimeout(); // still gone
     QVERIFY(!rig.serial->PortOpen());
     QVERIFY(!Comm.ReplyReady); // nobody waits: no TIMEOUT
@@ -760,7 +760,7 @@ void TestEngine::adapterPulledWhileIdle() {
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
     rig.serial->feed("OK HALVORN, 6.0, 7.0, 1\r\n");
     rig.tick();
-    QCOMPARE(Comm.StatusIcon, 5);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
 }
 
 void TestEngine::adapterPulledWhileWaiting() {
@@ -770,7 +770,7 @@ void TestEngine::adapterPulledWhileWaiting() {
     rig.tick(2);
     rig.serial->pullOut();
     rig.tick();
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
     OnReplyTimeout();
     QVERIFY(!rig.serial->PortOpen());
     QCOMPARE(Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));

@@ -56,7 +56,7 @@ void TestStatus::singleInputLines() {
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(pollOnce(rig, kGood), QStringLiteral("STATUS"));
         QCOMPARE(ChannelIndex, qint16(0));
-        QCOMPARE(Comm.StatusIcon, 5);
+        QCOMPARE(Comm.StatusIcon, LinkStatus::Answered);
     }
 }
 
@@ -80,7 +80,7 @@ void TestStatus::twoInputAlternation() {
 
 void TestStatus::noPollingAfterFailure() {
     EngineRig rig;
-    Comm.StatusIcon = 1;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
     RequestCursor = kStatusSlot;
     rig.tick();
@@ -98,7 +98,7 @@ void TestStatus::tcpPollsOnlyWithSelectedBox() {
     rig.tick(84);
     QVERIFY(rig.socket->sent.isEmpty());
     Remote.RemoteDeviceSelected = true;
-    Comm.StatusIcon = 1; // the serial-link rule does not apply to TCP
+    Comm.StatusIcon = LinkStatus::Error; // the serial-link rule does not apply to TCP
     StatusPollingHeld = true;
     RequestCursor = kStatusSlot;
     rig.tick(2);
@@ -317,7 +317,7 @@ void TestStatus::failurePath() {
     QVERIFY(RequestVersion);
     QCOMPARE(RequestRefreshAll, ChannelFlags({true, true}));
     QCOMPARE(RequestCursor, qint16(0));
-    QCOMPARE(Comm.StatusIcon, 1);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
     LinkHost &h = rig.host;
     for (auto *group : {&h.cmdTuneIn, &h.cmdTuneOut, &h.cmdAddService, &h.cmdRemoveService, &h.cmdRemoveAllService})
         for (HostControl &c : *group)

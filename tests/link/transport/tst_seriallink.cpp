@@ -1,6 +1,8 @@
 // The serial link with a scripted serial control: the COM port scan, open, close,
 // reopen, the COM menu's link side, and the comports.ini mapping.
 #include "../FakeLink.h"
+#include "link/commands/PortScan.h"
+#include "link/engine/LinkSelection.h"
 
 #include "TestSupport.h"
 #include "app/TextTable.h"

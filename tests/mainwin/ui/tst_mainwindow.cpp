@@ -6,11 +6,13 @@
 #include "app/HelpFiles.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
+#include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
+#include "mainwin/ui/IconList.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 
@@ -45,6 +47,8 @@ private slots:
     void helpSaysWhenTheDesktopCannotOpenIt_data();
     void helpSaysWhenTheDesktopCannotOpenIt();
     void tabCoupling();
+    void statusPanelShowsTheLinkStatus_data();
+    void statusPanelShowsTheLinkStatus();
 
 private:
     std::unique_ptr<test::TempHome> m_home;
@@ -80,7 +84,7 @@ void TestMainWindow::cleanup() {
 }
 
 void TestMainWindow::loadLeavesEngineParkedAndButtonsOff() {
-    QCOMPARE(Comm.StatusIcon, kIconError);
+    QCOMPARE(Comm.StatusIcon, LinkStatus::Error);
     QCOMPARE(Comm.CommandState, state::Parked);
     QCOMPARE(int(RequestCursor), 0);
     QVERIFY(!RequestGetListTuner[0] && !RequestGetListTuner[1]);
@@ -200,7 +204,7 @@ void TestMainWindow::tabsByInputsAndMode() {
 
 void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     Device.InputKind = {"SAT", "SAT"};
-    Comm.StatusIcon = kIconError; // no usable link
+    Comm.StatusIcon = LinkStatus::Error; // no usable link
     StatusPollingHeld = true;
     m_main->cmdLanguage[1]->trigger();
     QCOMPARE(App().LanguageCode, QStringLiteral("ita"));
@@ -211,7 +215,7 @@ void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     QVERIFY(!RequestGetTuner[0] && !RequestGetListTuner[0] && !RequestGetListChannel[0]);
     QVERIFY(!InputChanged[0]);
 
-    Comm.StatusIcon = kIconAnswered; // the serial link answers
+    Comm.StatusIcon = LinkStatus::Answered; // the serial link answers
     StatusPollingHeld = false;
     Device.FirmwareVersion = "6.02";
     m_main->cmdLanguage[3]->trigger();
@@ -465,6 +469,34 @@ void TestMainWindow::tabCoupling() {
     m_main->RefreshLanguage();
     QTest::mouseClick(inputBar, Qt::LeftButton, {}, inputBar->tabRect(1).center());
     QCOMPARE(m_main->TableOutput->currentIndex(), 1);
+}
+
+// The "Status" panel shows the picture of the link's status: the same
+// pictures of the picture list the panel has always shown (0 none).
+void TestMainWindow::statusPanelShowsTheLinkStatus_data() {
+    QTest::addColumn<LinkStatus>("status");
+    QTest::addColumn<int>("picture");
+    QTest::newRow("error") << LinkStatus::Error << 1;
+    QTest::newRow("sending") << LinkStatus::Sending << 3;
+    QTest::newRow("waiting") << LinkStatus::Waiting << 4;
+    QTest::newRow("answered") << LinkStatus::Answered << 5;
+    QTest::newRow("none") << LinkStatus::None << 0;
+}
+
+void TestMainWindow::statusPanelShowsTheLinkStatus() {
+    QFETCH(LinkStatus, status);
+    QFETCH(int, picture);
+    QCOMPARE(LinkStatusPicture(status), picture);
+    QLabel *panel = m_main->StatusPanels.value("Status");
+    QVERIFY(panel);
+    // From another status first, so that the change reaches the panel.
+    m_main->Link.StatusBar.SetStatus(status == LinkStatus::Error ? LinkStatus::Answered : LinkStatus::Error);
+    m_main->Link.StatusBar.SetStatus(status);
+    const QPixmap shown = panel->pixmap();
+    const QPixmap expected = IconList::pixmap(picture, m_main->devicePixelRatioF());
+    QCOMPARE(shown.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(shown.toImage(), expected.toImage());
 }
 
 QTEST_MAIN(TestMainWindow)

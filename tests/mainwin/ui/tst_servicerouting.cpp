@@ -600,11 +600,11 @@ void TestServiceRouting::removeAllAsks() {
 }
 
 void TestServiceRouting::filtersAskAgainOnlyWithUsableLink() {
-    Comm.StatusIcon = 1;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
     emit m_main->Inputs[1]->cmbServiceType->activated(2);
     QVERIFY(!RequestGetListTuner[1] && !InputTreeStale[1]);
-    Comm.StatusIcon = 5;
+    Comm.StatusIcon = LinkStatus::Answered;
     StatusPollingHeld = false;
     emit m_main->Inputs[1]->cmbServiceCA->activated(1);
     QVERIFY(RequestGetListTuner[1] && InputTreeStale[1]);

@@ -11,7 +11,7 @@
 #include "link/engine/DeviceReset.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
@@ -167,7 +167,7 @@ void TestStatusView::init() {
     Device.FirmwareVersion = QStringLiteral("7.20");
     Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
     Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
-    Comm.StatusIcon = kIconAnswered; // the serial link is usable
+    Comm.StatusIcon = LinkStatus::Answered; // the serial link is usable
     StatusPollingHeld = false;
 }
 
@@ -1005,13 +1005,13 @@ void TestStatusView::inputBitrateNeedsUsableLink() {
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
 
     Device.Inputs[0].Sat.Bitrate = 2000000;
-    Comm.StatusIcon = kIconError;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
     tick();
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
 
     App().LinkKind = LinkKindCode::Tcp;
-    Comm.StatusIcon = kIconAnswered;
+    Comm.StatusIcon = LinkStatus::Answered;
     Remote.RemoteDeviceSelected = false;
     tick();
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
@@ -1146,7 +1146,7 @@ void TestStatusView::outputBitratesNeedUsableLink() {
     tick();
     QCOMPARE(p->lblInputBitrateRemux->text(), QStringLiteral("2.0 Mbps"));
     QCOMPARE(p->lblInputBitrateOutput->text(), QStringLiteral("3.0 Mbps"));
-    Comm.StatusIcon = kIconError;
+    Comm.StatusIcon = LinkStatus::Error;
     StatusPollingHeld = true;
     Device.Selection[0].RemuxBitrate = 0;
     Device.Selection[0].OverflowCount = 7;

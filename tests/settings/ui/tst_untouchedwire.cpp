@@ -5,8 +5,8 @@
 // the dialogs' ranges, codes no list offers, modes lost by a reset), opens
 // one dialog from the main window, confirms it and checks the line sent.
 #include "EventWait.h"
-#include "SerialLinkHome.h"
 #include "ModalDialogDriver.h"
+#include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -16,6 +16,7 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
+#include "main/ProgramWindows.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceRouting.h"
@@ -396,6 +397,7 @@ void TestUntouchedWire::confirmWithoutEdit() {
     QVERIFY(m_box->start(ComPortsIniPath(), 2, r.options + QStringList{"--serial", "SB2222"}));
     for (const QByteArray &line : r.setup)
         QVERIFY2(m_box->control(line), line.constData());
+    InstallProgramWindows();
     Forms::createAll();
     m_main.reset(Forms::get<MainWindow>("MainWindow"));
     QVERIFY(m_main);

@@ -51,7 +51,7 @@ void TestWorkingMode::init() {
     ResetLinkGlobals();
     test::FreshApp();
     App().LanguageCode = "eng";
-    Comm.StatusIcon = 5;
+    Comm.StatusIcon = LinkStatus::Answered;
     StatusPollingHeld = false;
     Device.FirmwareVersion = "7.20";
     Device.HardwareVersion = "3.00";
@@ -346,7 +346,7 @@ void TestWorkingMode::bitrateKeptWhileLinkDown() {
     Device.Inputs[0].Sat.Bitrate = 38125000;
     m_dlg->ShowInputPanelA();
     QCOMPARE(m_dlg->lblInputBitrateInput[0]->text(), QStringLiteral("38.125 Mbps"));
-    Comm.StatusIcon = 1; // the link dropped: the record is reset
+    Comm.StatusIcon = LinkStatus::Error; // the link dropped: the record is reset
     StatusPollingHeld = true;
     Device.Inputs[0].Sat.Bitrate = 0;
     Device.Inputs[0].Sat.Locked = 0;

@@ -9,10 +9,11 @@
 #include "link/commands/TunerCommands.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
+#include "main/ProgramWindows.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/TuningLaunchers.h"
 #include "tuning/ui/TuningForms.h"
-#include "tuning/ui/TuningLaunchers.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -487,6 +488,7 @@ void TestTuningDialogs::ethernetBoxes() {
 void TestTuningDialogs::launchersRaiseRequests() {
     App().DataFolder = m_home->dataFolder();
     QDir().mkpath(App().DataFolder);
+    InstallProgramWindows();
     Forms::createAll();
     auto *w = Forms::get<MainWindow>("MainWindow");
     QVERIFY(w);

@@ -9,6 +9,8 @@
 #include "StandinProcess.h"
 #include "StandinServerProcess.h"
 #include "TestSupport.h"
+#include "link/commands/PortScan.h"
+#include "link/engine/LinkSelection.h"
 
 #include "app/Globals.h"
 #include "app/MessageTexts.h"
@@ -246,7 +248,7 @@ void TestLinkFaults::wrongIdentity() {
         m_link->host().StatusBar.Text(QStringLiteral("Msg")).contains(Txt(msgtext::OtherMaker).arg("ACME")));
     QVERIFY(m_box->control("set identity HALVORN"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
-    QVX_TRY_COMPARE(Comm.StatusIcon, 5); // once its answer is read
+    QVX_TRY_COMPARE(Comm.StatusIcon, LinkStatus::Answered); // once its answer is read
 }
 
 // A listed service called "ERROR TV" is data: the list is read once and shown.
@@ -308,7 +310,7 @@ void TestLinkFaults::noLineEnd() {
     QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
     const int before = serverRx(QStringLiteral("STATUS"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, LinkStatus::Answered, 3000);
 }
 
 // A flood of unasked lines: no growth, no stall, and polling resumes.
@@ -330,7 +332,7 @@ void TestLinkFaults::flood() {
     QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
     const int before = serverRx(QStringLiteral("STATUS"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, LinkStatus::Answered, 3000);
 }
 
 // The server closes the connection in the middle of a reply: the half line
@@ -341,10 +343,10 @@ void TestLinkFaults::dropMidReply() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(!Remote.TcpConnected, 5000);
     QVERIFY(m_server->log().filter(QStringLiteral("DROP after OK ")).size() == 1);
     QCOMPARE(ReceiveBuffer, QString());
-    QVX_TRY_COMPARE(Comm.StatusIcon, 1); // no link: the box is forgotten
+    QVX_TRY_COMPARE(Comm.StatusIcon, LinkStatus::Error); // no link: the box is forgotten
     m_link->host().StatusBar.ClearMsgHistory();
     QVERIFY(connectAndSelect());
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, LinkStatus::Answered, 3000);
     QCOMPARE(Device.DeviceSerial, QStringLiteral("20001"));
     QVERIFY(!m_link->host().StatusBar.MsgHistory().contains(Txt(149) + QStringLiteral(" !!!")));
 }
@@ -513,7 +515,7 @@ void TestLinkFaults::hostileList() {
     QVERIFY2(largestBuffer <= kMaxReplyLineLength + 1, qPrintable(QString::number(largestBuffer)));
     const int before = serverRx(QStringLiteral("STATUS"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Comm.StatusIcon, LinkStatus::Answered, 3000);
     // No line of the refused list was read as a reply to STATUS or VERSION.
     for (const QString &msg : m_link->host().StatusBar.MsgHistory())
         QVERIFY2(msg != Txt(148) + QStringLiteral(" !!!") && msg != Txt(149) + QStringLiteral(" !!!"),
