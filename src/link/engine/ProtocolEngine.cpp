@@ -12,6 +12,7 @@
 #include "link/engine/StatusPolling.h"
 #include "link/remote/RemoteCommands.h"
 #include "link/transport/SerialLink.h"
+#include "link/transport/SerialSettings.h"
 #include "mainwin/IconIndex.h"
 
 #include <QDeadlineTimer>
@@ -659,8 +660,9 @@ void ArmReplyTimeout() {
 }
 
 qint64 SerialLineMs(qint64 bytes) {
-    // Ten bits a byte (start, eight data bits, stop) at 57600 baud.
-    return (bytes * 10 * 1000 + 57599) / 57600;
+    // Ten bits a byte (start, eight data bits, stop) at the box's baud rate.
+    const qint64 baud = kBoxLineSettings.baudRate;
+    return (bytes * 10 * 1000 + baud - 1) / baud;
 }
 
 qint64 ReplyTimeoutBound() { return qint64(Comm.ReplyTimeout) + SerialLineMs(LegalReplyBytes()); }
