@@ -154,6 +154,7 @@ struct SlotFlags {
 };
 
 SlotFlags flagsOf(int slot) {
+    // clang-format off
     switch (slot) {
     case 0: return {&RequestReset};
     case 1: return {&RequestVersion};
@@ -198,6 +199,7 @@ SlotFlags flagsOf(int slot) {
     case 41: return {&RequestGetFreeChannel};
     default: return {};
     }
+    // clang-format on
 }
 
 bool bConditionHolds(SlotChannels c) {

@@ -21,6 +21,7 @@ using ChannelFlags = std::array<bool, 2>;
 
 // ---------------------------------------------------------------- request flags (true = raised)
 
+// clang-format off
 extern bool RequestReset;                           // slot 0
 extern bool RequestVersion;                         // slot 1
 extern ChannelFlags RequestGetTuner;                // slot 2
@@ -63,6 +64,7 @@ extern ChannelFlags RequestServiceAddLcnTable;      // slot 38
 extern ChannelFlags RequestServiceResetLcn;         // slot 39
 extern bool RequestSetFreeChannel;                  // slot 40
 extern bool RequestGetFreeChannel;                  // slot 41
+// clang-format on
 
 // ---------------------------------------------------------------- engine values
 
@@ -79,6 +81,7 @@ extern bool DeviceIdentified;
 
 // ---------------------------------------------------------------- result variables
 
+// clang-format off
 extern qint32 ResultApplyStep;          // 0 pending, 1 done, 2 error, 3 time-out, 4 SERVICERESET code 64
 extern qint32 ResultServiceList;        // 0 pending, 1 read, 2 error, 3 no transponder, 4 not yet, 5 downloading
 extern qint32 ResultServiceAdd;         // 0 pending, 1 added, 2 error, 3 already on the output
@@ -87,6 +90,7 @@ extern quint8 ResultVerifyPassword;     // 0 pending, 1 accepted, 2 refused
 extern quint8 ResultSetRestorePassword; // 0 pending, 1 accepted, 2 refused
 extern quint8 ResultRemote;             // 0 pending, 1 OK, 2 error
 extern qint32 ResultReset;              // 0 none, 1 sent, 2 waiting, 3 accepted, 4 error, 5 time-out
+// clang-format on
 
 // ---------------------------------------------------------------- change flags
 

@@ -557,9 +557,11 @@ void TestFaultSchedule::schedules() {
 
     for (const QByteArray &line : s.stop)
         QVERIFY(m_box->control(line));
-    if (!QFileInfo::exists(m_box->devicePath()) || log().contains(QStringLiteral("CTL hangup")) &&
-                                                       log().lastIndexOf(QStringLiteral("CTL hangup")) >
-                                                           log().lastIndexOf(QStringLiteral("CTL reopen")))
+    // The line is brought back when the device is gone or was last hung up.
+    const bool hungUp =
+        log().contains(QStringLiteral("CTL hangup")) &&
+        log().lastIndexOf(QStringLiteral("CTL hangup")) > log().lastIndexOf(QStringLiteral("CTL reopen"));
+    if (!QFileInfo::exists(m_box->devicePath()) || hungUp)
         QVERIFY(m_box->control("reopen"));
     checkWire(true);
     if (QTest::currentTestFailed() && s.seed != 0)
