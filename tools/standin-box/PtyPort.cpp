@@ -19,7 +19,7 @@ PtyPort::~PtyPort() {
 }
 
 bool PtyPort::open(QString *error) {
-    close();
+    closeCurrent();
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0) {
         *error = QString("posix_openpt: %1").arg(std::strerror(errno));
@@ -56,6 +56,26 @@ bool PtyPort::open(QString *error) {
 }
 
 void PtyPort::close() {
+    closeCurrent();
+    for (int fd : std::as_const(m_abandoned))
+        ::close(fd);
+    m_abandoned.clear();
+}
+
+void PtyPort::abandon() {
+    delete m_readNotifier;
+    m_readNotifier = nullptr;
+    delete m_writeNotifier;
+    m_writeNotifier = nullptr;
+    for (int fd : {m_slaveKeeper, m_master})
+        if (fd >= 0)
+            m_abandoned << fd;
+    m_slaveKeeper = -1;
+    m_master = -1;
+    m_pending.clear();
+}
+
+void PtyPort::closeCurrent() {
     delete m_readNotifier;
     m_readNotifier = nullptr;
     delete m_writeNotifier;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -19,6 +20,9 @@ public:
     bool open(QString *error);
     // Closes the master: the slave device disappears and its users see a hang-up.
     void close();
+    // Leaves the line unserved but open, so that its users see no hang-up and
+    // simply get no answers, until close(); open() then gives a new line.
+    void abandon();
     bool isOpen() const { return m_master >= 0; }
     QString slavePath() const { return m_slavePath; }
 
@@ -31,6 +35,7 @@ signals:
 private:
     void readMaster();
     void flush();
+    void closeCurrent();
 
     int m_master = -1;
     int m_slaveKeeper = -1; // held open so the master never reads a hang-up between clients
@@ -38,6 +43,7 @@ private:
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
     QByteArray m_pending;
+    QList<int> m_abandoned; // handles of lines left unserved, closed by close()
 };
 
 } // namespace standin

@@ -180,6 +180,17 @@ void StandinController::hangup() {
     m_chunkTimer->stop();
     m_chunks.clear();
     m_lineBuffer.clear();
+    // While the line is down its COM number names no device, as an adapter
+    // pulled out leaves no node behind. The pseudo-terminal's own node is
+    // given to the next process that asks for one: left in the comports
+    // file, a client's reopen would meet that process's line instead.
+    if (!m_comPortsFile.isEmpty()) {
+        const QString gone =
+            QFileInfo(m_comPortsFile).absolutePath() + QStringLiteral("/standin-com%1-down").arg(m_com);
+        QString why;
+        if (!writeComPort(m_comPortsFile, m_com, gone, &why))
+            std::fprintf(stderr, "qvx-standin-box: %s\n", qPrintable(why));
+    }
     m_port.close();
     removeLink();
 }
@@ -248,6 +259,17 @@ bool StandinController::control(const QString &line, QString *why) {
         m_faults.garble = 2;
     } else if (command == "hangup" && words.size() == 1) {
         hangup();
+    } else if (command == "swap" && words.size() == 1) {
+        // Another device comes up under the COM number (and the link) while
+        // the old line stays open, unanswered: its user is told nothing.
+        m_chunkTimer->stop();
+        m_chunks.clear();
+        m_lineBuffer.clear();
+        m_port.abandon();
+        if (!start()) {
+            *why = "no new line could be opened";
+            return false;
+        }
     } else if (command == "reopen" && words.size() == 1) {
         if (!m_port.isOpen() && !start()) {
             *why = "the line could not be opened again";

@@ -227,6 +227,12 @@ void endCommand() {
 // its concentrator); the refresh-all slot counts, as its reads do.
 bool isDeviceSlot(int slot) { return (slot >= 0 && slot <= 25) || (slot >= kStatusSlot && slot <= kLastSlot); }
 
+// The command states whose lines go to the box (not to the remote server or
+// its concentrator).
+bool isDeviceState(int s) {
+    return s >= state::Reset && s <= state::Version && (s < state::ServerLogin || s > state::ConcentratorReboot);
+}
+
 // A box can be asked VERSION: the serial link, or a remote box selected.
 bool deviceReachable() { return LinkKind == 0 || Remote.RemoteDeviceSelected; }
 
@@ -535,6 +541,12 @@ void RunProtocolTick() {
     } else {
         ResetDeviceState();
         ClearDeviceRequests();
+        // A box command taken but not yet sent was meant for the box that is
+        // forgotten now: built after a reopen, it would reach a box not
+        // identified (and from records that no longer describe it).
+        const int s = Comm.CommandState;
+        if (!Comm.CommandSent && isDeviceState(s))
+            endCommand();
         Comm.StatusIcon = kIconError;
     }
     paintStatusPicture();
@@ -580,7 +592,15 @@ void OnReplyTimeout() {
     Comm.ReplyText = QStringLiteral("TIMEOUT\r\n");
     if (LinkKind == 0)
         g_reopenDue.setRemainingTime(Comm.ReplyTimeout);
-    if (LinkKind == 0 && ReopenSerialPort(Host().SerialPort(), Comm.ComPort) && g_portLost) {
+    if (LinkKind == 0 && ReopenSerialPort(Host().SerialPort(), Comm.ComPort) &&
+        (g_portLost || ReopenMetNewDevice())) {
+        if (!g_portLost) {
+            // The line dropped without the port telling (the device node
+            // under the path is another one now): the box is forgotten as
+            // after a lost port, so that only VERSION reaches it first.
+            ResetDeviceState();
+            ClearDeviceRequests();
+        }
         g_portLost = false;
         raiseAfterReconnect();
     }

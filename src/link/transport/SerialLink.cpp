@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace qvx {
 
@@ -26,6 +27,30 @@ bool g_lastOpenRefused = false;
 QString g_lastRefusedDevice;
 bool g_scanning = false;
 QString g_scanRefusedDevice;
+
+// The device node the port was last opened on, and whether the last reopen
+// met another node under the COM number's path.
+struct NodeIdentity {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    dev_t special = 0;
+    bool operator==(const NodeIdentity &) const = default;
+};
+NodeIdentity g_openedNode;
+bool g_reopenMetNewDevice = false;
+
+NodeIdentity nodeOf(const QString &path) {
+    NodeIdentity n;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return n;
+    n.known = true;
+    n.device = st.st_dev;
+    n.inode = st.st_ino;
+    n.special = st.st_rdev;
+    return n;
+}
 
 void reportRefusal(const LinkError &e, int comPort) {
     if (e.kind != LinkError::Kind::PermissionDenied)
@@ -155,6 +180,8 @@ QString ScanRightsProblem() {
 
 void ResetSerialLink() {
     ForgetComPortMap();
+    g_openedNode = {};
+    g_reopenMetNewDevice = false;
     g_scanRefusedDevice.clear();
     g_scanning = false;
 }
@@ -197,6 +224,7 @@ bool OpenSerialPort(SerialControl &serial, qint16 port) {
         serial.SetCommPort(port);
         serial.SetRThreshold(1);
         serial.SetPortOpen(true);
+        g_openedNode = nodeOf(ComPortDevicePath(port));
         // Fragments of lines from before the open are no reply.
         ClearReceiveBuffer();
         return true;
@@ -224,13 +252,20 @@ bool CloseSerialPort(SerialControl &serial) {
 }
 
 bool ReopenSerialPort(SerialControl &serial, qint16 port) {
+    const NodeIdentity before = g_openedNode;
+    g_reopenMetNewDevice = false;
     CloseSerialPort(serial);
     BlockingPause(50);
     // Whatever was half received before the reopen is stale (the injected
     // "TIMEOUT" in ReplyText stays for the waiting state).
     ClearReceiveBuffer();
-    return OpenSerialPort(serial, port);
+    if (!OpenSerialPort(serial, port))
+        return false;
+    g_reopenMetNewDevice = before.known && g_openedNode.known && !(before == g_openedNode);
+    return true;
 }
+
+bool ReopenMetNewDevice() { return g_reopenMetNewDevice; }
 
 void OnSerialComm() { ReceiveData(); }
 

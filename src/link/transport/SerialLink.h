@@ -45,6 +45,11 @@ bool CloseSerialPort(SerialControl &serial);
 // Close, a 50 ms pause (the engine held), open again; the receive buffer is
 // emptied. Returns the result of the open.
 bool ReopenSerialPort(SerialControl &serial, qint16 port);
+// True when the last reopen succeeded on another device node than the one the
+// port had open before (the adapter was pulled and a device came back under
+// its path, or the path now names another device): the line dropped, even
+// when the port never reported it, and the box behind it is not known.
+bool ReopenMetNewDevice();
 
 // The serial control's OnComm event.
 void OnSerialComm();

@@ -114,7 +114,7 @@ QString gateBreach(const QStringList &log) {
             else if (pending == QLatin1String("STATUS") && !answeredStatus(line.mid(3)))
                 accepted = false;
             pending.clear();
-        } else if (line == QLatin1String("CTL hangup")) {
+        } else if (line == QLatin1String("CTL hangup") || line == QLatin1String("CTL swap")) {
             accepted = false;
             pending.clear();
         }
@@ -410,6 +410,18 @@ void TestFaultSchedule::schedules_data() {
         QTest::newRow("reopen on a two-input box") << s;
     }
 
+    // The COM number's path comes to name another line while the old one
+    // stays open and silent: the port reports nothing, the reply time-out
+    // reopens onto the new line, and the box behind it is asked who it is
+    // before anything else.
+    {
+        Schedule s;
+        s.options = {"--twin", "--fw", "7.20"};
+        s.events = {atRx(3, "swap")};
+        s.stop = clean;
+        QTest::newRow("another line under the path") << s;
+    }
+
     // Random schedules from seeds.
     QList<quint32> seeds{11, 23};
     if (qEnvironmentVariableIsSet("QVX_FAULT_SEED"))
@@ -557,11 +569,9 @@ void TestFaultSchedule::schedules() {
 
     for (const QByteArray &line : s.stop)
         QVERIFY(m_box->control(line));
-    // The line is brought back when the device is gone or was last hung up.
-    const bool hungUp =
-        log().contains(QStringLiteral("CTL hangup")) &&
-        log().lastIndexOf(QStringLiteral("CTL hangup")) > log().lastIndexOf(QStringLiteral("CTL reopen"));
-    if (!QFileInfo::exists(m_box->devicePath()) || hungUp)
+    if (!QFileInfo::exists(m_box->devicePath()) || (log().contains(QStringLiteral("CTL hangup")) &&
+                                                        log().lastIndexOf(QStringLiteral("CTL hangup")) >
+                                                            log().lastIndexOf(QStringLiteral("CTL reopen"))))
         QVERIFY(m_box->control("reopen"));
     checkWire(true);
     if (QTest::currentTestFailed() && s.seed != 0)

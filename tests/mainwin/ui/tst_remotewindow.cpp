@@ -232,7 +232,10 @@ void TestRemoteWindow::selectedBoxIsReachedThroughTheServer() {
     QVERIFY(Remote.RemoteDeviceSelected);
     QCOMPARE(Remote.SelectedUsbPort, qint16(0));
     QCOMPARE(serialPanel(), QStringLiteral("NETWORK - USB[A]"));
-    QCOMPARE(Comm.CommandState, state::Idle);
+    // The engine is free: idle, or already on the VERSION that Select raised
+    // (the window's ticks go on while the dialog closes).
+    QVERIFY2(Comm.CommandState == state::Idle || Comm.CommandState == state::Version,
+             qPrintable(QString::number(Comm.CommandState)));
     QVERIFY(m_main->cmdLoad->isEnabled());
     QVERIFY(m_main->cmdSave->isEnabled());
     QVERIFY(m_main->cmdReport->isEnabled());
