@@ -183,7 +183,7 @@ bool TestRemoteWindow::startServer() {
 void TestRemoteWindow::addConnectSteps(DialogDriver &driver) {
     RemoteAccessDialog *d = m_dialog;
     driver.add(
-        "dialog shown", [d] { return d->isVisible() && d->RemoteState == rstate::Idle; },
+        "dialog shown", [d] { return d->isVisible() && d->session().RemoteState == rstate::Idle; },
         [this, d] {
             d->txtUser->clear();
             d->txtPassword->clear();
@@ -194,14 +194,14 @@ void TestRemoteWindow::addConnectSteps(DialogDriver &driver) {
     driver.add(
         "concentrators listed",
         [d] {
-            return d->RemoteState == rstate::Ready &&
+            return d->session().RemoteState == rstate::Ready &&
                    RemoteAccessDialog::cellText(d->gridClient, 1, 0) == "00101";
         },
         [d] { d->PickConcentratorRow(1); });
     driver.add(
         "boxes listed",
         [d] {
-            return d->RemoteState == rstate::Ready && d->cmdReboot->isEnabled() &&
+            return d->session().RemoteState == rstate::Ready && d->cmdReboot->isEnabled() &&
                    RemoteAccessDialog::cellText(d->gridDevice, 1, 1) == kBoxSerial;
         },
         [] {});
@@ -218,7 +218,8 @@ void TestRemoteWindow::selectedBoxIsReachedThroughTheServer() {
         "port A picked", [] { return true; }, [d] { d->PickDeviceRow(1); });
     int versionsBeforeSelect = -1;
     driver.add(
-        "port A selected", [d] { return d->RemoteState == rstate::Ready && d->cmdSelect->isEnabled(); },
+        "port A selected",
+        [d] { return d->session().RemoteState == rstate::Ready && d->cmdSelect->isEnabled(); },
         [&, d] {
             versionsBeforeSelect = countOf(m_server->log(), "RX VERSION");
             d->cmdSelect->click();
@@ -271,8 +272,8 @@ void TestRemoteWindow::closedWithoutBoxParksTheEngine() {
         driver.add(
             "port A picked", [] { return true; }, [d] { d->PickDeviceRow(1); });
         driver.add(
-            "port A selected", [d] { return d->RemoteState == rstate::Ready && d->cmdSelect->isEnabled(); },
-            [] {});
+            "port A selected",
+            [d] { return d->session().RemoteState == rstate::Ready && d->cmdSelect->isEnabled(); }, [] {});
     }
     int versionsAtClose = -1;
     driver.add(
@@ -312,7 +313,8 @@ void TestRemoteWindow::reopenedAfterServerDrop() {
     driver.add(
         "port A picked", [] { return true; }, [d] { d->PickDeviceRow(1); });
     driver.add(
-        "port A selected", [d] { return d->RemoteState == rstate::Ready && d->cmdSelect->isEnabled(); },
+        "port A selected",
+        [d] { return d->session().RemoteState == rstate::Ready && d->cmdSelect->isEnabled(); },
         [d] { d->cmdSelect->click(); });
     driver.start(30000);
     m_main->menuRemote->trigger();
@@ -328,13 +330,13 @@ void TestRemoteWindow::reopenedAfterServerDrop() {
     again.add(
         "dialog shown", [d] { return d->isVisible(); },
         [&, d] {
-            shownDisconnected = d->RemoteState == rstate::Idle && d->cmdConnect->isEnabled() &&
+            shownDisconnected = d->session().RemoteState == rstate::Idle && d->cmdConnect->isEnabled() &&
                                 !d->cmdDisconnect->isEnabled() && d->txtUser->isEnabled() &&
                                 !d->gridClient->isEnabled() &&
                                 RemoteAccessDialog::cellText(d->gridClient, 1, 0) == QLatin1String("-") &&
                                 RemoteAccessDialog::cellText(d->gridDevice, 1, 1) == QLatin1String("-");
             shownAs = QStringLiteral("state %1, Connect %2, Disconnect %3, row 1 %4")
-                          .arg(d->RemoteState)
+                          .arg(d->session().RemoteState)
                           .arg(d->cmdConnect->isEnabled())
                           .arg(d->cmdDisconnect->isEnabled())
                           .arg(RemoteAccessDialog::cellText(d->gridClient, 1, 0));
@@ -343,7 +345,7 @@ void TestRemoteWindow::reopenedAfterServerDrop() {
     again.add(
         "connected again",
         [d] {
-            return d->RemoteState == rstate::Ready &&
+            return d->session().RemoteState == rstate::Ready &&
                    RemoteAccessDialog::cellText(d->gridClient, 1, 0) == "00101";
         },
         [d] { d->cmdCancel->click(); });

@@ -1,21 +1,13 @@
 #include "link/remote/ui/RemoteAccessDialog.h"
 
-#include "app/Globals.h"
-#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "app/ui/ElidedText.h"
 #include "app/ui/GridHeadings.h"
 #include "app/ui/TextFilter.h"
 #include "link/engine/DeviceRecords.h"
-#include "link/engine/LinkHost.h"
-#include "link/engine/ProtocolEngine.h"
-#include "link/remote/RemoteCommands.h"
-#include "link/transport/TcpLink.h"
 #include "platform/Desktop.h"
 
-#include <QApplication>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,27 +21,14 @@ namespace qvx {
 
 namespace {
 
+const QString kNothing = RemoteSession::nothingMark();
 // The characters the user and password boxes take.
 const QString kLoginCharacters = QStringLiteral(
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVXYWZZ0123456789+&@#/%?=~_-|!:.;\u00a3$()'^[]*");
-const QString kNothing = QStringLiteral("-");
 // 200 and 400 twips on a 96 dpi screen.
 constexpr int kShakeHalf = 13;
 constexpr int kShakeFull = 27;
 constexpr int kShakeSteps = 11;
-
-QString waitingMark() {
-    return Txt(312) + QStringLiteral(" ...");
-}
-QString errorMark() {
-    return Txt(313) + QStringLiteral(" !!!");
-}
-QString timeoutMark() {
-    return Txt(314) + QStringLiteral(" !!!");
-}
-QString withIndex(int text, int n) {
-    return Txt(text) + QStringLiteral(" [") + QString::number(n) + QLatin1Char(']');
-}
 
 QTableWidget *makeGrid(int columns, QWidget *parent) {
     auto *g = new QTableWidget(1, columns, parent);
@@ -175,9 +154,9 @@ RemoteAccessDialog::RemoteAccessDialog(QWidget *parent) : ProgramDialog("RemoteA
     top->addLayout(bottom);
     resize(500, 690);
 
-    connect(cmdConnect, &QPushButton::clicked, this, [this] { ConnectPressed = true; });
-    connect(cmdDisconnect, &QPushButton::clicked, this, [this] { DisconnectPressed = true; });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { RefreshPressed = true; });
+    connect(cmdConnect, &QPushButton::clicked, this, [this] { m_session.ConnectPressed = true; });
+    connect(cmdDisconnect, &QPushButton::clicked, this, [this] { m_session.DisconnectPressed = true; });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { m_session.RefreshPressed = true; });
     connect(cmdCyclePower, &QPushButton::clicked, this, &RemoteAccessDialog::ClickCyclePower);
     connect(cmdCycleUSB, &QPushButton::clicked, this, &RemoteAccessDialog::ClickCycleUsb);
     connect(cmdReboot, &QPushButton::clicked, this, &RemoteAccessDialog::ClickReboot);
@@ -190,15 +169,44 @@ RemoteAccessDialog::RemoteAccessDialog(QWidget *parent) : ProgramDialog("RemoteA
     connect(gridDevice, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { PickDeviceRow(row + 1); });
 
-    TimerStateMachine.setInterval(10);
-    connect(&TimerStateMachine, &QTimer::timeout, this, &RemoteAccessDialog::RunStateMachine);
-    Timeout.setSingleShot(true);
-    connect(&Timeout, &QTimer::timeout, this, [this] {
-        Timeout.stop();
-        TimedOut = true;
+    const auto takeLogin = [this] { m_session.setLogin(txtUser->text(), txtPassword->text()); };
+    connect(txtUser, &QLineEdit::textChanged, this, takeLogin);
+    connect(txtPassword, &QLineEdit::textChanged, this, takeLogin);
+
+    // What the session shows.
+    connect(&m_session, &RemoteSession::statusChanged, lblStatus, &QLabel::setText);
+    connect(&m_session, &RemoteSession::busyChanged, this, &RemoteAccessDialog::setBusy);
+    connect(&m_session, &RemoteSession::loginPartChanged, this, &RemoteAccessDialog::setEnabledLoginPart);
+    connect(&m_session, &RemoteSession::gridsEnabledChanged, this, [this](bool on) {
+        gridClient->setEnabled(on);
+        gridDevice->setEnabled(on);
     });
-    TimerLogger.setInterval(1000);
-    connect(&TimerLogger, &QTimer::timeout, this, &RemoteAccessDialog::onLoggerTick);
+    connect(&m_session, &RemoteSession::boxActionsEnabledChanged, this, [this](bool on) {
+        for (QPushButton *b : {cmdCyclePower, cmdCycleUSB, cmdReboot})
+            b->setEnabled(on);
+    });
+    connect(&m_session, &RemoteSession::refreshEnabledChanged, cmdRefresh, &QPushButton::setEnabled);
+    connect(&m_session, &RemoteSession::selectEnabledChanged, cmdSelect, &QPushButton::setEnabled);
+    connect(&m_session, &RemoteSession::serverIdentityChanged, this,
+            [this](const QString &serial, const QString &version, const QString &description) {
+                SetElidedText(lblSerial_value, serial);
+                SetElidedText(lblVersion_value, version);
+                SetElidedText(lblDescription_value, description);
+            });
+    connect(&m_session, &RemoteSession::concentratorRowsChanged, gridClient, &QTableWidget::setRowCount);
+    connect(&m_session, &RemoteSession::gridReset, this,
+            [this](RemoteSession::Grid which) { resetGrid(grid(which)); });
+    connect(&m_session, &RemoteSession::cellChanged, this,
+            [this](RemoteSession::Grid which, int row, int column, const QString &text) {
+                setCell(grid(which), row, column, text);
+            });
+    connect(&m_session, &RemoteSession::failed, this, [this] {
+        ShakeStep = 0;
+        TimerGraphic.start();
+    });
+    connect(&m_session, &RemoteSession::portRefused, this, [this](const QString &text) {
+        platform::messageBox(platform::MsgIcon::Warning, text, windowTitle());
+    });
     TimerGraphic.setInterval(100);
     connect(&TimerGraphic, &QTimer::timeout, this, &RemoteAccessDialog::shakeStep);
 
@@ -212,21 +220,17 @@ void RemoteAccessDialog::loadState() {
         b->setEnabled(false);
     for (QLabel *l : {lblSerial_value, lblVersion_value, lblDescription_value})
         SetElidedText(l, kNothing);
-    Remote.RemoteDeviceSelected = false;
     lblStatus->clear();
-    ConnectPressed = DisconnectPressed = CyclePowerPressed = CycleUsbPressed = RebootPressed =
-        RefreshPressed = false;
     gridClient->setEnabled(false);
     gridDevice->setEnabled(false);
     gridClient->setRowCount(1);
     for (int c = 0; c < 3; ++c)
         setCell(gridClient, 1, c, kNothing);
-    PortLetters.clear();
-    for (int p = 0; p < 8; ++p)
-        PortLetters << QString(QChar('A' + p));
-    for (int p = 0; p < 8; ++p)
-        setCell(gridDevice, p + 1, 0, PortLetters[p]);
-    clearDeviceRows();
+    for (int p = 0; p < 8; ++p) {
+        setCell(gridDevice, p + 1, 0, m_session.PortLetters[p]);
+        for (int c = 1; c <= 3; ++c)
+            setCell(gridDevice, p + 1, c, kNothing);
+    }
     resetGrid(gridClient);
     resetGrid(gridDevice);
     lblRegister->setToolTip(serverWebAddress());
@@ -305,16 +309,8 @@ void RemoteAccessDialog::resetGrid(QTableWidget *grid) {
     grid->scrollToTop();
 }
 
-void RemoteAccessDialog::clearDeviceRows() {
-    for (int r = 1; r <= 8; ++r)
-        for (int c = 1; c <= 3; ++c)
-            setCell(gridDevice, r, c, kNothing);
-}
-
-void RemoteAccessDialog::markDeviceRows(const QString &mark) {
-    for (int r = 1; r <= 8; ++r)
-        for (int c = 1; c <= 3; ++c)
-            setCell(gridDevice, r, c, mark);
+QTableWidget *RemoteAccessDialog::grid(RemoteSession::Grid which) const {
+    return which == RemoteSession::Grid::Concentrators ? gridClient : gridDevice;
 }
 
 void RemoteAccessDialog::setBusy(bool busy) {
@@ -331,30 +327,7 @@ void RemoteAccessDialog::setEnabledLoginPart(bool connected) {
     cmdDisconnect->setEnabled(connected);
 }
 
-// ---------------------------------------------------------------- timers
-
-void RemoteAccessDialog::StartTimeout(int ms) {
-    Timeout.stop();
-    TimedOut = false;
-    Timeout.setInterval(qMax(1, qRound(ms * WaitScale)));
-    Timeout.start();
-}
-
-void RemoteAccessDialog::StopTimeout() {
-    Timeout.stop();
-    TimedOut = false;
-}
-
-void RemoteAccessDialog::onLoggerTick() {
-    lblStatus->setText(CountdownText + QStringLiteral(" (") + QString::number(CountdownValue) +
-                       QLatin1Char(')'));
-    if (CountdownValue != 0) {
-        --CountdownValue;
-    } else {
-        TimerLogger.stop();
-        CountdownDone = true;
-    }
-}
+// ---------------------------------------------------------------- shake
 
 void RemoteAccessDialog::shakeStep() {
     if (ShakeStep == 0) {
@@ -373,31 +346,6 @@ void RemoteAccessDialog::shakeStep() {
     ++ShakeStep;
 }
 
-void RemoteAccessDialog::waitUntil(const std::function<bool()> &done) {
-    // The engine, the other timers and the controls keep working; only this
-    // machine's own tick is held (m_inStep).
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start();
-    if (!done())
-        loop.exec();
-}
-
-void RemoteAccessDialog::pauseThenCountdown(int pauseMs, const QString &text, int from) {
-    StartTimeout(pauseMs);
-    waitUntil([this] { return IsTimedOut(); });
-    CountdownDone = false;
-    CountdownText = text;
-    CountdownValue = qint16(from);
-    TimerLogger.start();
-    waitUntil([this] { return CountdownDone; });
-}
-
 // ---------------------------------------------------------------- activation
 
 void RemoteAccessDialog::showEvent(QShowEvent *e) {
@@ -409,29 +357,15 @@ void RemoteAccessDialog::showEvent(QShowEvent *e) {
     txtPassword->setEchoMode(QLineEdit::Password);
     // The connection may have ended while the dialog was hidden: the
     // dialog opens on what is there now, not on what it last showed.
-    if (ConnectionLost())
-        RunStateMachine();
-    if (RemoteState == rstate::Idle)
-        showMissingHost();
-    TimerStateMachine.start();
-}
-
-bool RemoteAccessDialog::ConnectionLost() const {
-    // Between the connect and the reboot's wait the machine relies on a
-    // connected socket; a reboot drops it on purpose and connects again.
-    const bool needsLink = RemoteState >= rstate::Login && RemoteState <= rstate::Ready &&
-                           RemoteState != rstate::Reboot && RemoteState != rstate::AwaitReboot;
-    return needsLink && !Remote.TcpConnected;
-}
-
-void RemoteAccessDialog::showMissingHost() {
-    if (Remote.ServerHost.trimmed().isEmpty())
-        lblStatus->setText(Txt(msgtext::ServerHostMissing)
-                               .arg(ConfigIniPath.isEmpty() ? QStringLiteral("config.ini") : ConfigIniPath));
+    if (m_session.ConnectionLost())
+        m_session.RunStateMachine();
+    if (m_session.RemoteState == rstate::Idle)
+        m_session.showMissingHost();
+    m_session.start();
 }
 
 void RemoteAccessDialog::hideEvent(QHideEvent *e) {
-    TimerStateMachine.stop();
+    m_session.stop();
     ProgramDialog::hideEvent(e);
 }
 
@@ -467,19 +401,19 @@ bool RemoteAccessDialog::eventFilter(QObject *watched, QEvent *event) {
 void RemoteAccessDialog::ClickCyclePower() {
     if (platform::messageBox(platform::MsgIcon::Question, Txt(289), Txt(290), platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
-        CyclePowerPressed = true;
+        m_session.CyclePowerPressed = true;
 }
 
 void RemoteAccessDialog::ClickCycleUsb() {
     if (platform::messageBox(platform::MsgIcon::Question, Txt(291), Txt(292), platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
-        CycleUsbPressed = true;
+        m_session.CycleUsbPressed = true;
 }
 
 void RemoteAccessDialog::ClickReboot() {
     if (platform::messageBox(platform::MsgIcon::Warning, Txt(293), Txt(294), platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
-        RebootPressed = true;
+        m_session.RebootPressed = true;
 }
 
 void RemoteAccessDialog::ClickSelect() {
@@ -499,467 +433,11 @@ void RemoteAccessDialog::ClickRegister() {
 }
 
 void RemoteAccessDialog::PickConcentratorRow(int row) {
-    if (row > 0 && !Remote.ConcentratorList.isEmpty() && row <= Remote.ConcentratorList.size()) {
-        Remote.SelectedConcentrator = qint16(row);
-        ConcentratorPicked = true;
-    }
+    m_session.PickConcentratorRow(row);
 }
 
 void RemoteAccessDialog::PickDeviceRow(int row) {
-    bool number = false;
-    const QString serial = row > 0 && row <= 8 ? cellText(gridDevice, row, 1).trimmed() : QString();
-    serial.toLongLong(&number);
-    if (number) {
-        Remote.SelectedUsbPort = qint16(row - 1);
-        DevicePicked = true;
-    } else {
-        cmdSelect->setEnabled(false);
-        Remote.RemoteDeviceSelected = false;
-        // A box that answered but whose serial is not a number cannot be
-        // picked: say so, rather than leave the click without an effect.
-        if (row > 0 && row <= 8 && RemoteState == rstate::Ready && !serial.isEmpty() && serial != kNothing &&
-            serial != waitingMark() && serial != errorMark() && serial != timeoutMark())
-            lblStatus->setText(Txt(msgtext::BoxSerialNotNumber).arg(PortLetters.value(row - 1), serial));
-    }
-}
-
-// ---------------------------------------------------------------- state machine
-
-void RemoteAccessDialog::ask(const QString &text, bool &flag, int command, int wait, int next) {
-    lblStatus->setText(text);
-    ResultRemote = remote::Pending;
-    ResultRemoteCommand = 0;
-    m_askedCommand = command;
-    m_askedSequence = ++RemoteRequestSequence;
-    flag = true;
-    StartTimeout(wait);
-    RemoteState = next;
-}
-
-int RemoteAccessDialog::await() {
-    // A result counts only when it answers the request this machine raised
-    // last: a late answer to an abandoned request, of this command or
-    // another, is not taken for it.
-    if (ResultRemote != remote::Pending && ResultRemoteCommand == m_askedCommand &&
-        ResultRemoteSequence == m_askedSequence) {
-        StopTimeout();
-        return ResultRemote == remote::Done ? 1 : 2;
-    }
-    if (IsTimedOut())
-        return 0;
-    return -1;
-}
-
-void RemoteAccessDialog::RunStateMachine() {
-    if (m_inStep)
-        return;
-    m_inStep = true;
-    struct Leave {
-        bool &f;
-        ~Leave() { f = false; }
-    } leave{m_inStep};
-
-    if (DisconnectPressed) {
-        DisconnectPressed = false;
-        RemoteState = rstate::ResetAll;
-    }
-    // The server closed the connection or it broke: back to Connect.
-    if (ConnectionLost())
-        RemoteState = rstate::ResetAll;
-    const int concentrators = int(Remote.ConcentratorList.size());
-    switch (RemoteState) {
-    case rstate::Idle:
-        if (ConnectPressed && Remote.ServerHost.trimmed().isEmpty()) {
-            // Nothing to connect to: say which setting is missing.
-            ConnectPressed = false;
-            showMissingHost();
-        } else if (ConnectPressed) {
-            ConnectPressed = false;
-            setEnabledLoginPart(true);
-            for (QPushButton *b : {cmdCyclePower, cmdCycleUSB, cmdReboot, cmdRefresh})
-                b->setEnabled(false);
-            gridClient->setEnabled(false);
-            gridDevice->setEnabled(false);
-            RemoteState = rstate::Connect;
-        }
-        break;
-    case rstate::Connect:
-        setBusy(true);
-        lblStatus->setText(Txt(295));
-        Remote.LoginUser = txtUser->text();
-        Remote.LoginPassword = txtPassword->text();
-        if (ConnectTcp(Host().Socket(), Remote.ServerHost, Remote.ServerPort)) {
-            StartTimeout(kRemoteWait);
-            RemoteState = rstate::AwaitConnect;
-        } else {
-            if (!ServerPortValid(Remote.ServerPort))
-                platform::messageBox(platform::MsgIcon::Warning, ServerPortProblem(Remote.ServerPort),
-                                     windowTitle());
-            RemoteState = rstate::ResetAll;
-        }
-        break;
-    case rstate::AwaitConnect:
-        if (Remote.TcpConnected) {
-            StopTimeout();
-            RemoteState = rstate::Login;
-        } else if (IsTimedOut()) {
-            RemoteState = rstate::Failure;
-        }
-        break;
-    case rstate::Login:
-        ask(Txt(296), RequestServerLogin, state::ServerLogin, kRemoteWait, rstate::AwaitLogin);
-        break;
-    case rstate::AwaitLogin:
-        switch (await()) {
-        case 1:
-            Remote.ServerUser = Remote.LoginUser;
-            Remote.ServerPassword = Remote.LoginPassword;
-            RemoteState = rstate::ServerVersion;
-            break;
-        case 0:
-        case 2:
-            RemoteState = rstate::Failure;
-            break;
-        }
-        break;
-    case rstate::ServerVersion:
-        ask(Txt(297), RequestServerGetVersion, state::ServerGetVersion, kRemoteWait,
-            rstate::AwaitServerVersion);
-        break;
-    case rstate::AwaitServerVersion:
-        switch (await()) {
-        case 1:
-            SetElidedText(lblSerial_value, Remote.Server.ServerSerial);
-            SetElidedText(lblVersion_value, Remote.Server.ServerVersion);
-            SetElidedText(lblDescription_value, Remote.Server.ServerDescription);
-            gridClient->setRowCount(1);
-            for (int c = 0; c < 3; ++c)
-                setCell(gridClient, 1, c, kNothing);
-            resetGrid(gridClient);
-            cmdRefresh->setEnabled(true);
-            RemoteState = rstate::ListConcentrators;
-            break;
-        case 0:
-        case 2:
-            RemoteState = rstate::Failure;
-            break;
-        }
-        break;
-    case rstate::ListConcentrators:
-        ask(Txt(298), RequestServerListDevice, state::ServerListDevice, kRemoteWait,
-            rstate::AwaitListConcentrators);
-        break;
-    case rstate::AwaitListConcentrators:
-        switch (await()) {
-        case 1:
-            if (concentrators == 0) {
-                gridClient->setRowCount(1);
-                for (int c = 0; c < 3; ++c)
-                    setCell(gridClient, 1, c, kNothing);
-                resetGrid(gridClient);
-                RemoteState = rstate::ConcentratorsDone;
-            } else {
-                gridClient->setRowCount(concentrators);
-                resetGrid(gridClient);
-                for (int k = 1; k <= concentrators; ++k) {
-                    setCell(gridClient, k, 0,
-                            PadLeftZeros(QString::number(Remote.ConcentratorList[k - 1].Serial), 5));
-                    setCell(gridClient, k, 1, waitingMark());
-                    setCell(gridClient, k, 2, waitingMark());
-                }
-                LoopIndex = 1;
-                RemoteState = rstate::NextConcentrator;
-            }
-            break;
-        case 0:
-        case 2:
-            RemoteState = rstate::Failure;
-            break;
-        }
-        break;
-    case rstate::NextConcentrator:
-        RemoteState = LoopIndex > concentrators ? rstate::ConcentratorsDone : rstate::SelectConcentratorWalk;
-        break;
-    case rstate::SelectConcentratorWalk:
-        Remote.SelectedConcentrator = LoopIndex;
-        Remote.ConcentratorSerial = Remote.ConcentratorList[LoopIndex - 1].Serial;
-        ask(withIndex(299, LoopIndex), RequestServerSelectDevice, state::ServerSelectDevice, kRemoteWait,
-            rstate::AwaitSelectConcentratorWalk);
-        break;
-    case rstate::AwaitSelectConcentratorWalk: {
-        const int r = await();
-        if (r == 1) {
-            RemoteState = rstate::ConcentratorVersion;
-        } else if (r == 0 || r == 2) {
-            const QString mark = r == 0 ? timeoutMark() : errorMark();
-            setCell(gridClient, LoopIndex, 1, mark);
-            setCell(gridClient, LoopIndex, 2, mark);
-            ++LoopIndex;
-            RemoteState = rstate::NextConcentrator;
-        }
-        break;
-    }
-    case rstate::ConcentratorVersion:
-        ask(withIndex(300, LoopIndex), RequestConcentratorGetVersion, state::ConcentratorGetVersion,
-            kRemoteWait, rstate::AwaitConcentratorVersion);
-        break;
-    case rstate::AwaitConcentratorVersion: {
-        const int r = await();
-        if (r < 0)
-            break;
-        if (r == 1 && LoopIndex <= concentrators) {
-            setCell(gridClient, LoopIndex, 1, Remote.ConcentratorList[LoopIndex - 1].Version);
-            setCell(gridClient, LoopIndex, 2, Remote.ConcentratorList[LoopIndex - 1].Description);
-        } else {
-            const QString mark = r == 0 ? timeoutMark() : errorMark();
-            setCell(gridClient, LoopIndex, 1, mark);
-            setCell(gridClient, LoopIndex, 2, mark);
-        }
-        ++LoopIndex;
-        RemoteState = rstate::NextConcentrator;
-        break;
-    }
-    case rstate::ConcentratorsDone:
-        lblStatus->clear();
-        setBusy(false);
-        gridClient->setEnabled(true);
-        gridDevice->setEnabled(true);
-        ConcentratorPicked = DevicePicked = false;
-        RemoteState = rstate::Ready;
-        break;
-    case rstate::SelectConcentrator:
-        setBusy(true);
-        if (Remote.SelectedConcentrator >= 1 && Remote.SelectedConcentrator <= concentrators)
-            Remote.ConcentratorSerial = Remote.ConcentratorList[Remote.SelectedConcentrator - 1].Serial;
-        ask(withIndex(301, Remote.ConcentratorSerial), RequestServerSelectDevice, state::ServerSelectDevice,
-            kRemoteWait, rstate::AwaitSelectConcentrator);
-        break;
-    case rstate::AwaitSelectConcentrator: {
-        const int r = await();
-        if (r == 1) {
-            RemoteState = rstate::ListUsb;
-        } else if (r == 0 || r == 2) {
-            markDeviceRows(r == 0 ? timeoutMark() : errorMark());
-            RemoteState = rstate::PortsDone;
-        }
-        break;
-    }
-    case rstate::ListUsb:
-        ask(Txt(302), RequestConcentratorListUsbDevice, state::ConcentratorListUsbDevice, kRemoteWait,
-            rstate::AwaitListUsb);
-        break;
-    case rstate::AwaitListUsb: {
-        const int r = await();
-        if (r == 1) {
-            for (int p = 0; p < 8; ++p)
-                for (int c = 1; c <= 3; ++c)
-                    setCell(gridDevice, p + 1, c,
-                            Remote.UsbPortTable[size_t(p)].Present ? waitingMark() : kNothing);
-            LoopIndex = 0;
-            RemoteState = rstate::NextPort;
-        } else if (r == 0 || r == 2) {
-            markDeviceRows(r == 0 ? timeoutMark() : errorMark());
-            RemoteState = rstate::PortsDone;
-        }
-        break;
-    }
-    case rstate::NextPort:
-        if (LoopIndex > 7)
-            RemoteState = rstate::PortsDone;
-        else if (Remote.UsbPortTable[size_t(LoopIndex)].Present)
-            RemoteState = rstate::SelectPortWalk;
-        else
-            ++LoopIndex;
-        break;
-    case rstate::SelectPortWalk:
-        Remote.CommandUsbPort = LoopIndex;
-        ask(withIndex(303, LoopIndex), RequestConcentratorSelectUsbDevice, state::ConcentratorSelectUsbDevice,
-            kRemoteWait, rstate::AwaitSelectPortWalk);
-        break;
-    case rstate::AwaitSelectPortWalk: {
-        const int r = await();
-        if (r == 1) {
-            RemoteState = rstate::PortVersion;
-        } else if (r == 0 || r == 2) {
-            for (int c = 1; c <= 3; ++c)
-                setCell(gridDevice, LoopIndex + 1, c, r == 0 ? timeoutMark() : errorMark());
-            ++LoopIndex;
-            RemoteState = rstate::NextPort;
-        }
-        break;
-    }
-    case rstate::PortVersion:
-        ask(withIndex(304, LoopIndex), RequestUsbDeviceVersion, state::UsbDeviceVersion, kRemoteVersionWait,
-            rstate::AwaitPortVersion);
-        break;
-    case rstate::AwaitPortVersion: {
-        const int r = await();
-        if (r < 0)
-            break;
-        const UsbPortInfo &port = Remote.UsbPortTable[size_t(LoopIndex)];
-        if (r == 1) {
-            setCell(gridDevice, LoopIndex + 1, 1, port.Serial);
-            setCell(gridDevice, LoopIndex + 1, 2, port.HardwareVersion);
-            setCell(gridDevice, LoopIndex + 1, 3, port.SoftwareVersion);
-        } else {
-            for (int c = 1; c <= 3; ++c)
-                setCell(gridDevice, LoopIndex + 1, c, r == 0 ? timeoutMark() : errorMark());
-        }
-        ++LoopIndex;
-        RemoteState = rstate::NextPort;
-        break;
-    }
-    case rstate::PortsDone:
-        lblStatus->clear();
-        setBusy(false);
-        resetGrid(gridDevice);
-        gridClient->setEnabled(true);
-        gridDevice->setEnabled(true);
-        cmdCyclePower->setEnabled(true);
-        cmdCycleUSB->setEnabled(true);
-        cmdReboot->setEnabled(true);
-        ConcentratorPicked = DevicePicked = false;
-        RemoteState = rstate::Ready;
-        break;
-    case rstate::SelectPort:
-        Remote.CommandUsbPort = Remote.SelectedUsbPort;
-        ask(Txt(305) + QStringLiteral(" [") + PortLetters.value(Remote.SelectedUsbPort) + QLatin1Char(']'),
-            RequestConcentratorSelectUsbDevice, state::ConcentratorSelectUsbDevice, kRemoteWait,
-            rstate::AwaitSelectPort);
-        break;
-    case rstate::AwaitSelectPort: {
-        const int r = await();
-        if (r < 0)
-            break;
-        setBusy(false);
-        if (r == 1) {
-            cmdSelect->setEnabled(true);
-        } else {
-            if (r == 2)
-                lblStatus->setText(Txt(305) + QStringLiteral(" [") +
-                                   PortLetters.value(Remote.SelectedUsbPort) + QStringLiteral("] ... ") +
-                                   Txt(313) + QStringLiteral(" !!!"));
-            cmdSelect->setEnabled(false);
-            Remote.RemoteDeviceSelected = false;
-        }
-        gridClient->setEnabled(true);
-        gridDevice->setEnabled(true);
-        RemoteState = rstate::Ready;
-        break;
-    }
-    case rstate::CyclePower:
-        setBusy(true);
-        ask(Txt(306), RequestConcentratorCyclePower, state::ConcentratorCyclePower, kRemoteWait,
-            rstate::AwaitCyclePower);
-        break;
-    case rstate::CycleUsb:
-        setBusy(true);
-        ask(Txt(308), RequestConcentratorCycleUsbConnection, state::ConcentratorCycleUsbConnection,
-            kRemoteWait, rstate::AwaitCycleUsb);
-        break;
-    case rstate::AwaitCyclePower:
-    case rstate::AwaitCycleUsb: {
-        const int r = await();
-        if (r < 0)
-            break;
-        if (r == 1) {
-            pauseThenCountdown(kCyclePause, Txt(RemoteState == rstate::AwaitCyclePower ? 307 : 309),
-                               kCycleCountdown);
-            RefreshPressed = true;
-        }
-        setBusy(false);
-        RemoteState = rstate::Ready;
-        break;
-    }
-    case rstate::Reboot:
-        setBusy(true);
-        lblStatus->setText(Txt(311));
-        RequestConcentratorReboot = true;
-        RemoteState = rstate::AwaitReboot;
-        break;
-    case rstate::AwaitReboot:
-        pauseThenCountdown(kCyclePause, Txt(311), kRebootCountdown);
-        setBusy(false);
-        clearDeviceRows();
-        RemoteState = rstate::Connect;
-        break;
-    case rstate::Ready: {
-        int next = rstate::Ready;
-        auto abandonSelection = [this] {
-            gridClient->setEnabled(false);
-            gridDevice->setEnabled(false);
-            cmdSelect->setEnabled(false);
-            Remote.RemoteDeviceSelected = false;
-        };
-        if (ConcentratorPicked) {
-            ConcentratorPicked = false;
-            abandonSelection();
-            next = rstate::SelectConcentrator;
-        }
-        if (DevicePicked) {
-            DevicePicked = false;
-            abandonSelection();
-            next = rstate::SelectPort;
-        }
-        if (RefreshPressed) {
-            RefreshPressed = false;
-            abandonSelection();
-            cmdCyclePower->setEnabled(false);
-            cmdCycleUSB->setEnabled(false);
-            cmdReboot->setEnabled(false);
-            clearDeviceRows();
-            resetGrid(gridDevice);
-            next = rstate::ListConcentrators;
-        }
-        if (CyclePowerPressed) {
-            CyclePowerPressed = false;
-            next = rstate::CyclePower;
-        }
-        if (CycleUsbPressed) {
-            CycleUsbPressed = false;
-            next = rstate::CycleUsb;
-        }
-        if (RebootPressed) {
-            RebootPressed = false;
-            next = rstate::Reboot;
-        }
-        RemoteState = next;
-        break;
-    }
-    case rstate::Failure:
-        ShakeStep = 0;
-        TimerGraphic.start();
-        RemoteState = rstate::ResetAll;
-        break;
-    case rstate::ResetAll:
-        setEnabledLoginPart(false);
-        for (QLabel *l : {lblSerial_value, lblVersion_value, lblDescription_value})
-            SetElidedText(l, kNothing);
-        for (QPushButton *b : {cmdCyclePower, cmdCycleUSB, cmdReboot, cmdRefresh, cmdSelect})
-            b->setEnabled(false);
-        Remote.RemoteDeviceSelected = false;
-        lblStatus->clear();
-        gridClient->setEnabled(false);
-        gridClient->setRowCount(1);
-        for (int c = 0; c < 3; ++c)
-            setCell(gridClient, 1, c, kNothing);
-        resetGrid(gridClient);
-        gridDevice->setEnabled(false);
-        resetGrid(gridDevice);
-        clearDeviceRows();
-        StopTimeout();
-        // A request not yet served belongs to the connection that ended: it
-        // must not go out on the next one.
-        for (int slot = state::ServerLogin; slot <= state::ConcentratorReboot; ++slot)
-            *SlotFlag(slot, 0) = false;
-        CloseTcp(Host().Socket());
-        Remote.TcpConnected = false;
-        RemoteState = rstate::Idle;
-        setBusy(false);
-        break;
-    default:
-        break;
-    }
+    m_session.PickDeviceRow(row, row > 0 && row <= 8 ? cellText(gridDevice, row, 1).trimmed() : QString());
 }
 
 } // namespace qvx

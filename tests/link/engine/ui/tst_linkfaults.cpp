@@ -377,13 +377,13 @@ void TestLinkFaults::lateAnswer() {
     dlg.txtUser->setText(QStringLiteral("u"));
     dlg.txtPassword->setText(QStringLiteral("p"));
     dlg.show();
-    dlg.ConnectPressed = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(dlg.RemoteState, rstate::Ready, 20000);
+    dlg.session().ConnectPressed = true;
+    QVX_TRY_COMPARE_WITH_TIMEOUT(dlg.session().RemoteState, rstate::Ready, 20000);
     QCOMPARE(RemoteAccessDialog::cellText(dlg.gridClient, 1, 1), QStringLiteral("Timeout !!!"));
     QCOMPARE(RemoteAccessDialog::cellText(dlg.gridClient, 2, 1), QStringLiteral("Error !!!"));
     QCOMPARE(serverRx(QStringLiteral("*GETVERSION")), 0); // the log shows lines trimmed
-    dlg.DisconnectPressed = true;
-    QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
+    dlg.session().DisconnectPressed = true;
+    QVX_TRY_COMPARE(dlg.session().RemoteState, rstate::Idle);
 }
 
 // The box refuses one read command every time (the row's first word) with

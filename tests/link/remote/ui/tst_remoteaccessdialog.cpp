@@ -72,17 +72,17 @@ private slots:
         QVERIFY(port != 0);
         prepare(port);
         RemoteAccessDialog dlg;
-        // The silent concentrator and port cost the dialog's whole waits:
+        // The silent concentrator and port cost the session's whole waits:
         // a quarter of them, and of the engine's reply time-out, keeps
         // their order and proves the same.
-        dlg.WaitScale = 0.25;
+        dlg.session().WaitScale = 0.25;
         Comm.ReplyTimeout = 500;
         dlg.txtUser->setText(QStringLiteral("tester"));
         dlg.txtPassword->setText(m_password);
         QCOMPARE(dlg.txtPassword->echoMode(), QLineEdit::Password);
         dlg.show();
-        dlg.ConnectPressed = true;
-        QVX_TRY_COMPARE_WITH_TIMEOUT(dlg.RemoteState, rstate::Ready, 15000);
+        dlg.session().ConnectPressed = true;
+        QVX_TRY_COMPARE_WITH_TIMEOUT(dlg.session().RemoteState, rstate::Ready, 15000);
         QVERIFY(Remote.TcpConnected);
         QCOMPARE(Remote.ServerUser, QStringLiteral("tester"));
         QCOMPARE(Remote.ServerPassword, m_password);
@@ -96,7 +96,8 @@ private slots:
 
         // Concentrator 1: ports A and C; the box on C does not answer.
         dlg.PickConcentratorRow(1);
-        QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.RemoteState == rstate::Ready && dlg.cmdReboot->isEnabled(), 15000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.session().RemoteState == rstate::Ready && dlg.cmdReboot->isEnabled(),
+                                    15000);
         QCOMPARE(RemoteAccessDialog::cellText(dlg.gridDevice, 1, 1), QStringLiteral("10110"));
         QCOMPARE(RemoteAccessDialog::cellText(dlg.gridDevice, 1, 2), QStringLiteral("5.10"));
         QCOMPARE(RemoteAccessDialog::cellText(dlg.gridDevice, 1, 3), QStringLiteral("7.20"));
@@ -106,7 +107,7 @@ private slots:
 
         // A row without a serial cannot be picked.
         dlg.PickDeviceRow(3);
-        QVERIFY(!dlg.DevicePicked);
+        QVERIFY(!dlg.session().DevicePicked);
         QVERIFY(!dlg.cmdSelect->isEnabled());
         // Row A: selected through the server, Select becomes possible.
         dlg.PickDeviceRow(1);
@@ -118,8 +119,8 @@ private slots:
 
         // Shown again it resumes; Disconnect resets everything.
         dlg.show();
-        dlg.DisconnectPressed = true;
-        QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
+        dlg.session().DisconnectPressed = true;
+        QVX_TRY_COMPARE(dlg.session().RemoteState, rstate::Idle);
         QVERIFY(!Remote.TcpConnected);
         QVERIFY(!Remote.RemoteDeviceSelected);
         QVERIFY(dlg.cmdConnect->isEnabled());
@@ -138,9 +139,9 @@ private slots:
         dlg.txtUser->setText(QStringLiteral("tester"));
         dlg.txtPassword->setText(QStringLiteral("wrong"));
         dlg.show();
-        dlg.ConnectPressed = true;
+        dlg.session().ConnectPressed = true;
         QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.TimerGraphic.isActive(), 8000);
-        QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
+        QVX_TRY_COMPARE(dlg.session().RemoteState, rstate::Idle);
         QVERIFY(!Remote.TcpConnected);
         QCOMPARE(Remote.ServerUser, QStringLiteral("before"));
         QCOMPARE(Remote.ServerPassword, QStringLiteral("before-pw"));
@@ -153,9 +154,9 @@ private slots:
         prepare(1);
         RemoteAccessDialog dlg;
         dlg.show();
-        dlg.ConnectPressed = true;
+        dlg.session().ConnectPressed = true;
         QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.TimerGraphic.isActive(), 8000);
-        QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
+        QVX_TRY_COMPARE(dlg.session().RemoteState, rstate::Idle);
         QVERIFY(!Remote.TcpConnected);
     }
 
@@ -165,10 +166,10 @@ private slots:
         Remote.ServerPort = 70000;
         RemoteAccessDialog dlg;
         dlg.show();
-        dlg.ConnectPressed = true;
+        dlg.session().ConnectPressed = true;
         QVX_TRY_VERIFY(!m_rec->messages.isEmpty());
         QCOMPARE(m_rec->messages.first().text, ServerPortProblem(70000));
-        QVX_TRY_COMPARE(dlg.RemoteState, rstate::Idle);
+        QVX_TRY_COMPARE(dlg.session().RemoteState, rstate::Idle);
         QVERIFY(!Remote.TcpConnected);
         QCOMPARE(m_host->Socket().State(), int(SocketControl::StateClosed));
         QVERIFY(dlg.cmdConnect->isEnabled());
@@ -221,11 +222,12 @@ private slots:
         dlg.ClickCyclePower();
         dlg.ClickCycleUsb();
         dlg.ClickReboot();
-        QVERIFY(!dlg.CyclePowerPressed && !dlg.CycleUsbPressed && !dlg.RebootPressed);
+        QVERIFY(!dlg.session().CyclePowerPressed && !dlg.session().CycleUsbPressed &&
+                !dlg.session().RebootPressed);
         QCOMPARE(m_rec->messages.size(), 3);
         m_rec->answers = {platform::MsgAnswer::Yes};
         dlg.ClickReboot();
-        QVERIFY(dlg.RebootPressed);
+        QVERIFY(dlg.session().RebootPressed);
     }
 
     // "View password" shows the password only until the dialog closes.
@@ -254,9 +256,9 @@ private slots:
         QCOMPARE(hint, Txt(msgtext::ServerHostMissing).arg(ConfigIniPath));
         for (const char *part : {"host=", "[concentrator]", "config.ini"})
             QVERIFY2(hint.contains(QLatin1String(part)), part);
-        dlg.ConnectPressed = true;
-        QVX_TRY_VERIFY(!dlg.ConnectPressed);
-        QCOMPARE(dlg.RemoteState, rstate::Idle);
+        dlg.session().ConnectPressed = true;
+        QVX_TRY_VERIFY(!dlg.session().ConnectPressed);
+        QCOMPARE(dlg.session().RemoteState, rstate::Idle);
         QCOMPARE(dlg.lblStatus->text(), hint);
         QCOMPARE(m_host->Socket().State(), int(SocketControl::StateClosed));
         QVERIFY(dlg.cmdConnect->isEnabled());
@@ -282,13 +284,13 @@ private slots:
         QFETCH(QString, serial);
         QFETCH(bool, explained);
         RemoteAccessDialog dlg;
-        dlg.RemoteState = rstate::Ready;
+        dlg.session().RemoteState = rstate::Ready;
         dlg.gridDevice->item(2, 1)->setText(serial);
         dlg.lblStatus->clear();
         dlg.PickDeviceRow(3);
         QCOMPARE(dlg.lblStatus->text(),
                  explained ? Txt(msgtext::BoxSerialNotNumber).arg(QStringLiteral("C"), serial) : QString());
-        QCOMPARE(dlg.DevicePicked, serial == QLatin1String("10110"));
+        QCOMPARE(dlg.session().DevicePicked, serial == QLatin1String("10110"));
     }
 };
 

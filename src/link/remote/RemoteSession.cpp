@@ -1,0 +1,660 @@
+// The remote-server session (see RemoteSession.h).
+#include "link/remote/RemoteSession.h"
+
+#include "app/Globals.h"
+#include "app/MessageTexts.h"
+#include "app/TextTable.h"
+#include "app/Utility.h"
+#include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
+#include "link/engine/ProtocolEngine.h"
+#include "link/remote/RemoteCommands.h"
+#include "link/transport/TcpLink.h"
+
+namespace qvx {
+
+namespace {
+
+const QString kNothing = RemoteSession::nothingMark();
+
+QString waitingMark() {
+    return Txt(312) + QStringLiteral(" ...");
+}
+QString errorMark() {
+    return Txt(313) + QStringLiteral(" !!!");
+}
+QString timeoutMark() {
+    return Txt(314) + QStringLiteral(" !!!");
+}
+QString withIndex(int text, int n) {
+    return Txt(text) + QStringLiteral(" [") + QString::number(n) + QLatin1Char(']');
+}
+
+} // namespace
+
+RemoteSession::RemoteSession(QObject *parent) : QObject(parent) {
+    TimerStateMachine.setInterval(10);
+    connect(&TimerStateMachine, &QTimer::timeout, this, &RemoteSession::RunStateMachine);
+    Timeout.setSingleShot(true);
+    connect(&Timeout, &QTimer::timeout, this, &RemoteSession::onTimeout);
+    TimerLogger.setInterval(1000);
+    connect(&TimerLogger, &QTimer::timeout, this, &RemoteSession::onLoggerTick);
+    for (int p = 0; p < 8; ++p)
+        PortLetters << QString(QChar('A' + p));
+    Remote.RemoteDeviceSelected = false;
+}
+
+QString RemoteSession::nothingMark() {
+    return QStringLiteral("-");
+}
+
+QString RemoteSession::selectPortText() const {
+    return Txt(305) + QStringLiteral(" [") + PortLetters.value(Remote.SelectedUsbPort) + QLatin1Char(']');
+}
+
+QList<RemoteSession::Step> RemoteSession::steps() {
+    const auto failure = [this] { RemoteState = rstate::Failure; };
+    // The marks are made when the outcome is known, in the language of that moment.
+    const auto portsDone = [this](QString (*mark)()) {
+        return [this, mark] {
+            markDeviceRows(mark());
+            RemoteState = rstate::PortsDone;
+        };
+    };
+    const auto cycleEnd = [this] {
+        emit busyChanged(false);
+        RemoteState = rstate::Ready;
+    };
+    // A cycle that was done: after a pause the status line counts down with
+    // `text`, then the lists are read again.
+    const auto countdownThenRefresh = [this, cycleEnd](int text) {
+        return [this, cycleEnd, text] {
+            pauseThenCountdown(kCyclePause, Txt(text), kCycleCountdown, [this, cycleEnd] {
+                RefreshPressed = true;
+                cycleEnd();
+            });
+        };
+    };
+    const auto selectPortEnd = [this](bool selected) {
+        emit busyChanged(false);
+        emit selectEnabledChanged(selected);
+        if (!selected)
+            Remote.RemoteDeviceSelected = false;
+        emit gridsEnabledChanged(true);
+        RemoteState = rstate::Ready;
+    };
+
+    return {
+        {
+            .ask = rstate::Login,
+            .request = &RequestServerLogin,
+            .command = state::ServerLogin,
+            .bound = kRemoteWait,
+            .prepare = nullptr,
+            .text = [] { return Txt(296); },
+            .done =
+                [this] {
+                    Remote.ServerUser = Remote.LoginUser;
+                    Remote.ServerPassword = Remote.LoginPassword;
+                    RemoteState = rstate::ServerVersion;
+                },
+            .refused = failure,
+            .timedOut = failure,
+        },
+        {
+            .ask = rstate::ServerVersion,
+            .request = &RequestServerGetVersion,
+            .command = state::ServerGetVersion,
+            .bound = kRemoteWait,
+            .prepare = nullptr,
+            .text = [] { return Txt(297); },
+            .done =
+                [this] {
+                    emit serverIdentityChanged(Remote.Server.ServerSerial, Remote.Server.ServerVersion,
+                                               Remote.Server.ServerDescription);
+                    clearConcentratorRows();
+                    emit refreshEnabledChanged(true);
+                    RemoteState = rstate::ListConcentrators;
+                },
+            .refused = failure,
+            .timedOut = failure,
+        },
+        {
+            .ask = rstate::ListConcentrators,
+            .request = &RequestServerListDevice,
+            .command = state::ServerListDevice,
+            .bound = kRemoteWait,
+            .prepare = nullptr,
+            .text = [] { return Txt(298); },
+            .done =
+                [this] {
+                    const int concentrators = int(Remote.ConcentratorList.size());
+                    if (concentrators == 0) {
+                        clearConcentratorRows();
+                        RemoteState = rstate::ConcentratorsDone;
+                        return;
+                    }
+                    emit concentratorRowsChanged(concentrators);
+                    emit gridReset(Grid::Concentrators);
+                    for (int k = 1; k <= concentrators; ++k) {
+                        setCell(Grid::Concentrators, k, 0,
+                                PadLeftZeros(QString::number(Remote.ConcentratorList[k - 1].Serial), 5));
+                        setCell(Grid::Concentrators, k, 1, waitingMark());
+                        setCell(Grid::Concentrators, k, 2, waitingMark());
+                    }
+                    LoopIndex = 1;
+                    RemoteState = rstate::NextConcentrator;
+                },
+            .refused = failure,
+            .timedOut = failure,
+        },
+        // The walk over the concentrators: select each, then ask its version.
+        {
+            .ask = rstate::SelectConcentratorWalk,
+            .request = &RequestServerSelectDevice,
+            .command = state::ServerSelectDevice,
+            .bound = kRemoteWait,
+            .prepare =
+                [this] {
+                    Remote.SelectedConcentrator = LoopIndex;
+                    Remote.ConcentratorSerial = Remote.ConcentratorList[LoopIndex - 1].Serial;
+                },
+            .text = [this] { return withIndex(299, LoopIndex); },
+            .done = [this] { RemoteState = rstate::ConcentratorVersion; },
+            .refused = [this] { markConcentrator(errorMark()); },
+            .timedOut = [this] { markConcentrator(timeoutMark()); },
+        },
+        {
+            .ask = rstate::ConcentratorVersion,
+            .request = &RequestConcentratorGetVersion,
+            .command = state::ConcentratorGetVersion,
+            .bound = kRemoteWait,
+            .prepare = nullptr,
+            .text = [this] { return withIndex(300, LoopIndex); },
+            .done =
+                [this] {
+                    if (LoopIndex > int(Remote.ConcentratorList.size())) {
+                        markConcentrator(errorMark());
+                        return;
+                    }
+                    const ConcentratorInfo &c = Remote.ConcentratorList[LoopIndex - 1];
+                    setCell(Grid::Concentrators, LoopIndex, 1, c.Version);
+                    setCell(Grid::Concentrators, LoopIndex, 2, c.Description);
+                    nextConcentrator();
+                },
+            .refused = [this] { markConcentrator(errorMark()); },
+            .timedOut = [this] { markConcentrator(timeoutMark()); },
+        },
+        // The concentrator the user picked, and the boxes on its ports.
+        {
+            .ask = rstate::SelectConcentrator,
+            .request = &RequestServerSelectDevice,
+            .command = state::ServerSelectDevice,
+            .bound = kRemoteWait,
+            .prepare =
+                [this] {
+                    emit busyChanged(true);
+                    const int concentrators = int(Remote.ConcentratorList.size());
+                    if (Remote.SelectedConcentrator >= 1 && Remote.SelectedConcentrator <= concentrators)
+                        Remote.ConcentratorSerial =
+                            Remote.ConcentratorList[Remote.SelectedConcentrator - 1].Serial;
+                },
+            .text = [] { return withIndex(301, Remote.ConcentratorSerial); },
+            .done = [this] { RemoteState = rstate::ListUsb; },
+            .refused = portsDone(errorMark),
+            .timedOut = portsDone(timeoutMark),
+        },
+        {
+            .ask = rstate::ListUsb,
+            .request = &RequestConcentratorListUsbDevice,
+            .command = state::ConcentratorListUsbDevice,
+            .bound = kRemoteWait,
+            .prepare = nullptr,
+            .text = [] { return Txt(302); },
+            .done =
+                [this] {
+                    for (int p = 0; p < 8; ++p)
+                        for (int c = 1; c <= 3; ++c)
+                            setCell(Grid::Devices, p + 1, c,
+                                    Remote.UsbPortTable[size_t(p)].Present ? waitingMark() : kNothing);
+                    LoopIndex = 0;
+                    RemoteState = rstate::NextPort;
+                },
+            .refused = portsDone(errorMark),
+            .timedOut = portsDone(timeoutMark),
+        },
+        // The walk over the ports that have a box: select each, then ask the
+        // box's VERSION through the concentrator.
+        {
+            .ask = rstate::SelectPortWalk,
+            .request = &RequestConcentratorSelectUsbDevice,
+            .command = state::ConcentratorSelectUsbDevice,
+            .bound = kRemoteWait,
+            .prepare = [this] { Remote.CommandUsbPort = LoopIndex; },
+            .text = [this] { return withIndex(303, LoopIndex); },
+            .done = [this] { RemoteState = rstate::PortVersion; },
+            .refused = [this] { markPort(errorMark()); },
+            .timedOut = [this] { markPort(timeoutMark()); },
+        },
+        {
+            .ask = rstate::PortVersion,
+            .request = &RequestUsbDeviceVersion,
+            .command = state::UsbDeviceVersion,
+            .bound = kRemoteVersionWait,
+            .prepare = nullptr,
+            .text = [this] { return withIndex(304, LoopIndex); },
+            .done =
+                [this] {
+                    const UsbPortInfo &port = Remote.UsbPortTable[size_t(LoopIndex)];
+                    setCell(Grid::Devices, LoopIndex + 1, 1, port.Serial);
+                    setCell(Grid::Devices, LoopIndex + 1, 2, port.HardwareVersion);
+                    setCell(Grid::Devices, LoopIndex + 1, 3, port.SoftwareVersion);
+                    nextPort();
+                },
+            .refused = [this] { markPort(errorMark()); },
+            .timedOut = [this] { markPort(timeoutMark()); },
+        },
+        // The box the user picked: Select becomes possible once it is selected.
+        {
+            .ask = rstate::SelectPort,
+            .request = &RequestConcentratorSelectUsbDevice,
+            .command = state::ConcentratorSelectUsbDevice,
+            .bound = kRemoteWait,
+            .prepare = [] { Remote.CommandUsbPort = Remote.SelectedUsbPort; },
+            .text = [this] { return selectPortText(); },
+            .done = [selectPortEnd] { selectPortEnd(true); },
+            .refused =
+                [this, selectPortEnd] {
+                    emit statusChanged(selectPortText() + QStringLiteral(" ... ") + Txt(313) +
+                                       QStringLiteral(" !!!"));
+                    selectPortEnd(false);
+                },
+            .timedOut = [selectPortEnd] { selectPortEnd(false); },
+        },
+        // The cycles the user confirmed.
+        {
+            .ask = rstate::CyclePower,
+            .request = &RequestConcentratorCyclePower,
+            .command = state::ConcentratorCyclePower,
+            .bound = kRemoteWait,
+            .prepare = [this] { emit busyChanged(true); },
+            .text = [] { return Txt(306); },
+            .done = countdownThenRefresh(307),
+            .refused = cycleEnd,
+            .timedOut = cycleEnd,
+        },
+        {
+            .ask = rstate::CycleUsb,
+            .request = &RequestConcentratorCycleUsbConnection,
+            .command = state::ConcentratorCycleUsbConnection,
+            .bound = kRemoteWait,
+            .prepare = [this] { emit busyChanged(true); },
+            .text = [] { return Txt(308); },
+            .done = countdownThenRefresh(309),
+            .refused = cycleEnd,
+            .timedOut = cycleEnd,
+        },
+    };
+}
+
+void RemoteSession::setLogin(const QString &user, const QString &password) {
+    m_user = user;
+    m_password = password;
+}
+
+void RemoteSession::StartTimeout(int ms) {
+    Timeout.stop();
+    TimedOut = false;
+    Timeout.setInterval(qMax(1, qRound(ms * WaitScale)));
+    Timeout.start();
+}
+
+void RemoteSession::StopTimeout() {
+    Timeout.stop();
+    TimedOut = false;
+}
+
+void RemoteSession::onTimeout() {
+    Timeout.stop();
+    TimedOut = true;
+    if (m_pausing) {
+        m_pausing = false;
+        TimerLogger.setInterval(qMax(1, qRound(1000 * WaitScale)));
+        TimerLogger.start();
+    }
+}
+
+void RemoteSession::onLoggerTick() {
+    emit statusChanged(CountdownText + QStringLiteral(" (") + QString::number(CountdownValue) +
+                       QLatin1Char(')'));
+    if (CountdownValue != 0) {
+        --CountdownValue;
+        return;
+    }
+    TimerLogger.stop();
+    CountdownDone = true;
+    if (m_holding) {
+        m_holding = false;
+        const Next then = std::move(m_afterHold);
+        m_afterHold = nullptr;
+        if (then)
+            then();
+    }
+}
+
+void RemoteSession::pauseThenCountdown(int pauseMs, const QString &text, int from, Next then) {
+    m_holding = true;
+    m_afterHold = std::move(then);
+    CountdownDone = false;
+    CountdownText = text;
+    CountdownValue = qint16(from);
+    m_pausing = true;
+    StartTimeout(pauseMs);
+}
+
+void RemoteSession::setCell(Grid grid, int row, int column, const QString &text) {
+    emit cellChanged(grid, row, column, text);
+}
+
+void RemoteSession::clearConcentratorRows() {
+    emit concentratorRowsChanged(1);
+    for (int c = 0; c < 3; ++c)
+        setCell(Grid::Concentrators, 1, c, kNothing);
+    emit gridReset(Grid::Concentrators);
+}
+
+void RemoteSession::clearDeviceRows() {
+    markDeviceRows(kNothing);
+}
+
+void RemoteSession::markDeviceRows(const QString &mark) {
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 3; ++c)
+            setCell(Grid::Devices, r, c, mark);
+}
+
+void RemoteSession::markConcentrator(const QString &mark) {
+    setCell(Grid::Concentrators, LoopIndex, 1, mark);
+    setCell(Grid::Concentrators, LoopIndex, 2, mark);
+    nextConcentrator();
+}
+
+void RemoteSession::nextConcentrator() {
+    ++LoopIndex;
+    RemoteState = rstate::NextConcentrator;
+}
+
+void RemoteSession::markPort(const QString &mark) {
+    for (int c = 1; c <= 3; ++c)
+        setCell(Grid::Devices, LoopIndex + 1, c, mark);
+    nextPort();
+}
+
+void RemoteSession::nextPort() {
+    ++LoopIndex;
+    RemoteState = rstate::NextPort;
+}
+
+// ---------------------------------------------------------------- picks
+
+void RemoteSession::PickConcentratorRow(int row) {
+    if (row > 0 && !Remote.ConcentratorList.isEmpty() && row <= Remote.ConcentratorList.size()) {
+        Remote.SelectedConcentrator = qint16(row);
+        ConcentratorPicked = true;
+    }
+}
+
+void RemoteSession::PickDeviceRow(int row, const QString &serial) {
+    bool number = false;
+    serial.toLongLong(&number);
+    if (number) {
+        Remote.SelectedUsbPort = qint16(row - 1);
+        DevicePicked = true;
+        return;
+    }
+    emit selectEnabledChanged(false);
+    Remote.RemoteDeviceSelected = false;
+    // A box that answered but whose serial is not a number cannot be
+    // picked: say so, rather than leave the click without an effect.
+    if (row > 0 && row <= 8 && RemoteState == rstate::Ready && !serial.isEmpty() && serial != kNothing &&
+        serial != waitingMark() && serial != errorMark() && serial != timeoutMark())
+        emit statusChanged(Txt(msgtext::BoxSerialNotNumber).arg(PortLetters.value(row - 1), serial));
+}
+
+void RemoteSession::showMissingHost() {
+    if (Remote.ServerHost.trimmed().isEmpty())
+        emit statusChanged(Txt(msgtext::ServerHostMissing)
+                               .arg(ConfigIniPath.isEmpty() ? QStringLiteral("config.ini") : ConfigIniPath));
+}
+
+bool RemoteSession::ConnectionLost() const {
+    // Between the connect and the reboot's wait the machine relies on a
+    // connected socket; a reboot drops it on purpose and connects again.
+    const bool needsLink = RemoteState >= rstate::Login && RemoteState <= rstate::Ready &&
+                           RemoteState != rstate::Reboot && RemoteState != rstate::AwaitReboot;
+    return needsLink && !Remote.TcpConnected;
+}
+
+// ---------------------------------------------------------------- state machine
+
+void RemoteSession::ask(const Step &step) {
+    m_step = step;
+    if (step.prepare)
+        step.prepare();
+    emit statusChanged(step.text());
+    ResultRemote = remote::Pending;
+    ResultRemoteCommand = 0;
+    m_askedCommand = step.command;
+    m_askedSequence = ++RemoteRequestSequence;
+    *step.request = true;
+    StartTimeout(step.bound);
+    RemoteState = step.ask + 1;
+}
+
+int RemoteSession::await() {
+    // A result counts only when it answers the request this machine raised
+    // last: a late answer to an abandoned request, of this command or
+    // another, is not taken for it.
+    if (ResultRemote != remote::Pending && ResultRemoteCommand == m_askedCommand &&
+        ResultRemoteSequence == m_askedSequence) {
+        StopTimeout();
+        return ResultRemote == remote::Done ? 1 : 2;
+    }
+    if (IsTimedOut())
+        return 0;
+    return -1;
+}
+
+void RemoteSession::RunStateMachine() {
+    // A pause or countdown holds the machine as a step in progress does.
+    if (m_inStep || m_holding)
+        return;
+    m_inStep = true;
+    struct Leave {
+        bool &f;
+        ~Leave() { f = false; }
+    } leave{m_inStep};
+
+    if (DisconnectPressed) {
+        DisconnectPressed = false;
+        RemoteState = rstate::ResetAll;
+    }
+    // The server closed the connection or it broke: back to Connect.
+    if (ConnectionLost())
+        RemoteState = rstate::ResetAll;
+    switch (RemoteState) {
+    case rstate::Idle:
+        if (ConnectPressed && Remote.ServerHost.trimmed().isEmpty()) {
+            // Nothing to connect to: say which setting is missing.
+            ConnectPressed = false;
+            showMissingHost();
+        } else if (ConnectPressed) {
+            ConnectPressed = false;
+            emit loginPartChanged(true);
+            emit boxActionsEnabledChanged(false);
+            emit refreshEnabledChanged(false);
+            emit gridsEnabledChanged(false);
+            RemoteState = rstate::Connect;
+        }
+        return;
+    case rstate::Connect:
+        emit busyChanged(true);
+        emit statusChanged(Txt(295));
+        Remote.LoginUser = m_user;
+        Remote.LoginPassword = m_password;
+        if (ConnectTcp(Host().Socket(), Remote.ServerHost, Remote.ServerPort)) {
+            StartTimeout(kRemoteWait);
+            RemoteState = rstate::AwaitConnect;
+        } else {
+            if (!ServerPortValid(Remote.ServerPort))
+                emit portRefused(ServerPortProblem(Remote.ServerPort));
+            RemoteState = rstate::ResetAll;
+        }
+        return;
+    case rstate::AwaitConnect:
+        if (Remote.TcpConnected) {
+            StopTimeout();
+            RemoteState = rstate::Login;
+        } else if (IsTimedOut()) {
+            RemoteState = rstate::Failure;
+        }
+        return;
+    case rstate::NextConcentrator:
+        RemoteState = LoopIndex > int(Remote.ConcentratorList.size()) ? rstate::ConcentratorsDone
+                                                                      : rstate::SelectConcentratorWalk;
+        return;
+    case rstate::ConcentratorsDone:
+        emit statusChanged(QString());
+        emit busyChanged(false);
+        emit gridsEnabledChanged(true);
+        ConcentratorPicked = DevicePicked = false;
+        RemoteState = rstate::Ready;
+        return;
+    case rstate::NextPort:
+        if (LoopIndex > 7)
+            RemoteState = rstate::PortsDone;
+        else if (Remote.UsbPortTable[size_t(LoopIndex)].Present)
+            RemoteState = rstate::SelectPortWalk;
+        else
+            ++LoopIndex;
+        return;
+    case rstate::PortsDone:
+        emit statusChanged(QString());
+        emit busyChanged(false);
+        emit gridReset(Grid::Devices);
+        emit gridsEnabledChanged(true);
+        emit boxActionsEnabledChanged(true);
+        ConcentratorPicked = DevicePicked = false;
+        RemoteState = rstate::Ready;
+        return;
+    case rstate::Reboot:
+        // The reboot has no answer to wait for: the server drops the
+        // connection, and the session connects again after the countdown.
+        emit busyChanged(true);
+        emit statusChanged(Txt(311));
+        RequestConcentratorReboot = true;
+        RemoteState = rstate::AwaitReboot;
+        return;
+    case rstate::AwaitReboot:
+        pauseThenCountdown(kCyclePause, Txt(311), kRebootCountdown, [this] {
+            emit busyChanged(false);
+            clearDeviceRows();
+            RemoteState = rstate::Connect;
+        });
+        return;
+    case rstate::Ready: {
+        int next = rstate::Ready;
+        auto abandonSelection = [this] {
+            emit gridsEnabledChanged(false);
+            emit selectEnabledChanged(false);
+            Remote.RemoteDeviceSelected = false;
+        };
+        if (ConcentratorPicked) {
+            ConcentratorPicked = false;
+            abandonSelection();
+            next = rstate::SelectConcentrator;
+        }
+        if (DevicePicked) {
+            DevicePicked = false;
+            abandonSelection();
+            next = rstate::SelectPort;
+        }
+        if (RefreshPressed) {
+            RefreshPressed = false;
+            abandonSelection();
+            emit boxActionsEnabledChanged(false);
+            clearDeviceRows();
+            emit gridReset(Grid::Devices);
+            next = rstate::ListConcentrators;
+        }
+        if (CyclePowerPressed) {
+            CyclePowerPressed = false;
+            next = rstate::CyclePower;
+        }
+        if (CycleUsbPressed) {
+            CycleUsbPressed = false;
+            next = rstate::CycleUsb;
+        }
+        if (RebootPressed) {
+            RebootPressed = false;
+            next = rstate::Reboot;
+        }
+        RemoteState = next;
+        return;
+    }
+    case rstate::Failure:
+        emit failed();
+        RemoteState = rstate::ResetAll;
+        return;
+    case rstate::ResetAll:
+        emit loginPartChanged(false);
+        emit serverIdentityChanged(kNothing, kNothing, kNothing);
+        emit boxActionsEnabledChanged(false);
+        emit refreshEnabledChanged(false);
+        emit selectEnabledChanged(false);
+        Remote.RemoteDeviceSelected = false;
+        emit statusChanged(QString());
+        emit gridsEnabledChanged(false);
+        clearConcentratorRows();
+        emit gridReset(Grid::Devices);
+        clearDeviceRows();
+        StopTimeout();
+        // A request not yet served belongs to the connection that ended: it
+        // must not go out on the next one.
+        for (int slot = state::ServerLogin; slot <= state::ConcentratorReboot; ++slot)
+            *SlotFlag(slot, 0) = false;
+        CloseTcp(Host().Socket());
+        Remote.TcpConnected = false;
+        RemoteState = rstate::Idle;
+        emit busyChanged(false);
+        return;
+    default:
+        break;
+    }
+    // The exchanges of the table: await the result of the step asked last,
+    // or raise the request of the step this state asks.
+    if (m_step.request && RemoteState == m_step.ask + 1) {
+        switch (await()) {
+        case 1:
+            m_step.done();
+            break;
+        case 2:
+            m_step.refused();
+            break;
+        case 0:
+            m_step.timedOut();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    for (const Step &step : steps()) {
+        if (step.ask == RemoteState) {
+            ask(step);
+            return;
+        }
+    }
+}
+
+} // namespace qvx
