@@ -69,7 +69,7 @@ QString ComPortsIniPath() { return ConfigFolder + QStringLiteral("comports.ini")
 namespace {
 
 // comports.ini resolved to one device path per COM number: at each scan
-// (start-up, the COM menu) and when the user picks a port. Opening a port in
+// (start-up, after a serial port reset) and when the user picks a port. Opening a port in
 // between (the engine's reopen) takes the path from here and reads no file.
 struct ComPortMap {
     bool loaded = false;
