@@ -10,7 +10,7 @@ using namespace qvx;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     fuzz::startQt(argc, argv);
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     return 0;
 }
 

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1)
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    DecimalSeparator = data[0] & 1 ? QStringLiteral(",") : QStringLiteral(".");
+    App().DecimalSeparator = data[0] & 1 ? QStringLiteral(",") : QStringLiteral(".");
     quint8 u8 = 0;
     qint16 i16 = 0;
     qint32 i32 = 0;
@@ -42,14 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (ToVersionNumber(text, &f) && !std::isfinite(f))
         fuzz::broken("a version number is not finite");
     double d = 0;
-    if (platform::parseLocaleNumber(text, DecimalSeparator, &d) && std::isfinite(d)) {
+    if (platform::parseLocaleNumber(text, App().DecimalSeparator, &d) && std::isfinite(d)) {
         const double r = platform::roundHalfEven(d);
         if (r != std::floor(r) || std::fabs(r - d) > 0.5)
             fuzz::broken("rounding is not to the nearest whole number");
     }
-    (void)BoxNumber(text, DecimalSeparator);
-    (void)BoxWhole(text, DecimalSeparator);
-    (void)FilterBoxKey(BoxKind(data[0] % 3), text.isEmpty() ? QChar() : text.front(), text, DecimalSeparator);
+    (void)BoxNumber(text, App().DecimalSeparator);
+    (void)BoxWhole(text, App().DecimalSeparator);
+    (void)FilterBoxKey(BoxKind(data[0] % 3), text.isEmpty() ? QChar() : text.front(), text,
+                       App().DecimalSeparator);
     (void)VersionNumber(text);
     (void)FormatNumber(d, text.left(32));
     return 0;

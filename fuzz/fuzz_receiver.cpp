@@ -36,7 +36,7 @@ template <typename Feed> Assembled assemble(int s, Feed feed) {
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     fuzz::startQt(argc, argv);
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     return 0;
 }
 

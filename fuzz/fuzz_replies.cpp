@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Device.DeviceMode = more & 8 ? QStringLiteral("REMULTIPLEXER") : QStringLiteral("MULTIPLEXER");
     Device.HotelMode = (box & 128) != 0;
     // Over the TCP link: no serial reopen (and its pause) on a failure.
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     rig.socket->state = SocketControl::StateConnected;
     Remote.RemoteDeviceSelected = true;
 

@@ -67,7 +67,7 @@ sanitizer_tests() {
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:log_path=$reports/asan" \
     LSAN_OPTIONS="suppressions=$here/tools/sanitizers/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan" \
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$asan" --output-on-failure -j "$jobs" --repeat until-pass:2 || status=1
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$asan" --output-on-failure -j "$jobs" || status=1
     if [ -n "$(ls -A "$reports")" ]; then
         echo "Sanitizer reports (in $reports):"
         cat "$reports"/*
@@ -102,7 +102,7 @@ test)
     # the build beside them one of them can miss its bound. A test that fails
     # runs once more, and fails the run when it fails again (the first
     # failure stays in the log).
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 || status=1
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=1
     if ! wait "$asan_build"; then
         cat "$build/sanitizer-build.log"
         exit 1

@@ -52,9 +52,9 @@ int main(int argc, char *argv[]) {
     };
     platform::installDesktopHandlers(handlers);
     setInstallation({});
-    DecimalSeparator = QStringLiteral(".");
-    LanguageCode = QStringLiteral("eng");
-    ConfigIniPath = path;
+    App().DecimalSeparator = QStringLiteral(".");
+    App().LanguageCode = QStringLiteral("eng");
+    App().ConfigIniPath = path;
     ReadConfig(path);
 
     QList<double> ms;

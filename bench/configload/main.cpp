@@ -55,7 +55,7 @@ int main(int argc, char *argv[]) {
     }
     f.close();
 
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     Device.InputKind = {QStringLiteral("DVB-SAT"), QStringLiteral("NONE")};
     Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
     Device.FirmwareVersion = QStringLiteral("7.2");

@@ -149,12 +149,12 @@ bool EngineBench::Start(QString *error) {
         *error = QStringLiteral("no temporary folder");
         return false;
     }
-    ConfigFolder = m_dir.filePath(QStringLiteral("cfg")) + QLatin1Char('/');
-    QDir().mkpath(ConfigFolder);
+    App().ConfigFolder = m_dir.filePath(QStringLiteral("cfg")) + QLatin1Char('/');
+    QDir().mkpath(App().ConfigFolder);
     InstallationSettings installation;
     installation.MakerIdentity1 = QStringLiteral("HALVORN");
     setInstallation(installation);
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
 
     m_box = std::make_unique<QProcess>();
     m_box->setStandardOutputFile(m_dir.filePath(QStringLiteral("box.log")));
@@ -191,7 +191,7 @@ bool EngineBench::Start(QString *error) {
     m_host->BindTimers(&m_timerSerial, nullptr);
     connect(&m_timerSerial, &QTimer::timeout, this, &EngineBench::afterTick);
 
-    LinkKind = 0;
+    App().LinkKind = LinkKindCode::Serial;
     Comm.TimerInterval = qint16(m_options.timerMs);
     Comm.ReplyTimeout = qint16(m_options.replyTimeoutMs);
     InitEngineOnMainWindowLoad();

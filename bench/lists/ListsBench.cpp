@@ -96,16 +96,16 @@ QString channelReply(int n) {
 } // namespace
 
 ListsBench::ListsBench(const ListsOptions &options) : m_options(options) {
-    ConfigFolder = m_dir.filePath(QStringLiteral("cfg")) + QLatin1Char('/');
-    DataFolder = m_dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
-    QDir().mkpath(ConfigFolder);
-    QDir().mkpath(DataFolder);
+    App().ConfigFolder = m_dir.filePath(QStringLiteral("cfg")) + QLatin1Char('/');
+    App().DataFolder = m_dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
+    QDir().mkpath(App().ConfigFolder);
+    QDir().mkpath(App().DataFolder);
     InstallationSettings installation;
     installation.MakerIdentity1 = QStringLiteral("HALVORN");
     setInstallation(installation);
-    DecimalSeparator = QStringLiteral(".");
-    LanguageCode = QStringLiteral("eng");
-    LinkKind = 0;
+    App().DecimalSeparator = QStringLiteral(".");
+    App().LanguageCode = QStringLiteral("eng");
+    App().LinkKind = LinkKindCode::Serial;
     Comm.TimerInterval = qint16(options.timerMs);
     Comm.ReplyTimeout = 2000;
     m_main = std::make_unique<MainWindow>();
@@ -227,14 +227,14 @@ bool ListsBench::MeasureInWindow() {
          }},
         {"language refresh (English <-> Italian), the window alone", nullptr,
          [&](int run) {
-             LanguageCode = run % 2 == 0 ? QStringLiteral("ita") : QStringLiteral("eng");
+             App().LanguageCode = run % 2 == 0 ? QStringLiteral("ita") : QStringLiteral("eng");
              m_main->RefreshLanguage();
              show();
          },
          [&] { return n; }, nullptr},
         {"the two lists a language refresh asks for, read in the new language",
          [&](int run) {
-             LanguageCode = run % 2 == 0 ? QStringLiteral("ita") : QStringLiteral("eng");
+             App().LanguageCode = run % 2 == 0 ? QStringLiteral("ita") : QStringLiteral("eng");
              InputTreeStale[0] = true;
          },
          [&](int) {
@@ -245,7 +245,7 @@ bool ListsBench::MeasureInWindow() {
          [&] { return n; }, nullptr},
         {"language refresh (English <-> Italian) and the two lists it asks for", nullptr,
          [&](int run) {
-             LanguageCode = run % 2 == 0 ? QStringLiteral("ita") : QStringLiteral("eng");
+             App().LanguageCode = run % 2 == 0 ? QStringLiteral("ita") : QStringLiteral("eng");
              m_main->RefreshLanguage();
              parseIn();
              parseOut();
@@ -283,7 +283,7 @@ bool ListsBench::MeasureInWindow() {
         line("  %-72s n=%zu min %.2f median %.2f p90 %.2f max %.2f ms; views painted %d and %d times", c.name,
              s.count, s.min, s.median, s.p90, s.max, m_paints[0], m_paints[1]);
     }
-    LanguageCode = QStringLiteral("eng");
+    App().LanguageCode = QStringLiteral("eng");
     m_main->RefreshLanguage();
     ClearAllRequests();
     line("  every median under %.0f ms: %s (the maxima are single runs that the machine's other work can "
@@ -369,7 +369,7 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
         m_main->Link.TreeViewInput[i].Clear();
         m_main->Link.TreeViewOutput[i].Clear();
     }
-    LinkKind = 0;
+    App().LinkKind = LinkKindCode::Serial;
     Comm.TimerInterval = qint16(m_options.timerMs);
     Comm.ReplyTimeout = 2000;
 

@@ -57,17 +57,18 @@ std::vector<Key> keyTable() {
     k.push_back({"serial", "port", Kind::Int16, fixed("0"), &Comm.ComPort, nullptr, nullptr, 0, 16});
     k.push_back({"serial", "timer", Kind::Int16, fixed("5"), &Comm.TimerInterval, nullptr, nullptr, 5, 1000});
     k.push_back({"serial", "timeout", Kind::Int16, fixed("2000"), &Comm.ReplyTimeout, nullptr, nullptr, 1000, 30000});
-    k.push_back({"config", "language", Kind::Language, [] { return LanguageCode; }, nullptr, nullptr, &LanguageCode});
-    k.push_back({"config", "languageselect", Kind::Int16, fixed("1"), &ShowLanguageWizard});
-    k.push_back({"config", "splash", Kind::Int16, fixed("1"), &ShowSplash});
-    k.push_back({"config", "advanced", Kind::Int16, fixed("0"), &AdvancedMode});
+    k.push_back({"config", "language", Kind::Language, [] { return App().LanguageCode; }, nullptr, nullptr,
+                 &App().LanguageCode});
+    k.push_back({"config", "languageselect", Kind::Int16, fixed("1"), &App().ShowLanguageWizard});
+    k.push_back({"config", "splash", Kind::Int16, fixed("1"), &App().ShowSplash});
+    k.push_back({"config", "advanced", Kind::Int16, fixed("0"), &App().AdvancedMode});
     // The list rows default to those of Hot Bird 13.0° E and Europe's C21 in
     // the channel lists at hand, read once when a default is first needed.
     auto rows = std::make_shared<std::optional<ListRows>>();
     auto row = [rows](qint16 ListRows::*member) {
         return [rows, member] {
             if (!rows->has_value())
-                *rows = FirstStartRows(TransponderIniPath, TerrestrialIniPath);
+                *rows = FirstStartRows(App().TransponderIniPath, App().TerrestrialIniPath);
             return num((**rows).*member);
         };
     };
@@ -112,7 +113,7 @@ bool protectedPassword(const QString &clear, QString *out) {
         platform::messageBox(platform::MsgIcon::Warning,
                              Txt(msgtext::PasswordNotSealed).arg(error) + QStringLiteral("\r\n") +
                                  Txt(msgtext::PasswordKeptInIni),
-                             AppTitle);
+                             App().AppTitle);
         return false;
     }
     return true;
@@ -256,8 +257,9 @@ QString ConfigAccessMessage(const ConfigAccess &a, const QString &dataFolder) {
         folder.chop(1);
     const QString user = currentUserName();
     const QString who = user.isEmpty() ? QStringLiteral("$USER") : user;
-    QString text = Txt(a.readable ? msgtext::SettingsNotSaved : msgtext::SettingsNotRead).arg(AppTitle) +
-                   QStringLiteral("\r\n") + a.path + QStringLiteral("\r\n") + a.reason + QLatin1Char('.');
+    QString text =
+        Txt(a.readable ? msgtext::SettingsNotSaved : msgtext::SettingsNotRead).arg(App().AppTitle) +
+        QStringLiteral("\r\n") + a.path + QStringLiteral("\r\n") + a.reason + QLatin1Char('.');
     text += QStringLiteral("\r\n\r\n") + Txt(a.readable ? msgtext::ChangesUntilEnd : msgtext::DefaultsNoSave);
     if (!a.owner.isEmpty() && a.owner != user && a.advice == ConfigAccess::GiveBack)
         text += QStringLiteral("\r\n\r\n") + Txt(msgtext::BelongsTo).arg(a.owner, user);
@@ -305,9 +307,9 @@ void writeKeys(const QString &path, const QList<IniValue> &values) {
         return;
     }
     platform::messageBox(platform::MsgIcon::Warning,
-                         Txt(msgtext::SettingsNotSaved).arg(AppTitle) + QStringLiteral("\r\n") + path +
+                         Txt(msgtext::SettingsNotSaved).arg(App().AppTitle) + QStringLiteral("\r\n") + path +
                              QStringLiteral("\r\n") + FileFaultText(fault) + QLatin1Char('.'),
-                         AppTitle);
+                         App().AppTitle);
 }
 
 IniValue iniValue(const Key &k, const QString &value) {
@@ -333,7 +335,7 @@ void ReadConfig(const QString &path) {
         switch (k.kind) {
         case Kind::Int16: {
             qint16 v = 0;
-            if (platform::toInt16(value, DecimalSeparator, &v))
+            if (platform::toInt16(value, App().DecimalSeparator, &v))
                 *k.int16 = v;
             if (k.lo < k.hi)
                 *k.int16 = qint16(std::clamp<int>(*k.int16, k.lo, k.hi));
@@ -341,7 +343,7 @@ void ReadConfig(const QString &path) {
         }
         case Kind::Int32: {
             qint32 v = 0;
-            if (platform::toInt32(value, DecimalSeparator, &v))
+            if (platform::toInt32(value, App().DecimalSeparator, &v))
                 *k.int32 = v;
             break;
         }

@@ -22,7 +22,8 @@ namespace {
 constexpr int kMaxValue = 8191;
 
 qint64 readBound(const QString &file) {
-    return !ConfigIniPath.isEmpty() && file == ConfigIniPath ? kMaxConfigIniBytes : platform::kIniMaxBytes;
+    return !App().ConfigIniPath.isEmpty() && file == App().ConfigIniPath ? kMaxConfigIniBytes
+                                                                         : platform::kIniMaxBytes;
 }
 
 // Parsed INI files, reused while the file on disk is unchanged, so that a
@@ -243,8 +244,8 @@ void ReportSkippedFile(const QString &path, const platform::FileFault &fault) {
     if (told.contains(path))
         return;
     told.insert(path);
-    platform::messageBox(platform::MsgIcon::Warning, Txt(msgtext::FileSkipped).arg(path, FileFaultText(fault)),
-                         AppTitle);
+    platform::messageBox(platform::MsgIcon::Warning,
+                         Txt(msgtext::FileSkipped).arg(path, FileFaultText(fault)), App().AppTitle);
 }
 
 bool FileExists(const QString &path) {

@@ -11,8 +11,8 @@ const char *const kHelpNames[5] = {"english.pdf", "italiano.pdf", "francais.pdf"
                                    "spanish.pdf"};
 
 QString *helpPath(int k) {
-    QString *paths[5] = {&HelpFileEnglish, &HelpFileItalian, &HelpFileFrench, &HelpFileGerman,
-                         &HelpFileSpanish};
+    QString *paths[5] = {&App().HelpFileEnglish, &App().HelpFileItalian, &App().HelpFileFrench,
+                         &App().HelpFileGerman, &App().HelpFileSpanish};
     return paths[k];
 }
 

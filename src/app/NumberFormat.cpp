@@ -83,7 +83,7 @@ QString formatDecimalText(bool negative, const std::string &digits, const QStrin
         text += QLatin1Char('-');
     text += QString::fromLatin1(whole.data(), qsizetype(whole.size()));
     if (!fraction.empty()) {
-        text += DecimalSeparator.isEmpty() ? QStringLiteral(".") : DecimalSeparator;
+        text += App().DecimalSeparator.isEmpty() ? QStringLiteral(".") : App().DecimalSeparator;
         text += QString::fromLatin1(fraction.data(), qsizetype(fraction.size()));
     }
     return text;

@@ -50,6 +50,8 @@ QString GetLangText(const QString &language, int n) {
     return table().value(textResourceId(language, n));
 }
 
-QString Txt(int n) { return GetLangText(LanguageCode, n); }
+QString Txt(int n) {
+    return GetLangText(App().LanguageCode, n);
+}
 
 } // namespace qvx

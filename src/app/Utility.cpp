@@ -96,7 +96,7 @@ qint16 ShellExecuteWait(QString &file, const QString &, qint32, bool, bool) {
         return platform::shellOpen(file) ? 1 : 0;
     }
     if (!t.contains(QLatin1Char('/')) && !t.contains(QLatin1Char('\\')) && !t.contains(QLatin1Char(':')))
-        file = DataFolder + t;
+        file = App().DataFolder + t;
     // The desktop opens the document on its own; there is no process of ours to
     // wait for.
     return platform::shellOpen(file) ? 1 : 0;
@@ -104,9 +104,9 @@ qint16 ShellExecuteWait(QString &file, const QString &, qint32, bool, bool) {
 
 float VersionNumber(const QString &text) {
     QString t = text;
-    t.replace(QLatin1Char('.'), DecimalSeparator);
+    t.replace(QLatin1Char('.'), App().DecimalSeparator);
     double v = 0;
-    if (!platform::parseLocaleNumber(t, DecimalSeparator, &v))
+    if (!platform::parseLocaleNumber(t, App().DecimalSeparator, &v))
         return 0.0f;
     return float(v);
 }

@@ -74,7 +74,7 @@ QString fileNameStamp(const QDateTime &when) {
 }
 
 QString defaultConfigName(const QString &suffix, bool hotel, const QString &kind, const QDateTime &when) {
-    QString name = BrandName + suffix + (hotel ? QStringLiteral("_Hotel") : QString()) +
+    QString name = App().BrandName + suffix + (hotel ? QStringLiteral("_Hotel") : QString()) +
                    QStringLiteral("_Config_") + fileNameStamp(when);
     name.remove(QLatin1Char('/')).remove(QLatin1Char('.')).remove(QLatin1Char(':'));
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -84,14 +84,14 @@ QString defaultConfigName(const QString &suffix, bool hotel, const QString &kind
 }
 
 QString defaultReportName(const QDateTime &when) {
-    QString name = BrandName + QStringLiteral("_Report_") + fileNameStamp(when);
+    QString name = App().BrandName + QStringLiteral("_Report_") + fileNameStamp(when);
     name.remove(QLatin1Char('/')).remove(QLatin1Char('.')).remove(QLatin1Char(':'));
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     return name + QStringLiteral(".txt");
 }
 
 QString saveFolder() {
-    return DataFolder + QStringLiteral("save");
+    return App().DataFolder + QStringLiteral("save");
 }
 
 } // namespace qvx::configfile

@@ -41,7 +41,7 @@ template <typename T> bool toWhole(const QString &text, T *out) {
 // A decimal number; `dotIsDecimal` reads "." as the decimal point whatever
 // the locale.
 bool toSingle(QString text, bool dotIsDecimal, float *out) {
-    const QString sep = DecimalSeparator.isEmpty() ? QStringLiteral(".") : DecimalSeparator;
+    const QString sep = App().DecimalSeparator.isEmpty() ? QStringLiteral(".") : App().DecimalSeparator;
     if (dotIsDecimal)
         text.replace(QLatin1Char('.'), sep);
     double d = 0;

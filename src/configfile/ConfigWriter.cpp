@@ -60,8 +60,8 @@ QString IpText(const std::array<qint16, 4> &ip) {
 
 QString fileFrequency(float mhz) {
     QString s = FormatNumber(mhz, QLatin1String(kFrequencyPattern), NumberStyle::Fixed);
-    if (!DecimalSeparator.isEmpty() && DecimalSeparator != QLatin1String("."))
-        s.replace(DecimalSeparator, QStringLiteral("."));
+    if (!App().DecimalSeparator.isEmpty() && App().DecimalSeparator != QLatin1String("."))
+        s.replace(App().DecimalSeparator, QStringLiteral("."));
     return s;
 }
 

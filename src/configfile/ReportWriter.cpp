@@ -27,8 +27,8 @@ QString codeOrNone(Table t, int code, int limit = -1) {
 
 QString localRolloff(const QString &s) {
     QString r = s;
-    if (!DecimalSeparator.isEmpty())
-        r.replace(QLatin1Char('.'), DecimalSeparator);
+    if (!App().DecimalSeparator.isEmpty())
+        r.replace(QLatin1Char('.'), App().DecimalSeparator);
     return r;
 }
 
@@ -125,7 +125,7 @@ void inputSection(Report &r, int i) {
 // holds no number yet falls back to the roll-off code of the record.
 QString occupiedBand(const QString &label, Table table, int rolloffCode, int symbolRate) {
     double r = 0;
-    const QString sep = DecimalSeparator.isEmpty() ? QStringLiteral(".") : DecimalSeparator;
+    const QString sep = App().DecimalSeparator.isEmpty() ? QStringLiteral(".") : App().DecimalSeparator;
     if (!platform::parseLocaleNumber(QString(label).replace(QLatin1Char('.'), sep), sep, &r)) {
         const QString code = codes::CodeText(table, rolloffCode);
         if (code.isEmpty() || !platform::parseLocaleNumber(code, QStringLiteral("."), &r))

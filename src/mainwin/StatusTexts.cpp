@@ -16,7 +16,7 @@ namespace {
 template <std::size_t N> QString rollOffText(const std::array<const char *, N> &table, int code) {
     if (code < 0 || code >= int(N))
         return Txt(kTextNone);
-    return QString::fromLatin1(table[std::size_t(code)]).replace(QLatin1Char('.'), DecimalSeparator);
+    return QString::fromLatin1(table[std::size_t(code)]).replace(QLatin1Char('.'), App().DecimalSeparator);
 }
 
 constexpr std::array<const char *, 3> kOscillators = {"9750 MHz", "10600 MHz", "5150 MHz"};
@@ -31,10 +31,10 @@ constexpr int kDvbSCodeRates = 5; // "1/2" to "7/8"
 } // namespace
 
 QString WindowCaption(const DeviceState &device) {
-    QString caption = AppTitle + QLatin1Char(' ') + GetAppVersionText();
-    caption += QStringLiteral(" - ") + CompanyName;
-    if (!PartnerCompanyName.isEmpty())
-        caption += QStringLiteral(" and ") + PartnerCompanyName;
+    QString caption = App().AppTitle + QLatin1Char(' ') + GetAppVersionText();
+    caption += QStringLiteral(" - ") + App().CompanyName;
+    if (!App().PartnerCompanyName.isEmpty())
+        caption += QStringLiteral(" and ") + App().PartnerCompanyName;
     caption += QStringLiteral(" - Hard: ") + device.HardwareVersion + QStringLiteral(" / Soft: ") +
                device.FirmwareVersion;
     if (device.CamKind.isEmpty() || device.CamKind == QLatin1String("FREE"))
@@ -77,7 +77,7 @@ QString GeneralNumberText(float value) {
     QString text = QString::number(double(value), 'g', 7);
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
-    return text.replace(QLatin1Char('.'), DecimalSeparator);
+    return text.replace(QLatin1Char('.'), App().DecimalSeparator);
 }
 
 QString CableConstellationText(int code) {

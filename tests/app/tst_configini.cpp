@@ -51,10 +51,9 @@ void TestConfigIni::init() {
     ForgetIniCache();
     m_home.reset();
     m_home = std::make_unique<test::TempHome>();
-    ShowSplash = ShowLanguageWizard = AdvancedMode = 0;
+    test::FreshApp();
     m_path = m_home->path() + "/config.ini";
-    LanguageCode = "enu";
-    DecimalSeparator = ".";
+    App().LanguageCode = "enu";
     Comm = {};
     Remote = {};
     Device = {};
@@ -88,10 +87,10 @@ void TestConfigIni::defaultsAreWrittenInOrder() {
     QVERIFY(text.contains("language=enu\n"));
     QVERIFY(text.contains("host=remote.example.net\n"));
     ReadConfig(m_path);
-    QCOMPARE(LanguageCode, QStringLiteral("eng"));
+    QCOMPARE(App().LanguageCode, QStringLiteral("eng"));
     QCOMPARE(int(Comm.TimerInterval), 5);
     QCOMPARE(int(Comm.ReplyTimeout), 2000);
-    QCOMPARE(int(ShowLanguageWizard), 1);
+    QCOMPARE(int(App().ShowLanguageWizard), 1);
     QCOMPARE(int(Device.Inputs[1].Sat.SatelliteRow), 74);
     QCOMPARE(int(Device.Inputs[0].Sat.MuxRow), 51);
     QCOMPARE(int(Device.Outputs[1].DvbT.RegionRow), 146);
@@ -141,7 +140,7 @@ void TestConfigIni::partialFileGetsDefaultsAndWritesEveryKey() {
     ReadConfig(m_path);
     QCOMPARE(int(Comm.ComPort), 4);
     QCOMPARE(int(Comm.TimerInterval), 20);
-    QCOMPARE(int(ShowSplash), 1);
+    QCOMPARE(int(App().ShowSplash), 1);
     QCOMPARE(int(Device.Inputs[0].Dtt.RegionRow), 146);
     WriteConfig(m_path);
     platform::IniFile ini;
@@ -243,10 +242,10 @@ void TestConfigIni::everyTerritoryStartsInItsLanguage() {
     QFETCH(QString, locale);
     QFETCH(QString, stored);
     QFETCH(QString, language);
-    LanguageCode = platform::windowsLanguageAbbrev(QLocale(locale));
+    App().LanguageCode = platform::windowsLanguageAbbrev(QLocale(locale));
     WriteDefaultConfig(m_path);
     ReadConfig(m_path);
-    QCOMPARE(LanguageCode, language);
+    QCOMPARE(App().LanguageCode, language);
     ForgetIniCache();
     QCOMPARE(GetIniString(m_path, "config", "language", ""), stored);
     WriteConfig(m_path);
@@ -256,7 +255,7 @@ void TestConfigIni::everyTerritoryStartsInItsLanguage() {
     test::writeFile(m_path, "[config]\nlanguage=" + stored.toUpper().toUtf8() + "\n");
     ForgetIniCache();
     ReadConfig(m_path);
-    QCOMPARE(LanguageCode, QStringLiteral("eng"));
+    QCOMPARE(App().LanguageCode, QStringLiteral("eng"));
 }
 
 void TestConfigIni::sealedPasswordIsKeptWhileItsKeyIsAway() {
@@ -327,8 +326,8 @@ void TestConfigIni::unusableFolderMessageSpeaksTheLanguage_data() {
 void TestConfigIni::unusableFolderMessageSpeaksTheLanguage() {
     QFETCH(QString, language);
     QFETCH(bool, readable);
-    LanguageCode = language;
-    AppTitle = "QVX Vozevorizeve";
+    App().LanguageCode = language;
+    App().AppTitle = "QVX Vozevorizeve";
     ConfigAccess a;
     a.readable = readable;
     a.writable = false;
@@ -339,7 +338,7 @@ void TestConfigIni::unusableFolderMessageSpeaksTheLanguage() {
     const auto t = [&](int n) { return GetLangText(language, n); };
     const QStringList lines = text.split("\r\n");
     QCOMPARE(lines.value(0),
-             t(readable ? msgtext::SettingsNotSaved : msgtext::SettingsNotRead).arg(AppTitle));
+             t(readable ? msgtext::SettingsNotSaved : msgtext::SettingsNotRead).arg(App().AppTitle));
     QCOMPARE(lines.value(1), a.path);
     QCOMPARE(lines.value(2), a.reason + ".");
     QCOMPARE(lines.value(4), t(readable ? msgtext::ChangesUntilEnd : msgtext::DefaultsNoSave));
@@ -366,8 +365,8 @@ void TestConfigIni::exitWriteFailsOnceWithItsCause_data() {
 void TestConfigIni::exitWriteFailsOnceWithItsCause() {
     QFETCH(QString, situation);
     QFETCH(int, cause);
-    LanguageCode = "ita";
-    AppTitle = "QVX Vozevorizeve";
+    App().LanguageCode = "ita";
+    App().AppTitle = "QVX Vozevorizeve";
     const QByteArray before = "[serial]\ntimer=40\n; caf\xe9\n";
     QString target;
     if (situation == "device") {
@@ -393,7 +392,8 @@ void TestConfigIni::exitWriteFailsOnceWithItsCause() {
     QCOMPARE(boxes.messages.size(), 1);
     const QString text = boxes.messages.first().text;
     QVERIFY2(text.contains(GetLangText("ita", cause)), qPrintable(text));
-    QVERIFY2(text.contains(GetLangText("ita", msgtext::SettingsNotSaved).arg(AppTitle)), qPrintable(text));
+    QVERIFY2(text.contains(GetLangText("ita", msgtext::SettingsNotSaved).arg(App().AppTitle)),
+             qPrintable(text));
     QVERIFY2(text.contains(m_path), qPrintable(text));
     if (target.isEmpty()) {
         QFile f(m_path);
@@ -436,7 +436,7 @@ void TestConfigIni::adviceFitsTheCause() {
     QFETCH(QString, situation);
     QFETCH(bool, readable);
     QFETCH(QString, command);
-    LanguageCode = "eng";
+    App().LanguageCode = "eng";
     const QString data = m_home->path() + "/data/QVX Vozevorizeve/";
     QString folder = data + "config/";
     QVERIFY(QDir().mkpath(folder));

@@ -60,10 +60,10 @@ void TestHelpFiles::lookup() {
     };
     fill(userHelp, user);
     fill(shippedHelp, shipped);
-    HelpFileGerman = "stale";
+    App().HelpFileGerman = "stale";
     FindHelpFiles(userHelp, shippedHelp);
-    const QString *paths[5] = {&HelpFileEnglish, &HelpFileItalian, &HelpFileFrench, &HelpFileGerman,
-                               &HelpFileSpanish};
+    const QString *paths[5] = {&App().HelpFileEnglish, &App().HelpFileItalian, &App().HelpFileFrench,
+                               &App().HelpFileGerman, &App().HelpFileSpanish};
     for (int k = 0; k < 5; ++k) {
         const QString code = QLatin1String(kLanguageCodes[k]);
         const QString want = expected[k] == 'u'   ? userHelp + "/" + HelpFileName(code)

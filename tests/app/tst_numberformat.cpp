@@ -1,5 +1,6 @@
 // Number patterns of the window's labels and the service-tree root texts:
 // rounding, trimming of decimals by style, and the locale's decimal separator.
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/NumberFormat.h"
 
@@ -12,8 +13,7 @@ using namespace qvx;
 class TestNumberFormat : public QObject {
     Q_OBJECT
 private slots:
-    void init() { DecimalSeparator = QStringLiteral("."); }
-    void cleanupTestCase() { DecimalSeparator = QStringLiteral("."); }
+    void init() { test::FreshApp(); }
 
     void doubles_data();
     void doubles();
@@ -118,7 +118,7 @@ void TestNumberFormat::separator_data() {
 
 void TestNumberFormat::separator() {
     QFETCH(QString, separator);
-    DecimalSeparator = separator;
+    App().DecimalSeparator = separator;
     const QString freq = QString::fromLatin1(kFrequencyPattern);
     const QString rate = QString::fromLatin1(kBitratePattern);
     const QString band = QString::fromLatin1(kBandPattern);

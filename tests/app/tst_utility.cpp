@@ -113,12 +113,12 @@ void TestUtility::shellOpen() {
     QFETCH(QString, expectedOpen);
     test::MessageRecorder rec;
     QTemporaryDir dir;
-    DataFolder = dir.path() + "/";
+    App().DataFolder = dir.path() + "/";
     if (createInData)
-        test::writeFile(DataFolder + file, "%PDF");
+        test::writeFile(App().DataFolder + file, "%PDF");
     QString name = file;
     const qint16 ok = ShellExecuteWait(name, QString(), 3, false, true);
-    expectedOpen.replace("<data>", DataFolder);
+    expectedOpen.replace("<data>", App().DataFolder);
     if (expectedOpen.isEmpty()) {
         QCOMPARE(ok, qint16(0));
         QVERIFY(rec.opened.isEmpty());

@@ -10,7 +10,7 @@ using namespace qvx;
 class TestVersionGate : public QObject {
     Q_OBJECT
 private slots:
-    void cleanupTestCase() { DecimalSeparator = QStringLiteral("."); }
+    void cleanupTestCase() { App().DecimalSeparator = QStringLiteral("."); }
     void gates_data();
     void gates();
 };
@@ -61,7 +61,7 @@ void TestVersionGate::gates() {
     QFETCH(double, threshold);
     QFETCH(bool, atLeast);
     QFETCH(bool, above);
-    DecimalSeparator = separator;
+    App().DecimalSeparator = separator;
     QCOMPARE(VersionAtLeast(version, float(threshold)), atLeast);
     QCOMPARE(VersionAtLeast(version, threshold), atLeast);
     QCOMPARE(VersionNumber(version) > float(threshold), above);

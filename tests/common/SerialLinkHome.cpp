@@ -13,17 +13,17 @@
 
 namespace qvx::test {
 
-SerialLinkHome::SerialLinkHome(int replyTimeoutMs) : m_savedConfig(ConfigFolder) {
-    ConfigFolder = m_home.path() + QStringLiteral("/cfg/");
-    QDir().mkpath(ConfigFolder);
+SerialLinkHome::SerialLinkHome(int replyTimeoutMs) : m_savedConfig(App().ConfigFolder) {
+    App().ConfigFolder = m_home.path() + QStringLiteral("/cfg/");
+    QDir().mkpath(App().ConfigFolder);
     InstallationSettings s;
     s.MakerIdentity1 = QStringLiteral("HALVORN");
     setInstallation(s);
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     ResetLinkGlobals();
     m_host = std::make_unique<LinkHost>();
     InstallLinkHost(m_host.get());
-    LinkKind = 0;
+    App().LinkKind = LinkKindCode::Serial;
     Comm.TimerInterval = 5;
     Comm.ReplyTimeout = replyTimeoutMs;
     Comm.StatusIcon = 1;
@@ -36,7 +36,7 @@ SerialLinkHome::~SerialLinkHome() {
     m_host->TimerReset().stop();
     m_host.reset();
     ResetLinkGlobals();
-    ConfigFolder = m_savedConfig;
+    App().ConfigFolder = m_savedConfig;
 }
 
 void SerialLinkHome::writeComPorts(int boxCom, const QString &boxPath) {
@@ -58,17 +58,15 @@ void SerialLinkHome::runEngine() {
 
 void PrepareWindowHome(const TempHome &home, int replyTimeoutMs) {
     ResetLinkGlobals();
-    LanguageCode = QStringLiteral("eng");
-    AppTitle = QStringLiteral("QVX Vozevorizeve");
-    DecimalSeparator = QStringLiteral(".");
-    LinkKind = 0;
-    AdvancedMode = 0;
+    FreshApp();
+    App().LanguageCode = QStringLiteral("eng");
+    App().AppTitle = QStringLiteral("QVX Vozevorizeve");
     InstallationSettings s;
     s.MakerIdentity1 = QStringLiteral("HALVORN");
     setInstallation(s);
-    DataFolder = home.dataFolder();
-    ConfigFolder = DataFolder + QStringLiteral("config/");
-    QDir().mkpath(ConfigFolder);
+    App().DataFolder = home.dataFolder();
+    App().ConfigFolder = App().DataFolder + QStringLiteral("config/");
+    QDir().mkpath(App().ConfigFolder);
     Comm.TimerInterval = 5;
     Comm.ReplyTimeout = replyTimeoutMs;
     Device.HardwareVersion = Device.FirmwareVersion = QStringLiteral("0.00");

@@ -21,6 +21,11 @@ MessageRecorder::MessageRecorder() : m_previous(platform::currentDesktopHandlers
 
 MessageRecorder::~MessageRecorder() { platform::installDesktopHandlers(m_previous); }
 
+AppState &FreshApp() {
+    App() = AppState{};
+    return App();
+}
+
 TempHome::TempHome() : m_oldData(qgetenv("QVX_DATA_HOME")), m_oldConfig(qgetenv("XDG_CONFIG_HOME")) {
     QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
     QDir().mkpath(m_dir.path() + QStringLiteral("/config"));

@@ -1,7 +1,8 @@
-// Helpers shared by the tests: answers for the message-box seam and a
-// private data folder per test.
+// Helpers shared by the tests: answers for the message-box seam, a private
+// data folder per test and a fresh app state.
 #pragma once
 
+#include "app/Globals.h"
 #include "platform/Desktop.h"
 
 #include <QList>
@@ -39,6 +40,10 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_oldData, m_oldConfig;
 };
+
+// Puts a fresh AppState in place of the run's (every setting, folder and
+// text at its start value) and returns it.
+AppState &FreshApp();
 
 // Rows of a long table test split over several CTest entries that run side
 // by side: with QVX_TEST_SHARD set to "i/n", row k belongs to this run when

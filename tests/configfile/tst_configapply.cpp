@@ -2,6 +2,7 @@
 // flags taken and the result variables set from a script), so the order of the steps, the retry and give-up
 // rules and what is copied into the records can be checked quickly.
 #include "EventWait.h"
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "configfile/ConfigApplySequence.h"
@@ -72,8 +73,8 @@ private:
 };
 
 void TestConfigApply::init() {
-    LanguageCode = QStringLiteral("eng");
-    DecimalSeparator = QStringLiteral(".");
+    test::FreshApp();
+    App().LanguageCode = QStringLiteral("eng");
     ResetLinkGlobals();
     LoadedConfig = LoadedConfigRecord();
     Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};

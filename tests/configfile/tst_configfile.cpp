@@ -163,8 +163,8 @@ class TestConfigFile : public QObject {
 
 private slots:
     void init() {
-        LanguageCode = QStringLiteral("eng");
-        DecimalSeparator = QStringLiteral(".");
+        App().LanguageCode = QStringLiteral("eng");
+        App().DecimalSeparator = QStringLiteral(".");
         fillDevice();
         Device.DeviceSerial = QStringLiteral("SB0001");
         LoadedConfig = LoadedConfigRecord{};
@@ -186,7 +186,7 @@ private slots:
         Device.OutputKind = {kindOf(kind[2].toLatin1(), false), kindOf(kind[2].toLatin1(), false)};
         Device.HotelMode = hotel;
         // A comma locale must not leak into the file.
-        DecimalSeparator = QStringLiteral(",");
+        App().DecimalSeparator = QStringLiteral(",");
         const DeviceState saved = Device;
         RoutedServiceList routed;
         fillRouted(routed, hotel);
@@ -298,7 +298,7 @@ private slots:
         Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
         Device.InputKind[0] = QStringLiteral("DVB-SAT");
         Device.ParentalControl = true;
-        LanguageCode = QStringLiteral("eng");
+        App().LanguageCode = QStringLiteral("eng");
         const QString reply = QStringLiteral("OK 3\r\n301, T, A - B, 1, 1, 0\r\n"
                                              "302, T, Decrypt - on Channel [9], 0, 0, 15\r\n"
                                              "303, t, Parental [7] News, 12, 0, 1\r\n");
@@ -316,7 +316,7 @@ private slots:
             reportEnglish.contains(QStringLiteral("\t1\tService: 301\tDecrypted\tLCN: 1\t\tName: A - B")));
         QVERIFY(reportEnglish.contains(QStringLiteral(
             "\t3\tService: 303\t         \tLCN: 12\t\tName: Parental [7] News\t\tParental Age: 4")));
-        LanguageCode = QStringLiteral("ita");
+        App().LanguageCode = QStringLiteral("ita");
         QCOMPARE(BuildConfigFileText(0, routed, &error), english);
         // Headings follow the language; the service lines do not change.
         QCOMPARE(BuildReportLines(both, {}).filter(QStringLiteral("Service: ")),
@@ -609,9 +609,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, language);
         QFETCH(QString, reason);
-        const QString languageBefore = LanguageCode;
-        LanguageCode = language;
-        const auto restore = qScopeGuard([&] { LanguageCode = languageBefore; });
+        const QString languageBefore = App().LanguageCode;
+        App().LanguageCode = language;
+        const auto restore = qScopeGuard([&] { App().LanguageCode = languageBefore; });
         const QString file = path(QStringLiteral("damaged.s2t"));
         test::writeFile(file, bytes);
         ConfigSource src;
@@ -1028,7 +1028,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, tuner);
         QFETCH(QString, modulator);
-        DecimalSeparator = QStringLiteral(",");
+        App().DecimalSeparator = QStringLiteral(",");
         const QString file = path(name);
         test::writeFile(file, kHead + bytes + kTail);
         ConfigSource src;

@@ -92,16 +92,16 @@ private:
 };
 
 void TestConfigRoundTrip::init() {
-    LanguageCode = QStringLiteral("eng");
+    App().LanguageCode = QStringLiteral("eng");
     // A comma locale must not reach the files.
-    DecimalSeparator = QStringLiteral(",");
+    App().DecimalSeparator = QStringLiteral(",");
     ResetLinkGlobals();
     LoadedConfig = LoadedConfigRecord();
 }
 
 void TestConfigRoundTrip::cleanup() {
-    LanguageCode = QStringLiteral("eng");
-    DecimalSeparator = QStringLiteral(".");
+    App().LanguageCode = QStringLiteral("eng");
+    App().DecimalSeparator = QStringLiteral(".");
     LoadedConfig = LoadedConfigRecord();
 }
 
@@ -234,7 +234,7 @@ void TestConfigRoundTrip::restoresTheBox() {
     }
 
     // Italian, without a new list read, and then with one.
-    LanguageCode = QStringLiteral("ita");
+    App().LanguageCode = QStringLiteral("ita");
     for (int p = 0; p < channels; ++p)
         QCOMPARE(save(p, QStringLiteral("ita%1.s2t").arg(p)), saved[p]);
     refresh(twin, box);

@@ -60,8 +60,8 @@ private slots:
 };
 
 void TestConfigUntouched::init() {
-    LanguageCode = QStringLiteral("eng");
-    DecimalSeparator = QStringLiteral(".");
+    App().LanguageCode = QStringLiteral("eng");
+    App().DecimalSeparator = QStringLiteral(".");
     ResetLinkGlobals();
     LoadedConfig = LoadedConfigRecord();
 }

@@ -186,14 +186,14 @@ public:
         host.SetSocketControl(std::move(socket));
         InstallLinkHost(&host);
         useMakerIdentities();
-        DecimalSeparator = QStringLiteral(".");
+        App().DecimalSeparator = QStringLiteral(".");
         ResetLinkGlobals();
         Comm.TimerInterval = 5;
         Comm.ReplyTimeout = 1000;
         // Ticks run back to back here: the rest of a timed-out reply is not
         // awaited unless a test asks for it.
         LateReplyWait = 0;
-        LinkKind = 0;
+        App().LinkKind = LinkKindCode::Serial;
         Comm.ComPort = 3;
         this->serial->SetCommPort(3);
         this->serial->SetRThreshold(1);

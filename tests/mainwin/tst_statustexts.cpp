@@ -1,5 +1,6 @@
 // The status view's texts that need no window: the caption, the input- and
 // output-only tables, the number texts, the occupied band and the bar scales.
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
@@ -14,11 +15,10 @@ class TestStatusTexts : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        LanguageCode = QStringLiteral("eng");
-        DecimalSeparator = QStringLiteral(".");
-        AppTitle = QStringLiteral("QVX Vozevorizeve");
-        CompanyName = QStringLiteral("Acme");
-        PartnerCompanyName.clear();
+        test::FreshApp();
+        App().LanguageCode = QStringLiteral("eng");
+        App().AppTitle = QStringLiteral("QVX Vozevorizeve");
+        App().CompanyName = QStringLiteral("Acme");
     }
     void cleanup() { init(); }
 
@@ -90,7 +90,7 @@ void TestStatusTexts::caption() {
     QFETCH(bool, hasPassword);
     QFETCH(int, freeAccess);
     QFETCH(QString, tail);
-    PartnerCompanyName = partner;
+    App().PartnerCompanyName = partner;
     DeviceState d;
     d.HardwareVersion = "3.00";
     d.FirmwareVersion = "7.20";
@@ -111,7 +111,7 @@ void TestStatusTexts::lnbPowerAndOscillator() {
     QCOMPARE(OscillatorText(2).value_or("-"), QStringLiteral("5150 MHz"));
     QVERIFY(!OscillatorText(3));
     QVERIFY(!OscillatorText(-1));
-    LanguageCode = QStringLiteral("ita");
+    App().LanguageCode = QStringLiteral("ita");
     QCOMPARE(LnbPowerText(7), GetLangText("ita", kTextNoLnbPower));
     QVERIFY(LnbPowerText(7) != GetLangText("eng", kTextNoLnbPower));
 }
@@ -159,7 +159,7 @@ void TestStatusTexts::generalNumber() {
     QFETCH(float, value);
     QFETCH(QString, separator);
     QFETCH(QString, text);
-    DecimalSeparator = separator;
+    App().DecimalSeparator = separator;
     QCOMPARE(GeneralNumberText(value), text);
 }
 
@@ -174,7 +174,7 @@ void TestStatusTexts::outputTables() {
     QCOMPARE(SatelliteRollOffText(0), QStringLiteral("0.20"));
     QCOMPARE(SatelliteRollOffText(2), QStringLiteral("0.35"));
     QCOMPARE(SatelliteRollOffText(3), QStringLiteral("None"));
-    DecimalSeparator = QStringLiteral(",");
+    App().DecimalSeparator = QStringLiteral(",");
     QCOMPARE(CableRollOffText(1), QStringLiteral("0,15"));
     QCOMPARE(SatelliteRollOffText(1), QStringLiteral("0,25"));
     // The DVB-S modulator knows only the first five code rates.
@@ -206,7 +206,7 @@ void TestStatusTexts::numberTexts_data() {
 
 void TestStatusTexts::numberTexts() {
     QFETCH(QString, separator);
-    DecimalSeparator = separator;
+    App().DecimalSeparator = separator;
     QTEST(FrequencyText(474.0f, QString()), "frequency");
     QTEST(FrequencyText(474.1666f, QStringLiteral("CH21")), "named");
     QTEST(BitrateText(38125000), "bitrate");
@@ -244,7 +244,7 @@ void TestStatusTexts::occupiedBand() {
     QFETCH(int, symbolRate);
     QFETCH(QString, separator);
     QFETCH(QString, text);
-    DecimalSeparator = separator;
+    App().DecimalSeparator = separator;
     QCOMPARE(OccupiedBandText(satellite ? SatelliteRollOff(code) : CableRollOff(code), symbolRate), text);
 }
 
@@ -252,7 +252,7 @@ void TestStatusTexts::macAndAddress() {
     QCOMPARE(MacText({0, 26, 43, 60, 77, 94}), QStringLiteral("00:1A:2B:3C:4D:5E"));
     QCOMPARE(MacText({255, 1, 2, 3, 4, 171}), QStringLiteral("FF:01:02:03:04:AB"));
     QCOMPARE(AddressText({192, 168, 1, 10}), QStringLiteral("192.168.1.10"));
-    DecimalSeparator = QStringLiteral(",");
+    App().DecimalSeparator = QStringLiteral(",");
     QCOMPARE(AddressText({10, 0, 0, 1}), QStringLiteral("10.0.0.1"));
 }
 

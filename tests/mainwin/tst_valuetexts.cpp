@@ -50,8 +50,8 @@ const QList<Row> &allTables() {
 class TestValueTexts : public QObject {
     Q_OBJECT
 private slots:
-    void init() { LanguageCode = QStringLiteral("eng"); }
-    void cleanupTestCase() { LanguageCode = QStringLiteral("eng"); }
+    void init() { App().LanguageCode = QStringLiteral("eng"); }
+    void cleanupTestCase() { App().LanguageCode = QStringLiteral("eng"); }
 
     void tables_data();
     void tables();
@@ -99,7 +99,7 @@ void TestValueTexts::fallbackFollowsLanguage_data() {
 void TestValueTexts::fallbackFollowsLanguage() {
     QFETCH(QString, language);
     QFETCH(QString, none);
-    LanguageCode = language;
+    App().LanguageCode = language;
     QCOMPARE(BandwidthText(4), none);
     QCOMPARE(CodeRateText(-1), none);
     QCOMPARE(ConstellationText(255), none);
@@ -129,7 +129,7 @@ void TestValueTexts::onOff() {
     QFETCH(QString, language);
     QFETCH(QString, on);
     QFETCH(QString, off);
-    LanguageCode = language;
+    App().LanguageCode = language;
     QVERIFY(!on.isEmpty() && on != off);
     QCOMPARE(OnOffText(1), on);
     QCOMPARE(OnOffText(-1), on); // a true flag of the records

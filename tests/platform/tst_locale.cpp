@@ -124,9 +124,9 @@ void TestLocale::versionNumberFollowsSeparator() {
     QFETCH(QString, separator);
     QFETCH(QString, text);
     QFETCH(float, value);
-    DecimalSeparator = separator;
+    App().DecimalSeparator = separator;
     QCOMPARE(VersionNumber(text), value);
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
 }
 
 QTEST_GUILESS_MAIN(TestLocale)

@@ -37,8 +37,8 @@ void TestChannelListFile::init() {
     m_home = std::make_unique<test::TempHome>();
     m_file = m_home->path() + "/list.ini";
     ForgetIniCache();
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
+    test::FreshApp();
+    App().LanguageCode = "eng";
 }
 
 void TestChannelListFile::missingFileHasNoKeys() {
@@ -63,7 +63,7 @@ void TestChannelListFile::keyWithoutNameShowsNone() {
     QCOMPARE(SatelliteRowCells(m_file, "0130", "."), QStringList({"-", "None"}));
     QCOMPARE(RegionRowCells(m_file, "0130"), QStringList({"-", "None"}));
     QCOMPARE(RegionRowCells(m_file, "0146"), QStringList({"0146", "Lazio"}));
-    DecimalSeparator = ",";
+    App().DecimalSeparator = ",";
     QCOMPARE(SatelliteRowCells(m_file, "0146", ","), QStringList({"14,6° E", "Lazio"}));
 }
 
@@ -116,7 +116,7 @@ void TestChannelListFile::orbitText() {
     QFETCH(QString, key);
     QFETCH(QString, separator);
     QFETCH(QString, text);
-    DecimalSeparator = separator;
+    App().DecimalSeparator = separator;
     QCOMPARE(OrbitText(key, separator), text);
 }
 
@@ -142,7 +142,7 @@ void TestChannelListFile::channelRowTexts() {
     QFETCH(QString, line);
     QFETCH(QString, separator);
     QFETCH(QStringList, cells);
-    DecimalSeparator = separator;
+    App().DecimalSeparator = separator;
     QCOMPARE(ChannelRowCells(line, separator), cells);
 }
 

@@ -35,8 +35,8 @@ private:
 void TestShippedLists::init() {
     ForgetIniCache();
     m_home = std::make_unique<test::TempHome>();
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
+    test::FreshApp();
+    App().LanguageCode = "eng";
     Device = {};
     setInstallation({});
 }
@@ -89,15 +89,15 @@ void TestShippedLists::everyLineWithinDialogRanges() {
 // satellite and region, so the names shown before anything is tuned are
 // Hot Bird's and Europe's.
 void TestShippedLists::freshConfigPointsAtHotBirdAndEurope() {
-    TransponderIniPath = shipped("transponder.ini");
-    TerrestrialIniPath = shipped("terrestrial.ini");
+    App().TransponderIniPath = shipped("transponder.ini");
+    App().TerrestrialIniPath = shipped("terrestrial.ini");
     const QString config = m_home->path() + "/config.ini";
     WriteDefaultConfig(config);
     ReadConfig(config);
-    const ChannelList satellites = ReadListKeys(TransponderIniPath);
-    const ChannelList regions = ReadListKeys(TerrestrialIniPath);
-    const ChannelList muxes = ReadSectionLines(TransponderIniPath, "0130");
-    const ChannelList europe = ReadSectionLines(TerrestrialIniPath, "0146");
+    const ChannelList satellites = ReadListKeys(App().TransponderIniPath);
+    const ChannelList regions = ReadListKeys(App().TerrestrialIniPath);
+    const ChannelList muxes = ReadSectionLines(App().TransponderIniPath, "0130");
+    const ChannelList europe = ReadSectionLines(App().TerrestrialIniPath, "0146");
     for (int i = 0; i < 2; ++i) {
         const InputTuner &in = Device.Inputs[i];
         QCOMPARE(satellites.value(in.Sat.SatelliteRow), QString("0130"));
@@ -108,7 +108,7 @@ void TestShippedLists::freshConfigPointsAtHotBirdAndEurope() {
         QCOMPARE(regions.value(out.RegionRow), QString("0146"));
         QCOMPARE(europe.value(out.ChannelRow).section(',', 0, 0), QString("C21"));
     }
-    QCOMPARE(ReadListName(TransponderIniPath, satellites.value(Device.Inputs[0].Sat.SatelliteRow)),
+    QCOMPARE(ReadListName(App().TransponderIniPath, satellites.value(Device.Inputs[0].Sat.SatelliteRow)),
              QString("Hotbird-13.0E"));
     // The rows are stored under the usual keys.
     QCOMPARE(GetIniString(config, "input b", "satellite", "?"),
@@ -119,9 +119,9 @@ void TestShippedLists::freshConfigPointsAtHotBirdAndEurope() {
 
 // Lists without the pre-selected keys (or none at all) leave the fixed rows.
 void TestShippedLists::freshConfigWithoutListsKeepsFixedRows() {
-    TransponderIniPath = m_home->path() + "/transponder.ini";
-    TerrestrialIniPath = m_home->path() + "/terrestrial.ini";
-    test::writeFile(TerrestrialIniPath, "[List]\n0100=North\n[0100]\n0=1\n1=N5,177.500,,,1\n");
+    App().TransponderIniPath = m_home->path() + "/transponder.ini";
+    App().TerrestrialIniPath = m_home->path() + "/terrestrial.ini";
+    test::writeFile(App().TerrestrialIniPath, "[List]\n0100=North\n[0100]\n0=1\n1=N5,177.500,,,1\n");
     const QString config = m_home->path() + "/config.ini";
     WriteDefaultConfig(config);
     ReadConfig(config);

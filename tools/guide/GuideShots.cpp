@@ -344,7 +344,7 @@ bool ShotSession::setBox(const BoxSetting &want, QString *error) {
 
 void ShotSession::setLanguage(const QString &code) {
     MainWindow *w = mainWindow();
-    LanguageCode = code;
+    App().LanguageCode = code;
     for (int k = 0; k < 5; ++k)
         w->cmdLanguage[k]->setChecked(code == QLatin1String(kLanguageCodes[k]));
     w->RefreshLanguage();

@@ -46,7 +46,7 @@ AboutBox::AboutBox(QWidget *parent)
     lblVersion->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblVersion);
 
-    const QString addresses[2] = {WebAddress, WebAddress2};
+    const QString addresses[2] = {App().WebAddress, App().WebAddress2};
     for (int i = 0; i < 2; ++i) {
         lblURL[i] = new QLabel(addresses[i], this);
         lblURL[i]->setObjectName(QStringLiteral("lblURL%1").arg(i));
@@ -62,7 +62,7 @@ AboutBox::AboutBox(QWidget *parent)
     lblRights->setText(QStringLiteral("%1 - Copyright (C) 2004-2026 %2 - All rights reserved.\n"
                                       "%1 comes with ABSOLUTELY NO WARRANTY.\n"
                                       "This program may be freely redistributed unchanged.")
-                           .arg(AppTitle, MakerCompanyName));
+                           .arg(App().AppTitle, App().MakerCompanyName));
     layout->addWidget(lblRights);
 
     picScroll = new CreditScroller(this);
@@ -81,12 +81,13 @@ AboutBox::AboutBox(QWidget *parent)
         hide();
     });
 
-    CreditLines << QString() << AppTitle + QStringLiteral(" Vers. ") + GetAppVersionText() + QStringLiteral(" by ") +
-                                    MakerCompanyName;
-    if (!WebAddress.isEmpty())
-        CreditLines << WebAddress;
-    if (!WebAddress2.isEmpty())
-        CreditLines << WebAddress2;
+    CreditLines << QString()
+                << App().AppTitle + QStringLiteral(" Vers. ") + GetAppVersionText() + QStringLiteral(" by ") +
+                       App().MakerCompanyName;
+    if (!App().WebAddress.isEmpty())
+        CreditLines << App().WebAddress;
+    if (!App().WebAddress2.isEmpty())
+        CreditLines << App().WebAddress2;
     picScroll->lines = CreditLines;
 
     m_scrollTimer.setInterval(55);
@@ -97,7 +98,7 @@ AboutBox::AboutBox(QWidget *parent)
 }
 
 void AboutBox::RefreshCaptions() {
-    setWindowTitle(AppTitle + QLatin1Char(' ') + Txt(163));
+    setWindowTitle(App().AppTitle + QLatin1Char(' ') + Txt(163));
     cmdClose->setText(Txt(95));
 }
 

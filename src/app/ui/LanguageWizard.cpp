@@ -54,23 +54,23 @@ void LanguageWizard::RefreshCaptions() {
 
 void LanguageWizard::Activate() {
     for (int i = 0; i < 5; ++i)
-        if (LanguageCode == QLatin1String(kLanguageCodes[i])) {
+        if (App().LanguageCode == QLatin1String(kLanguageCodes[i])) {
             optLanguage[i]->setChecked(true);
             ChooseLanguage(i);
         }
     // The tick shows the stored choice when the wizard comes up; a flag chosen
     // afterwards leaves the user's own tick alone.
-    chkNotrequest->setChecked(ShowLanguageWizard == 0);
+    chkNotrequest->setChecked(App().ShowLanguageWizard == 0);
     RefreshCaptions();
 }
 
 void LanguageWizard::ChooseLanguage(int index) {
-    LanguageCode = QString::fromLatin1(kLanguageCodes[index]);
+    App().LanguageCode = QString::fromLatin1(kLanguageCodes[index]);
     RefreshCaptions();
 }
 
 void LanguageWizard::Apply() {
-    ShowLanguageWizard = chkNotrequest->isChecked() ? 0 : 1;
+    App().ShowLanguageWizard = chkNotrequest->isChecked() ? 0 : 1;
     hide();
     if (QWidget *main = Forms::main())
         main->show();

@@ -52,7 +52,8 @@ template <typename F> void guarded(F &&step) {
 // The user's own help folder in the data folder wins over the documents
 // shipped with the program, file by file.
 void setHelpPaths() {
-    FindHelpFiles(DataFolder + QStringLiteral("help"), platform::shippedDataFolder() + QStringLiteral("/help"));
+    FindHelpFiles(App().DataFolder + QStringLiteral("help"),
+                  platform::shippedDataFolder() + QStringLiteral("/help"));
 }
 
 } // namespace
@@ -72,17 +73,17 @@ bool Main() {
     // 1-2: versions before any box answered, edition texts.
     Device.HardwareVersion = QStringLiteral("0.00");
     Device.FirmwareVersion = QStringLiteral("0.00");
-    BrandName = QStringLiteral("QVX");
-    AppTitle = QStringLiteral("QVX Vozevorizeve");
-    CompanyName = QStringLiteral("Halvorn S.r.L.");
-    PartnerCompanyName.clear();
-    MakerCompanyName = QStringLiteral("Halvorn S.r.L.");
-    guarded([] { WebAddress = Installation().WebAddress; });
-    WebAddress2.clear();
+    App().BrandName = QStringLiteral("QVX");
+    App().AppTitle = QStringLiteral("QVX Vozevorizeve");
+    App().CompanyName = QStringLiteral("Halvorn S.r.L.");
+    App().PartnerCompanyName.clear();
+    App().MakerCompanyName = QStringLiteral("Halvorn S.r.L.");
+    guarded([] { App().WebAddress = Installation().WebAddress; });
+    App().WebAddress2.clear();
     // 3: language and decimal separator of the system locale.
     guarded([] {
-        LanguageCode = platform::systemLanguageCode();
-        DecimalSeparator = platform::systemDecimalSeparator();
+        App().LanguageCode = platform::systemLanguageCode();
+        App().DecimalSeparator = platform::systemDecimalSeparator();
     });
     // 4: screen size.
     guarded([&] {
@@ -92,45 +93,46 @@ bool Main() {
     });
     // 5-7: folders and paths.
     guarded([] {
-        DataFolder = GetCommonDataFolder() + QStringLiteral("/QVX Vozevorizeve");
-        if (!DataFolder.endsWith(QLatin1Char('/')))
-            DataFolder += QLatin1Char('/');
-        ConfigFolder = DataFolder + QStringLiteral("config/");
+        App().DataFolder = GetCommonDataFolder() + QStringLiteral("/QVX Vozevorizeve");
+        if (!App().DataFolder.endsWith(QLatin1Char('/')))
+            App().DataFolder += QLatin1Char('/');
+        App().ConfigFolder = App().DataFolder + QStringLiteral("config/");
     });
     guarded([] {
-        if (!DirExists(DataFolder))
-            QDir().mkdir(DataFolder);
-        if (!DirExists(ConfigFolder))
-            QDir().mkdir(DataFolder + QStringLiteral("config"));
+        if (!DirExists(App().DataFolder))
+            QDir().mkdir(App().DataFolder);
+        if (!DirExists(App().ConfigFolder))
+            QDir().mkdir(App().DataFolder + QStringLiteral("config"));
     });
-    ConfigIniPath = ConfigFolder + QStringLiteral("config.ini");
-    TransponderIniPath = ConfigFolder + QStringLiteral("transponder.ini");
-    TerrestrialIniPath = ConfigFolder + QStringLiteral("terrestrial.ini");
+    App().ConfigIniPath = App().ConfigFolder + QStringLiteral("config.ini");
+    App().TransponderIniPath = App().ConfigFolder + QStringLiteral("transponder.ini");
+    App().TerrestrialIniPath = App().ConfigFolder + QStringLiteral("terrestrial.ini");
     // The shipped channel lists: copied into a config folder without its own,
     // and a newer shipped list replaces a copy the user never changed.
     guarded([] {
-        RefreshChannelListCopies(platform::shippedDataFolder(), ConfigFolder,
-                                 {QFileInfo(TransponderIniPath).fileName(), QFileInfo(TerrestrialIniPath).fileName()});
+        RefreshChannelListCopies(
+            platform::shippedDataFolder(), App().ConfigFolder,
+            {QFileInfo(App().TransponderIniPath).fileName(), QFileInfo(App().TerrestrialIniPath).fileName()});
     });
     // 8: help documents.
     guarded(setHelpPaths);
     // 9-10: config.ini and the single-instance lock. Nothing is written
     // before the lock is held: a refused second start leaves config.ini alone.
     ConfigAccess access;
-    guarded([&] { access = CheckConfigAccess(ConfigFolder, ConfigIniPath); });
-    const QString readPath = access.readable ? ConfigIniPath : QString();
+    guarded([&] { access = CheckConfigAccess(App().ConfigFolder, App().ConfigIniPath); });
+    const QString readPath = access.readable ? App().ConfigIniPath : QString();
     bool another = false;
     guarded([&] {
         g_instance = std::make_unique<platform::SingleInstance>(
-            platform::SingleInstance::defaultLockPaths(DataFolder));
+            platform::SingleInstance::defaultLockPaths(App().DataFolder));
         another = !g_instance->acquire();
     });
     if (another) {
         // The refusal speaks the configured language.
         guarded([&] { ReadConfig(readPath); });
         platform::messageBox(platform::MsgIcon::Information,
-                             AppTitle + QLatin1Char(' ') + Txt(167) + QStringLiteral("\r\n\r\n") + Txt(168) +
-                                 QStringLiteral("\r\n") + Txt(169) + QStringLiteral("\r\n\r\n") +
+                             App().AppTitle + QLatin1Char(' ') + Txt(167) + QStringLiteral("\r\n\r\n") +
+                                 Txt(168) + QStringLiteral("\r\n") + Txt(169) + QStringLiteral("\r\n\r\n") +
                                  g_instance->lockPath(),
                              Txt(170));
         g_instance.reset();
@@ -138,15 +140,16 @@ bool Main() {
         return false;
     }
     guarded([&] {
-        if (access.writable && !FileExists(ConfigIniPath))
-            WriteDefaultConfig(ConfigIniPath);
+        if (access.writable && !FileExists(App().ConfigIniPath))
+            WriteDefaultConfig(App().ConfigIniPath);
         ReadConfig(readPath);
     });
     g_configWritable = access.writable;
     // A settings folder this run cannot use is told once; the INI routines
     // then never meet it, at start or at exit.
     if (!access.ok())
-        platform::messageBox(platform::MsgIcon::Warning, ConfigAccessMessage(access, DataFolder), AppTitle);
+        platform::messageBox(platform::MsgIcon::Warning, ConfigAccessMessage(access, App().DataFolder),
+                             App().AppTitle);
     // 11: small screen warning.
     if (screenWidth < 1024 || screenHeight < 768)
         platform::messageBox(platform::MsgIcon::Information,
@@ -155,7 +158,7 @@ bool Main() {
                                  QStringLiteral("\r\n") + Txt(173),
                              Txt(174));
     // 12: splash.
-    if (ShowSplash != 0)
+    if (App().ShowSplash != 0)
         guarded([] {
             SplashWindow *s = Splash();
             s->show();
@@ -182,11 +185,11 @@ bool Main() {
     if (g_exitRequested)
         return false;
     // 16-17: splash away, then the wizard or the main window.
-    if (ShowSplash != 0 && SplashExists())
+    if (App().ShowSplash != 0 && SplashExists())
         Splash()->hide();
     guarded([] {
         QWidget *first =
-            ShowLanguageWizard == 1 ? Forms::find(QStringLiteral("LanguageWizard")) : Forms::main();
+            App().ShowLanguageWizard == 1 ? Forms::find(QStringLiteral("LanguageWizard")) : Forms::main();
         if (first)
             first->show();
     });
@@ -208,7 +211,7 @@ void SaveConfigAndExit() {
     g_exitRunning = true;
     g_exitRequested = true;
     if (g_configWritable)
-        WriteConfig(ConfigIniPath);
+        WriteConfig(App().ConfigIniPath);
     // Nothing more may reach the box or the user: stop the engine's timers and
     // hide the windows; they are destroyed once the event loop has returned.
     if (auto *main = Forms::get<MainWindow>("MainWindow")) {
@@ -223,8 +226,8 @@ void SaveConfigAndExit() {
 
 void AbortUnsupportedDevice() {
     platform::messageBox(platform::MsgIcon::Error,
-                         Txt(355) + QStringLiteral("\r\n") + Txt(356) + QStringLiteral("\r\n\r\n") + Txt(357) +
-                             QLatin1Char(' ') + AppTitle + QLatin1Char(' ') + Txt(358),
+                         Txt(355) + QStringLiteral("\r\n") + Txt(356) + QStringLiteral("\r\n\r\n") +
+                             Txt(357) + QLatin1Char(' ') + App().AppTitle + QLatin1Char(' ') + Txt(358),
                          Txt(354));
     SaveConfigAndExit();
 }

@@ -89,7 +89,7 @@ QString RolloffText(int code, bool dvbs) {
     const QString v = rolloffValue(code, dvbs);
     if (v.isEmpty())
         return Txt(configfile::text::None);
-    return QString(v).replace(QLatin1Char('.'), DecimalSeparator);
+    return QString(v).replace(QLatin1Char('.'), App().DecimalSeparator);
 }
 
 QString BandText(int rolloffCode, bool dvbs, qint32 symbolRate) {
@@ -363,9 +363,9 @@ void ConfigApplyDialog::showInputValues() {
     const size_t ch = channel();
     switch (inputClassOf(Device.InputKind[ch])) {
     case InputClass::Satellite: {
-        lblTuner[0]->setText(
-            QString::number(double(c.InputFrequency), 'g', 9).replace(QLatin1Char('.'), DecimalSeparator) +
-            QStringLiteral(" MHz"));
+        lblTuner[0]->setText(QString::number(double(c.InputFrequency), 'g', 9)
+                                 .replace(QLatin1Char('.'), App().DecimalSeparator) +
+                             QStringLiteral(" MHz"));
         lblTuner[1]->setText(QString::number(c.InputSymbolRate) + QStringLiteral(" Ksym/s"));
         lblTuner[2]->setText(c.InputPolarization == 0   ? Txt(configfile::text::Vertical)
                              : c.InputPolarization == 1 ? Txt(configfile::text::Horizontal)
@@ -552,7 +552,7 @@ void ConfigApplyDialog::Apply() {
                                             Txt(configfile::text::OtherKindOfBox) + QStringLiteral(" (") +
                                                 LoadedConfig.FileKind + QStringLiteral(").\n\n") +
                                                 Txt(configfile::text::ApplyAnyway),
-                                            AppTitle, platform::MsgButtons::YesNo,
+                                            App().AppTitle, platform::MsgButtons::YesNo,
                                             platform::MsgAnswer::No) != platform::MsgAnswer::Yes)
         return;
     cmdApply->setEnabled(false);

@@ -60,10 +60,11 @@ QString askFile(bool save) {
         // about the name without it: ask again about the file really written.
         path += QLatin1Char('.') + d.defaultExt;
         if (QFileInfo::exists(path) &&
-            platform::messageBox(
-                platform::MsgIcon::Question,
-                QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + Txt(text::ReplaceFile), AppTitle,
-                platform::MsgButtons::YesNo, platform::MsgAnswer::No) != platform::MsgAnswer::Yes)
+            platform::messageBox(platform::MsgIcon::Question,
+                                 QDir::toNativeSeparators(path) + QStringLiteral("\n\n") +
+                                     Txt(text::ReplaceFile),
+                                 App().AppTitle, platform::MsgButtons::YesNo,
+                                 platform::MsgAnswer::No) != platform::MsgAnswer::Yes)
             return QString();
     }
     d.fileName = path;
@@ -79,7 +80,7 @@ QString notWritten(int subject, const QString &path) {
 
 void showFailure(const QString &what, const QString &error) {
     platform::messageBox(platform::MsgIcon::Error,
-                         what.isEmpty() ? error : what + QStringLiteral("\n\n") + error, AppTitle);
+                         what.isEmpty() ? error : what + QStringLiteral("\n\n") + error, App().AppTitle);
 }
 
 // Holds TimerCam off for one command and gives it back its state.
@@ -124,7 +125,7 @@ void SaveConfigFile(MainWindow &w, int p, const QString &suffix) {
 void SaveConfig(MainWindow &w) {
     CamTimerHold hold(w);
     const QString base =
-        Txt(text::Save) + QLatin1Char(' ') + BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
+        Txt(text::Save) + QLatin1Char(' ') + App().BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
     if (Device.TwinInput) {
         const QString channel = QLatin1Char(' ') + Txt(text::Channel);
         fileDialog().title = base + channel + QStringLiteral(" A");
@@ -142,7 +143,7 @@ void LoadConfigFile(MainWindow &w) {
     const int i = w.TableInput->currentIndex() == 1 ? 1 : 0;
     const int o = w.TableOutput->currentIndex() == 1 ? 1 : 0;
     SharedFileDialog &d = fileDialog();
-    d.title = Txt(text::Load) + QLatin1Char(' ') + BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
+    d.title = Txt(text::Load) + QLatin1Char(' ') + App().BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
     const QString kind = fileKind(Device.InputKind[size_t(i)], Device.OutputKind[size_t(o)]);
     if (!kind.isEmpty()) {
         d.filter = kindFilter(kind);
@@ -167,7 +168,7 @@ void LoadConfigFile(MainWindow &w) {
 
 void InfoConfig(MainWindow &w) {
     SharedFileDialog &d = fileDialog();
-    d.title = Txt(text::Load) + QLatin1Char(' ') + BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
+    d.title = Txt(text::Load) + QLatin1Char(' ') + App().BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
     d.filter = allKindsFilter();
     const QString path = askFile(false);
     if (path.isEmpty() || !FileExists(path))

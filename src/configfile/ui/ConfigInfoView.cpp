@@ -59,8 +59,8 @@ QString frequencyText(float mhz, const QString &label) {
 
 QString localised(const QString &s) {
     QString r = s;
-    if (!DecimalSeparator.isEmpty())
-        r.replace(QLatin1Char('.'), DecimalSeparator);
+    if (!App().DecimalSeparator.isEmpty())
+        r.replace(QLatin1Char('.'), App().DecimalSeparator);
     return r;
 }
 

@@ -85,12 +85,12 @@ ServiceNodeFields ParseServiceNodeText(const QString &t, const ServiceNodeReadin
 }
 
 ServiceNodeReading FileNodeReading() {
-    return {LanguageCode, ServiceNameEnd::NextDash, Device.CamKind == QLatin1String("FREE"), false};
+    return {App().LanguageCode, ServiceNameEnd::NextDash, Device.CamKind == QLatin1String("FREE"), false};
 }
 
 ServiceNodeReading DialogNodeReading(bool remultiplexer) {
-    return {LanguageCode, remultiplexer ? ServiceNameEnd::LcnMarkerOrEnd : ServiceNameEnd::LcnMarkerOrDash,
-            false, true};
+    return {App().LanguageCode,
+            remultiplexer ? ServiceNameEnd::LcnMarkerOrEnd : ServiceNameEnd::LcnMarkerOrDash, false, true};
 }
 
 QString ServiceIdOfKey(const QString &key, bool hotel) {

@@ -323,7 +323,7 @@ QString LookUpChannelName(const ChannelList &lines, float mhz) {
         if (f.size() < 2)
             continue;
         QString text = f[1];
-        text.replace(QLatin1Char('.'), DecimalSeparator);
+        text.replace(QLatin1Char('.'), App().DecimalSeparator);
         float v = 0;
         if (!ToFloat(text, &v))
             continue;

@@ -195,7 +195,8 @@ LinkHost &Host() {
 void InstallLinkHost(LinkHost *host) { g_installed = host; }
 
 void RaiseLanguageRefreshRequests() {
-    const bool usable = (LinkKind == 0 && Comm.StatusIcon != 1) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
+    const bool usable = (App().LinkKind == LinkKindCode::Serial && Comm.StatusIcon != 1) ||
+                        (App().LinkKind == LinkKindCode::Tcp && Remote.RemoteDeviceSelected);
     if (!usable)
         return;
     const int last = HasInputB() ? 1 : 0;

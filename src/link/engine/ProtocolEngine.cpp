@@ -234,7 +234,9 @@ bool isDeviceState(int s) {
 }
 
 // A box can be asked VERSION: the serial link, or a remote box selected.
-bool deviceReachable() { return LinkKind == 0 || Remote.RemoteDeviceSelected; }
+bool deviceReachable() {
+    return App().LinkKind == LinkKindCode::Serial || Remote.RemoteDeviceSelected;
+}
 
 bool failurePaced() {
     return !g_followUpsDue.hasExpired() || g_deferredVersion || g_deferredRefresh[0] || g_deferredRefresh[1];
@@ -580,19 +582,19 @@ void OnReplyTimeout() {
     if (g_portLost && !waiting) {
         // The serial port was lost while no command waited: the time-out
         // only retries the reopen and stops once the port is back.
-        if (LinkKind == 0 && !ReopenSerialPort(Host().SerialPort(), Comm.ComPort))
+        if (App().LinkKind == LinkKindCode::Serial && !ReopenSerialPort(Host().SerialPort(), Comm.ComPort))
             return;
         g_portLost = false;
         DisarmReplyTimeout();
-        if (LinkKind == 0)
+        if (App().LinkKind == LinkKindCode::Serial)
             raiseAfterReconnect();
         return;
     }
     Comm.ReplyReady = true;
     Comm.ReplyText = QStringLiteral("TIMEOUT\r\n");
-    if (LinkKind == 0)
+    if (App().LinkKind == LinkKindCode::Serial)
         g_reopenDue.setRemainingTime(Comm.ReplyTimeout);
-    if (LinkKind == 0 && ReopenSerialPort(Host().SerialPort(), Comm.ComPort) &&
+    if (App().LinkKind == LinkKindCode::Serial && ReopenSerialPort(Host().SerialPort(), Comm.ComPort) &&
         (g_portLost || ReopenMetNewDevice())) {
         if (!g_portLost) {
             // The line dropped without the port telling (the device node
@@ -655,7 +657,7 @@ void KeepFailureShown(int failedText) {
 }
 
 bool ReopenSerialPortPaced() {
-    if (LinkKind != 0 || !g_reopenDue.hasExpired())
+    if (App().LinkKind != LinkKindCode::Serial || !g_reopenDue.hasExpired())
         return false;
     g_reopenDue.setRemainingTime(Comm.ReplyTimeout);
     return ReopenSerialPort(Host().SerialPort(), Comm.ComPort);
@@ -704,7 +706,7 @@ void DisarmReplyTimeout() { Host().TimerReset().stop(); }
 
 // Called by the serial control's PortLost (a USB adapter pulled out).
 void OnSerialPortLost() {
-    if (LinkKind != 0 || Comm.CommandState == state::Parked)
+    if (App().LinkKind != LinkKindCode::Serial || Comm.CommandState == state::Parked)
         return;
     g_portLost = true;
     // A waiting command's armed reply time-out reopens the port; otherwise

@@ -223,7 +223,7 @@ bool IsListState(int s) {
            s == state::GetListChannelAudio;
 }
 
-void ReceiveData(int linkKind, SerialControl &serial, SocketControl &socket) {
+void ReceiveData(LinkKindCode linkKind, SerialControl &serial, SocketControl &socket) {
     if (EngineFrozen()) {
         // Held back until the engine's pause is over: a pause blocks the
         // engine, so the bytes wait in the port until it ends.
@@ -238,14 +238,14 @@ void ReceiveData(int linkKind, SerialControl &serial, SocketControl &socket) {
     }
     QString text;
     switch (linkKind) {
-    case 0:
+    case LinkKindCode::Serial:
         try {
             text = QString::fromLatin1(serial.Input());
         } catch (...) {
             // A failed read is ignored; the routine goes on.
         }
         break;
-    case 1:
+    case LinkKindCode::Tcp:
         try {
             text = QString::fromLatin1(socket.GetData());
         } catch (...) {
@@ -260,7 +260,7 @@ void ReceiveData(int linkKind, SerialControl &serial, SocketControl &socket) {
 }
 
 void ReceiveData() {
-    ReceiveData(LinkKind, Host().SerialPort(), Host().Socket());
+    ReceiveData(App().LinkKind, Host().SerialPort(), Host().Socket());
 }
 
 void ReceiveText(const QString &text) {
@@ -288,12 +288,12 @@ void ReceiveText(const QString &text) {
     }
 }
 
-void SendCommand(const QString &line, int linkKind, SerialControl &serial, SocketControl &socket) {
+void SendCommand(const QString &line, LinkKindCode linkKind, SerialControl &serial, SocketControl &socket) {
     switch (linkKind) {
-    case 0:
+    case LinkKindCode::Serial:
         serial.Output(line.toLatin1());
         break;
-    case 1:
+    case LinkKindCode::Tcp:
         socket.SendData(line.toLatin1());
         break;
     default:
@@ -302,7 +302,7 @@ void SendCommand(const QString &line, int linkKind, SerialControl &serial, Socke
 }
 
 void SendCommand(const QString &line) {
-    SendCommand(line, LinkKind, Host().SerialPort(), Host().Socket());
+    SendCommand(line, App().LinkKind, Host().SerialPort(), Host().Socket());
 }
 
 // ---------------------------------------------------------------- classification
@@ -390,7 +390,7 @@ float ReplyFields::Float(int i) const {
 
 bool ToUInt8(const QString &text, quint8 *out) {
     double v = 0;
-    if (!platform::parseLocaleNumber(text, DecimalSeparator, &v))
+    if (!platform::parseLocaleNumber(text, App().DecimalSeparator, &v))
         return false;
     const double r = platform::roundHalfEven(v);
     if (r < 0 || r > 255)
@@ -400,15 +400,15 @@ bool ToUInt8(const QString &text, quint8 *out) {
 }
 
 bool ToInt16(const QString &text, qint16 *out) {
-    return platform::toInt16(text, DecimalSeparator, out);
+    return platform::toInt16(text, App().DecimalSeparator, out);
 }
 bool ToInt32(const QString &text, qint32 *out) {
-    return platform::toInt32(text, DecimalSeparator, out);
+    return platform::toInt32(text, App().DecimalSeparator, out);
 }
 
 bool ToFloat(const QString &text, float *out) {
     double v = 0;
-    if (!platform::parseLocaleNumber(text, DecimalSeparator, &v) || !std::isfinite(float(v)))
+    if (!platform::parseLocaleNumber(text, App().DecimalSeparator, &v) || !std::isfinite(float(v)))
         return false;
     *out = float(v);
     return true;
@@ -416,7 +416,7 @@ bool ToFloat(const QString &text, float *out) {
 
 bool ToVersionNumber(const QString &text, float *out) {
     QString t = text;
-    t.replace(QLatin1Char('.'), DecimalSeparator);
+    t.replace(QLatin1Char('.'), App().DecimalSeparator);
     return ToFloat(t, out);
 }
 

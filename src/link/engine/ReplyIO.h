@@ -6,6 +6,8 @@
 // Bytes on the wire are Latin-1 text.
 #pragma once
 
+#include "app/Globals.h"
+
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -77,7 +79,7 @@ bool IsListState(int commandState);
 // The link events call this: takes the new text from the link LinkKind
 // names, cuts off the complete lines and assembles them into ReplyText /
 // ReplyReady by CommandState. The overloads without controls use the host's.
-void ReceiveData(int linkKind, SerialControl &serial, SocketControl &socket);
+void ReceiveData(LinkKindCode linkKind, SerialControl &serial, SocketControl &socket);
 void ReceiveData();
 // The assembly on text already taken from a link. A line is complete when
 // it ends with CR LF (a bare CR or LF inside it is part of the line); CR and
@@ -91,7 +93,7 @@ void ReceiveText(const QString &text);
 
 // Writes one line (CR LF included) to the link LinkKind names. Throws
 // LinkError when the link refuses (the engine's error path).
-void SendCommand(const QString &line, int linkKind, SerialControl &serial, SocketControl &socket);
+void SendCommand(const QString &line, LinkKindCode linkKind, SerialControl &serial, SocketControl &socket);
 void SendCommand(const QString &line);
 
 // ---------------------------------------------------------------- classification

@@ -14,7 +14,8 @@ namespace qvx {
 bool StatusPollingHeld = false;
 
 bool LinkUsableForPolling() {
-    return (LinkKind == 0 && !StatusPollingHeld) || (LinkKind == 1 && Remote.RemoteDeviceSelected);
+    return (App().LinkKind == LinkKindCode::Serial && !StatusPollingHeld) ||
+           (App().LinkKind == LinkKindCode::Tcp && Remote.RemoteDeviceSelected);
 }
 
 void RunStatusSlot() {
@@ -172,7 +173,7 @@ void onStatusReply(QString &reply) {
     // failure: a box that fails STATUS every time is not reopened and read
     // again at every pass. A time-out has reopened the port already.
     const bool timedOut = reply.contains(QLatin1String("TIMEOUT"));
-    if (LinkKind == 0 && !timedOut && !FailureFollowUpsPaced()) {
+    if (App().LinkKind == LinkKindCode::Serial && !timedOut && !FailureFollowUpsPaced()) {
         ReopenSerialPortPaced();
         // A reopen that failed (the adapter busy or gone) enters the retry
         // of a lost port: TimerReset tries again until the port opens.

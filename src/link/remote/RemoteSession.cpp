@@ -423,8 +423,9 @@ void RemoteSession::PickDeviceRow(int row, const QString &serial) {
 
 void RemoteSession::showMissingHost() {
     if (Remote.ServerHost.trimmed().isEmpty())
-        emit statusChanged(Txt(msgtext::ServerHostMissing)
-                               .arg(ConfigIniPath.isEmpty() ? QStringLiteral("config.ini") : ConfigIniPath));
+        emit statusChanged(
+            Txt(msgtext::ServerHostMissing)
+                .arg(App().ConfigIniPath.isEmpty() ? QStringLiteral("config.ini") : App().ConfigIniPath));
 }
 
 bool RemoteSession::ConnectionLost() const {

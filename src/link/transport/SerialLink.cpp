@@ -64,7 +64,9 @@ void reportRefusal(const LinkError &e, int comPort) {
 
 } // namespace
 
-QString ComPortsIniPath() { return ConfigFolder + QStringLiteral("comports.ini"); }
+QString ComPortsIniPath() {
+    return App().ConfigFolder + QStringLiteral("comports.ini");
+}
 
 namespace {
 
@@ -79,7 +81,7 @@ struct ComPortMap {
 ComPortMap g_portMap;
 
 const ComPortMap &portMap() {
-    if (!g_portMap.loaded || g_portMap.folder != ConfigFolder)
+    if (!g_portMap.loaded || g_portMap.folder != App().ConfigFolder)
         ReloadComPortMap();
     return g_portMap;
 }
@@ -89,8 +91,8 @@ const ComPortMap &portMap() {
 void ReloadComPortMap() {
     g_portMap = ComPortMap();
     g_portMap.loaded = true;
-    g_portMap.folder = ConfigFolder;
-    if (ConfigFolder.isEmpty())
+    g_portMap.folder = App().ConfigFolder;
+    if (App().ConfigFolder.isEmpty())
         return;
     const QString path = ComPortsIniPath();
     QByteArray bytes;
@@ -111,7 +113,7 @@ void ForgetComPortMap() { g_portMap = ComPortMap(); }
 
 QString ComPortDevicePath(int comPort) {
     const QString fallback = AdapterPlaces().defaultDevicePrefix + QString::number(comPort - 1);
-    if (comPort < 1 || comPort > 16 || ConfigFolder.isEmpty())
+    if (comPort < 1 || comPort > 16 || App().ConfigFolder.isEmpty())
         return fallback;
     const QString &path = portMap().entries[comPort - 1];
     return path.isEmpty() ? fallback : path;
@@ -265,14 +267,16 @@ bool ReopenSerialPort(SerialControl &serial, qint16 port) {
     return true;
 }
 
-bool ReopenMetNewDevice() { return g_reopenMetNewDevice; }
+bool ReopenMetNewDevice() {
+    return g_reopenMetNewDevice;
+}
 
 void OnSerialComm() { ReceiveData(); }
 
 bool SelectSerialPort(qint16 port) {
     LinkHost &host = Host();
     CloseTcp(host.Socket());
-    LinkKind = 0;
+    App().LinkKind = LinkKindCode::Serial;
     if (port <= 0) {
         Comm.ComPort = 0;
         host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("NONE"));

@@ -253,12 +253,11 @@ void MainWindow::buildMenus() {
     menuConfig = bar->addMenu(QStringLiteral("Config"));
     cmdLanguageSelect = menuConfig->addAction(QStringLiteral("Language"));
     cmdLanguageSelect->setCheckable(true);
-    connect(cmdLanguageSelect, &QAction::triggered, this, [this](bool checked) {
-        ShowLanguageWizard = checked ? 1 : 0;
-    });
+    connect(cmdLanguageSelect, &QAction::triggered, this,
+            [this](bool checked) { App().ShowLanguageWizard = checked ? 1 : 0; });
     cmdSplash = menuConfig->addAction(QStringLiteral("Splash"));
     cmdSplash->setCheckable(true);
-    connect(cmdSplash, &QAction::triggered, this, [](bool checked) { ShowSplash = checked ? 1 : 0; });
+    connect(cmdSplash, &QAction::triggered, this, [](bool checked) { App().ShowSplash = checked ? 1 : 0; });
     cmdReset = menuConfig->addAction(QStringLiteral("Reset"));
     connect(cmdReset, &QAction::triggered, this, [] { RequestReset = true; });
     cmdWorkingMode = menuConfig->addAction(QStringLiteral("Working Mode"));
@@ -269,7 +268,7 @@ void MainWindow::buildMenus() {
     cmdAdvanced = menuConfig->addAction(QStringLiteral("Advanced"));
     cmdAdvanced->setCheckable(true);
     connect(cmdAdvanced, &QAction::triggered, this, [](bool checked) {
-        AdvancedMode = checked ? 1 : 0;
+        App().AdvancedMode = checked ? 1 : 0;
         RaiseVersionAndRefreshAll();
     });
 
@@ -300,7 +299,7 @@ void MainWindow::buildMenus() {
         cmdLanguage[i] = menuLanguage->addAction(QLatin1String(names[i]));
         cmdLanguage[i]->setCheckable(true);
         connect(cmdLanguage[i], &QAction::triggered, this, [this, i] {
-            LanguageCode = QString::fromLatin1(kLanguageCodes[i]);
+            App().LanguageCode = QString::fromLatin1(kLanguageCodes[i]);
             for (int k = 0; k < 5; ++k)
                 cmdLanguage[k]->setChecked(k == i);
             RefreshLanguage();
@@ -315,7 +314,7 @@ void MainWindow::buildMenus() {
     connect(cmdHelp, &QAction::triggered, this, [] {
         // A document missing at start-up, or removed since, is named in the
         // status bar so that the user knows what to put where.
-        QString file = HelpFileOf(LanguageCode);
+        QString file = HelpFileOf(App().LanguageCode);
         if (FileExists(file)) {
             // Without a launcher the desktop refuses the document at once; a
             // launcher that fails later reports through the listener below.
@@ -325,7 +324,7 @@ void MainWindow::buildMenus() {
             else
                 ShowMsg(Txt(msgtext::DesktopCouldNotOpen).arg(path) + QStringLiteral(" !!!"));
         } else {
-            const QString name = HelpFileName(LanguageCode);
+            const QString name = HelpFileName(App().LanguageCode);
             ShowMsg(Txt(385) + (name.isEmpty() ? QString() : QStringLiteral(" (help/") + name + QLatin1Char(')')) +
                     QStringLiteral(" !!!"));
         }
@@ -469,18 +468,18 @@ void MainWindow::Activate() {
             cmdCOM[n]->setEnabled(Comm.PortFound[n - 1]);
             cmdCOM[n]->setVisible(Comm.PortFound[n - 1]);
         }
-        if (LinkKind != 1)
+        if (App().LinkKind != LinkKindCode::Tcp)
             ChooseComPort(Comm.ComPort);
         ShowSerialRightsHint();
         ActivatedOnce = true;
     }
-    cmdLanguageSelect->setChecked(ShowLanguageWizard != 0);
-    cmdSplash->setChecked(ShowSplash != 0);
-    cmdAdvanced->setChecked(AdvancedMode != 0);
+    cmdLanguageSelect->setChecked(App().ShowLanguageWizard != 0);
+    cmdSplash->setChecked(App().ShowSplash != 0);
+    cmdAdvanced->setChecked(App().AdvancedMode != 0);
     TimerRefresh.start();
     TimerCam.start();
     for (int i = 0; i < 5; ++i)
-        if (LanguageCode == QLatin1String(kLanguageCodes[i]))
+        if (App().LanguageCode == QLatin1String(kLanguageCodes[i]))
             for (int k = 0; k < 5; ++k)
                 cmdLanguage[k]->setChecked(k == i);
     RefreshLanguage();
@@ -646,7 +645,7 @@ void MainWindow::ChooseComPort(int n) {
         cmdCOM[k]->setChecked(k == n);
     const bool open = SelectSerialPort(qint16(n));
     if (n == 0)
-        ShowMsg(Txt(102) + QLatin1Char(' ') + AppTitle + QLatin1Char('.'));
+        ShowMsg(Txt(102) + QLatin1Char(' ') + App().AppTitle + QLatin1Char('.'));
     const bool fileItems = n != 0 && open;
     Link.cmdLoad.SetEnabled(fileItems);
     Link.cmdSave.SetEnabled(fileItems);
@@ -670,7 +669,7 @@ void MainWindow::ConnectRemoteServer() {
     for (int k = 0; k <= 16; ++k)
         cmdCOM[k]->setChecked(k == 0);
     CloseSerialPort(Link.SerialPort());
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     ResetDeviceState();
     Link.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("NETWORK"));
     MakeEngineIdle();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "link/engine/LinkHost.h"
+#include "mainwin/ui/ServiceRouting.h"
 
 #include <QAction>
 #include <QHash>
@@ -100,6 +101,8 @@ public:
     // ---- form state
     bool ActivatedOnce = false;
     QStringList UsbPortLetters;
+    // The service routing handlers' state (ServiceRouting.cpp).
+    ServiceRoutingState Routing;
 
     // Re-captions the window for the language and the box's kinds.
     void RefreshLanguage();

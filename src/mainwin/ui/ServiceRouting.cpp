@@ -20,8 +20,6 @@
 
 namespace qvx {
 
-ChannelFlags InputDblClickArmed{};
-
 namespace {
 
 const QString kRoot = QStringLiteral("Root");
@@ -30,13 +28,6 @@ const QString kWaitingService = QStringLiteral("WAITINGSERVICE");
 const QString kNoService = QStringLiteral("NOSERVICE");
 constexpr qint64 kWhite = 0xFFFFFF;
 constexpr qint64 kBlack = 0;
-
-struct Dialogs {
-    QPointer<ServiceDialog> channel;
-    QPointer<HotelServiceDialog> channelHotel;
-    QPointer<LcnTableDialog> listLcn;
-    QPointer<FreeChannelDialog> freeChannel;
-} g_dialogs;
 
 template <typename T> T *dialog(const QPointer<T> &own, const char *name) {
     return own ? own.data() : Forms::get<T>(name);
@@ -120,9 +111,9 @@ DialogResult runServiceDialog(MainWindow &w, int list, int service) {
     ServiceDialog *lcn = nullptr;
     HotelServiceDialog *hotel = nullptr;
     if (Device.HotelMode)
-        d = hotel = dialog(g_dialogs.channelHotel, "HotelServiceDialog");
+        d = hotel = dialog(w.Routing.channelHotel, "HotelServiceDialog");
     else
-        d = lcn = dialog(g_dialogs.channel, "ServiceDialog");
+        d = lcn = dialog(w.Routing.channel, "ServiceDialog");
     if (!d)
         return r;
     d->ChannelSelectList = qint16(list);
@@ -194,13 +185,6 @@ int tabIndex(const QTabWidget *tabs) {
 
 } // namespace
 
-void SetServiceRoutingDialogs(const ServiceRoutingDialogs &d) {
-    g_dialogs.channel = d.channel;
-    g_dialogs.channelHotel = d.channelHotel;
-    g_dialogs.listLcn = d.listLcn;
-    g_dialogs.freeChannel = d.freeChannel;
-}
-
 QString KeyWithoutPrefix(const QString &key, int channel) {
     QString id = key;
     id.remove(QStringLiteral("S") + QString::number(channel), Qt::CaseSensitive);
@@ -251,14 +235,14 @@ void SelectInputService(MainWindow &w, int i, const QString &key) {
     UpdateRemoveAllState(w, i);
 }
 
-void ArmInputDoubleClick(int i, Qt::MouseButton button) {
-    InputDblClickArmed[at(i)] = button == Qt::LeftButton;
+void ArmInputDoubleClick(MainWindow &w, int i, Qt::MouseButton button) {
+    w.Routing.InputDblClickArmed[at(i)] = button == Qt::LeftButton;
 }
 
 void AddServiceFromInputTree(MainWindow &w, int i) {
-    if (!InputDblClickArmed[at(i)])
+    if (!w.Routing.InputDblClickArmed[at(i)])
         return;
-    InputDblClickArmed[at(i)] = false;
+    w.Routing.InputDblClickArmed[at(i)] = false;
     AddService(w, i);
 }
 
@@ -375,7 +359,7 @@ void RemoveAllServices(MainWindow &w, int i) {
 }
 
 void EditLcnTable(MainWindow &w) {
-    LcnTableDialog *d = dialog(g_dialogs.listLcn, "LcnTableDialog");
+    LcnTableDialog *d = dialog(w.Routing.listLcn, "LcnTableDialog");
     if (!d)
         return;
     d->ChannelSelectList = qint16(remultiplexer() ? tabIndex(w.TableInput) : 0);
@@ -385,7 +369,7 @@ void EditLcnTable(MainWindow &w) {
 }
 
 void EditFreeChannels(MainWindow &w) {
-    FreeChannelDialog *d = dialog(g_dialogs.freeChannel, "FreeChannelDialog");
+    FreeChannelDialog *d = dialog(w.Routing.freeChannel, "FreeChannelDialog");
     if (!d)
         return;
     d->FreeChannel = Device.FreeChannels[at(tabIndex(w.TableOutput))];
@@ -404,8 +388,9 @@ void ConnectServiceRouting(MainWindow &w) {
         ServiceTreeView *out = w.Outputs[size_t(i)]->TreeViewOutput;
         QObject::connect(in, &ServiceTreeView::nodeClicked, win,
                          [win, i](const QString &key) { SelectInputService(*win, i, key); });
-        QObject::connect(in, &ServiceTreeView::nodeMouseUp, win,
-                         [i](Qt::MouseButton button, const QString &) { ArmInputDoubleClick(i, button); });
+        QObject::connect(
+            in, &ServiceTreeView::nodeMouseUp, win,
+            [win, i](Qt::MouseButton button, const QString &) { ArmInputDoubleClick(*win, i, button); });
         QObject::connect(in, &ServiceTreeView::nodeDoubleClicked, win,
                          [win, i](const QString &) { AddServiceFromInputTree(*win, i); });
         QObject::connect(w.Inputs[size_t(i)]->cmdAddService, &QToolButton::clicked, win,

@@ -8,6 +8,7 @@
 
 #include "link/engine/ProtocolEngine.h"
 
+#include <QPointer>
 #include <QString>
 #include <Qt>
 
@@ -32,19 +33,18 @@ inline constexpr int SelectedTerrestrial = 152;   // "Selected Terrestrial"
 inline constexpr int SelectedServiceOutput = 153; // "Selected Service Output"
 } // namespace routingtext
 
-// True after a left-button release on input tree i; consumed by its next
-// double click.
-extern ChannelFlags InputDblClickArmed;
-
-// The dialogs the handlers show. Members left null are the program's own
-// (created at start-up); tests put theirs in.
-struct ServiceRoutingDialogs {
-    ServiceDialog *channel = nullptr;
-    HotelServiceDialog *channelHotel = nullptr;
-    LcnTableDialog *listLcn = nullptr;
-    FreeChannelDialog *freeChannel = nullptr;
+// The routing state each main window keeps. The dialogs the handlers show:
+// members left null are the program's own (created at start-up); tests put
+// theirs in.
+struct ServiceRoutingState {
+    // True after a left-button release on input tree i; consumed by its next
+    // double click.
+    ChannelFlags InputDblClickArmed{};
+    QPointer<ServiceDialog> channel;
+    QPointer<HotelServiceDialog> channelHotel;
+    QPointer<LcnTableDialog> listLcn;
+    QPointer<FreeChannelDialog> freeChannel;
 };
-void SetServiceRoutingDialogs(const ServiceRoutingDialogs &dialogs);
 
 // ---- shared steps
 // A node key without its "S" & channel digit prefix (exact case): the service id.
@@ -60,7 +60,7 @@ void CheckServiceAudio(int c);
 
 // ---- the handlers (i: 0 channel A, 1 channel B)
 void SelectInputService(MainWindow &w, int i, const QString &key); // input NodeClick
-void ArmInputDoubleClick(int i, Qt::MouseButton button);        // input MouseUp
+void ArmInputDoubleClick(MainWindow &w, int i, Qt::MouseButton button); // input MouseUp
 void AddServiceFromInputTree(MainWindow &w, int i);                // input DblClick
 void AddService(MainWindow &w, int i);                             // Add Service button
 void SelectOrEditOutputService(MainWindow &w, int i, Qt::MouseButton button,

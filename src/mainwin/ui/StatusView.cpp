@@ -71,7 +71,7 @@ void channelGates(MainWindow &w, int i) {
         nitMenu(w, false);
         outputIdLabelsVisible(w, i, false);
     }
-    if (AdvancedMode == 1) {
+    if (App().AdvancedMode == 1) {
         nitMenu(w, true);
         outputIdLabelsVisible(w, i, true);
         inputIdLabelsVisible(w, i, true);

@@ -340,7 +340,7 @@ void RefreshOutputPanel(MainWindow &w, int i) {
         return;
     if (FirmwareNumber() >= kFirmwareNitGenerator)
         WriteGeneratorIds(w, i);
-    if (AdvancedMode == 1)
+    if (App().AdvancedMode == 1)
         WriteAdvancedIds(w, i);
 }
 

@@ -123,7 +123,7 @@ void CamInfoWindow::ShowModuleInfo() {
         lblTrueName->setText(Txt(kTextUnknown));
         support = Txt(kTextCamNotTested);
     }
-    lblSupport->setText(support + QLatin1Char(' ') + BrandName + QLatin1Char('.'));
+    lblSupport->setText(support + QLatin1Char(' ') + App().BrandName + QLatin1Char('.'));
 
     const QString sep = QStringLiteral(" : ");
     lblManufacter->setText(Txt(kTextManufacturer) + sep + CamHex(cam.Manufacturer));

@@ -192,7 +192,7 @@ void CamSettingsDialog::Activate() {
     selectMode();
     ShowMonitor();
     showTimings();
-    const bool advanced = AdvancedMode != 0;
+    const bool advanced = App().AdvancedMode != 0;
     frmCamMode->setVisible(advanced);
     frmCamConfigTimer->setVisible(advanced);
     for (QWidget *w : {static_cast<QWidget *>(optCamMode[0]), static_cast<QWidget *>(optCamMode[1]),

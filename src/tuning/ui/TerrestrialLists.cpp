@@ -44,7 +44,7 @@ void TerrestrialLists::load() {
     gridChannels->setColumnShares({1.0 / 3, 1.0 / 3, 1.0 / 3});
     captions();
 
-    const QString &path = TerrestrialIniPath;
+    const QString &path = App().TerrestrialIniPath;
     const ChannelList keys = ReadListKeys(path);
     for (int i = 0; i < 2; ++i)
         *m_block(i).RegionKeys = keys;
@@ -74,7 +74,7 @@ void TerrestrialLists::regionChanged() {
     const int row = gridRegions->Row();
     if (row < 1 || row > ListLineCount(*m.RegionKeys))
         return; // the "-" row of an empty list names no region
-    const QString &path = TerrestrialIniPath;
+    const QString &path = App().TerrestrialIniPath;
     const QString key = m.RegionKeys->at(row - 1);
     SetElidedText(lblChannel,
                   Txt(kTextChannelOn) + QLatin1Char(' ') + ReadListName(path, key, QLatin1String(kNoneName)));
@@ -91,7 +91,7 @@ void TerrestrialLists::regionChanged() {
     if (n > 0) {
         gridChannels->setRows(n + 1);
         for (int i = 0; i < n; ++i)
-            gridChannels->setRowTexts(i + 1, ChannelRowCells(lines[i], DecimalSeparator));
+            gridChannels->setRowTexts(i + 1, ChannelRowCells(lines[i], App().DecimalSeparator));
     } else {
         gridChannels->setRowTexts(1, {kDash, kDash, kDash});
     }
@@ -118,7 +118,7 @@ void TerrestrialLists::chooseRows(float frequency) {
     }
     int r = 1;
     if (!m.ChannelLines->isEmpty()) {
-        const int i = FindChannelLine(*m.ChannelLines, frequency, DecimalSeparator);
+        const int i = FindChannelLine(*m.ChannelLines, frequency, App().DecimalSeparator);
         r = i >= 0 ? i + 1 : *m.ChannelRow + 1;
     }
     if (r >= 1 && r < gridChannels->Rows())
@@ -131,7 +131,7 @@ void TerrestrialLists::keep(bool cancelled, float frequency) {
         *m.RegionRow = qint16(gridRegions->Row() - 1);
         *m.ChannelRow = qint16(gridChannels->Row() - 1);
     }
-    *m.ChannelName = ChannelNameAt(*m.ChannelLines, frequency, DecimalSeparator);
+    *m.ChannelName = ChannelNameAt(*m.ChannelLines, frequency, App().DecimalSeparator);
 }
 
 void TerrestrialLists::captions() {
@@ -141,7 +141,7 @@ void TerrestrialLists::captions() {
     const int row = gridRegions->Row();
     QString name = QLatin1String(kNoneName);
     if (ListLineCount(*m.RegionKeys) > 0 && row >= 1 && row <= ListLineCount(*m.RegionKeys))
-        name = ReadListName(TerrestrialIniPath, m.RegionKeys->at(row - 1), QLatin1String(kNoneName));
+        name = ReadListName(App().TerrestrialIniPath, m.RegionKeys->at(row - 1), QLatin1String(kNoneName));
     SetElidedText(lblChannel, Txt(kTextChannelOn) + QLatin1Char(' ') + name);
 }
 

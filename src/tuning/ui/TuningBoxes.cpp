@@ -18,12 +18,12 @@ QString frequencyText(float mhz) {
 void leaveFrequency(TuningTextBox *box, int low, int high) {
     if (box->untouched())
         return;
-    const qint64 whole = BoxWhole(box->text(), DecimalSeparator);
+    const qint64 whole = BoxWhole(box->text(), App().DecimalSeparator);
     if (whole < low)
         box->setText(QString::number(low));
     else if (whole > high)
         box->setText(QString::number(high));
-    box->setText(FormatNumber(float(BoxNumber(box->text(), DecimalSeparator)), QStringLiteral("#.##0"),
+    box->setText(FormatNumber(float(BoxNumber(box->text(), App().DecimalSeparator)), QStringLiteral("#.##0"),
                               NumberStyle::Fixed));
 }
 
@@ -46,7 +46,7 @@ void bandFromText(QComboBox *band, const QString &text) {
 
 bool isNumber(const QString &text) {
     double v = 0;
-    return platform::parseLocaleNumber(text, DecimalSeparator, &v);
+    return platform::parseLocaleNumber(text, App().DecimalSeparator, &v);
 }
 
 QComboBox *makeCombo(QWidget *parent, const char *name, const QStringList &items, int selected) {

@@ -20,7 +20,7 @@ TuningDialog::TuningDialog(const char *name, const QString &designCaption, QWidg
     // No system menu and no close, minimise or maximise button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(designCaption + QLatin1Char(' ') + AppTitle);
+    setWindowTitle(designCaption + QLatin1Char(' ') + App().AppTitle);
 }
 
 QPushButton *TuningDialog::makeButton(const char *name, const QString &caption) {

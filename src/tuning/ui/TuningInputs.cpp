@@ -147,7 +147,7 @@ SatelliteInputDialog::SatelliteInputDialog(QWidget *parent)
     connect(txtSymbolRate, &TuningTextBox::left, this, [this] {
         if (txtSymbolRate->untouched())
             return;
-        const qint64 v = BoxWhole(txtSymbolRate->text(), DecimalSeparator);
+        const qint64 v = BoxWhole(txtSymbolRate->text(), App().DecimalSeparator);
         if (v < kSatSymbolRateMin)
             txtSymbolRate->setText(QString::number(kSatSymbolRateMin));
         else if (v > kSatSymbolRateMax)
@@ -167,7 +167,7 @@ SatelliteInputDialog::SatelliteInputDialog(QWidget *parent)
     gridMuxes->setRows(2);
     gridMuxes->setColumnShares({0.25, 0.25, 0.25, 0.25});
     ApplySatelliteInputTexts();
-    const QString &path = TransponderIniPath;
+    const QString &path = App().TransponderIniPath;
     const ChannelList keys = ReadListKeys(path);
     for (InputTuner &in : Device.Inputs)
         in.Sat.SatelliteKeys = keys;
@@ -178,7 +178,7 @@ SatelliteInputDialog::SatelliteInputDialog(QWidget *parent)
     } else {
         gridSatellites->setRows(n + 1);
         for (int i = 0; i < n; ++i) {
-            const QStringList cells = SatelliteRowCells(path, keys[i], DecimalSeparator);
+            const QStringList cells = SatelliteRowCells(path, keys[i], App().DecimalSeparator);
             gridSatellites->setRowTexts(i + 1, cells);
             if (cells[0] != kDash && keys[i] == QLatin1String(kPreselectedSatellite)) {
                 // Row 1 is current before anything is chosen, so selecting
@@ -219,7 +219,7 @@ void SatelliteInputDialog::ApplySatelliteInputTexts() {
     const int row = gridSatellites->Row();
     QString name = QLatin1String(kNoneName);
     if (row >= 1 && row <= ListLineCount(keys))
-        name = ReadListName(TransponderIniPath, keys[row - 1], QLatin1String(kNoneName));
+        name = ReadListName(App().TransponderIniPath, keys[row - 1], QLatin1String(kNoneName));
     SetElidedText(lblMuxes, Txt(kTextMuxesOn) + QLatin1Char(' ') + name);
 }
 
@@ -228,7 +228,7 @@ void SatelliteInputDialog::SatelliteChanged() {
     const int row = gridSatellites->Row();
     if (row < 1 || row > ListLineCount(keys))
         return; // the "-" row of an empty list names no satellite
-    const QString &path = TransponderIniPath;
+    const QString &path = App().TransponderIniPath;
     const QString key = keys[row - 1];
     SetElidedText(lblMuxes,
                   Txt(kTextMuxesOn) + QLatin1Char(' ') + ReadListName(path, key, QLatin1String(kNoneName)));
@@ -290,7 +290,7 @@ void SatelliteInputDialog::PickMux() {
 }
 
 void SatelliteInputDialog::clampFrequency() {
-    const qint64 v = BoxWhole(txtFrequencySat->text(), DecimalSeparator);
+    const qint64 v = BoxWhole(txtFrequencySat->text(), App().DecimalSeparator);
     const bool cBand = optOscillator[0]->isChecked();
     const int low = cBand ? kCBandLow : kKuBandLow;
     const int high = cBand ? kCBandTop : kKuBandHigh;
@@ -379,7 +379,7 @@ void SatelliteInputDialog::deactivate() {
     if (PressCancel)
         return;
     SatInput &s = Device.Inputs[cs()].Sat;
-    s.NewSymbolRate = qint32(BoxWhole(txtSymbolRate->text(), DecimalSeparator));
+    s.NewSymbolRate = qint32(BoxWhole(txtSymbolRate->text(), App().DecimalSeparator));
     s.NewLnbPower = optLNBPower[kLnbVertical]->isChecked()     ? kLnbVertical
                     : optLNBPower[kLnbHorizontal]->isChecked() ? kLnbHorizontal
                                                                : kLnbOff;
@@ -393,13 +393,13 @@ void SatelliteInputDialog::deactivate() {
     s.NewOscillator = optOscillator[0]->isChecked()   ? kOscillator5150
                       : optOscillator[1]->isChecked() ? kOscillator9750
                                                       : kOscillator10600;
-    s.NewFrequency = qint32(BoxWhole(txtFrequencySat->text(), DecimalSeparator));
+    s.NewFrequency = qint32(BoxWhole(txtFrequencySat->text(), App().DecimalSeparator));
     s.SatelliteRow = qint16(gridSatellites->Row() - 1);
     s.MuxRow = qint16(gridMuxes->Row() - 1);
     s.SatelliteName =
         s.MuxLines.isEmpty() || s.SatelliteRow < 0 || s.SatelliteRow >= ListLineCount(s.SatelliteKeys)
             ? QString()
-            : ReadListName(TransponderIniPath, s.SatelliteKeys[s.SatelliteRow]);
+            : ReadListName(App().TransponderIniPath, s.SatelliteKeys[s.SatelliteRow]);
 }
 
 // ---------------------------------------------------------------- terrestrial input
@@ -442,7 +442,7 @@ void TerrestrialInputDialog::activate() {
 void TerrestrialInputDialog::deactivate() {
     DttInput &d = Device.Inputs[cs()].Dtt;
     if (!PressCancel) {
-        d.NewFrequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
+        d.NewFrequency = float(BoxNumber(txtFrequencyTV->text(), App().DecimalSeparator));
         d.NewBand = pickedCode(cmbBand, d.Band);
     }
     Lists->keep(PressCancel, d.NewFrequency);

@@ -29,7 +29,7 @@ QString rateText(float ksym) {
     return FormatNumber(ksym, QStringLiteral("###0"), NumberStyle::Fixed);
 }
 QString localeText(const char *number) {
-    return QString::fromLatin1(number).replace(QLatin1Char('.'), DecimalSeparator);
+    return QString::fromLatin1(number).replace(QLatin1Char('.'), App().DecimalSeparator);
 }
 
 // The band and symbol-rate boxes of the DVB-C and DVB-S outputs, coupled
@@ -44,12 +44,12 @@ struct Coupled {
 
     // The symbol rate text brought into range, then band and rate from it.
     void fromRateText(float r) {
-        const qint64 v = BoxWhole(rate->text(), DecimalSeparator);
+        const qint64 v = BoxWhole(rate->text(), App().DecimalSeparator);
         if (v < rateMin)
             rate->setText(QString::number(rateMin));
         else if (v > rateMax)
             rate->setText(QString::number(rateMax));
-        currentBand = BandFromSymbolRate(float(BoxNumber(rate->text(), DecimalSeparator)), r);
+        currentBand = BandFromSymbolRate(float(BoxNumber(rate->text(), App().DecimalSeparator)), r);
         band->setText(bandText(currentBand));
         fromBand(r);
     }
@@ -65,12 +65,12 @@ struct Coupled {
     // The band box left, with the limits of the roll-off shown (none when
     // `limits` is null).
     void bandLeft(float r, const float *limits) {
-        const float v = float(BoxNumber(band->text(), DecimalSeparator));
+        const float v = float(BoxNumber(band->text(), App().DecimalSeparator));
         if (limits && v < limits[0])
             band->setText(FormatNumber(limits[0], QStringLiteral("0.###"), NumberStyle::Label));
         else if (limits && v > limits[1])
             band->setText(FormatNumber(limits[1], QStringLiteral("0.###"), NumberStyle::Label));
-        currentBand = float(BoxNumber(band->text(), DecimalSeparator));
+        currentBand = float(BoxNumber(band->text(), App().DecimalSeparator));
         band->setText(bandText(currentBand));
         fromBand(r);
     }
@@ -139,7 +139,7 @@ DvbtOutputDialog::DvbtOutputDialog(QWidget *parent)
     connect(txtCellID, &TuningTextBox::left, this, [this] {
         if (txtCellID->untouched())
             return;
-        const qint64 v = BoxWhole(txtCellID->text(), DecimalSeparator);
+        const qint64 v = BoxWhole(txtCellID->text(), App().DecimalSeparator);
         if (v < 0)
             txtCellID->setText(QStringLiteral("0"));
         else if (v > kCellIdMax)
@@ -183,7 +183,7 @@ void DvbtOutputDialog::activate() {
     chkInDepth->setChecked(t.InDepth != 0);
     chkCellID->setChecked(t.CellIdEnabled != 0);
     txtCellID->showReported(QString::number(t.CellId));
-    const bool advanced = AdvancedMode != 0;
+    const bool advanced = App().AdvancedMode != 0;
     const bool oldHardware = VersionNumber(Device.HardwareVersion) < kInDepthHardware;
     cmbFEC->setEnabled(advanced);
     cmbMapping->setEnabled(advanced);
@@ -199,7 +199,7 @@ void DvbtOutputDialog::deactivate() {
     DvbTOutput &t = Device.Outputs[cs()].DvbT;
     if (!PressCancel) {
         if (!txtFrequencyTV->untouched())
-            t.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
+            t.Frequency = float(BoxNumber(txtFrequencyTV->text(), App().DecimalSeparator));
         t.Fec = pickedCode(cmbFEC, t.Fec);
         t.Mapping = pickedCode(cmbMapping, t.Mapping);
         t.Band = pickedCode(cmbBand, t.Band);
@@ -208,8 +208,8 @@ void DvbtOutputDialog::deactivate() {
         t.InDepth = chkInDepth->isChecked() ? 1 : 0;
         t.CellIdEnabled = chkCellID->isChecked() ? 1 : 0;
         if (!txtCellID->untouched())
-            t.CellId =
-                qint32(qBound(qint64(0), BoxWhole(txtCellID->text(), DecimalSeparator), qint64(kCellIdMax)));
+            t.CellId = qint32(
+                qBound(qint64(0), BoxWhole(txtCellID->text(), App().DecimalSeparator), qint64(kCellIdMax)));
     }
     Lists->keep(PressCancel, t.Frequency);
 }
@@ -258,7 +258,7 @@ void RateTuningDialog::connectRateBoxes(int frequencyMin, int frequencyMax) {
 }
 
 float RateTuningDialog::rollOff() const {
-    return float(BoxNumber(cmbRolloff->currentText(), DecimalSeparator));
+    return float(BoxNumber(cmbRolloff->currentText(), App().DecimalSeparator));
 }
 
 void RateTuningDialog::rolloffClicked() {
@@ -301,7 +301,7 @@ void RateTuningDialog::showBandAndRate() {
 }
 
 qint16 RateTuningDialog::typedSymbolRate() const {
-    return qint16(qBound(qint64(0), BoxWhole(txtSymbolRate->text(), DecimalSeparator), qint64(32767)));
+    return qint16(qBound(qint64(0), BoxWhole(txtSymbolRate->text(), App().DecimalSeparator), qint64(32767)));
 }
 
 // ---------------------------------------------------------------- DVB-C
@@ -367,7 +367,7 @@ void DvbcOutputDialog::activate() {
     selectCode(cmbRolloff, c.RollOff);
     CurrentSymbolRate = c.SymbolRate;
     showBandAndRate();
-    const bool advanced = AdvancedMode != 0;
+    const bool advanced = App().AdvancedMode != 0;
     cmbMapping->setEnabled(advanced);
     cmbRolloff->setEnabled(advanced);
     txtSymbolRate->setEnabled(advanced);
@@ -378,7 +378,7 @@ void DvbcOutputDialog::deactivate() {
     DvbCOutput &c = Device.Outputs[cs()].DvbC;
     if (!PressCancel) {
         if (!txtFrequencyTV->untouched())
-            c.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
+            c.Frequency = float(BoxNumber(txtFrequencyTV->text(), App().DecimalSeparator));
         c.Constellation = pickedCode(cmbMapping, c.Constellation);
         c.RollOff = pickedCode(cmbRolloff, c.RollOff);
         if (!txtSymbolRate->untouched())
@@ -430,7 +430,7 @@ void DvbsOutputDialog::activate() {
     selectCode(cmbRolloff, s.RollOff);
     CurrentSymbolRate = s.SymbolRate;
     showBandAndRate();
-    const bool advanced = AdvancedMode != 0;
+    const bool advanced = App().AdvancedMode != 0;
     cmbFEC->setEnabled(advanced);
     cmbRolloff->setEnabled(advanced);
     txtSymbolRate->setEnabled(advanced);
@@ -441,7 +441,7 @@ void DvbsOutputDialog::deactivate() {
     DvbSOutput &s = Device.Outputs[cs()].DvbS;
     if (!PressCancel) {
         if (!txtFrequencyTV->untouched())
-            s.Frequency = float(BoxNumber(txtFrequencyTV->text(), DecimalSeparator));
+            s.Frequency = float(BoxNumber(txtFrequencyTV->text(), App().DecimalSeparator));
         s.Fec = pickedCode(cmbFEC, s.Fec);
         s.RollOff = pickedCode(cmbRolloff, s.RollOff);
         if (!txtSymbolRate->untouched())
@@ -522,7 +522,7 @@ IpOutputDialog::IpOutputDialog(QWidget *parent)
     auto clampWhole = [](TuningTextBox *b, qint64 low, qint64 high) {
         if (b->untouched())
             return;
-        const qint64 v = BoxWhole(b->text(), DecimalSeparator);
+        const qint64 v = BoxWhole(b->text(), App().DecimalSeparator);
         b->setText(QString::number(qBound(low, v, high)));
     };
     for (TuningTextBox *b : txtMACAddress)
@@ -587,7 +587,7 @@ void IpOutputDialog::deactivate() {
     auto take = [](auto &field, const TuningTextBox *b, qint64 low, qint64 high) {
         if (!b->untouched())
             field = std::remove_reference_t<decltype(field)>(
-                qBound(low, BoxWhole(b->text(), DecimalSeparator), high));
+                qBound(low, BoxWhole(b->text(), App().DecimalSeparator), high));
     };
     for (int i = 0; i < kIpOctets; ++i) {
         take(e.SourceIp[i], txtSourceIpAddress[i], 0, 255);

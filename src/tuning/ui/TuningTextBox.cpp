@@ -20,7 +20,7 @@ TuningTextBox::TuningTextBox(BoxKind kind, int maxLength, QWidget *parent)
     // Whatever way text comes in, it keeps to the key filter.
     setValidator(new FilterValidator(
         [kind](QChar c, const QString &kept) {
-            const QChar k = FilterBoxKey(kind, c, kept, DecimalSeparator);
+            const QChar k = FilterBoxKey(kind, c, kept, App().DecimalSeparator);
             return k == QChar(8) ? QChar() : k;
         },
         this));
@@ -54,7 +54,7 @@ void TuningTextBox::focusOutEvent(QFocusEvent *e) {
 }
 
 void TuningTextBox::typeChar(QChar ch) {
-    const QChar k = FilterBoxKey(m_kind, ch, text(), DecimalSeparator);
+    const QChar k = FilterBoxKey(m_kind, ch, text(), App().DecimalSeparator);
     if (k.isNull())
         return;
     if (k == QChar(8))

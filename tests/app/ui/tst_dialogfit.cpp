@@ -489,8 +489,8 @@ void TestDialogFit::textsFit() {
     QFETCH(QString, language);
     QFETCH(int, setup);
     const BoxSetup &b = kSetups[setup];
-    LanguageCode = language;
-    AdvancedMode = b.advanced;
+    App().LanguageCode = language;
+    App().AdvancedMode = b.advanced;
     Device.FirmwareVersion = QString::fromLatin1(b.firmware);
     Device.HardwareVersion = QStringLiteral("2.00");
     Device.TwinInput = true;
@@ -521,7 +521,7 @@ void TestDialogFit::textsFit() {
         cut = cutTexts(w);
     }
     w->hide();
-    AdvancedMode = 0;
+    App().AdvancedMode = 0;
     QVERIFY2(cut.isEmpty(), qPrintable(form + ": " + cut.join(", ")));
 }
 
@@ -532,7 +532,7 @@ void TestDialogFit::ageListFollowsTheLanguage() {
         auto *d = Forms::get<ServiceDialogBase>(name);
         QVERIFY(d);
         for (const char *l : {"eng", "ita", "fra", "deu", "esp"}) {
-            LanguageCode = QString::fromLatin1(l);
+            App().LanguageCode = QString::fromLatin1(l);
             d->show();
             QCoreApplication::processEvents();
             const QString years = Txt(servicedialogtext::Years);
@@ -541,7 +541,7 @@ void TestDialogFit::ageListFollowsTheLanguage() {
             d->hide();
         }
     }
-    LanguageCode = QStringLiteral("eng");
+    App().LanguageCode = QStringLiteral("eng");
 }
 
 QTEST_MAIN(TestDialogFit)

@@ -59,7 +59,7 @@ void TestDialogKeys::enterRule_data() {
 
 void TestDialogKeys::enterRule() {
     QFETCH(QString, form);
-    AdvancedMode = 1; // every control shown
+    App().AdvancedMode = 1; // every control shown
     auto *d = qobject_cast<QDialog *>(Forms::find(form));
     QVERIFY(d);
     d->show();
@@ -106,7 +106,7 @@ void TestDialogKeys::enterRule() {
                          qPrintable("Enter on " + w->objectName() + " closed the dialog"));
         }
     d->hide();
-    AdvancedMode = 0;
+    App().AdvancedMode = 0;
 }
 
 void TestDialogKeys::dialogsOpenCentredOnTheMainWindow() {

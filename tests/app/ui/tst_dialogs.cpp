@@ -72,7 +72,7 @@ void TestDialogs::wizardFlagRecaptionsAtOnce() {
     QCOMPARE(w->cmdApply->text(), GetLangText("eng", 75));
     QVERIFY(!w->chkNotrequest->isChecked());
     w->optLanguage[3]->click();
-    QCOMPARE(LanguageCode, QStringLiteral("deu"));
+    QCOMPARE(App().LanguageCode, QStringLiteral("deu"));
     QCOMPARE(w->windowTitle(), GetLangText("deu", 1));
     QCOMPARE(w->chkNotrequest->text(), GetLangText("deu", 247));
     QCOMPARE(w->cmdExit->text(), GetLangText("deu", 76));
@@ -84,14 +84,14 @@ void TestDialogs::wizardApplyStoresNeverAgainAndShowsMain() {
     w->optLanguage[1]->click();
     w->chkNotrequest->setChecked(true);
     w->cmdApply->click();
-    QCOMPARE(int(ShowLanguageWizard), 0);
+    QCOMPARE(int(App().ShowLanguageWizard), 0);
     QVERIFY(!w->isVisible());
     QVERIFY(Forms::main()->isVisible());
     QCOMPARE(Forms::main()->findChild<QMenu *>()->title().isEmpty(), false);
     SaveConfigAndExit();
     ForgetIniCache();
-    QCOMPARE(GetIniString(ConfigIniPath, "config", "languageselect", ""), QStringLiteral("0"));
-    QCOMPARE(GetIniString(ConfigIniPath, "config", "language", ""), QStringLiteral("ita"));
+    QCOMPARE(GetIniString(App().ConfigIniPath, "config", "languageselect", ""), QStringLiteral("0"));
+    QCOMPARE(GetIniString(App().ConfigIniPath, "config", "language", ""), QStringLiteral("ita"));
 }
 
 void TestDialogs::wizardExitWritesLanguageButNotTick() {
@@ -103,16 +103,16 @@ void TestDialogs::wizardExitWritesLanguageButNotTick() {
     QVERIFY(ExitRequested());
     QVERIFY(!Forms::main()->isVisible());
     ForgetIniCache();
-    QCOMPARE(GetIniString(ConfigIniPath, "config", "language", ""), QStringLiteral("esp"));
-    QCOMPARE(GetIniString(ConfigIniPath, "config", "languageselect", ""), QStringLiteral("1"));
+    QCOMPARE(GetIniString(App().ConfigIniPath, "config", "language", ""), QStringLiteral("esp"));
+    QCOMPARE(GetIniString(App().ConfigIniPath, "config", "languageselect", ""), QStringLiteral("1"));
 }
 
 void TestDialogs::aboutCreditsAndLinks() {
-    AppTitle = "QVX Vozevorizeve";
-    MakerCompanyName = "Halvorn S.r.L.";
-    LanguageCode = "fra";
-    WebAddress.clear();
-    WebAddress2.clear();
+    App().AppTitle = "QVX Vozevorizeve";
+    App().MakerCompanyName = "Halvorn S.r.L.";
+    App().LanguageCode = "fra";
+    App().WebAddress.clear();
+    App().WebAddress2.clear();
     {
         AboutBox box;
         QCOMPARE(box.CreditLines.size(), 2);
@@ -122,16 +122,16 @@ void TestDialogs::aboutCreditsAndLinks() {
         QCOMPARE(box.windowTitle(), "QVX Vozevorizeve " + GetLangText("fra", 163));
         QCOMPARE(box.cmdClose->text(), GetLangText("fra", 95));
     }
-    WebAddress = "https://www.example.com/qvx";
+    App().WebAddress = "https://www.example.com/qvx";
     AboutBox box;
     QCOMPARE(box.CreditLines.size(), 3);
-    QCOMPARE(box.CreditLines[2], WebAddress);
+    QCOMPARE(box.CreditLines[2], App().WebAddress);
     QTest::mouseClick(box.lblURL[0], Qt::LeftButton);
-    QCOMPARE(m_rec->opened, QStringList({WebAddress}));
+    QCOMPARE(m_rec->opened, QStringList({App().WebAddress}));
     // An empty second address opens nothing.
     QTest::mouseClick(box.lblURL[1], Qt::LeftButton);
     QCOMPARE(m_rec->opened.size(), 1);
-    WebAddress.clear();
+    App().WebAddress.clear();
 }
 
 void TestDialogs::aboutScrollRestartsFromBottom() {

@@ -50,12 +50,12 @@ void TestElidedTexts::init() {
     ForgetIniCache();
     Device = DeviceState{};
     Device.FirmwareVersion = Device.HardwareVersion = "7.20";
-    LanguageCode = "eng";
-    AppTitle = "QVX Vozevorizeve";
-    DecimalSeparator = ".";
-    ConfigFolder = m_home->path() + "/";
-    TransponderIniPath = ConfigFolder + "transponder.ini";
-    TerrestrialIniPath = ConfigFolder + "terrestrial.ini";
+    test::FreshApp();
+    App().LanguageCode = "eng";
+    App().AppTitle = "QVX Vozevorizeve";
+    App().ConfigFolder = m_home->path() + "/";
+    App().TransponderIniPath = App().ConfigFolder + "transponder.ini";
+    App().TerrestrialIniPath = App().ConfigFolder + "terrestrial.ini";
 }
 
 void TestElidedTexts::cleanup() {
@@ -86,9 +86,9 @@ void TestElidedTexts::labelCutsAndStaysPlain() {
 }
 
 void TestElidedTexts::listFileNames() {
-    test::writeFile(TransponderIniPath,
+    test::writeFile(App().TransponderIniPath,
                     "[List]\n0130=" + kHuge.toUtf8() + "\n[0130]\n0=1\n1=11766,H,27500\n");
-    test::writeFile(TerrestrialIniPath,
+    test::writeFile(App().TerrestrialIniPath,
                     "[List]\n0146=" + kHuge.toUtf8() + "\n[0146]\n0=1\n1=C21,474.000,,,2\n");
     SatelliteInputDialog sat;
     sat.show();

@@ -41,10 +41,10 @@ void TestFilteredBoxes::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
-    LanguageCode = "eng";
-    AppTitle = "QVX Vozevorizeve";
-    DecimalSeparator = ".";
-    AdvancedMode = 1;
+    test::FreshApp();
+    App().LanguageCode = "eng";
+    App().AppTitle = "QVX Vozevorizeve";
+    App().AdvancedMode = 1;
     Device = DeviceState{};
     Device.FirmwareVersion = Device.HardwareVersion = "7.20";
     m_host = std::make_unique<LinkHost>();
@@ -57,7 +57,6 @@ void TestFilteredBoxes::cleanup() {
     m_host.reset();
     m_rec.reset();
     m_home.reset();
-    AdvancedMode = 0;
 }
 
 QLineEdit *TestFilteredBoxes::boxOf(const QString &family) {

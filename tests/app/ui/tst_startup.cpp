@@ -57,7 +57,7 @@ void TestStartup::init() {
     ResetStartupState();
     setInstallation({});
     platform::setScreenSizeOverride(QSize(1280, 1024));
-    ShowSplash = ShowLanguageWizard = AdvancedMode = 0;
+    test::FreshApp();
     Comm = {};
 }
 
@@ -75,17 +75,17 @@ void TestStartup::writeConfig(const QByteArray &text) {
 
 void TestStartup::freshStartCreatesFoldersConfigAndWizard() {
     QVERIFY(Main());
-    QCOMPARE(DataFolder, m_home->dataFolder());
-    QVERIFY(DirExists(DataFolder + "config"));
-    QCOMPARE(ConfigIniPath, DataFolder + "config/config.ini");
+    QCOMPARE(App().DataFolder, m_home->dataFolder());
+    QVERIFY(DirExists(App().DataFolder + "config"));
+    QCOMPARE(App().ConfigIniPath, App().DataFolder + "config/config.ini");
     platform::IniFile ini;
-    QCOMPARE(ini.load(ConfigIniPath), platform::IniLoad::Ok);
+    QCOMPARE(ini.load(App().ConfigIniPath), platform::IniLoad::Ok);
     int keys = 0;
     for (const QString &s : ini.sections())
         keys += ini.keys(s).size();
     QCOMPARE(keys, 23);
     QCOMPARE(ini.value("config", "language"), QStringLiteral("enu"));
-    QCOMPARE(LanguageCode, QStringLiteral("eng"));
+    QCOMPARE(App().LanguageCode, QStringLiteral("eng"));
     QVERIFY(m_rec->messages.isEmpty());
     QCOMPARE(Forms::lastCreated(), Forms::creationOrder());
     QCOMPARE(Forms::creationOrder().last(), QStringLiteral("MainWindow"));
@@ -102,7 +102,7 @@ void TestStartup::freshStartCreatesFoldersConfigAndWizard() {
     QVERIFY(!main->TimerSerial.isActive());
     QVERIFY(!Forms::find("LanguageWizard")->isVisible());
     ForgetIniCache();
-    QCOMPARE(GetIniString(ConfigIniPath, "config", "language", ""), QStringLiteral("eng"));
+    QCOMPARE(GetIniString(App().ConfigIniPath, "config", "language", ""), QStringLiteral("eng"));
     FinishExit();
     QCOMPARE(Forms::lastDestroyed(), Forms::destructionOrder());
     QVERIFY(!Forms::main());
@@ -113,7 +113,7 @@ void TestStartup::wizardOffShowsMainWindowAndSplashStillExists() {
     QVERIFY(Main());
     QVERIFY(Forms::main()->isVisible());
     QVERIFY(!Forms::find("LanguageWizard")->isVisible());
-    QCOMPARE(LanguageCode, QStringLiteral("ita"));
+    QCOMPARE(App().LanguageCode, QStringLiteral("ita"));
     QVERIFY(SplashExists());
     QVERIFY(!Splash()->isVisible());
 }
@@ -129,8 +129,8 @@ void TestStartup::secondInstanceIsRefused() {
     QVERIFY(ExitRequested());
     QCOMPARE(m_rec->messages.size(), 1);
     QCOMPARE(m_rec->messages[0].title, Txt(170));
-    QCOMPARE(m_rec->messages[0].text, AppTitle + " " + Txt(167) + "\r\n\r\n" + Txt(168) + "\r\n" + Txt(169) +
-                                          "\r\n\r\n" + other.lockPath());
+    QCOMPARE(m_rec->messages[0].text, App().AppTitle + " " + Txt(167) + "\r\n\r\n" + Txt(168) + "\r\n" +
+                                          Txt(169) + "\r\n\r\n" + other.lockPath());
     QVERIFY(!Forms::main());
     // The refused start wrote nothing.
     QVERIFY(!QFile::exists(m_home->dataFolder() + "config/config.ini"));
@@ -173,7 +173,7 @@ void TestStartup::refusedInstanceEndedDuringItsMessageWritesNothing() {
                                       },
                                       {},
                                       {}});
-    LanguageCode = "deu";
+    App().LanguageCode = "deu";
     QVERIFY(!Main());
     QCOMPARE(title, GetLangText("fra", 170));
     QCOMPARE(test::readFile(m_home->dataFolder() + "config/config.ini").toUtf8(), config);
@@ -189,7 +189,7 @@ void TestStartup::wizardKeepsTheTickWhenAFlagIsChosen() {
     wizard->optLanguage[2]->click();
     QVERIFY(wizard->chkNotrequest->isChecked());
     wizard->cmdApply->click();
-    QCOMPARE(int(ShowLanguageWizard), 0);
+    QCOMPARE(int(App().ShowLanguageWizard), 0);
 }
 
 void TestStartup::smallScreenWarning_data() {
@@ -219,31 +219,31 @@ void TestStartup::helpPathsOnlyForExistingFiles() {
     QDir().mkpath(m_home->dataFolder() + "help");
     for (const char *f : {"english.pdf", "italiano.pdf", "francais.pdf", "spanish.pdf"})
         test::writeFile(m_home->dataFolder() + "help/" + f, "%PDF");
-    HelpFileGerman = "stale";
+    App().HelpFileGerman = "stale";
     QVERIFY(Main());
-    QCOMPARE(HelpFileEnglish, m_home->dataFolder() + "help/english.pdf");
-    QCOMPARE(HelpFileSpanish, m_home->dataFolder() + "help/spanish.pdf");
-    QCOMPARE(HelpFileGerman, QString());
+    QCOMPARE(App().HelpFileEnglish, m_home->dataFolder() + "help/english.pdf");
+    QCOMPARE(App().HelpFileSpanish, m_home->dataFolder() + "help/spanish.pdf");
+    QCOMPARE(App().HelpFileGerman, QString());
 }
 
 void TestStartup::closingMainWindowWritesSettingsOnce() {
     writeConfig("[config]\nlanguageselect=0\nsplash=0\n");
     QVERIFY(Main());
     QWidget *main = Forms::main();
-    LanguageCode = "deu";
-    AdvancedMode = 1;
+    App().LanguageCode = "deu";
+    App().AdvancedMode = 1;
     main->close();
     QVERIFY(ExitRequested());
     // The window that ran the exit is still alive; it goes with FinishExit.
     QVERIFY(Forms::main() == main);
     ForgetIniCache();
-    QCOMPARE(GetIniString(ConfigIniPath, "config", "language", ""), QStringLiteral("deu"));
-    QCOMPARE(GetIniString(ConfigIniPath, "config", "advanced", ""), QStringLiteral("1"));
+    QCOMPARE(GetIniString(App().ConfigIniPath, "config", "language", ""), QStringLiteral("deu"));
+    QCOMPARE(GetIniString(App().ConfigIniPath, "config", "advanced", ""), QStringLiteral("1"));
     // A second close (the unload handler running again) writes nothing new.
-    LanguageCode = "fra";
+    App().LanguageCode = "fra";
     SaveConfigAndExit();
     ForgetIniCache();
-    QCOMPARE(GetIniString(ConfigIniPath, "config", "language", ""), QStringLiteral("deu"));
+    QCOMPARE(GetIniString(App().ConfigIniPath, "config", "language", ""), QStringLiteral("deu"));
 }
 
 void TestStartup::unsupportedDeviceEndsWithMessage() {
@@ -254,8 +254,8 @@ void TestStartup::unsupportedDeviceEndsWithMessage() {
     QCOMPARE(m_rec->messages.size(), 1);
     QCOMPARE(m_rec->messages[0].title, Txt(354));
     QCOMPARE(m_rec->messages[0].icon, platform::MsgIcon::Error);
-    QCOMPARE(m_rec->messages[0].text, Txt(355) + "\r\n" + Txt(356) + "\r\n\r\n" + Txt(357) + " " + AppTitle + " " +
-                                          Txt(358));
+    QCOMPARE(m_rec->messages[0].text,
+             Txt(355) + "\r\n" + Txt(356) + "\r\n\r\n" + Txt(357) + " " + App().AppTitle + " " + Txt(358));
     QVERIFY(!Forms::main()->isVisible());
 }
 
@@ -274,7 +274,7 @@ void TestStartup::passwordThatCannotBeUnsealedIsToldOnceAndKept() {
     QCOMPARE(main->StatusPanels.value("Msg")->text(), QString());
     SaveConfigAndExit();
     ForgetIniCache();
-    QCOMPARE(GetIniString(ConfigIniPath, "concentrator", "password", ""), sealed);
+    QCOMPARE(GetIniString(App().ConfigIniPath, "concentrator", "password", ""), sealed);
 }
 
 QTEST_MAIN(TestStartup)

@@ -54,8 +54,8 @@ private:
 };
 
 void TestConfigApplyDialog::init() {
-    LanguageCode = QStringLiteral("eng");
-    DecimalSeparator = QStringLiteral(".");
+    test::FreshApp();
+    App().LanguageCode = QStringLiteral("eng");
     ResetLinkGlobals();
     LoadedConfig = LoadedConfigRecord();
     Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};

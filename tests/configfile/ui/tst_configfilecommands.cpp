@@ -51,13 +51,13 @@ private slots:
         m_home = std::make_unique<test::TempHome>();
         m_rec = std::make_unique<test::MessageRecorder>();
         ResetLinkGlobals();
-        LanguageCode = "eng";
-        AppTitle = "QVX Vozevorizeve";
-        BrandName = "QVX";
-        DecimalSeparator = ".";
-        DataFolder = m_home->dataFolder();
-        ConfigFolder = DataFolder + "config/";
-        QDir().mkpath(ConfigFolder);
+        App().LanguageCode = "eng";
+        App().AppTitle = "QVX Vozevorizeve";
+        App().BrandName = "QVX";
+        App().DecimalSeparator = ".";
+        App().DataFolder = m_home->dataFolder();
+        App().ConfigFolder = App().DataFolder + "config/";
+        QDir().mkpath(App().ConfigFolder);
         Device.HardwareVersion = Device.FirmwareVersion = "0.00";
         m_main = std::make_unique<MainWindow>();
         // The window enables these with an open link.
@@ -93,7 +93,7 @@ private slots:
         addNode(0, "S0301", "A - [301] One - on Channel [4]");
         addNode(0, "S1302", "B - [302] Two - Decrypt");
         m_main->TimerCam.start();
-        const QString b = DataFolder + "save/chanB"; // no extension: the kind's is added
+        const QString b = App().DataFolder + "save/chanB"; // no extension: the kind's is added
         m_rec->fileAnswers << QString() << b;
         m_main->cmdSave->trigger();
         QVERIFY(m_main->TimerCam.isActive());
@@ -127,7 +127,7 @@ private slots:
         m_main->Link.Label("lblModulator3_B").SetCaption("-"); // not shown yet
         addNode(0, "S0301", "[301] One - on Channel [4] - Decrypt - Parental [14]");
         addNode(1, "S1302", "[302] Two");
-        const QString path = DataFolder + "save/report.txt";
+        const QString path = App().DataFolder + "save/report.txt";
         m_rec->fileAnswers << path;
         WriteReport(*m_main);
         QFile f(path);
@@ -200,14 +200,14 @@ private slots:
         Device.OutputKind = {"DVB-T", "DVB-T"};
         addNode(0, "S0301", "[301] One");
         m_main->Link.RoutedOutput[0].Complete = false;
-        m_rec->fileAnswers << DataFolder + "save/x.s2t";
+        m_rec->fileAnswers << App().DataFolder + "save/x.s2t";
         m_main->cmdSave->trigger();
         QCOMPARE(m_main->Link.StatusBar.Text("Msg"), Txt(375) + ".");
         QCOMPARE(m_rec->fileAnswers.size(), 1);
         Device.DeviceSerial.clear();
         m_main->cmdSave->trigger();
         QCOMPARE(m_main->Link.StatusBar.Text("Msg"), Txt(374) + ".");
-        QVERIFY(!QFileInfo::exists(DataFolder + "save/x.s2t"));
+        QVERIFY(!QFileInfo::exists(App().DataFolder + "save/x.s2t"));
     }
 
     // A name handed back without the extension: the file really written is
@@ -215,8 +215,8 @@ private slots:
     void existingFileIsAskedAbout() {
         Device.InputKind = {"DVB-SAT", "NONE"};
         Device.OutputKind = {"DVB-T", "DVB-T"};
-        QDir().mkpath(DataFolder + "save");
-        const QString name = DataFolder + "save/mine";
+        QDir().mkpath(App().DataFolder + "save");
+        const QString name = App().DataFolder + "save/mine";
         test::writeFile(name + ".s2t", "keep");
         m_rec->fileAnswers << name;
         m_main->cmdSave->trigger();
@@ -234,8 +234,8 @@ private slots:
     // Any text file is refused before anything changes: Load Config shows
     // no apply dialog, the information view nothing.
     void notAConfigFileIsRefused() {
-        const QString path = DataFolder + "save/list.s2t";
-        QDir().mkpath(DataFolder + "save");
+        const QString path = App().DataFolder + "save/list.s2t";
+        QDir().mkpath(App().DataFolder + "save");
         test::writeFile(path, "shopping list\r\nmilk\r\n");
         LoadedConfig.InputFrequency = 5.0f;
         m_rec->fileAnswers << path << path;
@@ -268,8 +268,8 @@ private slots:
 
     // A truncated file: a clear message, LoadedConfig untouched.
     void damagedFileChangesNothing() {
-        const QString path = DataFolder + "save/cut.s2t";
-        QDir().mkpath(DataFolder + "save");
+        const QString path = App().DataFolder + "save/cut.s2t";
+        QDir().mkpath(App().DataFolder + "save");
         test::writeFile(path, "[table]\r\nmode=normal\r\n[input]\r\nfrequency=11");
         LoadedConfig.InputFrequency = 5.0f;
         m_rec->fileAnswers << path << path;

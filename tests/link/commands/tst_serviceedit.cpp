@@ -298,7 +298,7 @@ void TestServiceEdit::audioList() {
     QFETCH(int, result);
     QFETCH(int, stored);
     ResetLinkGlobals();
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     if (reply.isEmpty()) {
         reply = QStringLiteral("OK 17\r\n");
         for (int k = 0; k < 17; ++k)

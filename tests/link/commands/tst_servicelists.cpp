@@ -135,7 +135,7 @@ void TestServiceLists::inputRootTexts() {
     QFETCH(QString, root);
     QFETCH(int, picture);
     EngineRig rig;
-    DecimalSeparator = QStringLiteral(",");
+    App().DecimalSeparator = QStringLiteral(",");
     Device.InputKind[0] = kind;
     Device.FirmwareVersion = firmware;
     Device.Inputs[0].Sat.SatelliteName = name;

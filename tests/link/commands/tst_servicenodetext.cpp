@@ -13,7 +13,7 @@ class TestServiceNodeText : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        LanguageCode = "eng";
+        App().LanguageCode = "eng";
         Device = DeviceState{};
     }
     void dialogReading_data();
@@ -74,7 +74,7 @@ void TestServiceNodeText::dialogReading() {
 }
 
 void TestServiceNodeText::dialogMarkersFollowTheLanguage() {
-    LanguageCode = "ita";
+    App().LanguageCode = "ita";
     const QString text = "[5] Uno - " + Txt(179) + " [4] - " + Txt(365) + " [16]";
     const ServiceNodeFields info = ParseServiceNodeText(text, DialogNodeReading(true));
     QVERIFY(info.HasLcn);
@@ -137,7 +137,7 @@ void TestServiceNodeText::fileReadingEdges() {
 }
 
 void TestServiceNodeText::fileReadingUsesCurrentLanguageAndCam() {
-    LanguageCode = "ita";
+    App().LanguageCode = "ita";
     const QString t = "[5] Uno - " + Txt(179) + " [4] - " + Txt(181);
     Device.CamKind = "CAM";
     const ServiceNodeFields f = ParseServiceNodeText(t, FileNodeReading());

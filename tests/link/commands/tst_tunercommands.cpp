@@ -140,7 +140,7 @@ void TestTunerCommands::getTunerSatellite() {
     QFETCH(int, frequency);
     QFETCH(int, oscillator);
     ResetLinkGlobals();
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     Device.Inputs[0].Sat.Frequency = 12345;
     QCOMPARE(ParseTunerInfo(reply, 0), qint16(0));
     const SatInput &s = Device.Inputs[0].Sat;
@@ -153,7 +153,7 @@ void TestTunerCommands::getTunerSatellite() {
 
 void TestTunerCommands::getTunerTerrestrialAndAsi() {
     ResetLinkGlobals();
-    DecimalSeparator = QStringLiteral(",");
+    App().DecimalSeparator = QStringLiteral(",");
     Device.InputKind = {QStringLiteral("DTT"), QStringLiteral("ASI")};
     Device.Inputs[0].Dtt.ChannelLines = kDttLines;
     QCOMPARE(ParseTunerInfo(QStringLiteral("OK 474000, 1, 125, 2, 0, 0, 2, 1, 3, 0, 0, 0, 77\r\n"), 0),
@@ -255,7 +255,7 @@ void TestTunerCommands::getTunerEngine() {
 }
 
 void TestTunerCommands::lookUp() {
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     QCOMPARE(LookUpChannelName({}, 474.0f), QString());
     QCOMPARE(LookUpChannelName(kDttLines, 482.0f), QStringLiteral("E22"));
     // The trailing empty entry is not a line.
@@ -303,7 +303,7 @@ void TestTunerCommands::getChannel() {
     QFETCH(float, frequencyB);
     QFETCH(QString, nameB);
     ResetLinkGlobals();
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     Device.OutputKind[0] = kind;
     Device.HardwareVersion = hardware;
     Device.TwinInput = twin;
@@ -420,7 +420,7 @@ void TestTunerCommands::channelLine() {
     QFETCH(QString, hardware);
     QFETCH(QString, line);
     ResetLinkGlobals();
-    DecimalSeparator = QStringLiteral(".");
+    App().DecimalSeparator = QStringLiteral(".");
     Device.OutputKind[0] = kind;
     Device.HardwareVersion = hardware;
     Device.TwinInput = true; // CHANNEL never carries an index

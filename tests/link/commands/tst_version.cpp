@@ -34,7 +34,7 @@ private slots:
 };
 
 void TestVersion::init() {
-    LinkKind = 0;
+    App().LinkKind = LinkKindCode::Serial;
     Comm.StatusIcon = 1;
     StatusPollingHeld = true;
 }
@@ -293,9 +293,9 @@ void TestVersion::versionStateOutcomes() {
     QFETCH(QString, why);
     QFETCH(QString, language);
     EngineRig rig;
-    const QString languageBefore = LanguageCode;
-    LanguageCode = language;
-    const auto restore = qScopeGuard([&] { LanguageCode = languageBefore; });
+    const QString languageBefore = App().LanguageCode;
+    App().LanguageCode = language;
+    const auto restore = qScopeGuard([&] { App().LanguageCode = languageBefore; });
     rig.box(QStringLiteral("SAT"));
     Device.DeviceSerial = serialBefore;
     rig.host.StatusBar.SetText(QStringLiteral("Msg"), QStringLiteral("before"));

@@ -559,7 +559,7 @@ void TestEngine::socketCountsAsLink() {
     EngineRig rig;
     rig.serial->SetPortOpen(false);
     rig.socket->state = SocketControl::StateConnected;
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     Remote.RemoteDeviceSelected = false;
     RequestServerLogin = true;
     registerProbeHandlers();

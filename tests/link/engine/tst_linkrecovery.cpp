@@ -109,14 +109,19 @@ void TestLinkRecovery::failedCommandKeepsPolling() {
     CamAudioMask = 3;
     *SlotFlag(slot, 0) = true;
     RequestCursor = qint16(slot);
-    const QStringList sent = drive(rig, 400, boxAnswers([&](const QString &line) {
-                                       return line == command ? answer : QByteArray("ERROR 1\r\n");
-                                   }),
-                                   1);
+    const Answerer answers = boxAnswers([&](const QString &line) {
+        return line == command ? answer : QByteArray("ERROR 1\r\n");
+    });
+    const QStringList sent = drive(rig, 400, answers, 1);
     QVERIFY2(!sent.isEmpty() && sent.first() == command, qPrintable(sent.join(QLatin1Char('|'))));
     // STATUS goes on after the failure: one per pass of 42 idle steps.
     QVERIFY2(sent.count(QStringLiteral("STATUS")) >= 4, qPrintable(sent.join(QLatin1Char('|'))));
     QVERIFY(!StatusPollingHeld);
+    // The box answers: the picture says so once the line of the last tick is
+    // answered (where the 400 ticks end in the pass depends on when the
+    // real reply time-out fell).
+    for (int i = 0; i < 2 * kSlotCount && Comm.StatusIcon != 5; ++i)
+        drive(rig, 1, answers, 1);
     QCOMPARE(Comm.StatusIcon, 5);
 }
 

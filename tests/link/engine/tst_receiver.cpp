@@ -218,7 +218,7 @@ void TestReceiver::leadingLineBreaksTrimmed() {
 
 void TestReceiver::tcpLinkAssembles() {
     EngineRig rig;
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     rig.socket->state = SocketControl::StateConnected;
     Comm.CommandState = state::Version;
     rig.socket->feed("OK HAL");
@@ -230,7 +230,7 @@ void TestReceiver::tcpLinkAssembles() {
 
 void TestReceiver::otherLinkKindReadsNothing() {
     EngineRig rig;
-    LinkKind = 2;
+    App().LinkKind = static_cast<LinkKindCode>(2); // neither link
     Comm.CommandState = state::Version;
     rig.serial->feed("OK x\r\n");
     QVERIFY(!Comm.ReplyReady);
@@ -247,9 +247,9 @@ void TestReceiver::latin1Bytes() {
 void TestReceiver::senderByLinkKind() {
     EngineRig rig;
     rig.socket->state = SocketControl::StateConnected;
-    SendCommand(QStringLiteral("VERSION\r\n"), 0, *rig.serial, *rig.socket);
-    SendCommand(QStringLiteral("STATUS 1\r\n"), 1, *rig.serial, *rig.socket);
-    SendCommand(QStringLiteral("RESET\r\n"), 2, *rig.serial, *rig.socket);
+    SendCommand(QStringLiteral("VERSION\r\n"), LinkKindCode::Serial, *rig.serial, *rig.socket);
+    SendCommand(QStringLiteral("STATUS 1\r\n"), LinkKindCode::Tcp, *rig.serial, *rig.socket);
+    SendCommand(QStringLiteral("RESET\r\n"), static_cast<LinkKindCode>(2), *rig.serial, *rig.socket);
     QCOMPARE(rig.serial->written, QByteArray("VERSION\r\n"));
     QCOMPARE(rig.socket->sent, QByteArray("STATUS 1\r\n"));
     QCOMPARE(CommandLine(QStringLiteral("GETTUNER")), QStringLiteral("GETTUNER\r\n"));
@@ -260,10 +260,10 @@ void TestReceiver::senderByLinkKind() {
 void TestReceiver::sendOnClosedLinkThrows() {
     EngineRig rig;
     rig.serial->SetPortOpen(false);
-    QVERIFY_THROWS_EXCEPTION(LinkError,
-                             SendCommand(QStringLiteral("VERSION\r\n"), 0, *rig.serial, *rig.socket));
-    QVERIFY_THROWS_EXCEPTION(LinkError,
-                             SendCommand(QStringLiteral("VERSION\r\n"), 1, *rig.serial, *rig.socket));
+    QVERIFY_THROWS_EXCEPTION(LinkError, SendCommand(QStringLiteral("VERSION\r\n"), LinkKindCode::Serial,
+                                                    *rig.serial, *rig.socket));
+    QVERIFY_THROWS_EXCEPTION(
+        LinkError, SendCommand(QStringLiteral("VERSION\r\n"), LinkKindCode::Tcp, *rig.serial, *rig.socket));
 }
 
 namespace {
@@ -392,7 +392,7 @@ void TestReceiver::halfLineGoesOnTimeOutConnectAndClose() {
     QFETCH(QString, event);
     QFETCH(QByteArray, fragment);
     EngineRig rig;
-    LinkKind = link;
+    App().LinkKind = static_cast<LinkKindCode>(link);
     rig.socket->state = SocketControl::StateConnected;
     auto feed = [&](const QByteArray &b) { link == 0 ? rig.serial->feed(b) : rig.socket->feed(b); };
     Comm.CommandState = state::Version;
@@ -544,7 +544,7 @@ void TestReceiver::lateReplyDiscarded() {
     QFETCH(QByteArray, late);
     EngineRig rig;
     LateReplyWait = 60000;
-    LinkKind = link;
+    App().LinkKind = static_cast<LinkKindCode>(link);
     rig.socket->state = SocketControl::StateConnected;
     auto feed = [&](const QByteArray &b) { link == 0 ? rig.serial->feed(b) : rig.socket->feed(b); };
     Comm.CommandState = timedOut;

@@ -1,5 +1,6 @@
 // the classification every reply parser starts with, and the
 // field conversions.
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "link/engine/ReplyIO.h"
 
@@ -10,7 +11,7 @@ using namespace qvx;
 class TestReplyClassify : public QObject {
     Q_OBJECT
 private slots:
-    void init() { DecimalSeparator = QStringLiteral("."); }
+    void init() { test::FreshApp(); }
     void classify_data();
     void classify();
     void conversions_data();
@@ -106,7 +107,7 @@ void TestReplyClassify::conversions() {
 }
 
 void TestReplyClassify::commaDecimalSeparator() {
-    DecimalSeparator = QStringLiteral(",");
+    App().DecimalSeparator = QStringLiteral(",");
     float v = 0;
     QVERIFY(ToFloat(QStringLiteral("474,25"), &v));
     QCOMPARE(v, 474.25f);

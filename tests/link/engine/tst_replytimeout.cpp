@@ -113,7 +113,7 @@ void TestReplyTimeout::listAtLineSpeedReadWhole() {
     QFETCH(int, link);
     EngineRig rig;
     rig.box();
-    LinkKind = link;
+    App().LinkKind = static_cast<LinkKindCode>(link);
     rig.socket->state = SocketControl::StateConnected;
     Comm.ReplyTimeout = 400;
     const QByteArray list = serviceList(500);
@@ -181,7 +181,7 @@ void TestReplyTimeout::lateReplyNotTakenByNextCommand() {
     EngineRig rig;
     rig.box();
     LateReplyWait = 60000;
-    LinkKind = link;
+    App().LinkKind = static_cast<LinkKindCode>(link);
     rig.socket->state = SocketControl::StateConnected;
     Remote.RemoteDeviceSelected = link == 1;
     QByteArray *out = link == 0 ? &rig.serial->written : &rig.socket->sent;

@@ -94,7 +94,7 @@ void TestStatus::tcpPollsOnlyWithSelectedBox() {
     EngineRig rig;
     rig.serial->SetPortOpen(false);
     rig.socket->state = SocketControl::StateConnected;
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     rig.tick(84);
     QVERIFY(rig.socket->sent.isEmpty());
     Remote.RemoteDeviceSelected = true;

@@ -153,7 +153,7 @@ private slots:
         EngineRig rig;
         Comm.ReplyTimeout = 5000;
         rig.serial->SetPortOpen(false);
-        LinkKind = 1;
+        App().LinkKind = LinkKindCode::Tcp;
         rig.socket->state = SocketControl::StateConnected;
         auto sendSelect = [&](qint32 serial) {
             Remote.ConcentratorSerial = serial;
@@ -180,7 +180,7 @@ private slots:
         rig.tick();
         QCOMPARE(int(ResultRemote), 2);
         QCOMPARE(ResultRemoteSequence, second);
-        LinkKind = 0;
+        App().LinkKind = LinkKindCode::Serial;
     }
 
     void commandsOverSocket_data() {
@@ -211,7 +211,7 @@ private slots:
         QFETCH(int, result);
         EngineRig rig;
         rig.serial->SetPortOpen(false);
-        LinkKind = 1;
+        App().LinkKind = LinkKindCode::Tcp;
         rig.socket->state = SocketControl::StateConnected;
         Remote.LoginUser = QStringLiteral("anna");
         Remote.LoginPassword = QStringLiteral("s3cret");
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(Comm.CommandState, state::Idle);
         QCOMPARE(RequestCursor, qint16(0));
         QCOMPARE(Comm.StatusIcon, kIconAnswered);
-        LinkKind = 0;
+        App().LinkKind = LinkKindCode::Serial;
     }
 
     // A user or password that would add a field or a line never goes out:
@@ -262,7 +262,7 @@ private slots:
         QFETCH(QString, password);
         EngineRig rig;
         rig.serial->SetPortOpen(false);
-        LinkKind = 1;
+        App().LinkKind = LinkKindCode::Tcp;
         rig.socket->state = SocketControl::StateConnected;
         Remote.LoginUser = user;
         Remote.LoginPassword = password;
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(int(ResultRemote), int(remote::Failed));
         QCOMPARE(ResultRemoteCommand, int(state::ServerLogin));
         QVERIFY(!RequestServerLogin);
-        LinkKind = 0;
+        App().LinkKind = LinkKindCode::Serial;
     }
 
     void errorTexts_data() {

@@ -77,10 +77,10 @@ class TestRemoteSession : public QObject {
     std::unique_ptr<LinkHost> m_host;
 
 private slots:
-    void initTestCase() { LanguageCode = QStringLiteral("eng"); }
+    void initTestCase() { App().LanguageCode = QStringLiteral("eng"); }
     void init() {
         ResetLinkGlobals();
-        LanguageCode = QStringLiteral("eng");
+        App().LanguageCode = QStringLiteral("eng");
         m_host = std::make_unique<LinkHost>();
         InstallLinkHost(m_host.get());
     }
@@ -89,7 +89,7 @@ private slots:
         m_host->Socket().Close();
         InstallLinkHost(nullptr);
         m_host.reset();
-        LinkKind = 0;
+        App().LinkKind = LinkKindCode::Serial;
         ResetLinkGlobals();
     }
 
@@ -347,7 +347,7 @@ void TestRemoteSession::serverDrop() {
     installation.MakerIdentity2 = QStringLiteral("QVX");
     setInstallation(installation);
     Comm.ReplyTimeout = 2000;
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     MakeEngineIdle();
     m_host->TimerSerial().start(5);
 

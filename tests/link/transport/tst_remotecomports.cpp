@@ -23,8 +23,8 @@ class TestRemoteComPorts : public QObject {
 private slots:
     void init() {
         m_home = std::make_unique<TempHome>();
-        ConfigFolder = m_home->path() + QStringLiteral("/config/");
-        QDir().mkpath(ConfigFolder);
+        App().ConfigFolder = m_home->path() + QStringLiteral("/config/");
+        QDir().mkpath(App().ConfigFolder);
         m_byId = m_home->path() + QStringLiteral("/by-id");
         QDir().mkpath(m_byId);
         // The adapter's stable path: a link to a stand-in tty device file.
@@ -142,9 +142,9 @@ private slots:
             QSKIP("root writes into read-only folders");
         writeFile(m_ini, "[ports]\nCOM8=" + m_adapter.toUtf8() + "\n");
         const QString before = readFile(m_ini);
-        QFile::setPermissions(ConfigFolder, QFile::ReadOwner | QFile::ExeOwner);
+        QFile::setPermissions(App().ConfigFolder, QFile::ReadOwner | QFile::ExeOwner);
         const int r = ResetAdapterComPort(4, QStringLiteral("x"));
-        QFile::setPermissions(ConfigFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(App().ConfigFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(r, -4);
         QCOMPARE(readFile(m_ini), before);
     }

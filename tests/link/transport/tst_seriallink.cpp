@@ -65,14 +65,14 @@ void TestSerialLink::comPortMapping() {
     QFETCH(int, port);
     QFETCH(QString, path);
     TempHome home;
-    const QString saved = ConfigFolder;
-    ConfigFolder = home.path() + QStringLiteral("/cfg/");
-    QDir().mkpath(ConfigFolder);
+    const QString saved = App().ConfigFolder;
+    App().ConfigFolder = home.path() + QStringLiteral("/cfg/");
+    QDir().mkpath(App().ConfigFolder);
     if (!ini.isNull())
         writeFile(ComPortsIniPath(), ini.toUtf8());
-    QCOMPARE(ComPortsIniPath(), ConfigFolder + QStringLiteral("comports.ini"));
+    QCOMPARE(ComPortsIniPath(), App().ConfigFolder + QStringLiteral("comports.ini"));
     QCOMPARE(ComPortDevicePath(port), path);
-    ConfigFolder = saved;
+    App().ConfigFolder = saved;
 }
 
 // comports.ini is read at a scan and when the user picks a port; the opens in
@@ -80,9 +80,9 @@ void TestSerialLink::comPortMapping() {
 void TestSerialLink::comPortMapResolvedPerScanAndChoice() {
     EngineRig rig;
     TempHome home;
-    const QString saved = ConfigFolder;
-    ConfigFolder = home.path() + QStringLiteral("/cfg/");
-    QDir().mkpath(ConfigFolder);
+    const QString saved = App().ConfigFolder;
+    App().ConfigFolder = home.path() + QStringLiteral("/cfg/");
+    QDir().mkpath(App().ConfigFolder);
     auto mapCom2 = [](const char *device) {
         writeFile(ComPortsIniPath(), QByteArray("[ports]\nCOM2=") + device);
     };
@@ -98,7 +98,7 @@ void TestSerialLink::comPortMapResolvedPerScanAndChoice() {
     QCOMPARE(ComPortDevicePath(2), QStringLiteral("/dev/second"));
     QVERIFY(SelectSerialPort(2));
     QCOMPARE(ComPortDevicePath(2), QStringLiteral("/dev/third"));
-    ConfigFolder = saved;
+    App().ConfigFolder = saved;
 }
 
 namespace {
@@ -320,7 +320,7 @@ void TestSerialLink::selectPort() {
     rig.box(QStringLiteral("DTT"));
     rig.serial->SetPortOpen(false);
     rig.socket->state = SocketControl::StateConnected;
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     Comm.CommandState = state::Parked;
     Comm.ReplyReady = true;
     ArmReplyTimeout();
@@ -328,7 +328,7 @@ void TestSerialLink::selectPort() {
         (refused ? rig.serial->refusedPorts : rig.serial->missingPorts).insert(7);
     QCOMPARE(SelectSerialPort(7), opens);
     QCOMPARE(rig.socket->state, int(SocketControl::StateClosed));
-    QCOMPARE(LinkKind, 0);
+    QCOMPARE(App().LinkKind, LinkKindCode::Serial);
     QCOMPARE(int(Comm.ComPort), 7);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Serial")), QStringLiteral("COM7"));
     QVERIFY(!rig.host.TimerReset().isActive());
@@ -375,7 +375,7 @@ void TestSerialLink::rightsAdviceFollowsTheGroup() {
     QFETCH(QString, group);
     QFETCH(int, mode);
     QFETCH(bool, joinHelps);
-    LanguageCode = QStringLiteral("eng");
+    App().LanguageCode = QStringLiteral("eng");
     QTemporaryDir dir;
     const QString device = dir.filePath(QStringLiteral("ttyUSB0"));
     QFile f(device);

@@ -240,7 +240,7 @@ void TestLongLists::everyServiceInOrder() {
 
     // Italian: the filters go back to "All", both lists are read again and
     // the output texts are in Italian.
-    LanguageCode = "ita";
+    App().LanguageCode = "ita";
     m_main->RefreshLanguage();
     QVERIFY(Txt(179) != QStringLiteral("on Channel"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(output.Count() > 1 && output.Item(2).Text.contains(Txt(179)) &&

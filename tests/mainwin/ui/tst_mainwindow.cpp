@@ -58,20 +58,18 @@ void TestMainWindow::init() {
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
-    LanguageCode = "eng";
-    AppTitle = "QVX Vozevorizeve";
-    DecimalSeparator = ".";
-    LinkKind = 0;
-    AdvancedMode = 0;
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
+    test::FreshApp();
+    App().LanguageCode = "eng";
+    App().AppTitle = "QVX Vozevorizeve";
+    App().DataFolder = m_home->dataFolder();
+    App().ConfigFolder = App().DataFolder + "config/";
+    QDir().mkpath(App().ConfigFolder);
     // Every COM number points at a device that does not exist.
     QByteArray ports = "[ports]\n";
     for (int n = 1; n <= 16; ++n)
         ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty" +
                  QByteArray::number(n) + "\n";
-    test::writeFile(ConfigFolder + "comports.ini", ports);
+    test::writeFile(App().ConfigFolder + "comports.ini", ports);
     Device.HardwareVersion = Device.FirmwareVersion = "0.00";
     m_main = std::make_unique<MainWindow>();
 }
@@ -209,7 +207,7 @@ void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     Comm.StatusIcon = kIconError; // no usable link
     StatusPollingHeld = true;
     m_main->cmdLanguage[1]->trigger();
-    QCOMPARE(LanguageCode, QStringLiteral("ita"));
+    QCOMPARE(App().LanguageCode, QStringLiteral("ita"));
     QVERIFY(m_main->cmdLanguage[1]->isChecked());
     QVERIFY(!m_main->cmdLanguage[0]->isChecked());
     QCOMPARE(m_main->menuFile->title(), GetLangText("ita", 271));
@@ -242,7 +240,7 @@ void TestMainWindow::firstActivationBuildsSerialMenuOnce() {
     QVERIFY(!m_main->cmdCOM[4]->isVisible());
     QVERIFY(m_main->cmdCOM[0]->isChecked());
     QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("NONE"));
-    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), Txt(102) + " " + AppTitle + ".");
+    QCOMPARE(m_main->Link.StatusBar.Text("Msg"), Txt(102) + " " + App().AppTitle + ".");
     QVERIFY(m_main->TimerRefresh.isActive() && m_main->TimerCam.isActive());
     QVERIFY(!m_main->cmdLoad->isEnabled());
     // A later activation neither rebuilds the menu nor chooses again.
@@ -331,7 +329,7 @@ void TestMainWindow::portThatDoesNotOpenParksEngine() {
     QVERIFY(m_main->cmdCOM[5]->isChecked());
     QVERIFY(!m_main->cmdSave->isEnabled() && !m_main->cmdReport->isEnabled());
     QVERIFY(!m_main->Inputs[0]->cmdTuneIn->isEnabled());
-    QCOMPARE(LinkKind, 0);
+    QCOMPARE(App().LinkKind, LinkKindCode::Serial);
 }
 
 void TestMainWindow::remoteWithoutConnectionGoesBackToSerialChoice() {
@@ -343,7 +341,7 @@ void TestMainWindow::remoteWithoutConnectionGoesBackToSerialChoice() {
     });
     m_main->ConnectRemoteServer();
     // Back on COM3, which is chosen again.
-    QCOMPARE(LinkKind, 0);
+    QCOMPARE(App().LinkKind, LinkKindCode::Serial);
     QVERIFY(m_main->cmdCOM[3]->isChecked());
     QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("COM3"));
     QVERIFY(m_main->Link.StatusBar.MsgHistory().contains(
@@ -364,19 +362,19 @@ void TestMainWindow::menuCommands() {
     QVERIFY(RequestReset);
     QCOMPARE(int(RequestCursor), 9);
 
-    AdvancedMode = 0;
+    App().AdvancedMode = 0;
     m_main->cmdAdvanced->trigger();
-    QCOMPARE(int(AdvancedMode), 1);
+    QCOMPARE(int(App().AdvancedMode), 1);
     m_main->cmdAdvanced->trigger();
-    QCOMPARE(int(AdvancedMode), 0);
+    QCOMPARE(int(App().AdvancedMode), 0);
 
-    ShowSplash = 1;
+    App().ShowSplash = 1;
     m_main->cmdSplash->setChecked(true);
     m_main->cmdSplash->trigger();
-    QCOMPARE(int(ShowSplash), 0);
-    ShowLanguageWizard = 0;
+    QCOMPARE(int(App().ShowSplash), 0);
+    App().ShowLanguageWizard = 0;
     m_main->cmdLanguageSelect->trigger();
-    QCOMPARE(int(ShowLanguageWizard), 1);
+    QCOMPARE(int(App().ShowLanguageWizard), 1);
 }
 
 // ? > Help hands the document of the current language to the desktop; a
@@ -397,12 +395,12 @@ void TestMainWindow::helpOpensTheDocumentOfTheLanguage_data() {
 void TestMainWindow::helpOpensTheDocumentOfTheLanguage() {
     QFETCH(QString, language);
     QFETCH(QString, file);
-    const QString help = DataFolder + "help";
+    const QString help = App().DataFolder + "help";
     QDir().mkpath(help);
     for (const char *name : {"english.pdf", "italiano.pdf", "francais.pdf", "german.pdf", "spanish.pdf"})
         test::writeFile(help + "/" + name, "%PDF-1.4\n");
     FindHelpFiles(help, QString());
-    LanguageCode = language;
+    App().LanguageCode = language;
     m_main->cmdHelp->trigger();
     QCOMPARE(m_rec->opened, QStringList({help + "/" + file}));
     QCOMPARE(m_main->Link.StatusBar.Text("Msg"), GetLangText(language, 162));
@@ -439,12 +437,12 @@ void TestMainWindow::helpSaysWhenTheDesktopCannotOpenIt() {
     QFETCH(QString, language);
     QFETCH(bool, accepted);
     QFETCH(bool, launcherFails);
-    const QString help = DataFolder + "help";
+    const QString help = App().DataFolder + "help";
     QDir().mkpath(help);
     for (const char *name : {"english.pdf", "italiano.pdf", "german.pdf"})
         test::writeFile(help + "/" + name, "%PDF-1.4\n");
     FindHelpFiles(help, QString());
-    LanguageCode = language;
+    App().LanguageCode = language;
     m_rec->openAccepted = accepted;
     m_main->cmdHelp->trigger();
     const QString file = HelpFileOf(language);

@@ -59,16 +59,14 @@ void TestMainWindowFit::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
-    LanguageCode = "eng";
-    AppTitle = "QVX Vozevorizeve";
-    CompanyName = "Halvorn S.r.L.";
-    DecimalSeparator = ".";
-    LinkKind = 0;
-    AdvancedMode = 0;
+    test::FreshApp();
+    App().LanguageCode = "eng";
+    App().AppTitle = "QVX Vozevorizeve";
+    App().CompanyName = "Halvorn S.r.L.";
     setInstallation({});
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
+    App().DataFolder = m_home->dataFolder();
+    App().ConfigFolder = App().DataFolder + "config/";
+    QDir().mkpath(App().ConfigFolder);
     Device.HardwareVersion = Device.FirmwareVersion = "7.00";
     m_main = std::make_unique<MainWindow>();
 }
@@ -168,11 +166,11 @@ void TestMainWindowFit::captionsShowWhole() {
     QFETCH(QString, language);
     QFETCH(QString, input);
     QFETCH(QString, output);
-    LanguageCode = language;
+    App().LanguageCode = language;
     Device.InputKind = {input, input};
     Device.OutputKind = {output, output};
     Device.DeviceMode = "REMULTIPLEXER";
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     m_main->RefreshLanguage();
     m_main->show();
     // What the status view shows with a CAM and in advanced mode.

@@ -124,19 +124,17 @@ void TestRemoteWindow::init() {
     m_home = std::make_unique<TempHome>();
     m_rec = std::make_unique<MessageRecorder>();
     ResetLinkGlobals();
-    LanguageCode = QStringLiteral("eng");
-    AppTitle = QStringLiteral("QVX Vozevorizeve");
-    CompanyName = QStringLiteral("Halvorn S.r.L.");
-    DecimalSeparator = QStringLiteral(".");
-    LinkKind = 0;
-    AdvancedMode = 0;
+    FreshApp();
+    App().LanguageCode = QStringLiteral("eng");
+    App().AppTitle = QStringLiteral("QVX Vozevorizeve");
+    App().CompanyName = QStringLiteral("Halvorn S.r.L.");
     InstallationSettings s;
     s.MakerIdentity1 = QStringLiteral("HALVORN");
     s.MakerIdentity2 = QStringLiteral("QVX");
     setInstallation(s);
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + QStringLiteral("config/");
-    QDir().mkpath(ConfigFolder);
+    App().DataFolder = m_home->dataFolder();
+    App().ConfigFolder = App().DataFolder + QStringLiteral("config/");
+    QDir().mkpath(App().ConfigFolder);
     Comm.TimerInterval = 5;
     Comm.ReplyTimeout = 2000;
     Device.HardwareVersion = Device.FirmwareVersion = QStringLiteral("0.00");
@@ -163,7 +161,6 @@ void TestRemoteWindow::cleanup() {
     m_server.reset();
     m_rec.reset();
     m_home.reset();
-    LinkKind = 0;
     ResetLinkGlobals();
 }
 

@@ -108,12 +108,11 @@ void TestServiceRouting::init() {
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
     Device = DeviceState{};
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
-    LinkKind = 0;
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
+    test::FreshApp();
+    App().LanguageCode = "eng";
+    App().DataFolder = m_home->dataFolder();
+    App().ConfigFolder = App().DataFolder + "config/";
+    QDir().mkpath(App().ConfigFolder);
     Device.HardwareVersion = "5.10";
     Device.FirmwareVersion = "7.1";
     Device.DeviceMode = "REMULTIPLEXER";
@@ -125,8 +124,10 @@ void TestServiceRouting::init() {
     m_hotel = std::make_unique<HotelServiceDialog>();
     m_lcn = std::make_unique<LcnTableDialog>();
     m_free = std::make_unique<FreeChannelDialog>();
-    SetServiceRoutingDialogs({m_channel.get(), m_hotel.get(), m_lcn.get(), m_free.get()});
-    InputDblClickArmed = {};
+    m_main->Routing.channel = m_channel.get();
+    m_main->Routing.channelHotel = m_hotel.get();
+    m_main->Routing.listLcn = m_lcn.get();
+    m_main->Routing.freeChannel = m_free.get();
     m_answerTimer.setSingleShot(true);
     m_answerTimer.setInterval(0);
     connect(&m_answerTimer, &QTimer::timeout, this, [this] {
@@ -145,7 +146,6 @@ void TestServiceRouting::cleanup() {
     m_answerTimer.stop();
     m_answerTimer.disconnect();
     m_answer = nullptr;
-    SetServiceRoutingDialogs({});
     m_main.reset();
     m_channel.reset();
     m_hotel.reset();
@@ -449,19 +449,19 @@ void TestServiceRouting::audioDecision() {
 void TestServiceRouting::doubleClickNeedsLeftButton() {
     fillTree(inTree(0), "Aster", {{"S0101", "[101] News"}});
     SelectInputService(*m_main, 0, "S0101");
-    ArmInputDoubleClick(0, Qt::RightButton);
+    ArmInputDoubleClick(*m_main, 0, Qt::RightButton);
     whenShown([] {});
     AddServiceFromInputTree(*m_main, 0);
     QVX_TRY_VERIFY(!m_answerTimer.isActive());
     QVERIFY(!m_shown);
     QVERIFY(!RequestServiceAdd[0]);
 
-    ArmInputDoubleClick(0, Qt::LeftButton);
+    ArmInputDoubleClick(*m_main, 0, Qt::LeftButton);
     whenShown([this] { m_channel->cmdChange->click(); });
     AddServiceFromInputTree(*m_main, 0);
     QVERIFY(m_shown);
     QVERIFY(RequestServiceAdd[0]);
-    QVERIFY(!InputDblClickArmed[0]); // consumed
+    QVERIFY(!m_main->Routing.InputDblClickArmed[0]); // consumed
 }
 
 void TestServiceRouting::editByRightClick_data() {

@@ -52,11 +52,10 @@ void TestServiceRoutingBox::init() {
     QVERIFY(m_box->start(ComPortsIniPath(), 2, {"--mode", "REMULTIPLEXER"}));
     m_main = std::make_unique<MainWindow>();
     m_channel = std::make_unique<ServiceDialog>();
-    SetServiceRoutingDialogs({m_channel.get(), nullptr, nullptr, nullptr});
+    m_main->Routing.channel = m_channel.get();
 }
 
 void TestServiceRoutingBox::cleanup() {
-    SetServiceRoutingDialogs({});
     m_main.reset();
     m_channel.reset();
     m_box.reset();

@@ -3,6 +3,7 @@
 // device records and change flags were filled by hand.
 #include "../../link/FakeLink.h"
 
+#include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
@@ -50,7 +51,6 @@ int tuneOutPicture(const QToolButton *b) {
 class TestStatusView : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -151,18 +151,11 @@ private:
     std::unique_ptr<MainWindow> m_w;
 };
 
-void TestStatusView::initTestCase() {
-    LanguageCode = QStringLiteral("eng");
-    AppTitle = QStringLiteral("QVX Vozevorizeve");
-    CompanyName = QStringLiteral("Acme");
-}
-
 void TestStatusView::init() {
-    LanguageCode = QStringLiteral("eng");
-    DecimalSeparator = QStringLiteral(".");
-    AdvancedMode = 0;
-    LinkKind = 0;
-    PartnerCompanyName.clear();
+    test::FreshApp();
+    App().LanguageCode = QStringLiteral("eng");
+    App().AppTitle = QStringLiteral("QVX Vozevorizeve");
+    App().CompanyName = QStringLiteral("Acme");
     ResetLinkGlobals();
     m_w = std::make_unique<MainWindow>();
     // The window's load step raised its own requests: start from a quiet box.
@@ -178,9 +171,6 @@ void TestStatusView::init() {
 void TestStatusView::cleanup() {
     m_w.reset();
     ResetLinkGlobals();
-    AdvancedMode = 0;
-    LinkKind = 0;
-    DecimalSeparator = QStringLiteral(".");
 }
 
 // ---------------------------------------------------------------- caption, gates, identifiers
@@ -243,8 +233,8 @@ void TestStatusView::gates() {
     QFETCH(bool, workingMode);
     QFETCH(bool, nit);
     QFETCH(bool, inputIds);
-    DecimalSeparator = separator;
-    AdvancedMode = qint16(advanced);
+    App().DecimalSeparator = separator;
+    App().AdvancedMode = qint16(advanced);
     Device.FirmwareVersion = firmware;
     Device.OutputKind = {output, output};
     Device.TwinInput = twin;
@@ -277,7 +267,7 @@ void TestStatusView::gates() {
 }
 
 void TestStatusView::gatesWaitForVersions() {
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     IdsChanged = {true, true};
     w().cmdWorkingMode->setVisible(false);
     w().Link.cmdNIT.SetVisible(false);
@@ -295,12 +285,12 @@ void TestStatusView::gatesWaitForVersions() {
 
 void TestStatusView::advancedViewOff() {
     Device.FirmwareVersion = QStringLiteral("6.00");
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     tick();
     QVERIFY(w().Link.cmdNIT.Visible() && w().Link.cmdNIT.Enabled());
     QVERIFY(shown(w().Inputs[1]->lblTransportIdInput_index));
     QVERIFY(shown(w().Outputs[1]->lblTransportIdOutput));
-    AdvancedMode = 0;
+    App().AdvancedMode = 0;
     tick();
     QVERIFY(!w().Link.cmdNIT.Visible());
     QVERIFY(!w().Link.cmdNIT.Enabled());
@@ -355,7 +345,7 @@ void TestStatusView::legacyIds() {
     QFETCH(int, transportReplace);
     Device.FirmwareVersion = QStringLiteral("7.19");
     Device.HotelMode = hotel;
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     NitSettings &nit = Device.Nit[1];
     nit.InputNetworkId = 2;
     nit.InputTransportId = 3;
@@ -384,7 +374,7 @@ void TestStatusView::idsWaitForAdvancedView() {
     tick();
     QVERIFY(IdsChanged[0]);
     QCOMPARE(w().Inputs[0]->lblNetworkIdInput->text(), QStringLiteral("keep"));
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     tick();
     QVERIFY(!IdsChanged[0]);
     QCOMPARE(w().Inputs[0]->lblNetworkIdInput->text(), QStringLiteral("8"));
@@ -613,11 +603,11 @@ void TestStatusView::ciMenuByKind() {
     QVERIFY(!w().cmdCamInfo->isVisible());
     QVERIFY(!w().cmdCiInputA->menuAction()->isVisible());
     Device.FirmwareVersion = QStringLiteral("7.2");
-    LanguageCode = QStringLiteral("ita");
+    App().LanguageCode = QStringLiteral("ita");
     w().RefreshCiMenu();
     QCOMPARE(w().cmdCiInputA->title(), GetLangText("ita", 250) + " A");
     QCOMPARE(w().cmdCiInputB->title(), GetLangText("ita", 250) + " B");
-    LanguageCode = QStringLiteral("eng");
+    App().LanguageCode = QStringLiteral("eng");
     w().RefreshCiMenu();
     QCOMPARE(w().cmdCiInputA->title(), QStringLiteral("Input A"));
     QVERIFY(w().cmdCiInputA->menuAction()->isVisible());
@@ -1017,7 +1007,7 @@ void TestStatusView::inputBitrateNeedsUsableLink() {
     tick();
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
 
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     Comm.StatusIcon = kIconAnswered;
     Remote.RemoteDeviceSelected = false;
     tick();
@@ -1225,7 +1215,7 @@ void TestStatusView::labelsRepaintOnlyOnFlag() {
 }
 
 void TestStatusView::decimalComma() {
-    DecimalSeparator = QStringLiteral(",");
+    App().DecimalSeparator = QStringLiteral(",");
     Device.FirmwareVersion = QStringLiteral("7.2");
     Device.HardwareVersion = QStringLiteral("2.99");
     Device.InputKind[1] = QStringLiteral("DTT");

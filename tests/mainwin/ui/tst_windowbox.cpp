@@ -48,7 +48,7 @@ void TestWindowBox::init() {
     m_rec.reset();
     m_rec = std::make_unique<test::MessageRecorder>();
     test::PrepareWindowHome(*m_home, 1000);
-    CompanyName = "Halvorn S.r.L.";
+    App().CompanyName = "Halvorn S.r.L.";
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), 2,
                          {"--twin", "--mode", "REMULTIPLEXER", "--cam", "CAMTWIN", "--serial", "SB4242"}));
@@ -94,7 +94,7 @@ void TestWindowBox::panelsDoNotOverlapOrClip_data() {
 // share any pixel.
 void TestWindowBox::panelsDoNotOverlapOrClip() {
     QFETCH(QString, language);
-    LanguageCode = language;
+    App().LanguageCode = language;
     Device.InputKind = {"DTT", "SAT"};
     Device.OutputKind = {"DVB-T", "DVB-T"};
     Device.DeviceMode = "REMULTIPLEXER";

@@ -30,8 +30,8 @@ private:
 
 void TestCamInfoWindow::init() {
     ResetLinkGlobals();
-    LanguageCode = "eng";
-    BrandName = "QVX";
+    App().LanguageCode = "eng";
+    App().BrandName = "QVX";
 }
 
 void TestCamInfoWindow::fill(CamModule &cam) {

@@ -32,8 +32,8 @@ private:
 };
 
 void TestCamSettingsDialog::init() {
-    LanguageCode = "eng";
-    AdvancedMode = 0;
+    App().LanguageCode = "eng";
+    App().AdvancedMode = 0;
 }
 
 void TestCamSettingsDialog::setFields(CamSettingsDialog &d) {
@@ -98,7 +98,7 @@ void TestCamSettingsDialog::outsideAdvancedOnlyMonitorChanges() {
 }
 
 void TestCamSettingsDialog::advancedChangeReadsBoxes() {
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     CamSettingsDialog d;
     setFields(d);
     run(d, &CamSettingsDialog::cmdChange, [&] {
@@ -118,7 +118,7 @@ void TestCamSettingsDialog::advancedChangeReadsBoxes() {
 }
 
 void TestCamSettingsDialog::defaultThenCancel() {
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     CamSettingsDialog d;
     setFields(d);
     run(d, &CamSettingsDialog::cmdCancel, [&] {
@@ -143,7 +143,7 @@ void TestCamSettingsDialog::monitorTwoShowsOnAndComesBack() {
 }
 
 void TestCamSettingsDialog::timingBoxChecks() {
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     CamSettingsDialog d;
     setFields(d);
     run(d, &CamSettingsDialog::cmdCancel, [&] {
@@ -172,7 +172,7 @@ void TestCamSettingsDialog::timingBoxChecks() {
 }
 
 void TestCamSettingsDialog::keyFilter() {
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     CamSettingsDialog d;
     setFields(d);
     run(d, &CamSettingsDialog::cmdCancel, [&] {

@@ -49,19 +49,17 @@ void TestModeCamLaunchers::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
-    LinkKind = 0;
-    AdvancedMode = 0;
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
+    test::FreshApp();
+    App().LanguageCode = "eng";
+    App().DataFolder = m_home->dataFolder();
+    App().ConfigFolder = App().DataFolder + "config/";
+    QDir().mkpath(App().ConfigFolder);
     // Every COM number points at a device that does not exist.
     QByteArray ports = "[ports]\n";
     for (int n = 1; n <= 16; ++n)
         ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty" +
                  QByteArray::number(n) + "\n";
-    test::writeFile(ConfigFolder + "comports.ini", ports);
+    test::writeFile(App().ConfigFolder + "comports.ini", ports);
     Device.HardwareVersion = "3.00";
     Device.FirmwareVersion = "7.20";
     Device.ModesRead = true;
@@ -176,7 +174,7 @@ void TestModeCamLaunchers::camConfigBySlot_data() {
 void TestModeCamLaunchers::camConfigBySlot() {
     QFETCH(int, slot);
     QFETCH(bool, change);
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     for (int s = 0; s < 2; ++s) {
         CamModule &cam = Device.Cams[s];
         cam.Mode = quint8(s + 1);

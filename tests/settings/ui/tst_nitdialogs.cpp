@@ -54,8 +54,8 @@ void TestNitDialogs::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
+    test::FreshApp();
+    App().LanguageCode = "eng";
     Device.FirmwareVersion = "6.13";
     Device.HardwareVersion = "3.00";
 }
@@ -66,15 +66,15 @@ void TestNitDialogs::cleanup() {
 }
 
 std::unique_ptr<MainWindow> TestNitDialogs::makeMain() {
-    LinkKind = 0;
-    AppTitle = "QVX Vozevorizeve";
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
+    App().LinkKind = LinkKindCode::Serial;
+    App().AppTitle = "QVX Vozevorizeve";
+    App().DataFolder = m_home->dataFolder();
+    App().ConfigFolder = App().DataFolder + "config/";
+    QDir().mkpath(App().ConfigFolder);
     QByteArray ports = "[ports]\n";
     for (int n = 1; n <= 16; ++n)
         ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty\n";
-    test::writeFile(ConfigFolder + "comports.ini", ports);
+    test::writeFile(App().ConfigFolder + "comports.ini", ports);
     const QString fw = Device.FirmwareVersion;
     auto w = std::make_unique<MainWindow>();
     Device.FirmwareVersion = fw;

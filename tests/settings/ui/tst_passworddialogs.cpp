@@ -63,8 +63,8 @@ void TestPasswordDialogs::init() {
     m_home = std::make_unique<test::TempHome>();
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
+    test::FreshApp();
+    App().LanguageCode = "eng";
 }
 
 void TestPasswordDialogs::cleanup() {
@@ -73,15 +73,15 @@ void TestPasswordDialogs::cleanup() {
 }
 
 std::unique_ptr<MainWindow> TestPasswordDialogs::makeMain() {
-    LinkKind = 0;
-    AppTitle = "QVX Vozevorizeve";
-    DataFolder = m_home->dataFolder();
-    ConfigFolder = DataFolder + "config/";
-    QDir().mkpath(ConfigFolder);
+    App().LinkKind = LinkKindCode::Serial;
+    App().AppTitle = "QVX Vozevorizeve";
+    App().DataFolder = m_home->dataFolder();
+    App().ConfigFolder = App().DataFolder + "config/";
+    QDir().mkpath(App().ConfigFolder);
     QByteArray ports = "[ports]\n";
     for (int n = 1; n <= 16; ++n)
         ports += "COM" + QByteArray::number(n) + "=" + m_home->path().toUtf8() + "/no-such-tty\n";
-    test::writeFile(ConfigFolder + "comports.ini", ports);
+    test::writeFile(App().ConfigFolder + "comports.ini", ports);
     auto w = std::make_unique<MainWindow>();
     // The status view shows the menu once the box has answered.
     for (QAction *a : {w->cmdLoginPassword, w->cmdConfigPassword, w->cmdResetPassword})

@@ -77,8 +77,8 @@ void TestServiceDialogs::init() {
     m_rec = std::make_unique<test::MessageRecorder>();
     ResetLinkGlobals();
     Device = DeviceState{};
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
+    App().LanguageCode = "eng";
+    App().DecimalSeparator = ".";
     Device.FirmwareVersion = "7.1";
     Device.DeviceMode = "REMULTIPLEXER";
     LcnTable = {};

@@ -12,7 +12,7 @@ using namespace qvx;
 class TestTableParentalMode : public QObject {
     Q_OBJECT
 private slots:
-    void init() { LanguageCode = "eng"; }
+    void init() { App().LanguageCode = "eng"; }
     void loadState();
     void fieldsInAndOut_data();
     void fieldsInAndOut();
@@ -113,14 +113,14 @@ void TestTableParentalMode::closeDeactivateAndUnknownValue() {
 
 void TestTableParentalMode::captionsFollowLanguageAtNextShowing() {
     ParentalModeDialog dlg;
-    LanguageCode = "ita";
+    App().LanguageCode = "ita";
     QCOMPARE(dlg.windowTitle(), GetLangText("eng", 359));
     run(dlg, false, [&] {
         QCOMPARE(dlg.windowTitle(), GetLangText("ita", 359));
         QCOMPARE(dlg.cmdApply->text(), GetLangText("ita", 75));
         QCOMPARE(dlg.cmbParentalMode->itemText(1), QStringLiteral("Parental Enable"));
     });
-    LanguageCode = "eng";
+    App().LanguageCode = "eng";
 }
 
 QTEST_MAIN(TestTableParentalMode)

@@ -391,7 +391,7 @@ void TestUntouchedWire::confirmWithoutEdit() {
     const QList<Row> table = rows();
     const Row &r = table[row];
 
-    AdvancedMode = r.advanced ? 1 : 0;
+    App().AdvancedMode = r.advanced ? 1 : 0;
     m_box = std::make_unique<test::StandinProcess>();
     // comports.ini names the box by a link that outlives a hangup, as a
     // /dev/serial/by-id/ path does.

@@ -49,9 +49,8 @@ private:
 
 void TestWorkingMode::init() {
     ResetLinkGlobals();
-    LanguageCode = "eng";
-    DecimalSeparator = ".";
-    LinkKind = 0;
+    test::FreshApp();
+    App().LanguageCode = "eng";
     Comm.StatusIcon = 5;
     StatusPollingHeld = false;
     Device.FirmwareVersion = "7.20";
@@ -355,7 +354,7 @@ void TestWorkingMode::bitrateKeptWhileLinkDown() {
     QCOMPARE(m_dlg->lblInputBitrateInput[0]->text(), QStringLiteral("38.125 Mbps"));
     QVERIFY(!m_dlg->ledTunerLocked[0]->active());
     // Behind the remote server the selected box counts.
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     Remote.RemoteDeviceSelected = true;
     m_dlg->ShowInputPanelA();
     QCOMPARE(m_dlg->lblInputBitrateInput[0]->text(), QStringLiteral("0.000 Mbps"));

@@ -64,15 +64,14 @@ void TestTuningDialogs::init() {
     ForgetIniCache();
     Device = DeviceState{};
     Device.FirmwareVersion = Device.HardwareVersion = "0.00";
-    LanguageCode = "eng";
-    AppTitle = "QVX Vozevorizeve";
-    DecimalSeparator = ".";
-    AdvancedMode = 0;
-    ConfigFolder = m_home->path() + "/";
-    TransponderIniPath = ConfigFolder + "transponder.ini";
-    TerrestrialIniPath = ConfigFolder + "terrestrial.ini";
-    test::writeFile(TransponderIniPath, kTransponder);
-    test::writeFile(TerrestrialIniPath, kTerrestrial);
+    test::FreshApp();
+    App().LanguageCode = "eng";
+    App().AppTitle = "QVX Vozevorizeve";
+    App().ConfigFolder = m_home->path() + "/";
+    App().TransponderIniPath = App().ConfigFolder + "transponder.ini";
+    App().TerrestrialIniPath = App().ConfigFolder + "terrestrial.ini";
+    test::writeFile(App().TransponderIniPath, kTransponder);
+    test::writeFile(App().TerrestrialIniPath, kTerrestrial);
 }
 
 void TestTuningDialogs::cleanup() {
@@ -211,10 +210,10 @@ void TestTuningDialogs::satelliteDiseqcGate() {
 // current before anything is chosen: load still reads their lines, so names
 // can be looked up before any dialog is shown.
 void TestTuningDialogs::preselectedKeysOnFirstRowLoadTheirLines() {
-    test::writeFile(TransponderIniPath, "[List]\n0130=Heron\n0192=Aster\n"
-                                        "[0130]\n0=2\n1=10719,V,27500\n2=11766,H,27500\n");
-    test::writeFile(TerrestrialIniPath, "[List]\n0146=Europe\n0100=North\n"
-                                        "[0146]\n0=2\n1=C21,474.000,,,2\n2=C22,482.000,,,2\n");
+    test::writeFile(App().TransponderIniPath, "[List]\n0130=Heron\n0192=Aster\n"
+                                              "[0130]\n0=2\n1=10719,V,27500\n2=11766,H,27500\n");
+    test::writeFile(App().TerrestrialIniPath, "[List]\n0146=Europe\n0100=North\n"
+                                              "[0146]\n0=2\n1=C21,474.000,,,2\n2=C22,482.000,,,2\n");
     ForgetIniCache();
     Device.Outputs[0].DvbT.ChannelRow = 1;
     const QStringList channels{"C21,474.000,,,2", "C22,482.000,,,2", ""};
@@ -293,7 +292,7 @@ void TestTuningDialogs::terrestrialInputSharesLinesAndClampsFrequency() {
 }
 
 void TestTuningDialogs::textBoxRules() {
-    DecimalSeparator = ",";
+    App().DecimalSeparator = ",";
     TerrestrialInputDialog d;
     d.show();
     TuningTextBox *box = d.txtFrequencyTV;
@@ -351,7 +350,7 @@ void TestTuningDialogs::dvbtValuesReachChannelLine() {
     Device.OutputKind[0] = "DVB-T";
     QCOMPARE(BuildChannelLine(), QString("CHANNEL 474000, 2, 2, 0, 1, 1, 0, 0, 1234\r\n"));
     // Advanced mode on new hardware: mode and in-depth stay off; cell id box follows its check.
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     Device.HardwareVersion = "3.0";
     d.show();
     QVERIFY(d.cmbFEC->isEnabled());
@@ -380,7 +379,7 @@ void TestTuningDialogs::dvbcCouplingAndChannelLine() {
     c.Constellation = 4;
     c.RollOff = 1;
     c.SymbolRate = 6900;
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     d.ChannelSelect = 1;
     d.show();
     // Row 0 of the run: the first region, with its lines read for output B.
@@ -421,7 +420,7 @@ void TestTuningDialogs::dvbsCoupling() {
     s.Fec = 1;
     s.RollOff = 2;
     s.SymbolRate = 10000;
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     d.show();
     QCOMPARE(d.txtBand->text(), QString("13.50"));
     d.txtBand->setText("20");
@@ -486,8 +485,8 @@ void TestTuningDialogs::ethernetBoxes() {
 }
 
 void TestTuningDialogs::launchersRaiseRequests() {
-    DataFolder = m_home->dataFolder();
-    QDir().mkpath(DataFolder);
+    App().DataFolder = m_home->dataFolder();
+    QDir().mkpath(App().DataFolder);
     Forms::createAll();
     auto *w = Forms::get<MainWindow>("MainWindow");
     QVERIFY(w);
@@ -607,7 +606,7 @@ void TestTuningDialogs::unknownCodesAreWrittenBackUnchanged() {
     c.cmdTuneTV->click();
     QCOMPARE(int(Device.Outputs[0].DvbC.RollOff), 3);
     QCOMPARE(int(Device.Outputs[0].DvbC.Constellation), 9);
-    AdvancedMode = 1;
+    App().AdvancedMode = 1;
     c.show();
     c.cmbMapping->setCurrentIndex(1);
     c.cmdTuneTV->click();
@@ -634,9 +633,9 @@ void TestTuningDialogs::unknownCodesAreWrittenBackUnchanged() {
 // A mux line without a symbol rate, or with a field that is not a number,
 // leaves every field as it was when its row is picked.
 void TestTuningDialogs::unreadableMuxLineChangesNothing() {
-    test::writeFile(TransponderIniPath, "[List]\n0130=Heron\n"
-                                        "[0130]\n0=4\n1=11766,H,27500\n2=12100,V\n3=abc,V,27500\n"
-                                        "4=10700,V,2x7\n");
+    test::writeFile(App().TransponderIniPath, "[List]\n0130=Heron\n"
+                                              "[0130]\n0=4\n1=11766,H,27500\n2=12100,V\n3=abc,V,27500\n"
+                                              "4=10700,V,2x7\n");
     Device.Inputs[0].Sat.SatelliteRow = 0;
     Device.Inputs[0].Sat.Frequency = 11766;
     Device.Inputs[0].Sat.SymbolRate = 27500;

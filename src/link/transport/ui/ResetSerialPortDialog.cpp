@@ -107,8 +107,8 @@ void ResetSerialPortDialog::ClickReset() {
         return;
     platform::messageBox(platform::MsgIcon::Information, Txt(337), Txt(338));
     NewSerialPort = port;
-    const QString name =
-        BrandName + QStringLiteral(" Trasmodulator (COM") + QString::number(NewSerialPort) + QLatin1Char(')');
+    const QString name = App().BrandName + QStringLiteral(" Trasmodulator (COM") +
+                         QString::number(NewSerialPort) + QLatin1Char(')');
     const int code = ResetAdapterComPort(NewSerialPort, name);
     platform::messageBox(platform::MsgIcon::Information, Txt(339), Txt(340));
     Result = code == comreset::Done ? 0 : -1;

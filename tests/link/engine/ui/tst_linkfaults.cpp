@@ -106,7 +106,7 @@ void TestLinkFaults::cleanup() {
     m_link->host().Socket().Close();
     m_box.reset();
     m_server.reset();
-    LinkKind = 0;
+    App().LinkKind = LinkKindCode::Serial;
     m_link.reset();
 }
 
@@ -131,7 +131,7 @@ bool TestLinkFaults::startRemote(const QStringList &extra) {
         return false;
     Remote.ServerHost = QStringLiteral("127.0.0.1");
     Remote.ServerPort = m_port;
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     MakeEngineIdle();
     m_link->runEngine();
     return connectAndSelect();
@@ -370,7 +370,7 @@ void TestLinkFaults::lateAnswer() {
     Remote.ServerHost = QStringLiteral("127.0.0.1");
     Remote.ServerPort = m_port;
     Comm.ReplyTimeout = 6000; // longer than the dialog's waits
-    LinkKind = 1;
+    App().LinkKind = LinkKindCode::Tcp;
     MakeEngineIdle();
     m_link->runEngine();
     RemoteAccessDialog dlg;

@@ -38,7 +38,7 @@ private slots:
         if (StandinServerProcess::executable().isEmpty())
             QSKIP("QVX_TOOLS_DIR not set");
         ResetLinkGlobals();
-        LanguageCode = QStringLiteral("eng");
+        App().LanguageCode = QStringLiteral("eng");
         m_rec = std::make_unique<MessageRecorder>();
         m_host = std::make_unique<LinkHost>();
         InstallLinkHost(m_host.get());
@@ -47,7 +47,7 @@ private slots:
         s.MakerIdentity2 = QStringLiteral("QVX");
         setInstallation(s);
         Comm.ReplyTimeout = 2000;
-        LinkKind = 1;
+        App().LinkKind = LinkKindCode::Tcp;
         MakeEngineIdle();
         m_host->TimerSerial().start(5);
         m_password = QString::number(QRandomGenerator::global()->generate());
@@ -60,7 +60,7 @@ private slots:
         InstallLinkHost(nullptr);
         m_host.reset();
         m_rec.reset();
-        LinkKind = 0;
+        App().LinkKind = LinkKindCode::Serial;
         ResetLinkGlobals();
     }
 
@@ -249,11 +249,12 @@ private slots:
     // Connect tries nothing.
     void missingHostIsNamed() {
         Remote.ServerHost.clear();
-        ConfigIniPath = QStringLiteral("/home/fieldtech/.local/share/QVX Vozevorizeve/config/config.ini");
+        App().ConfigIniPath =
+            QStringLiteral("/home/fieldtech/.local/share/QVX Vozevorizeve/config/config.ini");
         RemoteAccessDialog dlg;
         dlg.show();
         const QString hint = dlg.lblStatus->text();
-        QCOMPARE(hint, Txt(msgtext::ServerHostMissing).arg(ConfigIniPath));
+        QCOMPARE(hint, Txt(msgtext::ServerHostMissing).arg(App().ConfigIniPath));
         for (const char *part : {"host=", "[concentrator]", "config.ini"})
             QVERIFY2(hint.contains(QLatin1String(part)), part);
         dlg.session().ConnectPressed = true;

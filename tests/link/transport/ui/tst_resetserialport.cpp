@@ -24,10 +24,10 @@ class TestResetSerialPort : public QObject {
 
 private slots:
     void init() {
-        LanguageCode = QStringLiteral("eng");
+        App().LanguageCode = QStringLiteral("eng");
         m_home = std::make_unique<TempHome>();
-        ConfigFolder = m_home->path() + QStringLiteral("/config/");
-        QDir().mkpath(ConfigFolder);
+        App().ConfigFolder = m_home->path() + QStringLiteral("/config/");
+        QDir().mkpath(App().ConfigFolder);
         QDir().mkpath(m_home->path() + QStringLiteral("/by-id"));
         QDir().mkpath(m_home->path() + QStringLiteral("/dev"));
         AdapterPlaces().byIdFolder = m_home->path() + QStringLiteral("/by-id");
