@@ -9,6 +9,7 @@
 #include "link/commands/CamCommands.h"
 #include "link/commands/ServiceTexts.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/RoutedServices.h"
 #include "mainwin/IconIndex.h"
@@ -54,6 +55,11 @@ bool linkUsable() {
 constexpr int kPollMarginMs = 3000;
 constexpr int kDefaultReplyTimeoutMs = 2000;
 
+// A poll's test: the result variable left its Pending value.
+template <typename Result> std::function<bool()> answered(const Result &result) {
+    return [&result] { return result != Result::Pending; };
+}
+
 int pollLimitMs(double scale) {
     return (Comm.ReplyTimeout > 0 ? Comm.ReplyTimeout : kDefaultReplyTimeoutMs) +
            int(std::lround(kPollMarginMs * scale));
@@ -64,7 +70,6 @@ int pollLimitMs(double scale) {
 ConfigApplySequence::ConfigApplySequence(QObject *parent) : QObject(parent) {
     m_delay.setSingleShot(true);
     m_delay.setTimerType(Qt::PreciseTimer);
-    m_poll.setInterval(configfile::applytiming::PollIntervalMs);
     connect(&m_delay, &QTimer::timeout, this, [this] {
         if (!Running() || !m_afterDelay)
             return;
@@ -76,34 +81,8 @@ ConfigApplySequence::ConfigApplySequence(QObject *parent) : QObject(parent) {
         }
         next();
     });
-    connect(&m_poll, &QTimer::timeout, this, [this] {
-        if (!Running() || !m_polled) {
-            m_poll.stop();
-            return;
-        }
-        if (!linkUsable()) {
-            m_poll.stop();
-            m_polled = nullptr;
-            m_afterPoll = nullptr;
-            linkLost();
-            return;
-        }
-        if (*m_polled == 0) {
-            if (m_pollClock.elapsed() < pollLimitMs(m_cycleScale))
-                return;
-            // No answer in time: a failed try, and the request is not left
-            // waiting to be sent later.
-            if (m_pollFlag && *m_pollFlag)
-                *m_pollFlag = false;
-        }
-        m_poll.stop();
-        m_polled = nullptr;
-        m_pollFlag = nullptr;
-        Next next = std::move(m_afterPoll);
-        m_afterPoll = nullptr;
-        if (next)
-            next();
-    });
+    m_poll.setSingleShot(true);
+    connect(&m_poll, &QTimer::timeout, this, [this] { pollCheck(true); });
 }
 
 bool ConfigApplySequence::Start(int channel) {
@@ -134,11 +113,9 @@ void ConfigApplySequence::Abandon() {
         return;
     m_outcome = Outcome::Abandoned;
     m_delay.stop();
-    m_poll.stop();
+    stopPoll();
     m_afterDelay = nullptr;
     m_afterPoll = nullptr;
-    m_polled = nullptr;
-    m_pollFlag = nullptr;
     lowerRaisedFlags();
 }
 
@@ -196,7 +173,7 @@ void ConfigApplySequence::waitCycle(int ms, Next next) {
 }
 
 bool ConfigApplySequence::awaitLock(bool locked, Next again) {
-    if (ResultApplyStep == cmdresult::Done && !locked) {
+    if (ResultApplyStep == ApplyStepResult::Done && !locked) {
         if (!m_lockWaiting) {
             m_lockWaiting = true;
             m_lockClock.start();
@@ -210,19 +187,59 @@ bool ConfigApplySequence::awaitLock(bool locked, Next again) {
     return false;
 }
 
-void ConfigApplySequence::poll(const qint32 *result, bool *flag, Next next) {
-    m_polled = result;
+void ConfigApplySequence::poll(std::function<bool()> answered, bool *flag, Next next) {
+    m_polled = std::move(answered);
     m_pollFlag = flag;
     m_afterPoll = std::move(next);
-    m_pollClock.start();
-    m_poll.start();
+    // Queued: the run goes on after the engine's step, never inside it. The
+    // changes cover a box the engine forgot for want of a link.
+    LinkHost &host = Host();
+    m_pollFinished = connect(
+        &host, &LinkHost::commandFinished, this, [this] { pollCheck(false); }, Qt::QueuedConnection);
+    m_pollChanges = connect(
+        &host, &LinkHost::changesRaised, this, [this] { pollCheck(false); }, Qt::QueuedConnection);
+    m_poll.start(pollLimitMs(m_cycleScale));
 }
 
-// ResultApplyStep := 0, raise; up to five looks one period apart, raising
+void ConfigApplySequence::stopPoll() {
+    m_poll.stop();
+    disconnect(m_pollFinished);
+    disconnect(m_pollChanges);
+    m_polled = nullptr;
+    m_pollFlag = nullptr;
+}
+
+void ConfigApplySequence::pollCheck(bool boundRanOut) {
+    if (!Running() || !m_polled) {
+        stopPoll();
+        return;
+    }
+    if (!linkUsable()) {
+        stopPoll();
+        m_afterPoll = nullptr;
+        linkLost();
+        return;
+    }
+    if (!m_polled()) {
+        if (!boundRanOut)
+            return;
+        // No answer in time: a failed try, and the request is not left
+        // waiting to be sent later.
+        if (m_pollFlag && *m_pollFlag)
+            *m_pollFlag = false;
+    }
+    stopPoll();
+    Next next = std::move(m_afterPoll);
+    m_afterPoll = nullptr;
+    if (next)
+        next();
+}
+
+// ResultApplyStep := Pending, raise; up to five looks one period apart, raising
 // again after each one that does not find the command done; then one more
 // period, after which the step's test reads ResultApplyStep.
 void ConfigApplySequence::commandCycle(int periodMs, bool &flag, int engineState, Next announce, Next done) {
-    ResultApplyStep = 0;
+    ResultApplyStep = ApplyStepResult::Pending;
     raise(flag, engineState);
     announce();
     m_pass = 0;
@@ -232,13 +249,13 @@ void ConfigApplySequence::commandCycle(int periodMs, bool &flag, int engineState
 void ConfigApplySequence::cyclePass(int periodMs, bool &flag, int engineState, Next done) {
     waitCycle(periodMs, [this, periodMs, &flag, engineState, done] {
         ++m_pass;
-        if (ResultApplyStep == cmdresult::Done || m_pass >= configfile::applylimit::CycleRaises) {
+        if (ResultApplyStep == ApplyStepResult::Done || m_pass >= configfile::applylimit::CycleRaises) {
             waitCycle(periodMs, done);
             return;
         }
         // A command still in the engine's hands keeps its result to come.
         if (!(flag || (Comm.CommandState == engineState && ChannelIndex == m_ch)))
-            ResultApplyStep = 0;
+            ResultApplyStep = ApplyStepResult::Pending;
         raise(flag, engineState);
         cyclePass(periodMs, flag, engineState, done);
     });
@@ -315,7 +332,7 @@ void ConfigApplySequence::inputTest() {
     // later STATUS of this input.
     if (awaitLock(locked, [this] { inputTest(); }))
         return;
-    if (ResultApplyStep == cmdresult::Done && locked) {
+    if (ResultApplyStep == ApplyStepResult::Done && locked) {
         setInputIcon(kIconStepDone);
         appendStatus(kOk);
         stepOutput();
@@ -334,7 +351,7 @@ void ConfigApplySequence::stepOutput() {
     if (hotelSkipsOutput()) {
         // The hotel box keeps its RF settings unless asked to restore them;
         // the lock test still has to pass.
-        ResultApplyStep = cmdresult::Done;
+        ResultApplyStep = ApplyStepResult::Done;
         outputTest();
         return;
     }
@@ -394,7 +411,7 @@ void ConfigApplySequence::outputTest() {
     // (on a two-input box every other one).
     if (awaitLock(locked, [this] { outputTest(); }))
         return;
-    if (ResultApplyStep != cmdresult::Done || !locked) {
+    if (ResultApplyStep != ApplyStepResult::Done || !locked) {
         setOutputIcon(kIconStepFailed);
         appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
         fail(Txt(configfile::text::SendChannel));
@@ -418,7 +435,7 @@ void ConfigApplySequence::stepReset() {
         end();
         return;
     }
-    ResultApplyStep = 0;
+    ResultApplyStep = ApplyStepResult::Pending;
     raise(RequestServiceReset[size_t(m_ch)], state::ServiceReset);
     setStatus(Txt(configfile::text::ResetOutputList) + QLatin1Char('.'));
     m_counter = 0;
@@ -427,11 +444,11 @@ void ConfigApplySequence::stepReset() {
 
 void ConfigApplySequence::resetPass() {
     waitCycle(configfile::applytiming::ResetPeriodMs, [this] {
-        bool leave = ResultApplyStep == cmdresult::Done;
+        bool leave = ResultApplyStep == ApplyStepResult::Done;
         if (!leave) {
             bool &flag = RequestServiceReset[size_t(m_ch)];
             if (!(flag || (Comm.CommandState == state::ServiceReset && ChannelIndex == m_ch)))
-                ResultApplyStep = 0;
+                ResultApplyStep = ApplyStepResult::Pending;
             raise(flag, state::ServiceReset);
             leave = ++m_counter >= configfile::applylimit::ResetFailures;
         }
@@ -441,7 +458,7 @@ void ConfigApplySequence::resetPass() {
         }
         // The last raise may still be answered during this pause.
         wait(configfile::applytiming::SettlePauseMs, [this] {
-            if (ResultApplyStep != cmdresult::Done) {
+            if (ResultApplyStep != ApplyStepResult::Done) {
                 appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
                 fail(Txt(configfile::text::ResetOutputList));
                 m_error = true;
@@ -456,7 +473,7 @@ void ConfigApplySequence::resetPass() {
 // ---------------------------------------------------------------- 4 service list of the input
 
 void ConfigApplySequence::stepList() {
-    ResultServiceList = 0;
+    ResultServiceList = ServiceListResult::Pending;
     raise(RequestGetListTuner[size_t(m_ch)], state::GetListTuner);
     setStatus(Txt(configfile::text::WaitingServiceList) + kDots);
     m_counter = 0;
@@ -465,15 +482,15 @@ void ConfigApplySequence::stepList() {
 
 void ConfigApplySequence::listPass() {
     waitCycle(configfile::applytiming::ListPeriodMs, [this] {
-        const qint32 r = ResultServiceList;
-        if (r == 1) {
+        const ServiceListResult r = ResultServiceList;
+        if (r == ServiceListResult::Read) {
             appendStatus(kOk);
             stepServices();
             return;
         }
         // Only "the box still waits for the list" is counted; no transponder
         // or a list still downloading keep the step asking.
-        if (r == 4 && ++m_counter >= configfile::applylimit::ListNotYet) {
+        if (r == ServiceListResult::Waiting && ++m_counter >= configfile::applylimit::ListNotYet) {
             appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
             fail(Txt(configfile::text::WaitingServiceList));
             m_error = true;
@@ -482,7 +499,7 @@ void ConfigApplySequence::listPass() {
         }
         bool &flag = RequestGetListTuner[size_t(m_ch)];
         if (!(flag || (Comm.CommandState == state::GetListTuner && ChannelIndex == m_ch)))
-            ResultServiceList = 0;
+            ResultServiceList = ServiceListResult::Pending;
         raise(flag, state::GetListTuner);
         listPass();
     });
@@ -507,7 +524,7 @@ void ConfigApplySequence::sendService() {
         const size_t ch = size_t(m_ch);
         setStatus(Txt(configfile::text::AddService) + QStringLiteral(" : ") + QString::number(s.ServiceId) +
                   kDots);
-        ResultServiceAdd = 0;
+        ResultServiceAdd = ServiceAddResult::Pending;
         ServiceIdToAdd[ch] = QString::number(s.ServiceId);
         ServiceChannel[ch] = s.Channel;
         ServiceDecrypt[ch] = decryptByte(s.Decrypt);
@@ -519,12 +536,12 @@ void ConfigApplySequence::sendService() {
         ServiceParental[ch] = s.Rating;
         AddPending[ch] = s.Channel != 0;
         raise(RequestServiceAdd[ch], state::ServiceAdd);
-        poll(&ResultServiceAdd, &RequestServiceAdd[ch], [this] {
-            const qint32 r = ResultServiceAdd;
-            if (r == cmdresult::Done) {
+        poll(answered(ResultServiceAdd), &RequestServiceAdd[ch], [this] {
+            const ServiceAddResult r = ResultServiceAdd;
+            if (r == ServiceAddResult::Added) {
                 appendStatus(kOk);
                 setCell(m_entry, Cell::Added);
-            } else if (r == cmdresult::AlreadyThere) {
+            } else if (r == ServiceAddResult::AlreadyThere) {
                 appendStatus(Txt(configfile::text::Already) + QLatin1Char('.'));
                 setCell(m_entry, Cell::Already);
             } else if (m_counter < configfile::applylimit::EntryRetries) {
@@ -555,7 +572,7 @@ void ConfigApplySequence::stepLcnTable() {
     }
     wait(configfile::applytiming::EntryPauseMs, [this] {
         setStatus(Txt(configfile::text::SendLcnTable) + kDots);
-        ResultApplyStep = 0;
+        ResultApplyStep = ApplyStepResult::Pending;
         // The table covers the whole output list: the positions of the
         // other input (a two-input box outside the "REMULTIPLEXER" mode
         // shares one line-up) keep the LCNs the box last listed, and this
@@ -585,8 +602,8 @@ void ConfigApplySequence::stepLcnTable() {
             }
         }
         raise(RequestServiceAddLcnTable[size_t(m_ch)], state::ServiceAddLcnTable);
-        poll(&ResultApplyStep, &RequestServiceAddLcnTable[size_t(m_ch)], [this] {
-            if (ResultApplyStep == cmdresult::Done) {
+        poll(answered(ResultApplyStep), &RequestServiceAddLcnTable[size_t(m_ch)], [this] {
+            if (ResultApplyStep == ApplyStepResult::Done) {
                 appendStatus(kOk);
             } else {
                 appendStatus(Txt(configfile::text::Error) + QStringLiteral(" !!!"));
@@ -618,12 +635,12 @@ void ConfigApplySequence::sendAudio() {
         const ConfigAudioEntry &a = LoadedConfig.AudioDecrypt.at(m_entry);
         setStatus(Txt(configfile::text::AddService) + QStringLiteral(" : ") + QString::number(a.ServiceId) +
                   kDots);
-        ResultServiceAddAudio = 0;
+        ResultServiceAddAudio = ServiceAddAudioResult::Pending;
         CamAudioService = QString::number(a.ServiceId);
         CamAudioMask = a.Mask;
         raise(RequestServiceAddAudio[size_t(m_ch)], state::ServiceAddAudio);
-        poll(&ResultServiceAddAudio, &RequestServiceAddAudio[size_t(m_ch)], [this] {
-            if (ResultServiceAddAudio == cmdresult::Done) {
+        poll(answered(ResultServiceAddAudio), &RequestServiceAddAudio[size_t(m_ch)], [this] {
+            if (ResultServiceAddAudio == ServiceAddAudioResult::Done) {
                 appendStatus(kOk);
             } else if (m_counter < configfile::applylimit::EntryRetries) {
                 ++m_counter;
@@ -716,7 +733,7 @@ void ConfigApplySequence::stepCamMode() {
 
 // The outcome of a NIT or CAM settings step on the status line.
 void ConfigApplySequence::reportSettingsResult(const QString &step) {
-    if (ResultApplyStep == cmdresult::Done) {
+    if (ResultApplyStep == ApplyStepResult::Done) {
         appendStatus(QStringLiteral("OK"));
     } else {
         appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));

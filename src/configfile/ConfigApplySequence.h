@@ -1,11 +1,12 @@
 // Replays the loaded configuration to the box for one input channel: a state
 // machine on timers that copies LoadedConfig into the device records, raises
-// the engine's requests one step after the other and polls the result
-// variables with each step's retry and give-up rule. It never talks to the
-// box and never blocks: every wait is a timer, so the engine keeps running.
-// A request is not raised again while the engine still has it pending or
-// waits for its reply; every poll gives up after the reply time-out and a
-// margin; a lost link ends the run at once; Abandon lowers the requests the
+// the engine's requests one step after the other and reads the result
+// variables with each step's retry and give-up rule: its paced steps look on
+// timers of their own, a wait for one command's result looks whenever the
+// engine ends a command. It never talks to the box and never blocks, so the
+// engine keeps running. A request is not raised again while the engine still
+// has it pending or waits for its reply; every wait for a result gives up
+// after the reply time-out and a margin; a lost link ends the run at once; Abandon lowers the requests the
 // run raised that the engine has not taken. The final message says the run
 // succeeded only when every step did, and names the steps that failed.
 #pragma once
@@ -79,7 +80,11 @@ private:
     // A fixed pause; waitCycle: a look at what the engine did.
     void wait(int ms, Next next);
     void waitCycle(int ms, Next next);
-    void poll(const qint32 *result, bool *flag, Next next);
+    // Waits until `answered` (looked at whenever the engine ends a command
+    // or raised changes), or gives up at the bound (m_poll, single shot).
+    void poll(std::function<bool()> answered, bool *flag, Next next);
+    void pollCheck(bool boundRanOut);
+    void stopPoll();
     // Raises a request unless the engine still has it pending or is serving
     // command state `engineState` for this run's channel.
     void raise(bool &flag, int engineState);
@@ -124,9 +129,9 @@ private:
     QTimer m_poll;
     Next m_afterDelay;
     Next m_afterPoll;
-    const qint32 *m_polled = nullptr;
+    std::function<bool()> m_polled; // true once the polled result is in
     bool *m_pollFlag = nullptr;
-    QElapsedTimer m_pollClock;
+    QMetaObject::Connection m_pollFinished, m_pollChanges;
     QElapsedTimer m_lockClock; // since the lock test first found no lock
     bool m_lockWaiting = false;
     QList<bool *> m_raised; // requests this run raised

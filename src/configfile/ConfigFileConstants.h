@@ -93,7 +93,6 @@ inline constexpr int ResetPeriodMs = 2000;    // SERVICERESET looks
 inline constexpr int ListPeriodMs = 1000;     // GETLISTTUNER looks
 inline constexpr int EntryPauseMs = 2000;     // before each service, audio entry and the LCN table
 inline constexpr int SettlePauseMs = 1000; // after the output and the reset, before the CAM mode and the end
-inline constexpr int PollIntervalMs = 5;   // result polls (the engine ticks every 5 ms at best)
 inline constexpr int LockLookMs = 50;      // looks at the output's lock after CHANNEL
 } // namespace applytiming
 

@@ -49,19 +49,13 @@ inline constexpr int kNitBypass = 0;
 inline constexpr int kPasswordLength = 15;
 inline constexpr int kUnlockCodeLength = 16;
 
-// The sign-in and restore wait: the result is looked at every 100 ms and
-// given up after 5 s without an answer; the shake moves the window once per
-// 100 ms through steps 0 to 11.
-inline constexpr int kSignInWaitMs = 100;
+// The sign-in and restore wait: the result is looked at whenever the engine
+// ends a command and given up after 5 s without an answer; the shake moves
+// the window once per 100 ms through steps 0 to 11.
 inline constexpr int kSignInGiveUpMs = 5000;
 inline constexpr int kSignInShakeMs = 100;
 inline constexpr int kSignInShakeLastStep = 11;
 inline constexpr int kShakeFirstSwingTwips = 200;
 inline constexpr int kShakeSwingTwips = 400;
-inline constexpr int kRestoreRefreshMs = 200;
-
-// Values of the result bytes the dialogs poll.
-inline constexpr int kPasswordResultPending = 0;
-inline constexpr int kPasswordResultAccepted = 1;
 
 } // namespace qvx

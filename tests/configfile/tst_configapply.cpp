@@ -323,6 +323,7 @@ void TestConfigApply::linkDropEndsTheRun() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_engine->count("SERVICEADD 0") == 1, 5000);
     m_engine->pause(true);
     Device.DeviceSerial.clear(); // the engine's tick forgets the box without a link
+    emit Host().changesRaised(); // and says so
     QVERIFY(done.wait(2000));
     QCOMPARE(m_seq->State(), ConfigApplySequence::Outcome::Failed);
     QVERIFY(m_seq->Status().startsWith(Txt(87) + " : " + Txt(383)));

@@ -5,6 +5,7 @@
 
 #include "configfile/LoadedConfig.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 
 #include <QHash>
@@ -16,7 +17,9 @@
 namespace qvx::test {
 
 // Takes raised flags every millisecond, logs each request and answers with
-// the next scripted result of its kind (default 1; 0 = no answer at all).
+// the next scripted result of its kind, as the number of its result code
+// (default 1, done; 0 = no answer at all); an answer ends the command as the
+// engine does, with the host's notice.
 class ScriptedEngine : public QObject {
 public:
     ScriptedEngine() {
@@ -91,7 +94,7 @@ private:
             for (OutputChannel &out : Device.Outputs)
                 out.DvbT.Locked = out.DvbC.Locked = out.DvbS.Locked = out.DvbEth.Locked = outputLock;
     }
-    int answer(const QString &entry, qint32 &result) {
+    template <typename Result> int answer(const QString &entry, Result &result) {
         log << entry;
         const QString kind = entry.section(QLatin1Char(' '), 0, 0);
         if (hangIn.contains(kind)) {
@@ -99,8 +102,10 @@ private:
             return 0;
         }
         const int r = next(kind);
-        if (r != 0)
-            result = r;
+        if (r != 0) {
+            result = Result(r);
+            emit Host().commandFinished(Comm.CommandState);
+        }
         return r;
     }
     QTimer m_timer;

@@ -54,7 +54,7 @@ void onWorkingModeReply(QString &reply) {
 void onSetWorkingModeReply(QString &reply) {
     if (ReplyAccepted(reply)) {
         RequestGetCamWorkingMode[size_t(ChannelIndex == 1 ? 1 : 0)] = true;
-        ResultApplyStep = 1;
+        ResultApplyStep = ApplyStepResult::Done;
         Comm.StatusIcon = kIconAnswered;
         ShowOk(settingstext::CamModeWritten);
     } else {

@@ -40,7 +40,7 @@ QString shownText(const QString &text) {
 void acceptSerial(const QString &serial) {
     if (g_lastSerialKnown && serial != g_lastSerial) {
         if (RequestServiceAddLcnTable[0] || RequestServiceAddLcnTable[1])
-            ResultApplyStep = 2; // a waiting apply sees the table refused
+            ResultApplyStep = ApplyStepResult::Failed; // a waiting apply sees the table refused
         RequestServiceAddLcnTable = {};
         RequestServiceResetLcn = {};
         RequestSetFreeChannel = false;
@@ -213,11 +213,11 @@ void onResetReply(QString &reply) {
         Comm.StatusIcon = kIconAnswered;
         ShowOk(112);
         RaiseVersionAndRefreshAll();
-        ResultReset = 3;
+        ResultReset = ResetResult::Accepted;
     } else {
         Comm.StatusIcon = kIconError;
         ShowFailed(113);
-        ResultReset = 4;
+        ResultReset = ResetResult::Failed;
     }
 }
 
@@ -276,8 +276,9 @@ void onVersionReply(QString &reply) {
 } // namespace
 
 void RegisterIdentityCommands() {
-    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); }, [] { ResultReset = 1; },
-                                   [] { ResultReset = 2; }, onResetReply});
+    RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); },
+                                   [] { ResultReset = ResetResult::Sent; },
+                                   [] { ResultReset = ResetResult::Waiting; }, onResetReply});
     RegisterCommand(state::Version,
                     {[] { return CommandLine(QStringLiteral("VERSION")); }, nullptr, nullptr, onVersionReply});
 }

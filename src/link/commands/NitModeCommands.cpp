@@ -45,7 +45,7 @@ void onSetNitReply(QString &reply) {
         return;
     }
     RequestGetNit[channelOf(ChannelIndex)] = true;
-    ResultApplyStep = 1;
+    ResultApplyStep = ApplyStepResult::Done;
     Comm.StatusIcon = kIconAnswered;
     ShowOk(settingstext::NitWritten);
 }
@@ -147,7 +147,7 @@ QString BuildSetNitLine() {
     if (fw >= fwgate::NitGenerator) {
         const NitGeneratorSettings &g = Device.NitGenerator.at(ch);
         if (!SendableText(g.NewNetworkName)) {
-            ResultApplyStep = 2;
+            ResultApplyStep = ApplyStepResult::Failed;
             return RefuseUnsendable(nitName);
         }
         args << QString::number(g.NewOriginalNetworkId) << QString::number(g.NewTransportStreamId)
@@ -158,7 +158,7 @@ QString BuildSetNitLine() {
              << QString::number(n.NewTransportIdReplace) << QString::number(n.NewTransportId);
         if (fw > fwgate::NitName) {
             if (!SendableText(n.NewNetworkName)) {
-                ResultApplyStep = 2;
+                ResultApplyStep = ApplyStepResult::Failed;
                 return RefuseUnsendable(nitName);
             }
             args << n.NewNetworkName;

@@ -19,7 +19,7 @@ qint16 ParseChipMode(const QString &reply);
 
 // The lines for ChannelIndex and the firmware of the box; BuildSetNitLine
 // refuses a network name that cannot go onto the wire (empty line,
-// ResultApplyStep 2).
+// ResultApplyStep Failed).
 QString BuildSetNitLine();
 QString BuildSetModeLine();
 // Copies the four mode bytes of Device into the request and raises SETMODE.

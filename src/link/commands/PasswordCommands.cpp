@@ -14,10 +14,6 @@ namespace qvx {
 
 namespace {
 
-inline constexpr quint8 kPending = 0;
-inline constexpr quint8 kAccepted = 1;
-inline constexpr quint8 kRefused = 2;
-
 // A secret is sent once: it is not kept after it went out. A text this
 // string alone holds is overwritten in place first; a shared one is only
 // let go (writing to it would detach and overwrite a fresh copy).
@@ -37,9 +33,9 @@ void readAccessAgain() {
 // The line of a command that carries a sign-in value. A value that cannot go
 // onto the wire is refused at once: `result` says so and the value is wiped,
 // as it would have been once sent.
-QString secretLine(const QString &word, QString &secret, quint8 &result, int captionText) {
+QString secretLine(const QString &word, QString &secret, PasswordResult &result, int captionText) {
     if (!SendableText(secret)) {
-        result = kRefused;
+        result = PasswordResult::Refused;
         wipe(secret);
         return RefuseUnsendable(Txt(captionText));
     }
@@ -53,12 +49,12 @@ void onSetPasswordReply(QString &) {
     Comm.StatusIcon = kIconAnswered;
 }
 
-void judgeSignIn(const QString &reply, quint8 &result) {
+void judgeSignIn(const QString &reply, PasswordResult &result) {
     if (ReplyAccepted(reply)) {
-        result = kAccepted;
+        result = PasswordResult::Accepted;
         readAccessAgain();
     } else {
-        result = kRefused;
+        result = PasswordResult::Refused;
     }
     RequestCursor = 0;
     Comm.StatusIcon = kIconAnswered;
@@ -150,14 +146,14 @@ void RegisterPasswordCommands() {
     RegisterCommand(state::VerifyPassword,
                     {BuildVerifyPasswordLine,
                      [] {
-                         ResultVerifyPassword = kPending;
+                         ResultVerifyPassword = PasswordResult::Pending;
                          wipe(Device.Access.SignInPassword);
                      },
                      nullptr, [](QString &reply) { judgeSignIn(reply, ResultVerifyPassword); }});
     RegisterCommand(state::SetRestorePassword,
                     {BuildSetRestorePasswordLine,
                      [] {
-                         ResultSetRestorePassword = kPending;
+                         ResultSetRestorePassword = PasswordResult::Pending;
                          wipe(Device.Access.RestoreUnlockCode);
                      },
                      nullptr, [](QString &reply) { judgeSignIn(reply, ResultSetRestorePassword); }});

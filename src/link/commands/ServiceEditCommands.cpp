@@ -74,11 +74,11 @@ void onServiceAddReply(QString &reply) {
     qint32 code = 0;
     const Answer a = classify(reply, &code);
     int text = servicetext::AddImpossible;
-    ResultServiceAdd = cmdresult::Failed;
+    ResultServiceAdd = ServiceAddResult::Failed;
     switch (a) {
     case Answer::Accepted:
         text = servicetext::ServiceAdded;
-        ResultServiceAdd = cmdresult::Done;
+        ResultServiceAdd = ServiceAddResult::Added;
         break;
     case Answer::Coded:
         switch (code) {
@@ -90,7 +90,7 @@ void onServiceAddReply(QString &reply) {
             break;
         case boxerror::AlreadyThere:
             text = servicetext::ServiceAlreadyThere;
-            ResultServiceAdd = cmdresult::AlreadyThere;
+            ResultServiceAdd = ServiceAddResult::AlreadyThere;
             break;
         case boxerror::NoService:
             text = servicetext::NoServiceOnOutput;
@@ -156,20 +156,20 @@ void onServiceResetReply(QString &reply) {
     switch (a) {
     case Answer::Accepted:
         ShowOk(servicetext::AllRemoved);
-        ResultApplyStep = cmdresult::Done;
+        ResultApplyStep = ApplyStepResult::Done;
         break;
     case Answer::Coded:
         if (code == boxerror::Busy) {
             ShowOk(servicetext::WaitingRemoveAll);
-            ResultApplyStep = cmdresult::ResetBusy;
+            ResultApplyStep = ApplyStepResult::ResetBusy;
         } else {
             ShowOk(servicetext::UnknownCommand);
-            ResultApplyStep = cmdresult::Failed;
+            ResultApplyStep = ApplyStepResult::Failed;
         }
         break;
     case Answer::Elsewhere:
         ShowOk(servicetext::RemoveAllImpossible);
-        ResultApplyStep = cmdresult::Failed;
+        ResultApplyStep = ApplyStepResult::Failed;
         break;
     case Answer::TimedOut:
         // ResultApplyStep keeps the time-out's value.
@@ -188,13 +188,13 @@ void onLcnReply(const QString &reply, bool table) {
         RequestGetListChannel[size_t(ChannelIndex)] = true;
         Comm.StatusIcon = kIconAnswered;
         if (table)
-            ResultApplyStep = cmdresult::Done;
+            ResultApplyStep = ApplyStepResult::Done;
     } else {
         RequestVersion = true;
         RequestCursor = 0;
         Comm.StatusIcon = kIconError;
         if (table)
-            ResultApplyStep = cmdresult::Failed;
+            ResultApplyStep = ApplyStepResult::Failed;
     }
 }
 
@@ -219,10 +219,10 @@ void onServiceAddAudioReply(QString &reply) {
     qint32 code = 0;
     const Answer a = classify(reply, &code);
     if (a == Answer::Accepted) {
-        ResultServiceAddAudio = cmdresult::Done;
+        ResultServiceAddAudio = ServiceAddAudioResult::Done;
         RequestGetListChannelAudio[i] = true;
     } else {
-        ResultServiceAddAudio = cmdresult::Failed;
+        ResultServiceAddAudio = ServiceAddAudioResult::Failed;
     }
     Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
     if (a == Answer::Coded && code == boxerror::Busy && g_audioBusyAnswers[i] < kAudioBusyRetries) {

@@ -207,7 +207,7 @@ void onGetListTunerReply(QString &reply) {
     case parseresult::Ok:
         Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceOk);
-        ResultServiceList = servicelist::Read;
+        ResultServiceList = ServiceListResult::Read;
         if (host.cmdNIT.Enabled())
             RequestGetNit[size_t(i)] = true;
         break;
@@ -215,20 +215,20 @@ void onGetListTunerReply(QString &reply) {
     case parseresult::Error:
         Comm.StatusIcon = kIconError;
         ShowFailed(servicetext::TunerServiceError);
-        ResultServiceList = servicelist::Failed;
+        ResultServiceList = ServiceListResult::Failed;
         break;
     case boxerror::NoTransponder:
         setDownloadState(i, kDownloadAcquiring);
         Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kNoTransponder, servicetext::NoTransponder);
-        ResultServiceList = servicelist::NoTransponder;
+        ResultServiceList = ServiceListResult::NoTransponder;
         break;
     case boxerror::NoList:
         Comm.StatusIcon = kIconAnswered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
-        ResultServiceList = servicelist::Waiting;
+        ResultServiceList = ServiceListResult::Waiting;
         if (host.cmdNIT.Enabled())
             RequestGetNit[size_t(i)] = true;
         break;
@@ -238,7 +238,7 @@ void onGetListTunerReply(QString &reply) {
         Comm.StatusIcon = kIconAnswered;
         ShowMsg(Txt(servicetext::TunerServiceDownload) + QStringLiteral(" ..."));
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
-        ResultServiceList = servicelist::Downloading;
+        ResultServiceList = ServiceListResult::Downloading;
         break;
     default:
         // A code without a meaning here: no message, the picture stays.

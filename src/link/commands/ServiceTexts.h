@@ -74,24 +74,6 @@ inline constexpr int Busy = 64;          // SERVICEADD, SERVICEREMOVE, SERVICERE
 inline constexpr int CommandError = 99;  // SERVICEADD, SERVICEREMOVE
 } // namespace boxerror
 
-// ResultServiceList values after GETLISTTUNER.
-namespace servicelist {
-inline constexpr qint32 Read = 1;
-inline constexpr qint32 Failed = 2;
-inline constexpr qint32 NoTransponder = 3;
-inline constexpr qint32 Waiting = 4;
-inline constexpr qint32 Downloading = 5;
-} // namespace servicelist
-
-// Values of ResultApplyStep, ResultServiceAdd and ResultServiceAddAudio.
-namespace cmdresult {
-inline constexpr qint32 Done = 1;
-inline constexpr qint32 Failed = 2;
-inline constexpr qint32 TimedOut = 3;     // ResultApplyStep, set by the reply time-out
-inline constexpr qint32 AlreadyThere = 3; // ResultServiceAdd
-inline constexpr qint32 ResetBusy = 4;    // ResultApplyStep after SERVICERESET code 64
-} // namespace cmdresult
-
 // Ranges of the LCN and parental age markers of the output node texts.
 inline constexpr int kMaxLcn = 999;
 inline constexpr int kMinParentalAge = 4;

@@ -250,7 +250,7 @@ void reportWrite(WriteOutcome outcome, int text, int failedText) {
     case WriteOutcome::Written:
         Comm.StatusIcon = kIconAnswered;
         ShowOk(text);
-        ResultApplyStep = cmdresult::Done;
+        ResultApplyStep = ApplyStepResult::Done;
         break;
     case WriteOutcome::TimedOut:
         Comm.StatusIcon = kIconError;
@@ -259,7 +259,7 @@ void reportWrite(WriteOutcome outcome, int text, int failedText) {
     case WriteOutcome::Refused:
         Comm.StatusIcon = kIconError;
         ShowFailed(failedText);
-        ResultApplyStep = cmdresult::Failed;
+        ResultApplyStep = ApplyStepResult::Failed;
         break;
     }
 }

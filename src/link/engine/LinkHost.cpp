@@ -211,6 +211,7 @@ void RaiseLanguageRefreshRequests() {
     }
     if (FirmwareNumber() >= 6.02f)
         RequestGetRestorePassword = true;
+    emit Host().changesRaised();
 }
 
 void SetUnsupportedDeviceHandler(std::function<void()> handler) { g_unsupportedHandler = std::move(handler); }

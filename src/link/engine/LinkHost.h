@@ -8,7 +8,9 @@
 // The main window owns one LinkHost, installs it (InstallLinkHost) and binds
 // its widgets to it; without a main window (tests, tools) a built-in host
 // serves. Every object emits a signal when its state changes, so widgets can
-// follow it.
+// follow it; the host itself tells when the engine ended a command and when
+// it raised change flags, so that dialogs and views wait on signals rather
+// than looking at the result variables and change flags on timers.
 #pragma once
 
 #include "link/engine/RoutedServices.h"
@@ -183,6 +185,16 @@ private:
 
 signals:
     void mousePointerChanged(int pointer);
+    // The engine ended the command of engine state `state` (answered, timed
+    // out, refused by its builder or not built): the command's result
+    // variable holds its outcome. Also emitted when a reply time-out set
+    // ResultReset and ResultApplyStep while no command waited.
+    void commandFinished(int state);
+    // The engine may have raised change flags (InputChanged ... InputTreeStale)
+    // or changed what the box reported: after every command it ended, when the
+    // language refresh raised the flags, and when it forgot the box for want of
+    // a link. Views consume the flags they own as before.
+    void changesRaised();
 };
 
 // The host the engine works with: the installed one, else a built-in one.

@@ -73,14 +73,14 @@ qint16 ChannelIndex = 0;
 qint16 StatusToggle = 0;
 quint8 LastLockState = 0;
 
-qint32 ResultApplyStep = 0;
-qint32 ResultServiceList = 0;
-qint32 ResultServiceAdd = 0;
-qint32 ResultServiceAddAudio = 0;
-quint8 ResultVerifyPassword = 0;
-quint8 ResultSetRestorePassword = 0;
-quint8 ResultRemote = 0;
-qint32 ResultReset = 0;
+ApplyStepResult ResultApplyStep = ApplyStepResult::Pending;
+ServiceListResult ResultServiceList = ServiceListResult::Pending;
+ServiceAddResult ResultServiceAdd = ServiceAddResult::Pending;
+ServiceAddAudioResult ResultServiceAddAudio = ServiceAddAudioResult::Pending;
+PasswordResult ResultVerifyPassword = PasswordResult::Pending;
+PasswordResult ResultSetRestorePassword = PasswordResult::Pending;
+RemoteResult ResultRemote = RemoteResult::Pending;
+ResetResult ResultReset = ResetResult::None;
 
 ChannelFlags InputChanged{};
 ChannelFlags OutputChanged{};
@@ -118,6 +118,8 @@ QElapsedTimer g_sentAt;
 bool g_failureKept = false; // that text stays shown although nothing is paced
 // When the serial port may be reopened again after a failure.
 QDeadlineTimer g_reopenDue;
+// Set while the tick finds no usable link and has forgotten the box.
+bool g_forgottenForNoLink = false;
 // Set when a pass begins at slot 0, cleared when the STATUS slot is
 // examined: still set at the next slot 0, the pass before was cut short (a
 // failure or a caller set the cursor back) and STATUS is polled first.
@@ -217,10 +219,21 @@ bool bConditionHolds(SlotChannels c) {
 
 void paintStatusPicture() { Host().StatusBar.SetPicture(QStringLiteral("Status"), Comm.StatusIcon); }
 
+// Tells the host's listeners that the command of state `s` is over: its
+// result variable and the change flags its reply raised can be read.
+void notifyCommandEnded(int s) {
+    LinkHost &host = Host();
+    emit host.commandFinished(s);
+    emit host.changesRaised();
+}
+
+// The one end of every command: back to idle, then the listeners are told.
 void endCommand() {
+    const int s = Comm.CommandState;
     Comm.CommandState = state::Idle;
     Comm.CommandSent = false;
     Comm.ReplyText.clear();
+    notifyCommandEnded(s);
 }
 
 // The slots whose commands go to the box (not to the remote server or
@@ -410,6 +423,7 @@ void runCommandState(int s, bool &consumed) {
         // The handler parked the engine (an unsupported box).
         Comm.CommandSent = false;
         Comm.ReplyText.clear();
+        notifyCommandEnded(s);
         return;
     }
     endCommand();
@@ -550,7 +564,16 @@ void RunProtocolTick() {
         if (!Comm.CommandSent && isDeviceState(s))
             endCommand();
         Comm.StatusIcon = kIconError;
+        // The box is forgotten once: the views are told when it happens,
+        // not on every tick that finds the link still down.
+        if (!g_forgottenForNoLink) {
+            g_forgottenForNoLink = true;
+            emit Host().changesRaised();
+        }
+        paintStatusPicture();
+        return;
     }
+    g_forgottenForNoLink = false;
     paintStatusPicture();
 }
 
@@ -602,14 +625,18 @@ void OnReplyTimeout() {
             // after a lost port, so that only VERSION reaches it first.
             ResetDeviceState();
             ClearDeviceRequests();
+            emit Host().changesRaised();
         }
         g_portLost = false;
         raiseAfterReconnect();
     }
-    ResultReset = 5;
-    ResultApplyStep = 3;
+    ResultReset = ResetResult::TimedOut;
+    ResultApplyStep = ApplyStepResult::TimedOut;
     if (rest.Expected)
         ExpectLateReply(rest);
+    // A waiting command ends on the next step with its own notice.
+    if (!waiting)
+        emit Host().commandFinished(Comm.CommandState);
 }
 
 void HoldIdentityRequests(int ms) {
@@ -794,7 +821,7 @@ void InitEngineOnMainWindowLoad() {
     StatusPollingHeld = true;
     Comm.CommandState = state::Parked;
     RequestCursor = 0;
-    ResultReset = 0;
+    ResultReset = ResetResult::None;
     ClearAllRequests();
     for (int i = 0; i < 2; ++i) {
         ServiceIdToAdd[i].clear();
@@ -814,8 +841,13 @@ void ResetLinkGlobals() {
     ClearAllRequests();
     RequestCursor = ChannelIndex = StatusToggle = 0;
     LastLockState = 0;
-    ResultApplyStep = ResultServiceList = ResultServiceAdd = ResultServiceAddAudio = ResultReset = 0;
-    ResultVerifyPassword = ResultSetRestorePassword = ResultRemote = 0;
+    ResultApplyStep = ApplyStepResult::Pending;
+    ResultServiceList = ServiceListResult::Pending;
+    ResultServiceAdd = ServiceAddResult::Pending;
+    ResultServiceAddAudio = ServiceAddAudioResult::Pending;
+    ResultReset = ResetResult::None;
+    ResultVerifyPassword = ResultSetRestorePassword = PasswordResult::Pending;
+    ResultRemote = RemoteResult::Pending;
     InputChanged = OutputChanged = IdsChanged = CamModeChanged = InputTreeStale = {};
     ModesChanged = PasswordChanged = HotelChanged = RestoreInfoReady = false;
     ClearReceiveBuffer();
@@ -827,6 +859,7 @@ void ResetLinkGlobals() {
     CamAudioMask = 0;
     LcnTable = {};
     g_portLost = false;
+    g_forgottenForNoLink = false;
     g_identityHold = QDeadlineTimer(QDeadlineTimer::Forever);
     forgetFailures();
     // Tests start from a box they describe themselves.

@@ -10,6 +10,8 @@
 // the flag, and its first step returns the engine to idle without sending.
 #pragma once
 
+#include "link/engine/CommandResults.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -81,16 +83,15 @@ extern bool DeviceIdentified;
 
 // ---------------------------------------------------------------- result variables
 
-// clang-format off
-extern qint32 ResultApplyStep;          // 0 pending, 1 done, 2 error, 3 time-out, 4 SERVICERESET code 64
-extern qint32 ResultServiceList;        // 0 pending, 1 read, 2 error, 3 no transponder, 4 not yet, 5 downloading
-extern qint32 ResultServiceAdd;         // 0 pending, 1 added, 2 error, 3 already on the output
-extern qint32 ResultServiceAddAudio;    // 0 pending, 1 done, 2 error
-extern quint8 ResultVerifyPassword;     // 0 pending, 1 accepted, 2 refused
-extern quint8 ResultSetRestorePassword; // 0 pending, 1 accepted, 2 refused
-extern quint8 ResultRemote;             // 0 pending, 1 OK, 2 error
-extern qint32 ResultReset;              // 0 none, 1 sent, 2 waiting, 3 accepted, 4 error, 5 time-out
-// clang-format on
+// Each holds the outcome of the command it names (CommandResults.h).
+extern ApplyStepResult ResultApplyStep;
+extern ServiceListResult ResultServiceList;
+extern ServiceAddResult ResultServiceAdd;
+extern ServiceAddAudioResult ResultServiceAddAudio;
+extern PasswordResult ResultVerifyPassword;
+extern PasswordResult ResultSetRestorePassword;
+extern RemoteResult ResultRemote;
+extern ResetResult ResultReset;
 
 // ---------------------------------------------------------------- change flags
 
@@ -179,7 +180,7 @@ bool SlotRaised(int slot);
 // ---------------------------------------------------------------- commands
 
 // A command of a state. BuildLine gives the line with CR LF; AfterSend runs
-// once the line went out (arguments consumed, ResultReset := 1 ...);
+// once the line went out (arguments consumed, ResultReset := Sent ...);
 // WhileWaiting on every waiting step before the reply is looked at; OnReply
 // with ReplyText when the reply is consumed: it parses, updates StatusIcon,
 // the "Msg" panel, records, result variables and follow-up requests. A
@@ -285,7 +286,7 @@ void ParkEngine();
 void MakeEngineIdle();
 
 // The main window's load handler (InitMainWindow) as far as the
-// engine relies on it: StatusIcon 1, parked, RequestCursor 0, ResultReset 0,
+// engine relies on it: StatusIcon 1, parked, RequestCursor 0, ResultReset None,
 // every request flag cleared, the service-add arguments emptied.
 void InitEngineOnMainWindowLoad();
 

@@ -9,28 +9,30 @@
 #include "link/engine/ReplyIO.h"
 #include "mainwin/IconIndex.h"
 
+#include <optional>
+
 namespace qvx {
 
-int ResultRemoteCommand = 0;
+RemoteCommand ResultRemoteCommand = RemoteCommand::None;
 int RemoteRequestSequence = 0;
 int ResultRemoteSequence = 0;
 
 namespace {
 
-// Steps 1 to 3 shared by the five parsers. Returns -1 when the fields were
-// split, else the parser's result.
-qint16 classify(const QString &reply, ReplyFields &fields) {
+// Steps 1 to 3 shared by the five parsers. Returns nothing when the fields
+// were split, else the parser's result.
+std::optional<RemoteResult> classify(const QString &reply, ReplyFields &fields) {
     const ClassifiedReply c = ClassifyReply(reply);
     switch (c.Class) {
     case ReplyClass::TimeOut:
-        return remote::Pending;
+        return RemoteResult::Pending;
     case ReplyClass::Error:
-        return remote::Failed;
+        return RemoteResult::Failed;
     case ReplyClass::Fields:
         break;
     }
     fields = c.Fields;
-    return -1;
+    return std::nullopt;
 }
 
 bool isMakerIdentity(const QString &identity) {
@@ -51,107 +53,107 @@ qint32 wholeNumber(const ReplyFields &f, int i) {
 
 } // namespace
 
-qint16 ParseServerVersion(QString &reply) {
+RemoteResult ParseServerVersion(QString &reply) {
     ReplyFields f;
-    if (const qint16 r = classify(reply, f); r >= 0)
-        return r;
+    if (const auto r = classify(reply, f))
+        return *r;
     try {
         if (!isMakerIdentity(f.Text(0)))
-            return remote::Failed;
+            return RemoteResult::Failed;
         // Stored only once every field was read: a failure changes nothing.
         ServerInfo server;
         server.ServerSerial = f.Text(1);
         server.ServerVersion = f.Text(2);
         server.ServerDescription = f.Text(3);
         Remote.Server = server;
-        return remote::Done;
+        return RemoteResult::Done;
     } catch (const ParseFailure &) {
-        return remote::Failed;
+        return RemoteResult::Failed;
     }
 }
 
-qint16 ParseServerDeviceList(QString &reply) {
+RemoteResult ParseServerDeviceList(QString &reply) {
     ReplyFields f;
-    if (const qint16 r = classify(reply, f); r >= 0)
-        return r;
+    if (const auto r = classify(reply, f))
+        return *r;
     try {
         const qint32 n = wholeNumber(f, 0);
         if (n < 0 || n > remote::kMaxConcentrators)
-            return remote::Failed; // the list stays as it was
+            return RemoteResult::Failed; // the list stays as it was
         QList<ConcentratorInfo> list(n);
         for (int i = 1; i <= n; ++i)
             list[i - 1].Serial = wholeNumber(f, i);
         Remote.ConcentratorList = list;
-        return remote::Done;
+        return RemoteResult::Done;
     } catch (const ParseFailure &) {
-        return remote::Failed;
+        return RemoteResult::Failed;
     }
 }
 
-qint16 ParseConcentratorVersion(QString &reply, int index) {
+RemoteResult ParseConcentratorVersion(QString &reply, int index) {
     ReplyFields f;
-    if (const qint16 r = classify(reply, f); r >= 0)
-        return r;
+    if (const auto r = classify(reply, f))
+        return *r;
     try {
         if (!isMakerIdentity(f.Text(0)))
-            return remote::Failed;
+            return RemoteResult::Failed;
         if (index < 1 || index > Remote.ConcentratorList.size())
-            return remote::Failed;
+            return RemoteResult::Failed;
         ConcentratorInfo c;
         c.Serial = wholeNumber(f, 1);
         c.Version = f.Text(2);
         c.Description = f.Text(3);
         Remote.ConcentratorList[index - 1] = c;
-        return remote::Done;
+        return RemoteResult::Done;
     } catch (const ParseFailure &) {
-        return remote::Failed;
+        return RemoteResult::Failed;
     }
 }
 
-qint16 ParseUsbDeviceList(QString &reply) {
+RemoteResult ParseUsbDeviceList(QString &reply) {
     ReplyFields f;
-    if (const qint16 r = classify(reply, f); r >= 0)
-        return r;
+    if (const auto r = classify(reply, f))
+        return *r;
     try {
         const qint32 n = wholeNumber(f, 0);
         decltype(Remote.UsbPortTable) ports{};
         for (int i = 1; i <= n; ++i) {
             const qint32 port = wholeNumber(f, i);
             if (port < 0 || port >= remote::kUsbPortCount)
-                return remote::Failed;
+                return RemoteResult::Failed;
             ports[size_t(port)].Present = true;
         }
         Remote.UsbPortTable = ports;
-        return remote::Done;
+        return RemoteResult::Done;
     } catch (const ParseFailure &) {
-        return remote::Failed;
+        return RemoteResult::Failed;
     }
 }
 
-qint16 ParseRemoteDeviceVersion(QString &reply, int port) {
+RemoteResult ParseRemoteDeviceVersion(QString &reply, int port) {
     ReplyFields f;
-    if (const qint16 r = classify(reply, f); r >= 0)
-        return r;
+    if (const auto r = classify(reply, f))
+        return *r;
     try {
         if (!isMakerIdentity(f.Text(0)))
-            return remote::Failed;
+            return RemoteResult::Failed;
         if (port < 0 || port >= remote::kUsbPortCount)
-            return remote::Failed;
+            return RemoteResult::Failed;
         UsbPortInfo p = Remote.UsbPortTable[size_t(port)];
         p.HardwareVersion = f.Text(1);
         p.SoftwareVersion = f.Text(2);
         p.Serial = f.Text(3);
         Remote.UsbPortTable[size_t(port)] = p;
-        return remote::Done;
+        return RemoteResult::Done;
     } catch (const ParseFailure &) {
-        return remote::Failed;
+        return RemoteResult::Failed;
     }
 }
 
-quint8 RemoteOkResult(const QString &reply) {
+RemoteResult RemoteOkResult(const QString &reply) {
     // A refusal whose text happens to hold "OK" ("ERROR NOT OK") is not a
     // success: ReplyAccepted also rejects time-outs and "ERROR".
-    return ReplyAccepted(reply) ? remote::Done : remote::Failed;
+    return ReplyAccepted(reply) ? RemoteResult::Done : RemoteResult::Failed;
 }
 
 QString RemoteCommandLine(int s) {
@@ -187,18 +189,18 @@ QString RemoteCommandLine(int s) {
 
 namespace {
 
-quint8 handleReply(int s, QString &reply) {
+RemoteResult handleReply(int s, QString &reply) {
     switch (s) {
     case state::ServerGetVersion:
-        return quint8(ParseServerVersion(reply));
+        return ParseServerVersion(reply);
     case state::ServerListDevice:
-        return quint8(ParseServerDeviceList(reply));
+        return ParseServerDeviceList(reply);
     case state::ConcentratorGetVersion:
-        return quint8(ParseConcentratorVersion(reply, Remote.SelectedConcentrator));
+        return ParseConcentratorVersion(reply, Remote.SelectedConcentrator);
     case state::ConcentratorListUsbDevice:
-        return quint8(ParseUsbDeviceList(reply));
+        return ParseUsbDeviceList(reply);
     case state::UsbDeviceVersion:
-        return quint8(ParseRemoteDeviceVersion(reply, Remote.CommandUsbPort));
+        return ParseRemoteDeviceVersion(reply, Remote.CommandUsbPort);
     default:
         return RemoteOkResult(reply);
     }
@@ -215,8 +217,8 @@ void registerOne(int s) {
         // sent: the login fails at once.
         if (s == state::ServerLogin &&
             (!SendableText(Remote.LoginUser) || !SendableText(Remote.LoginPassword))) {
-            ResultRemote = remote::Failed;
-            ResultRemoteCommand = s;
+            ResultRemote = RemoteResult::Failed;
+            ResultRemoteCommand = RemoteCommand(s);
             ResultRemoteSequence = g_servingSequence;
             return QString();
         }
@@ -224,7 +226,7 @@ void registerOne(int s) {
     };
     h.OnReply = [s](QString &reply) {
         ResultRemote = handleReply(s, reply);
-        ResultRemoteCommand = s;
+        ResultRemoteCommand = RemoteCommand(s);
         ResultRemoteSequence = g_servingSequence;
         RequestCursor = 0;
         Comm.StatusIcon = kIconAnswered;

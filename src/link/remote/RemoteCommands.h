@@ -2,18 +2,16 @@
 // the parsers of their replies. Lines for the server begin with "#", lines
 // for the addressed concentrator with "*"; the box's VERSION through the
 // concentrator has no prefix. Every command ends with ResultRemote set:
-// 0 no answer in time (parsed commands only), 1 done, 2 failed.
+// Pending when no answer came in time (parsed commands only), Done or Failed.
 #pragma once
+
+#include "link/engine/CommandResults.h"
 
 #include <QString>
 
 namespace qvx {
 
 namespace remote {
-// ResultRemote values.
-inline constexpr quint8 Pending = 0; // nothing yet, or a parsed command timed out
-inline constexpr quint8 Done = 1;
-inline constexpr quint8 Failed = 2;
 // The login line's program word.
 inline constexpr const char *kLoginWord = "#LOGIN VOZEVORIZEVE, ";
 // Counts above this are not taken from a "#LISTDEVICE" reply: a garbled
@@ -22,10 +20,10 @@ inline constexpr int kMaxConcentrators = 1000;
 inline constexpr int kUsbPortCount = 8;
 } // namespace remote
 
-// The engine state whose reply set ResultRemote last (0 none). The dialog
+// The command whose reply set ResultRemote last (None: none yet). The dialog
 // compares it with the command it asked for, so that a late answer to an
 // abandoned request is never taken as the answer to the next one.
-extern int ResultRemoteCommand;
+extern RemoteCommand ResultRemoteCommand;
 
 // Every remote request carries its own sequence number: the asker raises
 // RemoteRequestSequence before it raises a request flag; a command answers
@@ -36,16 +34,17 @@ extern int ResultRemoteCommand;
 extern int RemoteRequestSequence;
 extern int ResultRemoteSequence;
 
-// The five parsers: 0 time-out, 1 stored, 2 error, refused identity or
-// malformed reply (what was stored before the fault stays).
-qint16 ParseServerVersion(QString &reply);
-qint16 ParseServerDeviceList(QString &reply);
-qint16 ParseConcentratorVersion(QString &reply, int index);
-qint16 ParseUsbDeviceList(QString &reply);
-qint16 ParseRemoteDeviceVersion(QString &reply, int port);
+// The five parsers: Pending on a time-out, Done when stored, Failed on an
+// error, a refused identity or a malformed reply (what was stored before the
+// fault stays).
+RemoteResult ParseServerVersion(QString &reply);
+RemoteResult ParseServerDeviceList(QString &reply);
+RemoteResult ParseConcentratorVersion(QString &reply, int index);
+RemoteResult ParseUsbDeviceList(QString &reply);
+RemoteResult ParseRemoteDeviceVersion(QString &reply, int port);
 
-// The verdict of the commands judged by their "OK": 1 accepted, 2 not.
-quint8 RemoteOkResult(const QString &reply);
+// The verdict of the commands judged by their "OK": Done accepted, Failed not.
+RemoteResult RemoteOkResult(const QString &reply);
 
 // The command lines (CR LF included) of the eleven states.
 QString RemoteCommandLine(int state);

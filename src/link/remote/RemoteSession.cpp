@@ -443,8 +443,8 @@ void RemoteSession::ask(const Step &step) {
     if (step.prepare)
         step.prepare();
     emit statusChanged(step.text());
-    ResultRemote = remote::Pending;
-    ResultRemoteCommand = 0;
+    ResultRemote = RemoteResult::Pending;
+    ResultRemoteCommand = RemoteCommand::None;
     m_askedCommand = step.command;
     m_askedSequence = ++RemoteRequestSequence;
     *step.request = true;
@@ -456,10 +456,10 @@ int RemoteSession::await() {
     // A result counts only when it answers the request this machine raised
     // last: a late answer to an abandoned request, of this command or
     // another, is not taken for it.
-    if (ResultRemote != remote::Pending && ResultRemoteCommand == m_askedCommand &&
+    if (ResultRemote != RemoteResult::Pending && ResultRemoteCommand == RemoteCommand(m_askedCommand) &&
         ResultRemoteSequence == m_askedSequence) {
         StopTimeout();
-        return ResultRemote == remote::Done ? 1 : 2;
+        return ResultRemote == RemoteResult::Done ? 1 : 2;
     }
     if (IsTimedOut())
         return 0;

@@ -85,8 +85,19 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     TimerSerial.setInterval(10);
     TimerReset.setInterval(1000);
     TimerRefresh.setInterval(200);
+    TimerRefresh.setSingleShot(true);
     TimerCam.setInterval(1000);
-    connect(&TimerRefresh, &QTimer::timeout, this, &MainWindow::RefreshStatusView);
+    connect(&TimerRefresh, &QTimer::timeout, this, [this] {
+        if (!m_statusView || !m_statusOwed)
+            return;
+        m_statusOwed = false;
+        RefreshStatusView();
+        TimerRefresh.start();
+    });
+    // Queued: the view is refreshed after the engine's step, never inside it.
+    connect(&Link, &LinkHost::changesRaised, this, &MainWindow::statusChangesRaised, Qt::QueuedConnection);
+    connect(&Link, &LinkHost::mousePointerChanged, this, &MainWindow::statusChangesRaised,
+            Qt::QueuedConnection);
     connect(&TimerCam, &QTimer::timeout, this, &MainWindow::RefreshCiMenu);
 
     // The panels keep their designed layout on a canvas of fixed size; a
@@ -153,7 +164,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
         Link.cmdRemoveAllService[i].SetEnabled(false);
     }
     InitEngineOnMainWindowLoad();
-    TimerRefresh.stop();
+    StopStatusView();
     TimerCam.stop();
     RefreshLanguage();
     ClearDeviceRequests();
@@ -212,7 +223,7 @@ void MainWindow::fitToScreen(const QMargins &frame) {
 
 MainWindow::~MainWindow() {
     platform::setOpenFailedListener(nullptr);
-    TimerRefresh.stop();
+    StopStatusView();
     TimerCam.stop();
 }
 
@@ -476,7 +487,7 @@ void MainWindow::Activate() {
     cmdLanguageSelect->setChecked(App().ShowLanguageWizard != 0);
     cmdSplash->setChecked(App().ShowSplash != 0);
     cmdAdvanced->setChecked(App().AdvancedMode != 0);
-    TimerRefresh.start();
+    StartStatusView();
     TimerCam.start();
     for (int i = 0; i < 5; ++i)
         if (App().LanguageCode == QLatin1String(kLanguageCodes[i]))

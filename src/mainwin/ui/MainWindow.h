@@ -30,7 +30,8 @@ public:
     ~MainWindow() override;
 
     // Protocol poll timer and reply time-out timer (off until start-up
-    // enables the poll), status view (200 ms) and CAM menu (1 s) timers.
+    // enables the poll), the status view's pace (single shot, 200 ms) and
+    // the CAM menu (1 s) timer.
     QTimer TimerSerial;
     QTimer TimerReset;
     QTimer TimerRefresh;
@@ -120,9 +121,15 @@ public:
     // tooltip and in the Serial menu.
     void ShowSerialRightsHint();
 
-    // The status view (every 200 ms) and the CI menu (every second).
+    // The status view and the CI menu (every second). From the first
+    // activation on, the status view follows the engine's changesRaised: it
+    // is refreshed when the engine raised changes (or the mouse pointer
+    // changed), at most once per TimerRefresh period.
     void RefreshStatusView();
     void RefreshCiMenu();
+    void StartStatusView();
+    void StopStatusView();
+    bool StatusViewFollowing() const { return m_statusView; }
 
     // Shows a modal dialog of ours and activates the window again after it
     // closed, as the desktop does when a modal dialog goes away.
@@ -145,6 +152,9 @@ private:
     void bindLinkHost();
     int m_activations = 0;
     bool m_fitted = false;
+    bool m_statusView = false; // the status view follows the engine
+    bool m_statusOwed = false; // changes came while TimerRefresh ran
+    void statusChangesRaised();
 };
 
 } // namespace qvx

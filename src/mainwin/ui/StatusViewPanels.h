@@ -1,5 +1,5 @@
 // The input and output panel steps of the main window's status view. The
-// tick (MainWindow::RefreshStatusView) runs them in its own order: the output
+// refresh (MainWindow::RefreshStatusView) runs them in its own order: the output
 // steps are split because the mode section and the feature gates sit between
 // them.
 #pragma once

@@ -4,6 +4,7 @@
 #include "app/ui/Pictures.h"
 #include "link/commands/SettingsCommands.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "platform/Desktop.h"
 #include "settings/NitPasswordNumbers.h"
@@ -17,48 +18,54 @@ using namespace nitbox;
 
 // ---------------------------------------------------------------- the wait
 
-ResultWait::ResultWait(QWidget *window, quint8 &result, QObject *parent)
+ResultWait::ResultWait(QWidget *window, PasswordResult &result, QObject *parent)
     : QObject(parent), m_window(window), m_result(result) {
-    TimerWait.setInterval(kSignInWaitMs);
+    TimerWait.setSingleShot(true);
+    TimerWait.setInterval(kSignInGiveUpMs);
     TimerGraphic.setInterval(kSignInShakeMs);
-    connect(&TimerWait, &QTimer::timeout, this, &ResultWait::WaitTick);
+    connect(&TimerWait, &QTimer::timeout, this, &ResultWait::GiveUp);
     connect(&TimerGraphic, &QTimer::timeout, this, &ResultWait::ShakeTick);
 }
 
 void ResultWait::Start() {
-    WaitCounter = 0;
     if (Editing)
         Editing(false);
+    // Queued: the dialog reacts after the engine's step, never inside it.
+    disconnect(m_engine);
+    m_engine = connect(&Host(), &LinkHost::commandFinished, this, &ResultWait::CommandFinished,
+                       Qt::QueuedConnection);
     TimerWait.start();
 }
 
-void ResultWait::WaitTick() {
-    if (m_result == kPasswordResultAccepted) {
-        TimerWait.stop();
+void ResultWait::endWait() {
+    TimerWait.stop();
+    disconnect(m_engine);
+}
+
+void ResultWait::CommandFinished() {
+    if (!Waiting())
+        return;
+    if (m_result == PasswordResult::Accepted) {
+        endWait();
         TimerGraphic.stop();
-        WaitCounter = 0;
         if (Editing)
             Editing(true);
         if (Accepted)
             Accepted();
         return;
     }
-    if (m_result != kPasswordResultPending) {
+    if (m_result != PasswordResult::Pending) {
         // Refused (or anything but accepted): shake; editing comes back after it.
-        TimerWait.stop();
-        WaitCounter = 0;
+        endWait();
         TimerGraphic.start();
-        return;
     }
-    if (WaitCounter > kSignInGiveUpMs / TimerWait.interval()) {
-        // No answer: back to editing without a word; a late result is not looked at.
-        WaitCounter = 0;
-        TimerWait.stop();
-        if (Editing)
-            Editing(true);
-        return;
-    }
-    ++WaitCounter;
+}
+
+void ResultWait::GiveUp() {
+    // No answer: back to editing without a word; a late result is not looked at.
+    endWait();
+    if (Editing)
+        Editing(true);
 }
 
 void ResultWait::ShakeTick() {
@@ -83,9 +90,8 @@ void ResultWait::ShakeTick() {
 void ResultWait::Stop() {
     if (TimerGraphic.isActive() || ShakeStep != 0)
         m_window->move(m_savedLeft, m_window->y());
-    TimerWait.stop();
+    endWait();
     TimerGraphic.stop();
-    WaitCounter = 0;
     ShakeStep = 0;
     if (Editing)
         Editing(true);
@@ -246,7 +252,7 @@ void SignInDialog::SignInClick() {
     PasswordLostFocus();
     if (refuseUnsendable(Password, Txt(passwordtext::Password)))
         return;
-    ResultVerifyPassword = kPasswordResultPending;
+    ResultVerifyPassword = PasswordResult::Pending;
     Device.Access.SignInPassword = Password;
     RequestVerifyPassword = true;
     Wait.Start();
@@ -404,8 +410,6 @@ RestorePasswordDialog::RestorePasswordDialog(QWidget *parent)
     setTabOrder(txtSeedCode, txtUnlockCode);
     setTabOrder(txtUnlockCode, cmdApply);
 
-    TimerRefresh.setInterval(kRestoreRefreshMs);
-    connect(&TimerRefresh, &QTimer::timeout, this, &RestorePasswordDialog::RefreshTick);
     connect(cmdApply, &QPushButton::clicked, this, &RestorePasswordDialog::ApplyClick);
     Wait.Editing = [this](bool on) {
         txtUnlockCode->setEnabled(on);
@@ -438,7 +442,14 @@ void RestorePasswordDialog::Activate() {
     txtSeedCode->clear();
     txtUnlockCode->clear();
     ApplyResetPasswordTexts();
-    TimerRefresh.start();
+    stopFollowingChanges();
+    m_changes = connect(&Host(), &LinkHost::changesRaised, this, &RestorePasswordDialog::RefreshTick,
+                        Qt::QueuedConnection);
+}
+
+void RestorePasswordDialog::stopFollowingChanges() {
+    disconnect(m_changes);
+    m_changes = {};
 }
 
 void RestorePasswordDialog::RefreshTick() {
@@ -457,7 +468,7 @@ void RestorePasswordDialog::ApplyClick() {
     UnlockCodeLostFocus();
     if (refuseUnsendable(UnlockCode, Txt(passwordtext::ResetCaption)))
         return;
-    ResultSetRestorePassword = kPasswordResultPending;
+    ResultSetRestorePassword = PasswordResult::Pending;
     Device.Access.RestoreUnlockCode = UnlockCode;
     RequestSetRestorePassword = true;
     Wait.Start();
@@ -470,14 +481,14 @@ void RestorePasswordDialog::showEvent(QShowEvent *e) {
 }
 
 void RestorePasswordDialog::hideEvent(QHideEvent *e) {
-    TimerRefresh.stop();
+    stopFollowingChanges();
     ProgramDialog::hideEvent(e);
 }
 
 void RestorePasswordDialog::reject() {
     // Closing unloads the form: the next showing starts as a new one.
     Wait.Stop();
-    TimerRefresh.stop();
+    stopFollowingChanges();
     wipe(UnlockCode);
     txtUnlockCode->clear();
     ProgramDialog::reject();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/ui/ProgramDialog.h"
+#include "link/engine/CommandResults.h"
 #include "settings/ui/NitPasswordBoxes.h"
 
 #include <QCheckBox>
@@ -17,17 +18,17 @@
 namespace qvx {
 
 // The wait of the sign-in and restore dialogs: after their request was
-// raised, TimerWait looks at the result byte every 100 ms; an accepted
-// result ends the wait, a refused one shakes the window (TimerGraphic) and a
-// wait without any answer gives up silently after about 5 s.
+// raised, the result is looked at each time the engine ends a command; an
+// accepted result ends the wait, a refused one shakes the window
+// (TimerGraphic) and a wait without any answer gives up silently when
+// TimerWait (single shot, 5 s) runs out.
 class ResultWait : public QObject {
     Q_OBJECT
 public:
-    ResultWait(QWidget *window, quint8 &result, QObject *parent = nullptr);
+    ResultWait(QWidget *window, PasswordResult &result, QObject *parent = nullptr);
 
     QTimer TimerWait;
     QTimer TimerGraphic;
-    qint16 WaitCounter = 0;
     qint16 ShakeStep = 0;
 
     // Runs when the result is "accepted"; `editing(bool)` turns the dialog's
@@ -36,8 +37,11 @@ public:
     std::function<void(bool)> Editing;
 
     void Start();
-    // One tick of each timer (the timers call them; tests may too).
-    void WaitTick();
+    // The engine ended a command: the result is looked at (tests may call it).
+    void CommandFinished();
+    // TimerWait ran out without an answer.
+    void GiveUp();
+    // One step of the shake (TimerGraphic calls it; tests may too).
     void ShakeTick();
     // Everything back to the start (the dialog was closed).
     void Stop();
@@ -46,8 +50,10 @@ public:
 
 private:
     QWidget *m_window;
-    quint8 &m_result;
+    PasswordResult &m_result;
     int m_savedLeft = 0;
+    QMetaObject::Connection m_engine;
+    void endWait();
 };
 
 class SignInDialog : public ProgramDialog {
@@ -128,15 +134,17 @@ public:
     QLabel *lblUnlockCode = nullptr;
     QLineEdit *txtUnlockCode = nullptr;
     QPushButton *cmdApply = nullptr;
-    QTimer TimerRefresh;
     ResultWait Wait;
 
     void ApplyResetPasswordTexts();
     void Activate();
     void ApplyClick();
     void UnlockCodeLostFocus();
-    // Shows the serial and seed code once the box's answer was read.
+    // Shows the serial and seed code once the box's answer was read
+    // (RestoreInfoReady); runs whenever the engine raised change flags while
+    // the dialog is shown.
     void RefreshTick();
+    bool FollowingChanges() const { return bool(m_changes); }
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -145,6 +153,8 @@ protected:
 
 private:
     nitbox::BoxHooks Hooks;
+    QMetaObject::Connection m_changes;
+    void stopFollowingChanges();
 };
 
 } // namespace qvx

@@ -259,18 +259,19 @@ void TestCamCommands::parseWorkingMode() {
 void TestCamCommands::setWorkingModeVerdict_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<int>("applyStep");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << true << 1;
-    QTest::newRow("ERROR with a code") << QByteArray("ERROR 17\r\n") << false << 0;
-    QTest::newRow("ERROR whose text holds OK") << QByteArray("ERROR TOKEN\r\n") << false << 0;
-    QTest::newRow("empty reply") << QByteArray("\r\n") << false << 0;
-    QTest::newRow("time-out") << QByteArray() << false << 3;
+    QTest::addColumn<ApplyStepResult>("applyStep");
+    QTest::newRow("OK") << QByteArray("OK\r\n") << true << ApplyStepResult::Done;
+    QTest::newRow("ERROR with a code") << QByteArray("ERROR 17\r\n") << false << ApplyStepResult::Pending;
+    QTest::newRow("ERROR whose text holds OK")
+        << QByteArray("ERROR TOKEN\r\n") << false << ApplyStepResult::Pending;
+    QTest::newRow("empty reply") << QByteArray("\r\n") << false << ApplyStepResult::Pending;
+    QTest::newRow("time-out") << QByteArray() << false << ApplyStepResult::TimedOut;
 }
 
 void TestCamCommands::setWorkingModeVerdict() {
     QFETCH(QByteArray, reply);
     QFETCH(bool, accepted);
-    QFETCH(int, applyStep);
+    QFETCH(ApplyStepResult, applyStep);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"), QStringLiteral("CAMTWIN"));
     QCOMPARE(sendRequest(rig, slots::SetCamWorkingMode, 1),

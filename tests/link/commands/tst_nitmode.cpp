@@ -253,18 +253,19 @@ void TestNitMode::getNitInEngine() {
 void TestNitMode::setNitVerdict_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<int>("applyStep");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << true << 1;
-    QTest::newRow("ERROR") << QByteArray("ERROR 99\r\n") << false << 0;
-    QTest::newRow("ERROR whose text holds OK") << QByteArray("ERROR NOT OK\r\n") << false << 0;
-    QTest::newRow("some other text") << QByteArray("BUSY\r\n") << false << 0;
-    QTest::newRow("time-out") << QByteArray() << false << 3;
+    QTest::addColumn<ApplyStepResult>("applyStep");
+    QTest::newRow("OK") << QByteArray("OK\r\n") << true << ApplyStepResult::Done;
+    QTest::newRow("ERROR") << QByteArray("ERROR 99\r\n") << false << ApplyStepResult::Pending;
+    QTest::newRow("ERROR whose text holds OK")
+        << QByteArray("ERROR NOT OK\r\n") << false << ApplyStepResult::Pending;
+    QTest::newRow("some other text") << QByteArray("BUSY\r\n") << false << ApplyStepResult::Pending;
+    QTest::newRow("time-out") << QByteArray() << false << ApplyStepResult::TimedOut;
 }
 
 void TestNitMode::setNitVerdict() {
     QFETCH(QByteArray, reply);
     QFETCH(bool, accepted);
-    QFETCH(int, applyStep);
+    QFETCH(ApplyStepResult, applyStep);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
     Device.FirmwareVersion = QStringLiteral("7.2");
@@ -308,7 +309,7 @@ void TestNitMode::refusedNetworkName() {
     QVERIFY(rig.serial->written.isEmpty());
     QVERIFY(!RequestSetNit[0]);
     QCOMPARE(Comm.CommandState, 0);
-    QCOMPARE(ResultApplyStep, 2);
+    QCOMPARE(ResultApplyStep, ApplyStepResult::Failed);
     QCOMPARE(Comm.StatusIcon, 5);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));
     QVERIFY(msg.startsWith(Txt(settingstext::InsertionError)));

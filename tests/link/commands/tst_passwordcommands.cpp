@@ -86,41 +86,43 @@ void TestPasswordCommands::lines() {
 void TestPasswordCommands::signInVerdict_data() {
     QTest::addColumn<int>("slot");
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<PasswordResult>("result");
     for (int slot : {slots::VerifyPassword, slots::SetRestorePassword}) {
         const char *name = slot == slots::VerifyPassword ? "sign in" : "restore";
-        QTest::addRow("%s: OK", name) << slot << QByteArray("OK\r\n") << 1;
-        QTest::addRow("%s: ERROR", name) << slot << QByteArray("ERROR\r\n") << 2;
-        QTest::addRow("%s: ERROR with a code", name) << slot << QByteArray("ERROR 99\r\n") << 2;
+        QTest::addRow("%s: OK", name) << slot << QByteArray("OK\r\n") << PasswordResult::Accepted;
+        QTest::addRow("%s: ERROR", name) << slot << QByteArray("ERROR\r\n") << PasswordResult::Refused;
+        QTest::addRow("%s: ERROR with a code", name)
+            << slot << QByteArray("ERROR 99\r\n") << PasswordResult::Refused;
         QTest::addRow("%s: ERROR whose text holds OK", name)
-            << slot << QByteArray("ERROR LOCKED, TOKEN BAD\r\n") << 2;
-        QTest::addRow("%s: another text", name) << slot << QByteArray("DENIED\r\n") << 2;
-        QTest::addRow("%s: time-out", name) << slot << QByteArray() << 2;
+            << slot << QByteArray("ERROR LOCKED, TOKEN BAD\r\n") << PasswordResult::Refused;
+        QTest::addRow("%s: another text", name)
+            << slot << QByteArray("DENIED\r\n") << PasswordResult::Refused;
+        QTest::addRow("%s: time-out", name) << slot << QByteArray() << PasswordResult::Refused;
     }
 }
 
 void TestPasswordCommands::signInVerdict() {
     QFETCH(int, slot);
     QFETCH(QByteArray, reply);
-    QFETCH(int, result);
+    QFETCH(PasswordResult, result);
     EngineRig rig;
     rig.box();
     const bool verify = slot == slots::VerifyPassword;
-    quint8 &variable = verify ? ResultVerifyPassword : ResultSetRestorePassword;
+    PasswordResult &variable = verify ? ResultVerifyPassword : ResultSetRestorePassword;
     QString &secret = verify ? Device.Access.SignInPassword : Device.Access.RestoreUnlockCode;
     const QString typed = verify ? kMadeUpPassword : kMadeUpCode;
     secret = typed;
-    variable = 7;
+    variable = PasswordResult(7); // no command sets it
     QVERIFY(sendRequest(rig, slot).endsWith(typed));
-    QCOMPARE(int(variable), 0); // pending from the moment the line went out
+    QCOMPARE(variable, PasswordResult::Pending); // pending from the moment the line went out
     QVERIFY(secret.isEmpty());  // not kept once sent
     if (reply.isEmpty())
         timeOut(rig);
     else
         answer(rig, reply);
-    QCOMPARE(int(variable), result);
-    QCOMPARE(RequestVersion, result == 1);
-    QCOMPARE(RequestGetRestorePassword, result == 1);
+    QCOMPARE(variable, result);
+    QCOMPARE(RequestVersion, result == PasswordResult::Accepted);
+    QCOMPARE(RequestGetRestorePassword, result == PasswordResult::Accepted);
     QCOMPARE(Comm.StatusIcon, 5);
     QCOMPARE(Comm.CommandState, 0);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
@@ -177,13 +179,15 @@ void TestPasswordCommands::refusedTypedText() {
     EngineRig rig;
     rig.box();
     Device.Access.NewAccessPassword = Device.Access.SignInPassword = Device.Access.RestoreUnlockCode = typed;
-    ResultVerifyPassword = ResultSetRestorePassword = 0;
+    ResultVerifyPassword = ResultSetRestorePassword = PasswordResult::Pending;
     QCOMPARE(sendRequest(rig, slot), QString());
     QVERIFY(rig.serial->written.isEmpty());
     QVERIFY(!SlotRaised(slot));
     QCOMPARE(Comm.CommandState, 0);
-    QCOMPARE(int(ResultVerifyPassword), slot == slots::VerifyPassword ? 2 : 0);
-    QCOMPARE(int(ResultSetRestorePassword), slot == slots::SetRestorePassword ? 2 : 0);
+    QCOMPARE(ResultVerifyPassword,
+             slot == slots::VerifyPassword ? PasswordResult::Refused : PasswordResult::Pending);
+    QCOMPARE(ResultSetRestorePassword,
+             slot == slots::SetRestorePassword ? PasswordResult::Refused : PasswordResult::Pending);
     QVERIFY(!RequestVersion);
     QVERIFY(!RequestGetRestorePassword);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));

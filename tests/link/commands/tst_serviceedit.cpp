@@ -119,33 +119,33 @@ void TestServiceEdit::addArgumentsConsumed() {
 void TestServiceEdit::addAnswers_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("text");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<ServiceAddResult>("result");
     QTest::addColumn<int>("icon");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 132 << 1 << 5;
-    QTest::newRow("17") << QByteArray("ERROR 17\r\n") << 133 << 2 << 1;
-    QTest::newRow("61") << QByteArray("ERROR 61\r\n") << 134 << 2 << 1;
-    QTest::newRow("62 already") << QByteArray("ERROR 62\r\n") << 135 << 3 << 1;
-    QTest::newRow("63") << QByteArray("ERROR 63\r\n") << 130 << 2 << 1;
-    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 136 << 2 << 1;
-    QTest::newRow("99") << QByteArray("ERROR 99\r\n") << 137 << 2 << 1;
-    QTest::newRow("7") << QByteArray("ERROR 7\r\n") << 138 << 2 << 1;
-    QTest::newRow("not a number") << QByteArray("ERROR x\r\n") << 138 << 2 << 1;
-    QTest::newRow("elsewhere") << QByteArray("NO ERROR\r\n") << 139 << 2 << 1;
-    QTest::newRow("empty") << QByteArray("\r\n") << 139 << 2 << 1;
-    QTest::newRow("time-out") << kTimeOut << 139 << 2 << 1;
+    QTest::newRow("OK") << QByteArray("OK\r\n") << 132 << ServiceAddResult::Added << 5;
+    QTest::newRow("17") << QByteArray("ERROR 17\r\n") << 133 << ServiceAddResult::Failed << 1;
+    QTest::newRow("61") << QByteArray("ERROR 61\r\n") << 134 << ServiceAddResult::Failed << 1;
+    QTest::newRow("62 already") << QByteArray("ERROR 62\r\n") << 135 << ServiceAddResult::AlreadyThere << 1;
+    QTest::newRow("63") << QByteArray("ERROR 63\r\n") << 130 << ServiceAddResult::Failed << 1;
+    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 136 << ServiceAddResult::Failed << 1;
+    QTest::newRow("99") << QByteArray("ERROR 99\r\n") << 137 << ServiceAddResult::Failed << 1;
+    QTest::newRow("7") << QByteArray("ERROR 7\r\n") << 138 << ServiceAddResult::Failed << 1;
+    QTest::newRow("not a number") << QByteArray("ERROR x\r\n") << 138 << ServiceAddResult::Failed << 1;
+    QTest::newRow("elsewhere") << QByteArray("NO ERROR\r\n") << 139 << ServiceAddResult::Failed << 1;
+    QTest::newRow("empty") << QByteArray("\r\n") << 139 << ServiceAddResult::Failed << 1;
+    QTest::newRow("time-out") << kTimeOut << 139 << ServiceAddResult::Failed << 1;
 }
 
 void TestServiceEdit::addAnswers() {
     QFETCH(QByteArray, reply);
     QFETCH(int, text);
-    QFETCH(int, result);
+    QFETCH(ServiceAddResult, result);
     QFETCH(int, icon);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
     ServiceIdToAdd[1] = QStringLiteral("1234");
     AddPending[1] = true;
     ServiceChannel[1] = 12;
-    ResultServiceAdd = 0;
+    ResultServiceAdd = ServiceAddResult::Pending;
     RequestServiceAdd[1] = true;
     QCOMPARE(serve(rig, 8, reply), QStringLiteral("SERVICEADD 1, 1234, 12"));
     QCOMPARE(lastMsg(rig), Txt(text) + QLatin1Char('.'));
@@ -215,23 +215,23 @@ void TestServiceEdit::removeAnswers() {
 void TestServiceEdit::resetAnswers_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("text");
-    QTest::addColumn<int>("applyStep");
+    QTest::addColumn<ApplyStepResult>("applyStep");
     QTest::addColumn<int>("icon");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 145 << 1 << 5;
-    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 146 << 4 << 1;
-    QTest::newRow("12") << QByteArray("ERROR 12\r\n") << 138 << 2 << 1;
-    QTest::newRow("elsewhere") << QByteArray("OK ERROR\r\n") << 147 << 2 << 1;
-    QTest::newRow("time-out") << kTimeOut << 147 << 3 << 1;
+    QTest::newRow("OK") << QByteArray("OK\r\n") << 145 << ApplyStepResult::Done << 5;
+    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 146 << ApplyStepResult::ResetBusy << 1;
+    QTest::newRow("12") << QByteArray("ERROR 12\r\n") << 138 << ApplyStepResult::Failed << 1;
+    QTest::newRow("elsewhere") << QByteArray("OK ERROR\r\n") << 147 << ApplyStepResult::Failed << 1;
+    QTest::newRow("time-out") << kTimeOut << 147 << ApplyStepResult::TimedOut << 1;
 }
 
 void TestServiceEdit::resetAnswers() {
     QFETCH(QByteArray, reply);
     QFETCH(int, text);
-    QFETCH(int, applyStep);
+    QFETCH(ApplyStepResult, applyStep);
     QFETCH(int, icon);
     EngineRig rig;
     rig.box(QStringLiteral("ASI"));
-    ResultApplyStep = 0;
+    ResultApplyStep = ApplyStepResult::Pending;
     RequestServiceReset[1] = true;
     QCOMPARE(serve(rig, 10, reply), QStringLiteral("SERVICERESET 1"));
     QCOMPARE(lastMsg(rig), Txt(text) + QLatin1Char('.'));
@@ -248,11 +248,11 @@ void TestServiceEdit::lcnTable() {
     LcnTable[3] = 12;
     // Channel B is served on a one-input box too, without an index.
     RequestServiceAddLcnTable[1] = true;
-    ResultApplyStep = 0;
+    ResultApplyStep = ApplyStepResult::Pending;
     QCOMPARE(serve(rig, 38, "OK\r\n"),
              QStringLiteral("SERVICEADDLCNTABLE 7, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
                             "0, 0"));
-    QCOMPARE(ResultApplyStep, 1);
+    QCOMPARE(ResultApplyStep, ApplyStepResult::Done);
     QCOMPARE(Comm.StatusIcon, 5);
     QVERIFY(RequestGetListChannel[1]);
     QCOMPARE(LcnTable[0], qint16(7)); // kept after sending
@@ -261,7 +261,7 @@ void TestServiceEdit::lcnTable() {
     RequestServiceAddLcnTable[0] = true;
     RequestGetListChannel = {};
     QCOMPARE(serve(rig, 38, kTimeOut).left(22), QStringLiteral("SERVICEADDLCNTABLE 0, "));
-    QCOMPARE(ResultApplyStep, 2);
+    QCOMPARE(ResultApplyStep, ApplyStepResult::Failed);
     QCOMPARE(Comm.StatusIcon, 1);
     QVERIFY(RequestVersion);
     QCOMPARE(RequestCursor, qint16(0));
@@ -271,7 +271,7 @@ void TestServiceEdit::lcnTable() {
     RequestServiceResetLcn[1] = true;
     QCOMPARE(serve(rig, 39, "ERROR 99 NOT OK\r\n"), QStringLiteral("SERVICERESETLCN 1"));
     QVERIFY(RequestVersion);
-    QCOMPARE(ResultApplyStep, 2); // the reset does not write it
+    QCOMPARE(ResultApplyStep, ApplyStepResult::Failed); // the reset does not write it
     RequestServiceResetLcn[0] = true;
     serve(rig, 39, "OK\r\n");
     QVERIFY(RequestGetListChannel[0]);
@@ -326,10 +326,10 @@ void TestServiceEdit::audioAdd() {
     rig.box(QStringLiteral("NONE"), QStringLiteral("CAMTWIN"));
     CamAudioService = QStringLiteral("305");
     CamAudioMask = 3;
-    ResultServiceAddAudio = 0;
+    ResultServiceAddAudio = ServiceAddAudioResult::Pending;
     RequestServiceAddAudio[1] = true;
     QCOMPARE(serve(rig, 21, "OK\r\n"), QStringLiteral("SERVICEADDAUDIO 305, 3"));
-    QCOMPARE(ResultServiceAddAudio, 1);
+    QCOMPARE(ResultServiceAddAudio, ServiceAddAudioResult::Done);
     QCOMPARE(CamAudioService, QString());
     QCOMPARE(CamAudioMask, qint16(0));
     QCOMPARE(RequestGetListChannelAudio, ChannelFlags({false, true}));
@@ -344,11 +344,11 @@ void TestServiceEdit::audioAdd() {
     for (const QByteArray &reply : {QByteArray("ERROR 63\r\n"), kTimeOut}) {
         CamAudioService = QStringLiteral("305");
         CamAudioMask = 3;
-        ResultServiceAddAudio = 0;
+        ResultServiceAddAudio = ServiceAddAudioResult::Pending;
         RequestGetListChannelAudio = {};
         RequestServiceAddAudio[0] = true;
         serve(rig, 21, reply);
-        QCOMPARE(ResultServiceAddAudio, 2);
+        QCOMPARE(ResultServiceAddAudio, ServiceAddAudioResult::Failed);
         QCOMPARE(CamAudioService, QString());
         QCOMPARE(Comm.StatusIcon, 1);
         QCOMPARE(RequestGetListChannelAudio, ChannelFlags({false, false}));
@@ -369,7 +369,7 @@ void TestServiceEdit::audioBusyIsBounded() {
     QStringList lines;
     for (int k = 0; k < 10 && RequestServiceAddAudio[0]; ++k) {
         lines << serve(rig, 21, "ERROR 64\r\n");
-        QCOMPARE(ResultServiceAddAudio, 2);
+        QCOMPARE(ResultServiceAddAudio, ServiceAddAudioResult::Failed);
     }
     // The first ask and five more, each with the same service and mask.
     QCOMPARE(lines, QStringList(6, QStringLiteral("SERVICEADDAUDIO 0, 305, 3")));
@@ -381,7 +381,7 @@ void TestServiceEdit::audioBusyIsBounded() {
     serve(rig, 21, "ERROR 64\r\n");
     QVERIFY(RequestServiceAddAudio[0]);
     serve(rig, 21, "OK\r\n");
-    QCOMPARE(ResultServiceAddAudio, 1);
+    QCOMPARE(ResultServiceAddAudio, ServiceAddAudioResult::Done);
     CamAudioService = QStringLiteral("413");
     RequestServiceAddAudio[0] = true;
     for (int k = 0; k < 5; ++k) {

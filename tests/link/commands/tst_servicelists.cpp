@@ -41,6 +41,9 @@ private slots:
 
 namespace {
 
+// A value no reply sets: a reply that must not touch ResultServiceList leaves it.
+constexpr ServiceListResult kUntouchedList = ServiceListResult(9);
+
 QStringList keysOf(const ServiceTree &tree) {
     QStringList k;
     for (const TreeNode &n : tree.Nodes())
@@ -163,7 +166,7 @@ void TestServiceLists::inputListInPlace() {
     QCOMPARE(textsOf(tree)[1], QStringLiteral("[1201] Alpha One"));
     QCOMPARE(tree.Item(1).Text, QStringLiteral("DVB-S/S2 - [Heron]"));
     QCOMPARE(picturesOf(tree), QList<int>({8, 12, 13, 15, 16, 14}));
-    QCOMPARE(ResultServiceList, 1);
+    QCOMPARE(ResultServiceList, ServiceListResult::Read);
     QCOMPARE(lastMsg(rig), Txt(servicetext::TunerServiceOk) + QLatin1Char('.'));
     QVERIFY(tree.Item(1).Selected);
     QCOMPARE(tree.Item(3).BackColor, qint64(0xFFFFFF));
@@ -187,7 +190,7 @@ void TestServiceLists::inputListInPlace() {
     // Only the first line says whether the list failed: names are data.
     RequestGetListTuner[1] = true;
     serve(rig, 7, "OK 2\r\n1400, T, ERROR TV\r\n1401, R, TIMEOUT FM\r\n");
-    QCOMPARE(ResultServiceList, 1);
+    QCOMPARE(ResultServiceList, ServiceListResult::Read);
     QCOMPARE(keysOf(tree), QStringList({"Root", "S11300", "S11400", "S11401"}));
     QCOMPARE(tree.Item(3).Text, QStringLiteral("[1400] ERROR TV"));
 }
@@ -257,30 +260,33 @@ void TestServiceLists::inputErrors_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("msg");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<ServiceListResult>("result");
     QTest::addColumn<int>("download");
     QTest::addColumn<QStringList>("keys");
     const QStringList old{"Root", "S01201"};
-    QTest::newRow("12 no transponder") << QByteArray("ERROR 12\r\n") << 5 << Txt(123) + "." << 3 << 2
-                                       << QStringList{"Root", "NOTRANSPONDER"};
-    QTest::newRow("16 waiting") << QByteArray("ERROR 16\r\n") << 5 << Txt(123) + "." << 4 << 0
-                                << QStringList{"Root", "WAITINGSERVICE"};
-    QTest::newRow("40 downloading") << QByteArray("ERROR 40\r\n") << 5 << Txt(126) + " ..." << 5 << 2
+    QTest::newRow("12 no transponder")
+        << QByteArray("ERROR 12\r\n") << 5 << Txt(123) + "." << ServiceListResult::NoTransponder << 2
+        << QStringList{"Root", "NOTRANSPONDER"};
+    QTest::newRow("16 waiting") << QByteArray("ERROR 16\r\n") << 5 << Txt(123) + "."
+                                << ServiceListResult::Waiting << 0 << QStringList{"Root", "WAITINGSERVICE"};
+    QTest::newRow("40 downloading") << QByteArray("ERROR 40\r\n") << 5 << Txt(126) + " ..."
+                                    << ServiceListResult::Downloading << 2
                                     << QStringList{"Root", "WAITINGSERVICE"};
-    QTest::newRow("41 downloading") << QByteArray("ERROR 41\r\n") << 5 << Txt(126) + " ..." << 5 << 2
+    QTest::newRow("41 downloading") << QByteArray("ERROR 41\r\n") << 5 << Txt(126) + " ..."
+                                    << ServiceListResult::Downloading << 2
                                     << QStringList{"Root", "WAITINGSERVICE"};
-    QTest::newRow("other code") << QByteArray("ERROR 77\r\n") << 4 << "before" << 9 << 0
+    QTest::newRow("other code") << QByteArray("ERROR 77\r\n") << 4 << "before" << kUntouchedList << 0
                                 << QStringList{"Root"};
-    QTest::newRow("no code") << QByteArray("ERROR\r\n") << 1 << Txt(127) + " !!!" << 2 << 0
-                             << QStringList{"Root"};
-    QTest::newRow("time-out") << kTimeOut << 1 << Txt(127) + " !!!" << 2 << 0 << old;
+    QTest::newRow("no code") << QByteArray("ERROR\r\n") << 1 << Txt(127) + " !!!" << ServiceListResult::Failed
+                             << 0 << QStringList{"Root"};
+    QTest::newRow("time-out") << kTimeOut << 1 << Txt(127) + " !!!" << ServiceListResult::Failed << 0 << old;
 }
 
 void TestServiceLists::inputErrors() {
     QFETCH(QByteArray, reply);
     QFETCH(int, icon);
     QFETCH(QString, msg);
-    QFETCH(int, result);
+    QFETCH(ServiceListResult, result);
     QFETCH(int, download);
     QFETCH(QStringList, keys);
     EngineRig rig;
@@ -288,7 +294,7 @@ void TestServiceLists::inputErrors() {
     tree.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 8);
     tree.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01201"), QStringLiteral("s"), 12);
     rig.host.StatusBar.SetText(QStringLiteral("Msg"), QStringLiteral("before"));
-    ResultServiceList = 9;
+    ResultServiceList = kUntouchedList;
     RequestGetListTuner[0] = true;
     serve(rig, 7, reply);
     QCOMPARE(Comm.StatusIcon, icon);

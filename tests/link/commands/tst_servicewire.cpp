@@ -121,10 +121,10 @@ void TestServiceWire::tunerAndRouting() {
     ServiceIdToAdd[0] = QStringLiteral("1201");
     ServiceChannel[0] = 5;
     AddPending[0] = true;
-    ResultServiceAdd = 0;
+    ResultServiceAdd = ServiceAddResult::Pending;
     RequestServiceAdd[0] = true;
     RequestCursor = 0;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 1, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, ServiceAddResult::Added, 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("S01201")), 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(commandsSince(from).size() >= 3, 5000);
     seen = commandsSince(from);
@@ -135,9 +135,9 @@ void TestServiceWire::tunerAndRouting() {
     ServiceIdToAdd[0] = QStringLiteral("1201");
     ServiceChannel[0] = 5;
     AddPending[0] = true;
-    ResultServiceAdd = 0;
+    ResultServiceAdd = ServiceAddResult::Pending;
     RequestServiceAdd[0] = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 3, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, ServiceAddResult::AlreadyThere, 5000);
 
     // The free-to-air filter: the next list starts from an empty tree.
     host().cmbServiceCA[0].SetValue(1);
@@ -168,10 +168,10 @@ void TestServiceWire::twoInputHotelBox() {
     ServiceIdToAdd[1] = QStringLiteral("1502");
     ServicePosition[1] = 3;
     AddPending[1] = true;
-    ResultServiceAdd = 0;
+    ResultServiceAdd = ServiceAddResult::Pending;
     RequestServiceAdd[1] = true;
     RequestCursor = 0;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, 1, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceAdd, ServiceAddResult::Added, 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("S11502P3")), 5000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(output.Item(QStringLiteral("S11502P3")).Text,
                               QStringLiteral("B - [1502] Terra Due B - on Channel [42]"), 5000);
@@ -195,16 +195,16 @@ void TestServiceWire::listCodesAfterTuning() {
     Device.Inputs[0].Sat.NewFrequency = 11766;
     Device.Inputs[0].Sat.NewOscillator = 1;
     RequestTuner[0] = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 4, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, ServiceListResult::Waiting, 5000);
     QVERIFY(host().TreeViewInput[0].Contains(QStringLiteral("WAITINGSERVICE")));
-    ResultServiceList = 0;
+    ResultServiceList = ServiceListResult::Pending;
     RequestGetListTuner[0] = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 5, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, ServiceListResult::Downloading, 5000);
     QCOMPARE(int(Device.Inputs[0].Sat.DownloadState), 2);
     QVERIFY(m_box->log().contains(QStringLiteral("TX ERROR 41\\r\\n")));
-    ResultServiceList = 0;
+    ResultServiceList = ServiceListResult::Pending;
     RequestGetListTuner[0] = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, 1, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultServiceList, ServiceListResult::Read, 5000);
     QVERIFY(!host().TreeViewInput[0].Contains(QStringLiteral("WAITINGSERVICE")));
     QCOMPARE(host().TreeViewInput[0].Count(), 8);
 }

@@ -121,10 +121,10 @@ void TestStandinSettings::commandsByFirmware() {
     gen.NewNetworkId = 300;
     gen.NewPrivateData = 4;
     gen.NewNetworkName = QStringLiteral("Hall");
-    ResultApplyStep = 0;
+    ResultApplyStep = ApplyStepResult::Pending;
     RequestSetNit[size_t(ch)] = true;
     QVX_TRY_VERIFY_WITH_TIMEOUT(received(setNit), kWait);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultApplyStep, 1, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultApplyStep, ApplyStepResult::Done, kWait);
     if (generator) {
         QVX_TRY_COMPARE_WITH_TIMEOUT(gen.NetworkName, QStringLiteral("Hall"), kWait);
         QCOMPARE(gen.TransportStreamId, 200);
@@ -163,10 +163,10 @@ void TestStandinSettings::commandsByFirmware() {
         m.PollingTimer = 200;
         m.PmtToCaPmtDelay = 500;
         m.CaPmtToCaPmtDelay = 600;
-        ResultApplyStep = 0;
+        ResultApplyStep = ApplyStepResult::Pending;
         RaiseSetCamWorkingMode(slot);
         QVX_TRY_VERIFY_WITH_TIMEOUT(received(setCam), kWait);
-        QVX_TRY_COMPARE_WITH_TIMEOUT(ResultApplyStep, 1, kWait);
+        QVX_TRY_COMPARE_WITH_TIMEOUT(ResultApplyStep, ApplyStepResult::Done, kWait);
         const QString readBack =
             twin ? QStringLiteral("GETCAMWORKINGMODE %1").arg(slot) : QStringLiteral("GETCAMWORKINGMODE");
         QVX_TRY_VERIFY_WITH_TIMEOUT(received(readBack), kWait);
@@ -180,23 +180,23 @@ void TestStandinSettings::commandsByFirmware() {
     // state read back; the password never shows in the log.
     QVERIFY(m_box->control("set password " + kMadeUpPassword.toLatin1(), QStringLiteral("set password ***")));
     Device.Access.SignInPassword = QStringLiteral("wrong-one");
-    ResultVerifyPassword = 0;
+    ResultVerifyPassword = PasswordResult::Pending;
     RequestVerifyPassword = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(int(ResultVerifyPassword), 2, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultVerifyPassword, PasswordResult::Refused, kWait);
     Device.Access.SignInPassword = kMadeUpPassword;
-    ResultVerifyPassword = 0;
+    ResultVerifyPassword = PasswordResult::Pending;
     RestoreInfoReady = false;
     RequestVerifyPassword = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(int(ResultVerifyPassword), 1, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultVerifyPassword, PasswordResult::Accepted, kWait);
     QVX_TRY_VERIFY_WITH_TIMEOUT(RestoreInfoReady, kWait);
     QCOMPARE(int(Device.Access.FreeAccess), 1);
     QVERIFY(!Device.Access.SeedCode.isEmpty());
     QVERIFY(received(QStringLiteral("VERIFYPASSWORD ***")));
     // Without an unlock code set, the box refuses any.
     Device.Access.RestoreUnlockCode = QStringLiteral("0123456789ABCDEF");
-    ResultSetRestorePassword = 0;
+    ResultSetRestorePassword = PasswordResult::Pending;
     RequestSetRestorePassword = true;
-    QVX_TRY_COMPARE_WITH_TIMEOUT(int(ResultSetRestorePassword), 2, kWait);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(ResultSetRestorePassword, PasswordResult::Refused, kWait);
 
     // Free channels: read, written, and read back after the hold.
     RequestGetFreeChannel = true;

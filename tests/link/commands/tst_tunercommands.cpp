@@ -91,17 +91,17 @@ void TestTunerCommands::tunerOutcome_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("ending");
-    QTest::addColumn<int>("applyStep");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 5 << "." << 1;
-    QTest::newRow("ERROR") << QByteArray("ERROR 99\r\n") << 1 << " !!!" << 2;
-    QTest::newRow("time-out") << kTimeOut << 1 << " !!!" << 3;
+    QTest::addColumn<ApplyStepResult>("applyStep");
+    QTest::newRow("OK") << QByteArray("OK\r\n") << 5 << "." << ApplyStepResult::Done;
+    QTest::newRow("ERROR") << QByteArray("ERROR 99\r\n") << 1 << " !!!" << ApplyStepResult::Failed;
+    QTest::newRow("time-out") << kTimeOut << 1 << " !!!" << ApplyStepResult::TimedOut;
 }
 
 void TestTunerCommands::tunerOutcome() {
     QFETCH(QByteArray, reply);
     QFETCH(int, icon);
     QFETCH(QString, ending);
-    QFETCH(int, applyStep);
+    QFETCH(ApplyStepResult, applyStep);
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
     rig.host.cmdNIT.SetEnabled(true);
@@ -109,7 +109,7 @@ void TestTunerCommands::tunerOutcome() {
     tree.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("old"), 9);
     Device.Inputs[1].Dtt.NewFrequency = 474.0f;
     RequestTuner[1] = true;
-    ResultApplyStep = 0;
+    ResultApplyStep = ApplyStepResult::Pending;
     QCOMPARE(serve(rig, 3, reply), QStringLiteral("TUNER 1, 474000, 0"));
     QCOMPARE(Comm.StatusIcon, icon);
     // Success names the result, failure the action.
@@ -460,17 +460,17 @@ void TestTunerCommands::channelOutcome() {
     rig.box(QStringLiteral("SAT"), QStringLiteral("FREE"), QStringLiteral("SAT"), QStringLiteral("DVB-C"));
     Device.Outputs[0].DvbC.Frequency = 346.0f;
     RequestChannel = true;
-    ResultApplyStep = 0;
+    ResultApplyStep = ApplyStepResult::Pending;
     QCOMPARE(serve(rig, 5, "OK\r\n"), QStringLiteral("CHANNEL 346000, 0, 0, 0"));
-    QCOMPARE(ResultApplyStep, 1);
+    QCOMPARE(ResultApplyStep, ApplyStepResult::Done);
     QCOMPARE(lastMsg(rig), Txt(servicetext::ChannelWritten) + QLatin1Char('.'));
     QVERIFY(RequestGetChannel && RequestGetListTuner[0] && RequestGetListTuner[1]);
     QVERIFY(OutputChanged[0] && OutputChanged[1]);
     RequestGetChannel = false;
     RequestChannel = true;
-    ResultApplyStep = 0;
+    ResultApplyStep = ApplyStepResult::Pending;
     serve(rig, 5, kTimeOut);
-    QCOMPARE(ResultApplyStep, 3);
+    QCOMPARE(ResultApplyStep, ApplyStepResult::TimedOut);
     QCOMPARE(Comm.StatusIcon, 1);
     QCOMPARE(lastMsg(rig), Txt(servicetext::SendChannel) + QStringLiteral(" !!!"));
     QVERIFY(RequestGetChannel);
@@ -478,10 +478,10 @@ void TestTunerCommands::channelOutcome() {
     Device.OutputKind[0] = QStringLiteral("DVB-X");
     RequestGetChannel = false;
     RequestChannel = true;
-    ResultApplyStep = 0;
+    ResultApplyStep = ApplyStepResult::Pending;
     RequestCursor = 5;
     rig.tick(3);
-    QCOMPARE(ResultApplyStep, 2);
+    QCOMPARE(ResultApplyStep, ApplyStepResult::Failed);
     QCOMPARE(Comm.CommandState, 0);
     QVERIFY(RequestGetChannel);
 }

@@ -383,22 +383,22 @@ void TestVersion::resetState() {
     QCOMPARE(rig.host.MousePointer(), kPointerHourglass);
     rig.tick();
     QCOMPARE(rig.serial->lines(), QStringList{"RESET"});
-    QCOMPARE(ResultReset, 1);
+    QCOMPARE(ResultReset, ResetResult::Sent);
     rig.tick();
-    QCOMPARE(ResultReset, 2);
+    QCOMPARE(ResultReset, ResetResult::Waiting);
     QCOMPARE(Comm.StatusIcon, 4);
     rig.serial->feed(reply.toLatin1());
     rig.tick();
     QCOMPARE(Comm.CommandState, 0);
     if (ok) {
-        QCOMPARE(ResultReset, 3);
+        QCOMPARE(ResultReset, ResetResult::Accepted);
         QCOMPARE(Comm.StatusIcon, 5);
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(112) + QLatin1Char('.'));
         QVERIFY(RequestVersion);
         QCOMPARE(RequestRefreshAll, ChannelFlags({true, true}));
         QCOMPARE(RequestCursor, qint16(0));
     } else {
-        QCOMPARE(ResultReset, 4);
+        QCOMPARE(ResultReset, ResetResult::Failed);
         QCOMPARE(Comm.StatusIcon, 1);
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(113) + QStringLiteral(" !!!"));
         QVERIFY(!RequestVersion);
@@ -413,12 +413,12 @@ void TestVersion::resetTimeout() {
     RequestReset = true;
     RequestCursor = 0;
     rig.tick(2);
-    QCOMPARE(ResultReset, 1);
+    QCOMPARE(ResultReset, ResetResult::Sent);
     OnReplyTimeout();
-    QCOMPARE(ResultReset, 5);
-    QCOMPARE(ResultApplyStep, 3);
+    QCOMPARE(ResultReset, ResetResult::TimedOut);
+    QCOMPARE(ResultApplyStep, ApplyStepResult::TimedOut);
     rig.tick();
-    QCOMPARE(ResultReset, 4);
+    QCOMPARE(ResultReset, ResetResult::Failed);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(113) + QStringLiteral(" !!!"));
 }
 

@@ -12,6 +12,7 @@
 #include "link/remote/RemoteCommands.h"
 #include "mainwin/IconIndex.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace qvx;
@@ -38,6 +39,7 @@ private slots:
     void sendFailureErrorPath();
     void errorAfterReplyReturnsToIdle();
     void replyTimeoutPath();
+    void endsAreNotified();
     void replyTimeoutRealTimer();
     void timeoutWhilePortStaysClosed();
     void parkAndIdleDisarm();
@@ -610,6 +612,54 @@ void TestEngine::errorAfterReplyReturnsToIdle() {
     QVERIFY(!rig.host.TimerReset().isActive());
 }
 
+// The host tells its listeners when a command ends (answered, refused by
+// its builder, timed out), when a time-out set results with no command
+// waiting, and once when the box is forgotten for want of a link.
+void TestEngine::endsAreNotified() {
+    EngineRig rig;
+    QSignalSpy finished(&rig.host, &LinkHost::commandFinished);
+    QSignalSpy changes(&rig.host, &LinkHost::changesRaised);
+    RegisterCommand(state::GetTuner, {[] { return CommandLine(QStringLiteral("GETTUNER")); }, nullptr,
+                                      nullptr, [](QString &) { InputChanged[0] = true; }});
+    RegisterCommand(state::GetChannel, {[] { return QString(); }, nullptr, nullptr, nullptr});
+    m_probeStates << state::GetTuner << state::GetChannel;
+    RequestGetTuner[0] = true;
+    RequestCursor = 2;
+    rig.tick(2);
+    QVERIFY(rig.serial->written.startsWith("GETTUNER"));
+    QCOMPARE(finished.count(), 0); // sent, not ended
+    QCOMPARE(changes.count(), 0);
+    rig.serial->feed("OK\r\n");
+    rig.tick();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), int(state::GetTuner));
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(InputChanged[0]); // raised before the listeners are told
+
+    // A builder that refuses its values ends the command unsent.
+    RequestGetChannel = true;
+    RequestCursor = 4;
+    rig.tick(2);
+    QCOMPARE(finished.count(), 2);
+    QCOMPARE(finished.at(1).at(0).toInt(), int(state::GetChannel));
+
+    // A time-out with no command waiting still sets its results.
+    OnReplyTimeout();
+    QCOMPARE(finished.count(), 3);
+    rig.host.TimerReset().stop();
+
+    // No link: the box is forgotten once, not on every tick.
+    changes.clear();
+    rig.serial->SetPortOpen(false);
+    rig.tick(3);
+    QCOMPARE(changes.count(), 1);
+    rig.serial->SetPortOpen(true);
+    rig.tick();
+    rig.serial->SetPortOpen(false);
+    rig.tick();
+    QCOMPARE(changes.count(), 2);
+}
+
 void TestEngine::replyTimeoutPath() {
     EngineRig rig;
     RequestVersion = true;
@@ -626,8 +676,8 @@ void TestEngine::replyTimeoutPath() {
     QVERIFY(rig.serial->PortOpen());
     QCOMPARE(rig.serial->RThreshold(), 1);
     QVERIFY(ReceiveBuffer.isEmpty()); // the fragment is stale after the reopen
-    QCOMPARE(ResultApplyStep, 3);
-    QCOMPARE(ResultReset, 5);
+    QCOMPARE(ResultApplyStep, ApplyStepResult::TimedOut);
+    QCOMPARE(ResultReset, ResetResult::TimedOut);
     QVERIFY(rig.host.TimerReset().isActive()); // the handler leaves it
     rig.tick();
     QCOMPARE(Comm.CommandState, 0);

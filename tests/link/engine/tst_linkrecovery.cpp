@@ -286,7 +286,7 @@ void TestLinkRecovery::requestsOfAnotherBoxAreDropped() {
     RequestServiceResetLcn[1] = true;
     RequestSetFreeChannel = true;
     RequestGetFreeChannel = true;
-    ResultApplyStep = 0;
+    ResultApplyStep = ApplyStepResult::Pending;
     answeredSerial = serial;
     RequestVersion = true;
     RequestCursor = 0;
@@ -297,7 +297,7 @@ void TestLinkRecovery::requestsOfAnotherBoxAreDropped() {
         QCOMPARE(boxRequests.size(), 4);
     } else {
         QVERIFY2(boxRequests.isEmpty(), qPrintable(boxRequests.join(QLatin1Char('|'))));
-        QCOMPARE(ResultApplyStep, 2); // an apply waiting for the table is told
+        QCOMPARE(ResultApplyStep, ApplyStepResult::Failed); // an apply waiting for the table is told
         QCOMPARE(LastAcceptedSerial(), QStringLiteral("SN2"));
     }
 }

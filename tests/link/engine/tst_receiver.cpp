@@ -471,7 +471,7 @@ void TestReceiver::longestLegalLines() {
     QCOMPARE(Comm.ReplyText, QString::fromLatin1(bytes));
     if (state == state::ServerListDevice) {
         QString reply = Comm.ReplyText;
-        QCOMPARE(ParseServerDeviceList(reply), qint16(remote::Done));
+        QCOMPARE(ParseServerDeviceList(reply), RemoteResult::Done);
         QCOMPARE(Remote.ConcentratorList.size(), line.count(','));
     }
 }

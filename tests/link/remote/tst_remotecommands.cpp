@@ -168,17 +168,17 @@ private slots:
         const int second = sendSelect(202);
         rig.socket->feed("OK\r\n"); // late, for 101
         rig.tick();
-        QCOMPARE(int(ResultRemote), 1);
+        QCOMPARE(ResultRemote, RemoteResult::Done);
         QCOMPARE(ResultRemoteSequence, first);
         QVERIFY(ResultRemoteSequence != second);
-        ResultRemote = 0;
+        ResultRemote = RemoteResult::Pending;
         rig.socket->sent.clear();
         for (int i = 0; i < 45 && rig.socket->sent.isEmpty(); ++i)
             rig.tick();
         QCOMPARE(rig.socket->sent, QByteArray("#SELECTDEVICE 202\r\n"));
         rig.socket->feed("ERROR 3\r\n");
         rig.tick();
-        QCOMPARE(int(ResultRemote), 2);
+        QCOMPARE(ResultRemote, RemoteResult::Failed);
         QCOMPARE(ResultRemoteSequence, second);
         App().LinkKind = LinkKindCode::Serial;
     }
@@ -187,28 +187,35 @@ private slots:
         QTest::addColumn<int>("slot");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<int>("result");
-        QTest::newRow("login") << 26 << "#LOGIN VOZEVORIZEVE, anna, s3cret" << QByteArray("OK\r\n") << 1;
+        QTest::addColumn<RemoteResult>("result");
+        QTest::newRow("login") << 26 << "#LOGIN VOZEVORIZEVE, anna, s3cret" << QByteArray("OK\r\n")
+                               << RemoteResult::Done;
         QTest::newRow("login refused")
-            << 26 << "#LOGIN VOZEVORIZEVE, anna, s3cret" << QByteArray("ERROR 1\r\n") << 2;
-        QTest::newRow("login timeout") << 26 << "#LOGIN VOZEVORIZEVE, anna, s3cret" << kTimeOut << 2;
-        QTest::newRow("server version") << 27 << "#GETVERSION" << QByteArray("OK QVX,1,2,3\r\n") << 1;
-        QTest::newRow("version timeout") << 27 << "#GETVERSION" << kTimeOut << 0;
-        QTest::newRow("list") << 28 << "#LISTDEVICE" << QByteArray("OK 1,55\r\n") << 1;
-        QTest::newRow("select") << 29 << "#SELECTDEVICE 55" << QByteArray("OK\r\n") << 1;
-        QTest::newRow("conc version") << 30 << "*GETVERSION " << QByteArray("OK QVX,55,1,x\r\n") << 1;
-        QTest::newRow("usb list") << 31 << "*LISTUSBDEVICE" << QByteArray("OK 1,4\r\n") << 1;
-        QTest::newRow("usb select") << 32 << "*SELECTUSBDEVICE 4" << QByteArray("OK\r\n") << 1;
-        QTest::newRow("box version") << 33 << "VERSION" << QByteArray("OK QVX,5.1,7.2,9\r\n") << 1;
-        QTest::newRow("power") << 34 << "*CYCLEPOWER" << QByteArray("OK\r\n") << 1;
-        QTest::newRow("usb cycle") << 35 << "*CYCLEUSBCONNECTION" << QByteArray("ERROR\r\n") << 2;
-        QTest::newRow("reboot") << 36 << "*REBOOT" << QByteArray("OK\r\n") << 1;
+            << 26 << "#LOGIN VOZEVORIZEVE, anna, s3cret" << QByteArray("ERROR 1\r\n") << RemoteResult::Failed;
+        QTest::newRow("login timeout")
+            << 26 << "#LOGIN VOZEVORIZEVE, anna, s3cret" << kTimeOut << RemoteResult::Failed;
+        QTest::newRow("server version")
+            << 27 << "#GETVERSION" << QByteArray("OK QVX,1,2,3\r\n") << RemoteResult::Done;
+        QTest::newRow("version timeout") << 27 << "#GETVERSION" << kTimeOut << RemoteResult::Pending;
+        QTest::newRow("list") << 28 << "#LISTDEVICE" << QByteArray("OK 1,55\r\n") << RemoteResult::Done;
+        QTest::newRow("select") << 29 << "#SELECTDEVICE 55" << QByteArray("OK\r\n") << RemoteResult::Done;
+        QTest::newRow("conc version")
+            << 30 << "*GETVERSION " << QByteArray("OK QVX,55,1,x\r\n") << RemoteResult::Done;
+        QTest::newRow("usb list") << 31 << "*LISTUSBDEVICE" << QByteArray("OK 1,4\r\n") << RemoteResult::Done;
+        QTest::newRow("usb select") << 32 << "*SELECTUSBDEVICE 4" << QByteArray("OK\r\n")
+                                    << RemoteResult::Done;
+        QTest::newRow("box version") << 33 << "VERSION" << QByteArray("OK QVX,5.1,7.2,9\r\n")
+                                     << RemoteResult::Done;
+        QTest::newRow("power") << 34 << "*CYCLEPOWER" << QByteArray("OK\r\n") << RemoteResult::Done;
+        QTest::newRow("usb cycle") << 35 << "*CYCLEUSBCONNECTION" << QByteArray("ERROR\r\n")
+                                   << RemoteResult::Failed;
+        QTest::newRow("reboot") << 36 << "*REBOOT" << QByteArray("OK\r\n") << RemoteResult::Done;
     }
     void commandsOverSocket() {
         QFETCH(int, slot);
         QFETCH(QString, line);
         QFETCH(QByteArray, reply);
-        QFETCH(int, result);
+        QFETCH(RemoteResult, result);
         EngineRig rig;
         rig.serial->SetPortOpen(false);
         App().LinkKind = LinkKindCode::Tcp;
@@ -220,7 +227,7 @@ private slots:
         Remote.ConcentratorSerial = 55;
         Remote.CommandUsbPort = 4;
         *SlotFlag(slot, 0) = true;
-        ResultRemote = 9;
+        ResultRemote = RemoteResult(9); // no command sets it
         Comm.CommandState = state::Idle;
         RequestCursor = qint16(slot);
         const qsizetype before = rig.socket->sent.size();
@@ -235,8 +242,8 @@ private slots:
         else
             rig.socket->feed(reply);
         rig.tick();
-        QCOMPARE(int(ResultRemote), result);
-        QCOMPARE(ResultRemoteCommand, slot);
+        QCOMPARE(ResultRemote, result);
+        QCOMPARE(ResultRemoteCommand, RemoteCommand(slot));
         QCOMPARE(Comm.CommandState, state::Idle);
         QCOMPARE(RequestCursor, qint16(0));
         QCOMPARE(Comm.StatusIcon, kIconAnswered);
@@ -267,15 +274,15 @@ private slots:
         Remote.LoginUser = user;
         Remote.LoginPassword = password;
         RequestServerLogin = true;
-        ResultRemote = 9;
+        ResultRemote = RemoteResult(9); // no command sets it
         Comm.CommandState = state::Idle;
         RequestCursor = qint16(state::ServerLogin);
         const qsizetype before = rig.socket->sent.size();
         for (int i = 0; i < 4; ++i)
             rig.tick();
         QCOMPARE(rig.socket->sent.size(), before);
-        QCOMPARE(int(ResultRemote), int(remote::Failed));
-        QCOMPARE(ResultRemoteCommand, int(state::ServerLogin));
+        QCOMPARE(ResultRemote, RemoteResult::Failed);
+        QCOMPARE(ResultRemoteCommand, RemoteCommand::ServerLogin);
         QVERIFY(!RequestServerLogin);
         App().LinkKind = LinkKindCode::Serial;
     }

@@ -255,22 +255,23 @@ void TestRemoteSession::step() {
     QCOMPARE(RemoteRequestSequence, sequence + 1);
 
     // An answer to an earlier request, or to another command, is not taken.
-    ResultRemote = remote::Done;
-    ResultRemoteCommand = command;
+    ResultRemote = RemoteResult::Done;
+    ResultRemoteCommand = RemoteCommand(command);
     ResultRemoteSequence = sequence;
     session.RunStateMachine();
-    ResultRemoteCommand = command == state::ServerLogin ? state::ServerGetVersion : state::ServerLogin;
+    ResultRemoteCommand =
+        command == state::ServerLogin ? RemoteCommand::ServerGetVersion : RemoteCommand::ServerLogin;
     ResultRemoteSequence = RemoteRequestSequence;
     session.RunStateMachine();
     QCOMPARE(session.RemoteState, ask + 1);
 
     log.clear();
     if (outcome == Outcome::TimedOut) {
-        ResultRemote = remote::Pending;
+        ResultRemote = RemoteResult::Pending;
         QVX_TRY_VERIFY(session.IsTimedOut());
     } else {
-        ResultRemote = outcome == Outcome::Done ? remote::Done : remote::Failed;
-        ResultRemoteCommand = command;
+        ResultRemote = outcome == Outcome::Done ? RemoteResult::Done : RemoteResult::Failed;
+        ResultRemoteCommand = RemoteCommand(command);
         ResultRemoteSequence = RemoteRequestSequence;
     }
     session.RunStateMachine();

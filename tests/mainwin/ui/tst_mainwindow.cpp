@@ -96,7 +96,7 @@ void TestMainWindow::loadLeavesEngineParkedAndButtonsOff() {
         QCOMPARE(m_main->Inputs[i]->cmbServiceCA->currentIndex(), 0);
     }
     QCOMPARE(m_main->UsbPortLetters, QStringList({"A", "B", "C", "D", "E", "F", "G", "H"}));
-    QVERIFY(!m_main->TimerRefresh.isActive());
+    QVERIFY(!m_main->StatusViewFollowing());
     QCOMPARE(m_main->StatusPanels.value("Caption")->text(), QStringLiteral("Command:"));
 }
 
@@ -241,7 +241,7 @@ void TestMainWindow::firstActivationBuildsSerialMenuOnce() {
     QVERIFY(m_main->cmdCOM[0]->isChecked());
     QCOMPARE(m_main->Link.StatusBar.Text("Serial"), QStringLiteral("NONE"));
     QCOMPARE(m_main->Link.StatusBar.Text("Msg"), Txt(102) + " " + App().AppTitle + ".");
-    QVERIFY(m_main->TimerRefresh.isActive() && m_main->TimerCam.isActive());
+    QVERIFY(m_main->StatusViewFollowing() && m_main->TimerCam.isActive());
     QVERIFY(!m_main->cmdLoad->isEnabled());
     // A later activation neither rebuilds the menu nor chooses again.
     Comm.PortFound[3] = true;

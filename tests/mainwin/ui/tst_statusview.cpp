@@ -18,6 +18,8 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/StatusViewPanels.h"
 
+#include "EventWait.h"
+
 #include <QTest>
 #include <memory>
 
@@ -100,6 +102,7 @@ private slots:
     void outputPanelAsAWhole();
 
     void labelsRepaintOnlyOnFlag();
+    void followsTheEngineNotATimer();
     void decimalComma();
     void deviceResetBlanksWrittenLabels();
 
@@ -1212,6 +1215,32 @@ void TestStatusView::labelsRepaintOnlyOnFlag() {
     QCOMPARE(tuner(0, 1)->text(), QStringLiteral("474.0 MHz"));
     QCOMPARE(modulator(0, 1)->text(), QStringLiteral("514.0 MHz"));
     QCOMPARE(w().Link.TreeViewInput[0].Item(1).Text, QStringLiteral("DVB-T/T2 - [474.000 MHz]"));
+}
+
+// The view is refreshed when the engine says it raised changes, from the
+// window's first activation on; a flag raised without that notice waits.
+void TestStatusView::followsTheEngineNotATimer() {
+    ModesChanged = true;
+    emit w().Link.changesRaised();
+    qvx::test::RunEventsFor(300);
+    QVERIFY(ModesChanged); // not following yet
+    w().StartStatusView();
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!ModesChanged, 2000); // the first refresh
+    ModesChanged = true;
+    qvx::test::RunEventsFor(500);
+    QVERIFY(ModesChanged); // no notice, no refresh
+    emit w().Link.changesRaised();
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!ModesChanged, 2000);
+    // Notices within one period come to one more refresh at its end.
+    HotelChanged = true;
+    emit w().Link.changesRaised();
+    emit w().Link.changesRaised();
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!HotelChanged, 2000);
+    w().StopStatusView();
+    ModesChanged = true;
+    emit w().Link.changesRaised();
+    qvx::test::RunEventsFor(300);
+    QVERIFY(ModesChanged);
 }
 
 void TestStatusView::decimalComma() {

@@ -160,7 +160,7 @@ void TestDialogWire::confirmedValuesReachTheBox() {
         QVX_TRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), kWait);
     });
     m_main->cmdLoginPassword->trigger();
-    QCOMPARE(int(ResultVerifyPassword), int(kPasswordResultAccepted));
+    QCOMPARE(ResultVerifyPassword, PasswordResult::Accepted);
 }
 
 QTEST_MAIN(TestDialogWire)

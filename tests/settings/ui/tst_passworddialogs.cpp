@@ -8,6 +8,7 @@
 #include "app/TextTable.h"
 #include "link/commands/PasswordCommands.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "mainwin/ui/MainWindow.h"
 #include "settings/NitPasswordNumbers.h"
@@ -31,7 +32,7 @@ private slots:
     void signInRaisesRequestAndHidesWhenAccepted();
     void signInRefusedShakesAndComesBack();
     void secondShakeStartsWhereTheWindowStands();
-    void signInGivesUpAfterFiftyPolls();
+    void signInGivesUpWithoutAnAnswer();
     void signInRefusesUnsendableText();
     void signInCloseStopsTheWait();
     void passwordBoxesKeepToTheirCharacters();
@@ -89,9 +90,14 @@ std::unique_ptr<MainWindow> TestPasswordDialogs::makeMain() {
     return w;
 }
 
-// The engine's side, played by a timer: the result arrives after `ms`.
-static void answerLater(quint8 &result, quint8 value, int ms) {
-    QTimer::singleShot(ms, [&result, value] { result = value; });
+// The engine's side, played by a timer: after `ms` the command ends with
+// `value` in its result, and the host says so as the engine does.
+static void answerLater(PasswordResult &result, PasswordResult value, int ms) {
+    const int command = &result == &ResultVerifyPassword ? state::VerifyPassword : state::SetRestorePassword;
+    QTimer::singleShot(ms, [&result, value, command] {
+        result = value;
+        emit Host().commandFinished(command);
+    });
 }
 
 void TestPasswordDialogs::signInRaisesRequestAndHidesWhenAccepted() {
@@ -100,17 +106,17 @@ void TestPasswordDialogs::signInRaisesRequestAndHidesWhenAccepted() {
     QCOMPARE(d.windowTitle(), Txt(255));
     QCOMPARE(d.txtPassword->echoMode(), QLineEdit::Password);
     QTest::keyClicks(d.txtPassword, "Secret 7");
-    ResultVerifyPassword = 2; // left from an earlier try
+    ResultVerifyPassword = PasswordResult::Refused; // left from an earlier try
     d.SignInClick();
     QVERIFY(RequestVerifyPassword);
     QCOMPARE(Device.Access.SignInPassword, QStringLiteral("Secret 7"));
-    QCOMPARE(int(ResultVerifyPassword), 0);
+    QCOMPARE(ResultVerifyPassword, PasswordResult::Pending);
     QVERIFY(!d.txtPassword->isEnabled() && !d.cmdSignIn->isEnabled());
     QVERIFY(d.Wait.Waiting());
     // The builder sends exactly what was typed.
     QCOMPARE(BuildVerifyPasswordLine(), QStringLiteral("VERIFYPASSWORD Secret 7\r\n"));
 
-    answerLater(ResultVerifyPassword, 1, 250);
+    answerLater(ResultVerifyPassword, PasswordResult::Accepted, 250);
     QVX_TRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
     QVERIFY(!d.Wait.Waiting() && !d.Wait.Shaking());
     QVERIFY(d.txtPassword->isEnabled() && d.cmdSignIn->isEnabled());
@@ -131,7 +137,7 @@ void TestPasswordDialogs::signInRefusedShakesAndComesBack() {
     const int left = d.x();
     QTest::keyClicks(d.txtPassword, "wrong");
     d.SignInClick();
-    answerLater(ResultVerifyPassword, 2, 150);
+    answerLater(ResultVerifyPassword, PasswordResult::Refused, 150);
     QVX_TRY_VERIFY_WITH_TIMEOUT(d.Wait.Shaking(), 3000);
     QVERIFY(d.isVisible());
     QVERIFY(!d.txtPassword->isEnabled());
@@ -155,8 +161,9 @@ void TestPasswordDialogs::secondShakeStartsWhereTheWindowStands() {
     SignInDialog d;
     d.show();
     d.move(500, 200);
-    ResultVerifyPassword = 2;
-    d.Wait.WaitTick(); // a refused answer starts the shake
+    d.SignInClick();
+    ResultVerifyPassword = PasswordResult::Refused;
+    d.Wait.CommandFinished(); // a refused answer starts the shake
     QVERIFY(d.Wait.Shaking());
     d.Wait.TimerGraphic.stop(); // stepped by hand from here
     QList<int> lefts;
@@ -175,24 +182,26 @@ void TestPasswordDialogs::secondShakeStartsWhereTheWindowStands() {
     QCOMPARE(d.x(), 100);
 }
 
-void TestPasswordDialogs::signInGivesUpAfterFiftyPolls() {
+void TestPasswordDialogs::signInGivesUpWithoutAnAnswer() {
     SignInDialog d;
     d.show();
     d.SignInClick();
-    // Ticked by hand: no event loop runs in between, so the timer adds none.
-    QCOMPARE(d.Wait.TimerWait.interval(), kSignInWaitMs);
-    for (int tick = 1; tick <= 51; ++tick) {
-        d.Wait.WaitTick();
-        QVERIFY2(d.Wait.Waiting(), qPrintable(QString::number(tick)));
-    }
+    QCOMPARE(d.Wait.TimerWait.interval(), kSignInGiveUpMs);
+    QVERIFY(d.Wait.TimerWait.isSingleShot());
+    // Other commands end meanwhile (STATUS): the result is still pending.
+    for (int i = 0; i < 3; ++i)
+        emit Host().commandFinished(state::Status);
+    qvx::test::RunEventsFor(50);
+    QVERIFY(d.Wait.Waiting());
     QVERIFY(!d.txtPassword->isEnabled());
-    d.Wait.WaitTick(); // the 52nd tick without an answer
+    d.Wait.GiveUp(); // the bound ran out without an answer
     QVERIFY(!d.Wait.Waiting());
     QVERIFY(!d.Wait.Shaking());
     QVERIFY(d.txtPassword->isEnabled() && d.cmdSignIn->isEnabled());
     QVERIFY(d.isVisible());
     // A result arriving later is not looked at.
-    ResultVerifyPassword = 1;
+    ResultVerifyPassword = PasswordResult::Accepted;
+    emit Host().commandFinished(state::VerifyPassword);
     qvx::test::RunEventsFor(300);
     QVERIFY(d.isVisible());
     QVERIFY(m_rec->messages.isEmpty());
@@ -403,17 +412,19 @@ void TestPasswordDialogs::restoreShowsSerialAndSeedWhenRead() {
     Device.Access.SeedCode = "00FF00FF00FF00FF";
     RestorePasswordDialog d;
     d.show();
-    QVERIFY(d.TimerRefresh.isActive());
+    QVERIFY(d.FollowingChanges());
     QVERIFY(d.txtSerial->text().isEmpty() && d.txtSeedCode->text().isEmpty());
-    qvx::test::RunEventsFor(450);
+    emit Host().changesRaised(); // other changes of the box
+    qvx::test::RunEventsFor(50);
     QVERIFY(d.txtSerial->text().isEmpty()); // nothing read yet
     RestoreInfoReady = true;
+    emit Host().changesRaised();
     QVX_TRY_COMPARE_WITH_TIMEOUT(d.txtSeedCode->text(), QStringLiteral("00FF00FF00FF00FF"), 2000);
     QCOMPARE(d.txtSerial->text(), QStringLiteral("12345"));
     QVERIFY(!RestoreInfoReady);
     QVERIFY(!d.txtSerial->isEnabled() && !d.txtSeedCode->isEnabled());
     d.hide();
-    QVERIFY(!d.TimerRefresh.isActive());
+    QVERIFY(!d.FollowingChanges());
 }
 
 void TestPasswordDialogs::restoreUnlockCodeIsHexUpperCase() {
@@ -431,22 +442,22 @@ void TestPasswordDialogs::restoreUnlockCodeIsHexUpperCase() {
 }
 
 void TestPasswordDialogs::restoreAcceptedAndRefused_data() {
-    QTest::addColumn<int>("result");
+    QTest::addColumn<PasswordResult>("result");
     QTest::addColumn<bool>("hidden");
-    QTest::newRow("accepted") << 1 << true;
-    QTest::newRow("refused") << 2 << false;
+    QTest::newRow("accepted") << PasswordResult::Accepted << true;
+    QTest::newRow("refused") << PasswordResult::Refused << false;
 }
 
 void TestPasswordDialogs::restoreAcceptedAndRefused() {
-    QFETCH(int, result);
+    QFETCH(PasswordResult, result);
     QFETCH(bool, hidden);
     RestorePasswordDialog d;
     d.show();
     QTest::keyClicks(d.txtUnlockCode, "beef");
     d.ApplyClick();
-    QCOMPARE(int(ResultSetRestorePassword), 0);
+    QCOMPARE(ResultSetRestorePassword, PasswordResult::Pending);
     QVERIFY(!d.cmdApply->isEnabled() && !d.txtUnlockCode->isEnabled());
-    answerLater(ResultSetRestorePassword, quint8(result), 200);
+    answerLater(ResultSetRestorePassword, result, 200);
     if (hidden) {
         QVX_TRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 3000);
     } else {
@@ -513,7 +524,8 @@ void TestPasswordDialogs::resetMenuAsksForSeed() {
     QTimer::singleShot(0, [&] {
         requested = RequestGetRestorePassword;
         if (auto *d = qobject_cast<RestorePasswordDialog *>(QApplication::activeModalWidget())) {
-            qvx::test::RunEventsFor(kRestoreRefreshMs * 3);
+            emit Host().changesRaised();
+            qvx::test::RunEventsFor(100);
             seedShown = d->txtSeedCode->text();
             d->close();
         }

@@ -138,10 +138,11 @@ bool TestLinkFaults::startRemote(const QStringList &extra) {
 }
 
 bool TestLinkFaults::remoteRequest(bool &flag) {
-    ResultRemote = 0;
+    ResultRemote = RemoteResult::Pending;
     flag = true;
     RequestCursor = 0;
-    return qvx::test::WaitFor([] { return ResultRemote != 0; }, 3000) && ResultRemote == 1;
+    return qvx::test::WaitFor([] { return ResultRemote != RemoteResult::Pending; }, 3000) &&
+           ResultRemote == RemoteResult::Done;
 }
 
 bool TestLinkFaults::connectAndSelect() {
@@ -212,7 +213,7 @@ void TestLinkFaults::audioRefused() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) > before, 3000);
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= before + 3, 5000);
-    QCOMPARE(ResultServiceAddAudio, 2);
+    QCOMPARE(ResultServiceAddAudio, ServiceAddAudioResult::Failed);
 }
 
 // STATUS answered with an error while the port cannot be opened again: the
