@@ -36,8 +36,8 @@ public:
             throw LinkError(LinkError::Kind::Busy, QString(), "Port already open");
         m_port = port;
     }
-    QString Settings() const override { return m_settings; }
-    void SetSettings(const QString &s) override { m_settings = s; }
+    SerialSettings Settings() const override { return m_settings; }
+    void SetSettings(const SerialSettings &s) override { m_settings = s; }
     int RThreshold() const override { return m_threshold; }
     void SetRThreshold(int t) override { m_threshold = t; }
     int InputLen() const override { return m_inputLen; }
@@ -120,7 +120,7 @@ public:
 
 private:
     int m_port = 1;
-    QString m_settings;
+    SerialSettings m_settings;
     int m_threshold = 0;
     int m_inputLen = 0;
     bool m_open = false;

@@ -165,6 +165,7 @@ ShotSession::~ShotSession() {
 }
 
 const QStringList &ShotSession::names() {
+    // clang-format off
     static const QStringList n = {
         QStringLiteral("main"),      QStringLiteral("tune-sat"),  QStringLiteral("tune-dtt"),
         QStringLiteral("tune-dvbt"), QStringLiteral("tune-dvbc"), QStringLiteral("tune-dvbs"),
@@ -172,6 +173,7 @@ const QStringList &ShotSession::names() {
         QStringLiteral("mode"),      QStringLiteral("cam"),       QStringLiteral("nit"),
         QStringLiteral("remote"),    QStringLiteral("lcn-table"), QStringLiteral("service-hotel"),
         QStringLiteral("password-login"), QStringLiteral("password-config")};
+    // clang-format on
     return n;
 }
 

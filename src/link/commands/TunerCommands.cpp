@@ -315,7 +315,7 @@ void onGetChannelReply(QString &reply) {
 } // namespace
 
 QString LookUpChannelName(const ChannelList &lines, float mhz) {
-    if (!IsArrayFilled(lines))
+    if (lines.isEmpty())
         return QString();
     for (int k = 0; k + 1 < lines.size(); ++k) {
         const QStringList f = lines[k].split(QLatin1Char(','));

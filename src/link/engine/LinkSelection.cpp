@@ -51,6 +51,8 @@ bool SelectSerialPort(qint16 port) {
     }
     Comm.ComPort = port;
     host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("COM%1").arg(port));
+    // The port the user picks opens on the device comports.ini names now.
+    ReloadComPortMap();
     if (OpenSerialPort(host.SerialPort(), port)) {
         MakeEngineIdle();
         // The box on this port is asked who it is before anything else.

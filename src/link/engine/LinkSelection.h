@@ -19,7 +19,7 @@ void OnSerialComm();
 // The link side of the main window's COM menu: closes the
 // socket, LinkKind := 0; port 0 ("None"): ComPort 0, panel "Serial" "NONE",
 // TimerReset disarmed, the port closed; port n: ComPort n, panel "Serial"
-// "COM"n, the port opened; when it opens the engine is made idle with
+// "COM"n, comports.ini resolved again, the port opened; when it opens the engine is made idle with
 // RequestVersion and RequestRefreshAll raised (B too when the box has input
 // B), RequestCursor 0 and "Msg" text 103 n " ..."; when it does not, the
 // engine is parked and "Msg" text 104 n "." (with the permission hint when

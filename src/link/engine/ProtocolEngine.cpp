@@ -12,6 +12,7 @@
 #include "link/engine/StatusPolling.h"
 #include "link/remote/RemoteCommands.h"
 #include "link/transport/SerialLink.h"
+#include "link/transport/SerialSettings.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -154,6 +155,7 @@ struct SlotFlags {
 };
 
 SlotFlags flagsOf(int slot) {
+    // clang-format off
     switch (slot) {
     case 0: return {&RequestReset};
     case 1: return {&RequestVersion};
@@ -198,6 +200,7 @@ SlotFlags flagsOf(int slot) {
     case 41: return {&RequestGetFreeChannel};
     default: return {};
     }
+    // clang-format on
 }
 
 bool bConditionHolds(SlotChannels c) {
@@ -720,8 +723,9 @@ void ArmReplyTimeout() {
 }
 
 qint64 SerialLineMs(qint64 bytes) {
-    // Ten bits a byte (start, eight data bits, stop) at 57600 baud.
-    return (bytes * 10 * 1000 + 57599) / 57600;
+    // Ten bits a byte (start, eight data bits, stop) at the box's baud rate.
+    const qint64 baud = kBoxLineSettings.baudRate;
+    return (bytes * 10 * 1000 + baud - 1) / baud;
 }
 
 qint64 ReplyTimeoutBound() { return qint64(Comm.ReplyTimeout) + SerialLineMs(LegalReplyBytes()); }

@@ -25,6 +25,7 @@ using ChannelFlags = std::array<bool, 2>;
 
 // ---------------------------------------------------------------- request flags (true = raised)
 
+// clang-format off
 extern bool RequestReset;                           // slot 0
 extern bool RequestVersion;                         // slot 1
 extern ChannelFlags RequestGetTuner;                // slot 2
@@ -67,6 +68,7 @@ extern ChannelFlags RequestServiceAddLcnTable;      // slot 38
 extern ChannelFlags RequestServiceResetLcn;         // slot 39
 extern bool RequestSetFreeChannel;                  // slot 40
 extern bool RequestGetFreeChannel;                  // slot 41
+// clang-format on
 
 // ---------------------------------------------------------------- engine values
 

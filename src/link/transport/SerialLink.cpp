@@ -64,42 +64,18 @@ QString ComPortsIniPath() {
 
 namespace {
 
-// What tells one state of comports.ini from another without reading it.
-struct FileStamp {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 modifiedNs = 0;
-    bool operator==(const FileStamp &) const = default;
-};
-
-FileStamp stampOf(const QString &path) {
-    FileStamp s;
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return s;
-    s.exists = true;
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.size = st.st_size;
-    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return s;
-}
-
-// comports.ini as last read: read at each scan (start-up, the COM menu); an
-// open of a port in between reads it again only when it changed.
+// comports.ini resolved to one device path per COM number: at each scan
+// (start-up, after a serial port reset) and when the user picks a port. Opening a port in
+// between (the engine's reopen) takes the path from here and reads no file.
 struct ComPortMap {
     bool loaded = false;
     QString folder;
-    FileStamp stamp;
     QString entries[16];
 };
 ComPortMap g_portMap;
 
 const ComPortMap &portMap() {
-    if (!g_portMap.loaded || g_portMap.folder != App().ConfigFolder ||
-        !(g_portMap.stamp == stampOf(ComPortsIniPath())))
+    if (!g_portMap.loaded || g_portMap.folder != App().ConfigFolder)
         ReloadComPortMap();
     return g_portMap;
 }
@@ -113,7 +89,6 @@ void ReloadComPortMap() {
     if (App().ConfigFolder.isEmpty())
         return;
     const QString path = ComPortsIniPath();
-    g_portMap.stamp = stampOf(path);
     QByteArray bytes;
     platform::FileFault fault;
     if (!platform::ReadWholeFile(path, platform::kIniMaxBytes, &bytes, &fault)) {
@@ -148,7 +123,7 @@ qint16 ProbeSerialPort(SerialControl &serial, qint16 port,
         if (serial.PortOpen())
             serial.SetPortOpen(false);
         serial.SetCommPort(port);
-        serial.SetSettings(QStringLiteral("57600,N,8,1"));
+        serial.SetSettings(kBoxLineSettings);
         serial.SetInputLen(0);
         serial.SetRThreshold(0);
         serial.SetPortOpen(true);
@@ -222,7 +197,7 @@ bool OpenSerialPort(SerialControl &serial, qint16 port) {
             return true;
         if (serial.PortOpen())
             serial.SetPortOpen(false);
-        serial.SetSettings(QStringLiteral("57600, n, 8, 1"));
+        serial.SetSettings(kBoxLineSettings);
         serial.SetCommPort(port);
         serial.SetRThreshold(1);
         serial.SetPortOpen(true);

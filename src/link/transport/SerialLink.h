@@ -15,13 +15,16 @@ namespace qvx {
 
 class SerialControl;
 
-// The device path of COM port n (1..16), from comports.ini as last read (read
-// again when it changed since).
+// The device path of COM port n (1..16), from comports.ini as resolved last
+// (by the last scan or port choice; the first call resolves it when nothing
+// did yet). No file is read when the map is resolved already.
 QString ComPortDevicePath(int comPort);
-// Reads comports.ini again (each scan does); a file that cannot be read is
-// told once per run and every COM number gets its default device.
+// Reads comports.ini and resolves every COM number to its device path (each
+// scan and each port choice does); a file that cannot be read is told once
+// per run and every COM number gets its default device.
 void ReloadComPortMap();
-// Forgets comports.ini as read, after it was rewritten or moved.
+// Forgets the resolved map, after comports.ini was rewritten or moved: the
+// next lookup resolves it again.
 void ForgetComPortMap();
 // The file that maps COM numbers to devices: ConfigFolder + "comports.ini".
 QString ComPortsIniPath();

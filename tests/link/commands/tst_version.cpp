@@ -59,6 +59,7 @@ void TestVersion::parse_data() {
     // Start values before each parse: kinds "X", mode "OLD", code 0, serial "OLDSN".
     const QString x = QStringLiteral("X");
     const QString old = QStringLiteral("OLD");
+    // clang-format off
     QTest::newRow("time-out") << "TIMEOUT\r\n" << Expect{1, "", "", x, x, x, x, old, false, false, false, 0, "OLDSN"};
     QTest::newRow("error") << "ERROR 3\r\n" << Expect{2, "", "", x, x, x, x, old, false, false, false, 0, "OLDSN"};
     QTest::newRow("empty") << "" << Expect{2, "", "", x, x, x, x, old, false, false, false, 0, "OLDSN"};
@@ -129,6 +130,7 @@ void TestVersion::parse_data() {
     QTest::newRow("noise before OK") << "\r\n123OK HALVORN, 6.0, 7.0, 9\r\n"
                                      << Expect{3, "6.0", "7.0", "SAT", x, "DVB-T", "FREE", old, false, false, false,
                                                0, "9"};
+    // clang-format on
 }
 
 void TestVersion::parse() {
@@ -435,6 +437,7 @@ Q_DECLARE_METATYPE(RefreshCase)
 void TestVersion::refreshAll_data() {
     QTest::addColumn<RefreshCase>("c");
     // camB starts raised: the table shows what the slot leaves.
+    // clang-format off
     QTest::newRow("A on a CAM box")
         << RefreshCase{"NONE", "CAM", "7.0", false, 0, true, true, false, true, true, false, true, false, false, false, true};
     QTest::newRow("A on a FREE box")
@@ -449,6 +452,7 @@ void TestVersion::refreshAll_data() {
         << RefreshCase{"DTT", "CAM", "7.2", false, 1, true, false, true, true, false, true, true, false, false, true, true};
     QTest::newRow("B with input B, FREE keeps CAM flags")
         << RefreshCase{"DTT", "FREE", "7.0", false, 1, true, false, true, true, false, true, false, true, false, false, true};
+    // clang-format on
 }
 
 void TestVersion::refreshAll() {

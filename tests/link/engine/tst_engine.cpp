@@ -425,6 +425,7 @@ void TestEngine::bConditions_data() {
     QTest::addColumn<QString>("inputB");
     QTest::addColumn<QString>("cam");
     QTest::addColumn<bool>("served");
+    // clang-format off
     QTest::newRow("GETTUNER B, no input B") << 2 << "NONE" << "FREE" << false;
     QTest::newRow("GETTUNER B, input B") << 2 << "SAT" << "FREE" << true;
     QTest::newRow("GETTUNER B, kind not yet known") << 2 << "" << "FREE" << true;
@@ -434,6 +435,7 @@ void TestEngine::bConditions_data() {
     QTest::newRow("SERVICEADDAUDIO B, CAMTWIN") << 21 << "NONE" << "CAMTWIN" << true;
     QTest::newRow("GETNIT B, no input B") << 14 << "NONE" << "CAMTWIN" << false;
     QTest::newRow("SERVICERESETLCN B, no input B") << 39 << "NONE" << "FREE" << true;
+    // clang-format on
 }
 
 void TestEngine::bConditions() {

@@ -112,7 +112,9 @@ void TestStandinLink::splitRepliesAndSilence() {
 }
 
 void TestStandinLink::hangupAndReopen() {
-    QVERIFY(startBox({}));
+    // comports.ini names the box by a link that outlives the hangup, as a
+    // /dev/serial/by-id/ path does; the engine reopens the device it resolved.
+    QVERIFY(startBox({"--link", m_link->path() + QStringLiteral("/box")}));
     ScanSerialPorts();
     m_link->runEngine();
     QVERIFY(SelectSerialPort(kBoxCom));

@@ -111,6 +111,7 @@ void TestMainWindow::inputCaptionsByKind_data() {
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<bool>("bars");
     const QString c = " :";
+    // clang-format off
     QTest::newRow("no box yet") << "" << "0.00" << Txt(72)
                                 << QStringList{Txt(16) + c, Txt(17) + c, Txt(71) + c, Txt(19) + c, Txt(62) + c, "", "", ""}
                                 << true;
@@ -130,6 +131,7 @@ void TestMainWindow::inputCaptionsByKind_data() {
                                       << true;
     QTest::newRow("ASI") << "ASI" << "7.00" << Txt(208) << QStringList{"", "", "", "", "", "", "", Txt(209) + c}
                          << false;
+    // clang-format on
 }
 
 void TestMainWindow::inputCaptionsByKind() {
@@ -180,9 +182,11 @@ void TestMainWindow::tabsByInputsAndMode_data() {
     QTest::addColumn<bool>("outputTabB");
     QTest::addColumn<QString>("inputTabA");
     QTest::addColumn<QString>("outputTabA");
+    // clang-format off
     QTest::newRow("twin remux") << "SAT" << "REMULTIPLEXER" << true << true << Txt(72) + " A" << Txt(73) + " A";
     QTest::newRow("twin other mode") << "SAT" << "MULTIPLEXER" << true << false << Txt(72) + " A" << Txt(73);
     QTest::newRow("single input") << "NONE" << "REMULTIPLEXER" << false << false << Txt(72) << Txt(73);
+    // clang-format on
 }
 
 void TestMainWindow::tabsByInputsAndMode() {
@@ -383,11 +387,13 @@ void TestMainWindow::menuCommands() {
 void TestMainWindow::helpOpensTheDocumentOfTheLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("file");
+    // clang-format off
     QTest::newRow("eng") << "eng" << "english.pdf";
     QTest::newRow("ita") << "ita" << "italiano.pdf";
     QTest::newRow("fra") << "fra" << "francais.pdf";
     QTest::newRow("deu") << "deu" << "german.pdf";
     QTest::newRow("esp") << "esp" << "spanish.pdf";
+    // clang-format on
 }
 
 void TestMainWindow::helpOpensTheDocumentOfTheLanguage() {

@@ -394,7 +394,10 @@ void TestUntouchedWire::confirmWithoutEdit() {
 
     App().AdvancedMode = r.advanced ? 1 : 0;
     m_box = std::make_unique<test::StandinProcess>();
-    QVERIFY(m_box->start(ComPortsIniPath(), 2, r.options + QStringList{"--serial", "SB2222"}));
+    // comports.ini names the box by a link that outlives a hangup, as a
+    // /dev/serial/by-id/ path does.
+    QVERIFY(m_box->start(ComPortsIniPath(), 2,
+                         r.options + QStringList{"--serial", "SB2222", "--link", m_home->path() + "/box"}));
     for (const QByteArray &line : r.setup)
         QVERIFY2(m_box->control(line), line.constData());
     InstallProgramWindows();

@@ -29,6 +29,7 @@
 #include "link/transport/TcpLink.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 
 using namespace qvx;
@@ -63,6 +64,8 @@ private slots:
 private:
     // Serial rows: the box on COM4, scanned, chosen and polled.
     bool startSerial(const QStringList &options, bool scan = true);
+    // The stable name of the box's device that comports.ini gives.
+    QString boxLink() const { return m_link->path() + QStringLiteral("/box"); }
     int rx(const QString &line) { return m_box->receivedCount(line); }
     // TCP rows: the server with a stand-in box on port A of concentrator 101,
     // reached through the engine's own remote requests; STATUS polled.
@@ -111,7 +114,9 @@ void TestLinkFaults::cleanup() {
 
 bool TestLinkFaults::startSerial(const QStringList &options, bool scan) {
     m_box = std::make_unique<StandinProcess>();
-    if (!m_box->start(ComPortsIniPath(), kBoxCom, options))
+    // comports.ini names the box by a link that outlives a hangup, as a
+    // /dev/serial/by-id/ path does.
+    if (!m_box->start(ComPortsIniPath(), kBoxCom, QStringList{"--link", boxLink()} + options))
         return false;
     if (scan)
         ScanSerialPorts();
@@ -218,15 +223,18 @@ void TestLinkFaults::audioRefused() {
 void TestLinkFaults::statusErrorWithFailedReopen() {
     QVERIFY(startSerial({}));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    // The link of comports.ini leads nowhere while the adapter is away.
     const QString device = m_box->devicePath();
-    m_link->writeComPorts(kBoxCom, m_link->path() + QStringLiteral("/busy-adapter"));
+    QVERIFY(QFile::remove(boxLink()));
+    QVERIFY(QFile::link(m_link->path() + QStringLiteral("/busy-adapter"), boxLink()));
     QVERIFY(m_box->control("error 9"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(!m_link->host().SerialPort().PortOpen(), 3000);
     QVX_TRY_VERIFY(m_link->host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")));
     m_box->clearLog();
     runFor(3 * kReplyTimeout);
     QVERIFY(m_box->received().isEmpty());
-    m_link->writeComPorts(kBoxCom, device);
+    QVERIFY(QFile::remove(boxLink()));
+    QVERIFY(QFile::link(device, boxLink()));
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_link->host().SerialPort().PortOpen(), 3 * kReplyTimeout + 1000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("VERSION")) >= 1, 3000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
