@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs what the program needs on Debian, builds it, and either starts it
 # ("run": the program, the stand-in box and the guides only) or builds
-# everything and runs every test ("test"): the suite, the suite again built with
+# everything and runs every test ("test"): the layout check of the C++ files
+# (tools/check-format.sh), the suite, the suite again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on; any
 # report fails), and each fuzz target of fuzz/ for a short time
-# (QVX_FUZZ_SECONDS, default 8).
+# (QVX_FUZZ_SECONDS, default 8). The test command's three builds treat
+# compiler warnings as errors (QVX_WERROR); the run command's does not.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QVX_BUILD_DIR:-$here/build}"
 jobs="${QVX_JOBS:-$(nproc)}"
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libsodium-dev
-          python3 desktop-file-utils clang libclang-rt-14-dev xdg-utils)
+          python3 desktop-file-utils clang libclang-rt-14-dev clang-format xdg-utils)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -28,9 +30,12 @@ install_packages() {
     fi
 }
 
+# Warnings as errors: ON for the test command.
+werror=OFF
+
 # Arguments go to the build (the run command names its target).
 build_all() {
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVX_WERROR="$werror"
     cmake --build "$build" -j "$jobs" "$@"
 }
 
@@ -47,7 +52,7 @@ asan="${QVX_ASAN_BUILD_DIR:-$build-asan}"
 
 # The suite built with the sanitizers in a folder of its own.
 sanitizer_build() {
-    cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQVX_SANITIZE=ON
+    cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQVX_SANITIZE=ON -DQVX_WERROR="$werror"
     cmake --build "$asan" -j "$jobs"
 }
 
@@ -80,6 +85,11 @@ run)
     ;;
 test)
     install_packages
+    werror=ON
+    # A file laid out otherwise than .clang-format says fails the run, after
+    # everything else has run.
+    format=0
+    bash "$here/tools/check-format.sh" || format=1
     build_all
     # The suite mostly waits on the stand-ins and its own bounds, so the next
     # build runs beside it: the sanitizer build beside the plain suite, the
@@ -100,8 +110,8 @@ test)
     [ "$status" -eq 0 ] || exit 1
     fuzz=""
     if command -v clang++ >/dev/null; then
-        QVX_JOBS="$jobs" QVX_FUZZ_BUILD_DIR="$build-fuzz" bash "$here/tools/run-fuzzers.sh" --build-only \
-            >"$build/fuzz-build.log" 2>&1 &
+        QVX_JOBS="$jobs" QVX_WERROR="$werror" QVX_FUZZ_BUILD_DIR="$build-fuzz" \
+            bash "$here/tools/run-fuzzers.sh" --build-only >"$build/fuzz-build.log" 2>&1 &
         fuzz=$!
     fi
     sanitizer_tests || status=1
@@ -111,8 +121,10 @@ test)
             exit 1
         fi
         [ "$status" -eq 0 ] || exit 1
-        QVX_JOBS="$jobs" QVX_FUZZ_BUILD_DIR="$build-fuzz" bash "$here/tools/run-fuzzers.sh" "${QVX_FUZZ_SECONDS:-8}"
+        QVX_JOBS="$jobs" QVX_WERROR="$werror" QVX_FUZZ_BUILD_DIR="$build-fuzz" \
+            bash "$here/tools/run-fuzzers.sh" "${QVX_FUZZ_SECONDS:-8}" || status=1
     fi
+    [ "$format" -eq 0 ] || status=1
     exit "$status"
     ;;
 *)

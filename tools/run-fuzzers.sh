@@ -8,7 +8,8 @@
 # <build>/fuzz-artifacts/ to be added to fuzz/regressions/<target>/ and to
 # the tests.
 #
-# The targets run side by side, up to QVX_JOBS at a time.
+# The targets run side by side, up to QVX_JOBS at a time. QVX_WERROR=ON
+# builds them with warnings as errors (the test command does).
 #
 # usage: tools/run-fuzzers.sh [seconds per target, default 10]
 #        tools/run-fuzzers.sh --build-only
@@ -20,7 +21,7 @@ seconds="${1:-10}"
 jobs="${QVX_JOBS:-$(nproc)}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVX_FUZZ=ON \
-      -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+      -DQVX_WERROR="${QVX_WERROR:-OFF}" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" --target qvx-fuzzers -j "$jobs"
 if [ "$seconds" = "--build-only" ]; then
     exit 0

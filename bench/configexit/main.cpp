@@ -1,12 +1,12 @@
 // qvx-configexit-bench: fills a config.ini with the 23 settings and then extra keys up to a given size
 // (50 MB by default), reads it as start-up does and writes it back as the exit does (WriteConfig), several
 // times, and prints the wall time of each write: min / median / max.
-#include "app/ConfigIni.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
 #include "link/engine/DeviceRecords.h"
 #include "platform/Desktop.h"
+#include "settings/ConfigIniKeys.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -5,10 +5,10 @@
 #include "app/Installation.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
+#include "link/engine/LinkSelection.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -208,7 +208,8 @@ bool EngineBench::Start(QString *error) {
         [&] {
             if (m_stateBefore == state::Status && Records().Comm.CommandState == state::Idle)
                 ++statusDone;
-            return statusDone >= 1 && Records().Comm.StatusIcon == kIconAnswered && !Records().Device.DeviceSerial.isEmpty();
+            return statusDone >= 1 && Records().Comm.StatusIcon == LinkStatus::Answered &&
+                   !Records().Device.DeviceSerial.isEmpty();
         },
         10000);
     if (!up) {
@@ -264,7 +265,7 @@ void EngineBench::afterTick() {
     m_tickAllocs.cxxNew += made.cxxNew;
     ++m_ticks;
     const CommandStateCode now = Records().Comm.CommandState;
-    if (Records().Comm.StatusIcon == kIconError && m_stateBefore != state::Idle && now == state::Idle)
+    if (Records().Comm.StatusIcon == LinkStatus::Error && m_stateBefore != state::Idle && now == state::Idle)
         ++m_failures;
     if (m_stateBefore == state::Idle && isCommandState(now)) {
         // A slot was taken on this tick.
@@ -418,15 +419,15 @@ bool EngineBench::MeasureCommands() {
 // ---------------------------------------------------------------- 3: idle dispatcher pass
 
 bool EngineBench::MeasureIdlePass() {
-    // Nothing raised, and STATUS held off the way a failed command holds it off (StatusIcon 1 on the serial
-    // link), so every one of the 42 steps only examines its slot.
+    // Nothing raised, and STATUS held off the way a failed command holds it off (StatusIcon Error on the
+    // serial link), so every one of the 42 steps only examines its slot.
     const bool idle = runUntil([] { return Records().Comm.CommandState == state::Idle; }, 5000);
     if (!idle) {
         line("3 idle pass: the engine did not return to idle");
         return false;
     }
     ClearAllRequests();
-    Records().Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     Engine().StatusPollingHeld = true;
     resetSamples();
     std::vector<double> wallMs, ticks, engineUs;
@@ -481,7 +482,8 @@ bool EngineBench::MeasureIdlePass() {
     // Back to polling the usual way: a VERSION that succeeds lets STATUS run again.
     Engine().RequestVersion = true;
     Engine().RequestCursor = 0;
-    runUntil([] { return Records().Comm.StatusIcon == kIconAnswered && Records().Comm.CommandState == state::Idle; }, 5000);
+    runUntil([] { return Records().Comm.StatusIcon == LinkStatus::Answered && Records().Comm.CommandState == state::Idle; },
+             5000);
     if (!done) {
         line("3 idle pass: only %zu of %d passes measured", wallMs.size(), passes);
         return false;

@@ -21,8 +21,8 @@ public:
 
     int CommPort() const override { return m_inner.CommPort(); }
     void SetCommPort(int port) override { m_inner.SetCommPort(port); }
-    QString Settings() const override { return m_inner.Settings(); }
-    void SetSettings(const QString &settings) override { m_inner.SetSettings(settings); }
+    SerialSettings Settings() const override { return m_inner.Settings(); }
+    void SetSettings(const SerialSettings &settings) override { m_inner.SetSettings(settings); }
     int RThreshold() const override { return m_inner.RThreshold(); }
     void SetRThreshold(int threshold) override { m_inner.SetRThreshold(threshold); }
     int InputLen() const override { return m_inner.InputLen(); }

@@ -10,7 +10,7 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceTreeView.h"
@@ -145,7 +145,7 @@ bool ListsBench::MeasureInWindow() {
     Records().Device.Outputs[0].DvbT.Frequency = 498.0f;
     // A usable link for the filters: a box answers and is polled (the window
     // holds polling until a port is chosen).
-    Records().Comm.StatusIcon = kIconAnswered;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
     Engine().StatusPollingHeld = false;
     m_main->RefreshLanguage();
     ClearAllRequests();

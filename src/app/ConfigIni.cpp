@@ -6,10 +6,8 @@
 #include "app/MessageTexts.h"
 #include "app/PasswordVault.h"
 #include "app/TextTable.h"
-#include "link/engine/DeviceRecords.h"
 #include "platform/Desktop.h"
 #include "platform/Locale.h"
-#include "tuning/ChannelListFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,73 +27,17 @@ namespace qvx {
 
 namespace {
 
-enum class Kind { Int16, Int32, Text, Language, Password };
+using Kind = ConfigKey::Kind;
+using Key = ConfigKey;
 
-// One config.ini key: where it lives, its default and the setting it feeds.
-struct Key {
-    const char *section;
-    const char *key;
-    Kind kind;
-    std::function<QString()> def;
-    qint16 *int16 = nullptr;
-    qint32 *int32 = nullptr;
-    QString *text = nullptr;
-    int lo = 0, hi = 0; // clamp when lo < hi
-};
-
-QString num(int v) { return QString::number(v); }
+QString num(int v) {
+    return QString::number(v);
+}
 
 // A sealed password read from config.ini that could not be opened, and the
 // (empty) password the run started with in its place.
 QString g_sealedAway;
 QString g_passwordAsRead;
-
-// The 23 keys in the order they are written and read.
-std::vector<Key> keyTable() {
-    auto fixed = [](const char *v) { return [v] { return QString::fromLatin1(v); }; };
-    std::vector<Key> k;
-    k.push_back({"serial", "port", Kind::Int16, fixed("0"), &Records().Comm.ComPort, nullptr, nullptr, 0, 16});
-    k.push_back({"serial", "timer", Kind::Int16, fixed("5"), &Records().Comm.TimerInterval, nullptr, nullptr, 5, 1000});
-    k.push_back({"serial", "timeout", Kind::Int16, fixed("2000"), &Records().Comm.ReplyTimeout, nullptr, nullptr, 1000, 30000});
-    k.push_back({"config", "language", Kind::Language, [] { return App().LanguageCode; }, nullptr, nullptr,
-                 &App().LanguageCode});
-    k.push_back({"config", "languageselect", Kind::Int16, fixed("1"), &App().ShowLanguageWizard});
-    k.push_back({"config", "splash", Kind::Int16, fixed("1"), &App().ShowSplash});
-    k.push_back({"config", "advanced", Kind::Int16, fixed("0"), &App().AdvancedMode});
-    // The list rows default to those of Hot Bird 13.0° E and Europe's C21 in
-    // the channel lists at hand, read once when a default is first needed.
-    auto rows = std::make_shared<std::optional<ListRows>>();
-    auto row = [rows](qint16 ListRows::*member) {
-        return [rows, member] {
-            if (!rows->has_value())
-                *rows = FirstStartRows(App().TransponderIniPath, App().TerrestrialIniPath);
-            return num((**rows).*member);
-        };
-    };
-    const char *inputSections[2] = {"input a", "input b"};
-    for (int i = 0; i < 2; ++i) {
-        InputTuner &in = Records().Device.Inputs[i];
-        k.push_back({inputSections[i], "satellite", Kind::Int16, row(&ListRows::Satellite), &in.Sat.SatelliteRow});
-        k.push_back({inputSections[i], "transponder", Kind::Int16, row(&ListRows::Transponder), &in.Sat.MuxRow});
-        k.push_back({inputSections[i], "region", Kind::Int16, row(&ListRows::Region), &in.Dtt.RegionRow});
-        k.push_back({inputSections[i], "channel", Kind::Int16, row(&ListRows::Channel), &in.Dtt.ChannelRow});
-    }
-    const char *outputSections[2] = {"terrestrial a", "terrestrial b"};
-    for (int i = 0; i < 2; ++i) {
-        k.push_back({outputSections[i], "region", Kind::Int16, row(&ListRows::Region),
-                     &Records().Device.Outputs[i].DvbT.RegionRow});
-        k.push_back({outputSections[i], "channel", Kind::Int16, row(&ListRows::Channel),
-                     &Records().Device.Outputs[i].DvbT.ChannelRow});
-    }
-    k.push_back({"concentrator", "host", Kind::Text, [] { return Installation().RemoteHost; }, nullptr, nullptr,
-                 &Records().Remote.ServerHost});
-    k.push_back({"concentrator", "port", Kind::Int32, fixed("1978"), nullptr, &Records().Remote.ServerPort});
-    k.push_back({"concentrator", "user", Kind::Text, [] { return Installation().RemoteUser; }, nullptr, nullptr,
-                 &Records().Remote.ServerUser});
-    k.push_back({"concentrator", "password", Kind::Password, [] { return Installation().RemotePassword; }, nullptr,
-                 nullptr, &Records().Remote.ServerPassword});
-    return k;
-}
 
 bool isLanguage(const QString &v) {
     return std::any_of(std::begin(kLanguageCodes), std::end(kLanguageCodes),
@@ -282,8 +224,9 @@ QString ConfigAccessMessage(const ConfigAccess &a, const QString &dataFolder) {
         break;
     case ConfigAccess::CreateFolder: {
         const QString config = folder + QStringLiteral("/config");
-        text += QStringLiteral("\r\n") + Txt(msgtext::CreateFolder) +
-                QStringLiteral("\r\nsudo mkdir -p \"%1\" && sudo chown -R %2: \"%3\"").arg(config, who, folder);
+        text +=
+            QStringLiteral("\r\n") + Txt(msgtext::CreateFolder) +
+            QStringLiteral("\r\nsudo mkdir -p \"%1\" && sudo chown -R %2: \"%3\"").arg(config, who, folder);
         break;
     }
     }
@@ -318,9 +261,9 @@ IniValue iniValue(const Key &k, const QString &value) {
 
 } // namespace
 
-void WriteDefaultConfig(const QString &path) {
+void WriteDefaultConfig(const QString &path, const std::vector<ConfigKey> &keys) {
     QList<IniValue> values;
-    for (const Key &k : keyTable()) {
+    for (const Key &k : keys) {
         QString value = k.def();
         if (k.kind == Kind::Password && !protectedPassword(value, &value))
             continue;
@@ -329,8 +272,8 @@ void WriteDefaultConfig(const QString &path) {
     writeKeys(path, values);
 }
 
-void ReadConfig(const QString &path) {
-    for (const Key &k : keyTable()) {
+void ReadConfig(const QString &path, const std::vector<ConfigKey> &keys) {
+    for (const Key &k : keys) {
         const QString value = GetIniString(path, QLatin1String(k.section), QLatin1String(k.key), k.def());
         switch (k.kind) {
         case Kind::Int16: {
@@ -368,9 +311,9 @@ void ReadConfig(const QString &path) {
     }
 }
 
-void WriteConfig(const QString &path) {
+void WriteConfig(const QString &path, const std::vector<ConfigKey> &keys) {
     QList<IniValue> values;
-    for (const Key &k : keyTable()) {
+    for (const Key &k : keys) {
         QString value = currentText(k);
         // A password sealed with a key this run cannot read stays as it is
         // until the user gives a new one: the key may come back.
@@ -381,10 +324,10 @@ void WriteConfig(const QString &path) {
         // A line break would end the line early and let the rest of the
         // value become a key or a section of its own.
         if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))) {
-            platform::messageBox(platform::MsgIcon::Error,
-                                 Txt(msgtext::ValueWithLineBreak)
-                                     .arg(QLatin1String(k.section), QLatin1String(k.key), path),
-                                 QStringLiteral(" Errore di scrittura in SaveIniString"));
+            platform::messageBox(
+                platform::MsgIcon::Error,
+                Txt(msgtext::ValueWithLineBreak).arg(QLatin1String(k.section), QLatin1String(k.key), path),
+                QStringLiteral(" Errore di scrittura in SaveIniString"));
             continue;
         }
         values.append(iniValue(k, value));

@@ -3,31 +3,44 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <vector>
 
 namespace qvx {
 
-inline constexpr int kConfigKeyCount = 23;
-
-// The most config.ini may hold: 23 keys and whatever else the user keeps there.
+// The most config.ini may hold: its keys and whatever else the user keeps there.
 inline constexpr qint64 kMaxConfigIniBytes = qint64(64) << 20;
 
-// Writes every key with its default (used when the file is missing). The
-// rows of the channel lists default to those of the pre-selected satellite
-// and region in the lists at TransponderIniPath and TerrestrialIniPath.
-void WriteDefaultConfig(const QString &path);
+// One config.ini key: where it lives, its default and the setting it feeds.
+// The program's table of keys (settings/ConfigIniKeys.h) binds them to the
+// records of the layers above; this file only reads and writes them.
+struct ConfigKey {
+    enum class Kind { Int16, Int32, Text, Language, Password };
+    const char *section;
+    const char *key;
+    Kind kind;
+    std::function<QString()> def;
+    qint16 *int16 = nullptr;
+    qint32 *int32 = nullptr;
+    QString *text = nullptr;
+    int lo = 0, hi = 0; // clamp when lo < hi
+};
+
+// Writes every key with its default (used when the file is missing).
+void WriteDefaultConfig(const QString &path, const std::vector<ConfigKey> &keys);
 
 // Reads every key in order with its default and clamp into the settings.
-void ReadConfig(const QString &path);
+void ReadConfig(const QString &path, const std::vector<ConfigKey> &keys);
 
 // Writes every key from the current settings (at exit). Each key is written
 // even when an earlier one failed.
-void WriteConfig(const QString &path);
+void WriteConfig(const QString &path, const std::vector<ConfigKey> &keys);
 
 // Whether config.ini can be read and written in this run, checked once at
 // start-up without writing anything and without opening anything but a
 // regular file: config.ini must be a regular file (or a link to one) of at
-// most kMaxConfigIniBytes, and only one of the user's own is written. When it cannot, `path` names the file or
-// folder in the way and `reason` is the system's own word for it.
+// most kMaxConfigIniBytes, and only one of the user's own is written. When it cannot, `path` names the file
+// or folder in the way and `reason` is the system's own word for it.
 struct ConfigAccess {
     // What gives the user the settings back.
     enum Advice {

@@ -4,9 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/Locale.h"
 
-#include <QEventLoop>
 #include <QSet>
-#include <QTimer>
 
 namespace qvx {
 
@@ -36,25 +34,6 @@ QString versionText(int major, int minor, int patch) {
 }
 
 QString GetAppVersionText() { return versionText(QVX_VERSION_MAJOR, QVX_VERSION_MINOR, QVX_VERSION_PATCH); }
-
-QString &TrimLeadingLineBreaks(QString &text) {
-    int n = 0;
-    while (n < text.size() && (text[n] == QLatin1Char('\r') || text[n] == QLatin1Char('\n')))
-        ++n;
-    text.remove(0, n);
-    return text;
-}
-
-QString GetLocaleText(int, int item) {
-    switch (item) {
-    case kLocaleAbbrevLangName:
-        return platform::systemLanguageCode().toUpper();
-    case kLocaleDecimal:
-        return platform::systemDecimalSeparator();
-    default:
-        return QString();
-    }
-}
 
 QString PadLeftZeros(const QString &text, int width) {
     if (text.size() >= width)
@@ -103,14 +82,6 @@ qint32 RotateWordLeft(qint32 value, quint8 count) {
     for (int i = 0; i < count; ++i)
         v = ((v << 1) & 0xFFFFu) | ((v >> 15) & 1u);
     return qint32(v);
-}
-
-void Delay(qint32 seconds) {
-    if (seconds <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 qint16 ShellExecuteWait(QString &file, const QString &, qint32, bool, bool) {

@@ -14,18 +14,6 @@ QString FrequencyToChannelName(float frequencyMHz);
 QString GetAppVersionText();
 QString versionText(int major, int minor, int patch);
 
-// Removes leading CR and LF characters; the argument holds the result too.
-QString &TrimLeadingLineBreaks(QString &text);
-
-// Locale items of the system locale, by Windows locale item number (0x3 the
-// language abbreviation, 0xE the decimal separator).
-inline constexpr int kLocaleAbbrevLangName = 0x3;
-inline constexpr int kLocaleDecimal = 0xE;
-QString GetLocaleText(int localeId, int item);
-
-// True when the list has at least one element.
-template <typename T> bool IsArrayFilled(const QList<T> &list) { return !list.isEmpty(); }
-
 QString PadLeftZeros(const QString &text, int width);
 
 void SortLongs(QList<qint32> &list);
@@ -36,9 +24,6 @@ QString CutReplyAtOk(const QString &reply);
 
 quint8 RotateByteRight(quint8 value, quint8 count);
 qint32 RotateWordLeft(qint32 value, quint8 count);
-
-// Waits `seconds` while the event loop keeps running.
-void Delay(qint32 seconds);
 
 // Opens a document or web address with the desktop. A bare file name (no "/",
 // "\" or ":") is looked for in the data folder; `file` holds the name used.

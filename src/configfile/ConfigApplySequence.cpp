@@ -12,7 +12,6 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/RoutedServices.h"
-#include "mainwin/IconIndex.h"
 
 #include <QtGlobal>
 #include <cmath>
@@ -273,14 +272,14 @@ void ConfigApplySequence::appendStatus(const QString &text) {
     setStatus(m_status + text);
 }
 
-void ConfigApplySequence::setInputIcon(int picture) {
-    m_inputIcon = picture;
-    emit inputIconChanged(picture);
+void ConfigApplySequence::setInputIcon(StepMark mark) {
+    m_inputIcon = mark;
+    emit inputIconChanged(mark);
 }
 
-void ConfigApplySequence::setOutputIcon(int picture) {
-    m_outputIcon = picture;
-    emit outputIconChanged(picture);
+void ConfigApplySequence::setOutputIcon(StepMark mark) {
+    m_outputIcon = mark;
+    emit outputIconChanged(mark);
 }
 
 void ConfigApplySequence::setCell(int index, Cell cell) {
@@ -320,7 +319,7 @@ void ConfigApplySequence::stepInput() {
         // An ASI input takes no parameters; TUNER is still sent.
         break;
     }
-    setInputIcon(kIconStepBusy);
+    setInputIcon(StepMark::Busy);
     commandCycle(
         configfile::applytiming::InputPeriodMs, Engine().RequestTuner[size_t(m_ch)], state::Tuner,
         [this] { setStatus(Txt(configfile::text::SendTuner) + kDots); }, [this] { inputTest(); });
@@ -334,12 +333,12 @@ void ConfigApplySequence::inputTest() {
     if (awaitLock(locked, [this] { inputTest(); }))
         return;
     if (Engine().ResultApplyStep == ApplyStepResult::Done && locked) {
-        setInputIcon(kIconStepDone);
+        setInputIcon(StepMark::Done);
         appendStatus(kOk);
         stepOutput();
         return;
     }
-    setInputIcon(kIconStepFailed);
+    setInputIcon(StepMark::Failed);
     appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
     fail(Txt(configfile::text::SendTuner));
     m_error = true;
@@ -396,7 +395,7 @@ void ConfigApplySequence::stepOutput() {
         case OutputClass::Other:
             break;
         }
-        setOutputIcon(kIconStepBusy);
+        setOutputIcon(StepMark::Busy);
         // CHANNEL is one request for the box, built from output A's record.
         commandCycle(
             configfile::applytiming::OutputPeriodMs, Engine().RequestChannel, state::Channel,
@@ -413,7 +412,7 @@ void ConfigApplySequence::outputTest() {
     if (awaitLock(locked, [this] { outputTest(); }))
         return;
     if (Engine().ResultApplyStep != ApplyStepResult::Done || !locked) {
-        setOutputIcon(kIconStepFailed);
+        setOutputIcon(StepMark::Failed);
         appendStatus(Txt(configfile::text::Error) + QLatin1Char('.'));
         fail(Txt(configfile::text::SendChannel));
         m_error = true;
@@ -421,9 +420,9 @@ void ConfigApplySequence::outputTest() {
         return;
     }
     if (hotelSkipsOutput()) {
-        setOutputIcon(kIconStepBusy);
+        setOutputIcon(StepMark::Busy);
     } else {
-        setOutputIcon(kIconStepDone);
+        setOutputIcon(StepMark::Done);
         appendStatus(kOk);
     }
     wait(configfile::applytiming::SettlePauseMs, [this] { stepReset(); });

@@ -46,8 +46,10 @@ public:
     int Channel() const { return m_ch; }
 
     QString Status() const { return m_status; }
-    int InputIcon() const { return m_inputIcon; } // IconList picture, 0 none
-    int OutputIcon() const { return m_outputIcon; }
+    // How far the input and the output step came; the dialog shows it as a picture.
+    enum class StepMark { None, Busy, Done, Failed };
+    StepMark InputIcon() const { return m_inputIcon; }
+    StepMark OutputIcon() const { return m_outputIcon; }
     const QList<Cell> &Cells() const { return m_cells; } // element i: Services element i
 
     // Reads "Restore RF, LCN and NIT" at the moment a step needs it.
@@ -68,8 +70,8 @@ public:
 
 signals:
     void statusChanged(const QString &text);
-    void inputIconChanged(int picture);
-    void outputIconChanged(int picture);
+    void inputIconChanged(ConfigApplySequence::StepMark mark);
+    void outputIconChanged(ConfigApplySequence::StepMark mark);
     void cellChanged(int index, ConfigApplySequence::Cell cell);
     // Service element `index` was dealt with; its row should be the grid's top row.
     void scrollTo(int index);
@@ -123,8 +125,8 @@ private:
     void setStatus(const QString &text);
     void appendStatus(const QString &text);
     void reportSettingsResult(const QString &step);
-    void setInputIcon(int picture);
-    void setOutputIcon(int picture);
+    void setInputIcon(StepMark mark);
+    void setOutputIcon(StepMark mark);
     void setCell(int index, Cell cell);
 
     QTimer m_delay;
@@ -151,8 +153,8 @@ private:
     int m_entry = 0;
     int m_last = -1;
     QString m_status;
-    int m_inputIcon = 0;
-    int m_outputIcon = 0;
+    StepMark m_inputIcon = StepMark::None;
+    StepMark m_outputIcon = StepMark::None;
     QList<Cell> m_cells;
 };
 

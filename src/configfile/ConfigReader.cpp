@@ -360,7 +360,7 @@ bool OpenConfigSource(const QString &path, ConfigSource *source, QString *error)
 }
 
 QString LookUpChannelName(float frequency, const QStringList &lines) {
-    if (!IsArrayFilled(lines))
+    if (lines.isEmpty())
         return QString();
     for (const QString &line : lines) {
         const QStringList v = line.split(QLatin1Char(','));

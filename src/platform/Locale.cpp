@@ -15,6 +15,7 @@ struct Abbrev {
 
 // The Windows LOCALE_SABBREVLANGNAME values for the locales an installer is
 // likely to run; the bare language rows are the fallbacks for other territories.
+// clang-format off
 const Abbrev kAbbrevs[] = {
     {"en_US", "enu"}, {"en_GB", "eng"}, {"en_AU", "ena"}, {"en_CA", "enc"}, {"en_NZ", "enz"},
     {"en_IE", "eni"}, {"en_ZA", "enb"}, {"en", "enu"},
@@ -33,6 +34,7 @@ const Abbrev kAbbrevs[] = {
     {"zh_CN", "chs"}, {"zh_TW", "cht"}, {"zh", "chs"}, {"ko", "kor"}, {"ar", "ara"},
     {"he", "heb"},
 };
+// clang-format on
 
 } // namespace
 

@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-#include "app/ConfigIni.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
@@ -9,6 +8,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "platform/IniFile.h"
 #include "platform/Locale.h"
+#include "settings/ConfigIniKeys.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -75,12 +75,14 @@ void TestConfigIni::defaultsAreWrittenInOrder() {
     setInstallation(inst);
     WriteDefaultConfig(m_path);
     const QString text = test::readFile(m_path);
+    // clang-format off
     QCOMPARE(keyLines(text),
              QStringList({"[serial]", "port", "timer", "timeout", "[config]", "language", "languageselect", "splash",
                           "advanced", "[input a]", "satellite", "transponder", "region", "channel", "[input b]",
                           "satellite", "transponder", "region", "channel", "[terrestrial a]", "region", "channel",
                           "[terrestrial b]", "region", "channel", "[concentrator]", "host", "port", "user",
                           "password"}));
+    // clang-format on
     // The language key holds the system's own code; the program runs in English.
     QVERIFY(text.contains("language=enu\n"));
     QVERIFY(text.contains("host=remote.example.net\n"));
@@ -102,6 +104,7 @@ void TestConfigIni::clamps_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
+    // clang-format off
     QTest::newRow("timer 3") << "serial" << "timer" << "3" << "5";
     QTest::newRow("timer 2000") << "serial" << "timer" << "2000" << "1000";
     QTest::newRow("timeout 500") << "serial" << "timeout" << "500" << "1000";
@@ -118,6 +121,7 @@ void TestConfigIni::clamps_data() {
     QTest::newRow("splash not a number") << "config" << "splash" << "yes" << "0";
     QTest::newRow("row without clamp") << "input b" << "satellite" << "-7" << "-7";
     QTest::newRow("server port") << "concentrator" << "port" << "70000" << "70000";
+    // clang-format on
 }
 
 void TestConfigIni::clamps() {

@@ -2,8 +2,6 @@
 #include "app/Globals.h"
 #include "app/Utility.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QTest>
 
 using namespace qvx;
@@ -18,7 +16,6 @@ private slots:
     void lists();
     void versionText_data();
     void versionText();
-    void delayKeepsEventsRunning();
     void shellOpen_data();
     void shellOpen();
 };
@@ -65,13 +62,6 @@ void TestUtility::texts() {
     QCOMPARE(CutReplyAtOk("garbage OK 5"), QStringLiteral("OK 5"));
     QCOMPARE(CutReplyAtOk("OK"), QStringLiteral("OK"));
     QCOMPARE(CutReplyAtOk("OK,1"), QStringLiteral("OK,1"));
-    QString t = "\r\n\nOK 1";
-    QCOMPARE(TrimLeadingLineBreaks(t), QStringLiteral("OK 1"));
-    QCOMPARE(t, QStringLiteral("OK 1"));
-    QString only = "\r\n";
-    QCOMPARE(TrimLeadingLineBreaks(only), QString());
-    QString blank = " \r\nOK";
-    QCOMPARE(TrimLeadingLineBreaks(blank), QStringLiteral(" \r\nOK"));
 }
 
 void TestUtility::lists() {
@@ -84,8 +74,6 @@ void TestUtility::lists() {
     RemoveDuplicateLongs(empty);
     SortLongs(empty);
     QVERIFY(empty.isEmpty());
-    QVERIFY(!IsArrayFilled(empty));
-    QVERIFY(IsArrayFilled(l));
 }
 
 void TestUtility::versionText_data() {
@@ -104,21 +92,6 @@ void TestUtility::versionText() {
     QFETCH(int, patch);
     QFETCH(QString, text);
     QCOMPARE(qvx::versionText(major, minor, patch), text);
-}
-
-void TestUtility::delayKeepsEventsRunning() {
-    bool fired = false;
-    QTimer::singleShot(100, [&] { fired = true; });
-    QElapsedTimer clock;
-    clock.start();
-    Delay(1);
-    QVERIFY(clock.elapsed() >= 990);
-    QVERIFY(clock.elapsed() < 3000);
-    QVERIFY(fired);
-    clock.restart();
-    Delay(0);
-    Delay(-2);
-    QVERIFY(clock.elapsed() < 100);
 }
 
 void TestUtility::shellOpen_data() {

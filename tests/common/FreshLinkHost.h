@@ -2,6 +2,7 @@
 // its own timers and controls), installed for the fixture's lifetime.
 #pragma once
 
+#include "FreshLinkHost.h"
 #include "link/engine/LinkHost.h"
 
 #include <QPointer>

@@ -26,7 +26,7 @@ SerialLinkHome::SerialLinkHome(int replyTimeoutMs) : m_savedConfig(App().ConfigF
     App().LinkKind = LinkKindCode::Serial;
     Records().Comm.TimerInterval = 5;
     Records().Comm.ReplyTimeout = replyTimeoutMs;
-    Records().Comm.StatusIcon = 1;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     Engine().StatusPollingHeld = true;
     Records().Comm.CommandState = state::Parked;
 }

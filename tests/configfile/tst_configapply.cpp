@@ -11,7 +11,6 @@
 #include "configfile/LoadedConfig.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
-#include "mainwin/IconIndex.h"
 #include "tst_configapply_script.h"
 
 #include <QHash>
@@ -143,8 +142,8 @@ void TestConfigApply::twoInputBoxRunsEveryStepInOrder() {
     QCOMPARE(m_seq->Status(), Txt(86) + ".");
     QVERIFY(statuses.contains(Txt(80) + " ...  OK."));
     QVERIFY(statuses.contains(Txt(223) + " ... OK"));
-    QCOMPARE(m_seq->InputIcon(), kIconStepDone);
-    QCOMPARE(m_seq->OutputIcon(), kIconStepDone);
+    QCOMPARE(m_seq->InputIcon(), ConfigApplySequence::StepMark::Done);
+    QCOMPARE(m_seq->OutputIcon(), ConfigApplySequence::StepMark::Done);
     QCOMPARE(m_seq->Cells(), QList<ConfigApplySequence::Cell>(2, ConfigApplySequence::Cell::Added));
 
     // Channel B's records took the values; channel A's stayed untouched.
@@ -219,9 +218,11 @@ void TestConfigApply::commandCycleRetries() {
     else
         QCOMPARE(m_engine->log.value(at + 1), nextRequest);
     if (kind == QLatin1String("TUNER"))
-        QCOMPARE(m_seq->InputIcon(), ok ? kIconStepDone : kIconStepFailed);
+        QCOMPARE(m_seq->InputIcon(),
+                 ok ? ConfigApplySequence::StepMark::Done : ConfigApplySequence::StepMark::Failed);
     if (kind == QLatin1String("CHANNEL"))
-        QCOMPARE(m_seq->OutputIcon(), ok ? kIconStepDone : kIconStepFailed);
+        QCOMPARE(m_seq->OutputIcon(),
+                 ok ? ConfigApplySequence::StepMark::Done : ConfigApplySequence::StepMark::Failed);
 }
 
 void TestConfigApply::servicesAndAudioRetriesAndFailures_data() {
@@ -277,7 +278,7 @@ void TestConfigApply::oldLockDoesNotCount() {
     m_engine->inputLock = 0;
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log, QStringList({"TUNER 0"}));
-    QCOMPARE(m_seq->InputIcon(), kIconStepFailed);
+    QCOMPARE(m_seq->InputIcon(), ConfigApplySequence::StepMark::Failed);
     QCOMPARE(m_seq->Status(), Txt(87) + " : " + Txt(80) + " !!!");
 }
 
@@ -367,7 +368,7 @@ void TestConfigApply::hotelWithoutRestoreSkipsOutputAndLcnTable() {
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log,
              QStringList({"TUNER 0", "SERVICERESET 0", "GETLISTTUNER 0", "SERVICEADD 0", "SERVICEADD 0"}));
-    QCOMPARE(m_seq->OutputIcon(), kIconStepBusy);
+    QCOMPARE(m_seq->OutputIcon(), ConfigApplySequence::StepMark::Busy);
     QVERIFY(statuses.filter(Txt(81)).isEmpty());
     QVERIFY(m_engine->lcnTables.isEmpty());
     QCOMPARE(m_seq->Status(), Txt(86) + ".");
@@ -390,7 +391,7 @@ void TestConfigApply::hotelWithRestoreSendsLcnTable() {
     expected[3] = 13;
     QVERIFY(m_engine->lcnTables.first() == expected);
     // Below 7.2 the NIT goes into the older record.
-    QCOMPARE(m_seq->OutputIcon(), kIconStepDone);
+    QCOMPARE(m_seq->OutputIcon(), ConfigApplySequence::StepMark::Done);
     QCOMPARE(m_engine->serviceArgs.first(), QStringLiteral("101,11,0,3,0,1"));
 }
 
@@ -399,7 +400,7 @@ void TestConfigApply::hotelSkippedOutputStillNeedsLock() {
     Records().Device.Outputs[0].DvbT.Locked = 0;
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log, QStringList({"TUNER 0"}));
-    QCOMPARE(m_seq->OutputIcon(), kIconStepFailed);
+    QCOMPARE(m_seq->OutputIcon(), ConfigApplySequence::StepMark::Failed);
     QCOMPARE(m_seq->Status(), Txt(87) + " : " + Txt(81) + " !!!");
 }
 
@@ -435,8 +436,8 @@ void TestConfigApply::lateLockCounts() {
         });
     });
     QVERIFY(runToEnd(0));
-    QCOMPARE(m_seq->InputIcon(), kIconStepDone);
-    QCOMPARE(m_seq->OutputIcon(), kIconStepDone);
+    QCOMPARE(m_seq->InputIcon(), ConfigApplySequence::StepMark::Done);
+    QCOMPARE(m_seq->OutputIcon(), ConfigApplySequence::StepMark::Done);
     QCOMPARE(m_engine->count(input ? "TUNER 0" : "CHANNEL"), 1);
     QCOMPARE(m_seq->Status(), Txt(86) + ".");
 }

@@ -12,7 +12,7 @@
 #include "link/engine/StatusPolling.h"
 #include "link/transport/LinkControls.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -37,8 +37,8 @@ public:
             throw LinkError(LinkError::Kind::Busy, QString(), "Port already open");
         m_port = port;
     }
-    QString Settings() const override { return m_settings; }
-    void SetSettings(const QString &s) override { m_settings = s; }
+    SerialSettings Settings() const override { return m_settings; }
+    void SetSettings(const SerialSettings &s) override { m_settings = s; }
     int RThreshold() const override { return m_threshold; }
     void SetRThreshold(int t) override { m_threshold = t; }
     int InputLen() const override { return m_inputLen; }
@@ -121,7 +121,7 @@ public:
 
 private:
     int m_port = 1;
-    QString m_settings;
+    SerialSettings m_settings;
     int m_threshold = 0;
     int m_inputLen = 0;
     bool m_open = false;
@@ -175,7 +175,7 @@ inline void useMakerIdentities() {
 
 // A host with scripted controls, installed for the rig's lifetime, and the
 // link's globals reset: serial link, port COM3 open, engine idle, cursor 0,
-// StatusIcon 5 (a box answered before), reply time-out 1000 ms.
+// StatusIcon Answered (a box answered before), reply time-out 1000 ms.
 class EngineRig {
 public:
     EngineRig() {
@@ -200,7 +200,7 @@ public:
         this->serial->SetRThreshold(1);
         this->serial->SetPortOpen(true);
         Records().Comm.CommandState = state::Idle;
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         Records().Device.HardwareVersion = Records().Device.FirmwareVersion = QStringLiteral("0.00");
     }
     ~EngineRig() {

@@ -41,6 +41,7 @@ void TestIniFile::lookup_data() {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
+    // clang-format off
     QTest::newRow("trimmed key and value") << "serial" << "port" << "3";
     QTest::newRow("section and key ignore case") << "SERIAL" << "PORT" << "3";
     QTest::newRow("quotes removed, inner blanks kept") << "serial" << "timer" << "  7 ";
@@ -52,6 +53,7 @@ void TestIniFile::lookup_data() {
     QTest::newRow("missing section gives default") << "nosuch" << "port" << "<def>";
     QTest::newRow("section name trimmed") << "second section" << "key" << "value with = sign";
     QTest::newRow("repeated section header still found") << "serial" << "late" << "5";
+    // clang-format on
 }
 
 void TestIniFile::lookup() {
@@ -78,12 +80,14 @@ void TestIniFile::writeKeepsOtherLines_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("after");
+    // clang-format off
     QTest::newRow("replace in place") << "; c\n[a]\nx = 1\ny=2\n" << "A" << "X" << "9" << "; c\n[a]\nx=9\ny=2\n";
     QTest::newRow("append at end of section before blank")
         << "[a]\nx=1\n\n[b]\nz=3\n" << "a" << "y" << "2" << "[a]\nx=1\ny=2\n\n[b]\nz=3\n";
     QTest::newRow("new section at end") << "[a]\nx=1\n" << "new" << "k" << "v" << "[a]\nx=1\n[new]\nk=v\n";
     QTest::newRow("empty file") << "" << "s" << "k" << "" << "[s]\nk=\n";
     QTest::newRow("only first duplicate replaced") << "[a]\nx=1\nx=2\n" << "a" << "x" << "3" << "[a]\nx=3\nx=2\n";
+    // clang-format on
 }
 
 void TestIniFile::writeKeepsOtherLines() {
@@ -123,6 +127,7 @@ void TestIniFile::eachLineKeepsItsEncoding_data() {
     QTest::addColumn<QString>("value");   // ... to this value
     QTest::addColumn<QByteArray>("after"); // the bytes saved
     const QString juergen = QString::fromUtf16(u"J\u00fcrgen");
+    // clang-format off
     QTest::newRow("utf-8 value beside a latin-1 comment, nothing changed")
         << QByteArray("; caf\xe9\n[c]\nuser=J\xc3\xbcrgen\n") << juergen << "user" << juergen
         << QByteArray("; caf\xe9\n[c]\nuser=J\xc3\xbcrgen\n");
@@ -143,6 +148,7 @@ void TestIniFile::eachLineKeepsItsEncoding_data() {
         << utf16le("[c]\r\nuser=" + juergen + "\r\nport=3\r\n");
     QTest::newRow("utf-8 mark kept") << QByteArray("\xef\xbb\xbf[c]\nuser=J\xc3\xbcrgen\n") << juergen << "user"
                                      << "x" << QByteArray("\xef\xbb\xbf[c]\nuser=x\n");
+    // clang-format on
 }
 
 void TestIniFile::eachLineKeepsItsEncoding() {

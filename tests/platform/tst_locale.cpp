@@ -24,6 +24,7 @@ private slots:
 void TestLocale::languageAbbrev_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("code");
+    // clang-format off
     QTest::newRow("US English") << "en_US" << "enu";
     QTest::newRow("British English") << "en_GB" << "eng";
     QTest::newRow("Australian English") << "en_AU" << "ena";
@@ -36,6 +37,7 @@ void TestLocale::languageAbbrev_data() {
     QTest::newRow("Spain") << "es_ES" << "esp";
     QTest::newRow("Mexico") << "es_MX" << "esp";
     QTest::newRow("Netherlands") << "nl_NL" << "nld";
+    // clang-format on
 }
 
 void TestLocale::languageAbbrev() {
@@ -60,6 +62,7 @@ void TestLocale::numbers_data() {
     QTest::addColumn<QString>("separator");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<double>("value");
+    // clang-format off
     QTest::newRow("dot") << "6.15" << "." << true << 6.15;
     QTest::newRow("comma") << "6,15" << "," << true << 6.15;
     QTest::newRow("dot is not a mark for comma") << "6.15" << "," << false << 0.0;
@@ -68,6 +71,7 @@ void TestLocale::numbers_data() {
     QTest::newRow("words") << "abc" << "." << false << 0.0;
     QTest::newRow("two marks") << "1.2.3" << "." << false << 0.0;
     QTest::newRow("mark only") << "." << "." << false << 0.0;
+    // clang-format on
 }
 
 void TestLocale::numbers() {
@@ -108,10 +112,12 @@ void TestLocale::versionNumberFollowsSeparator_data() {
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("text");
     QTest::addColumn<float>("value");
+    // clang-format off
     QTest::newRow("dot locale") << "." << "6.15" << 6.15f;
     QTest::newRow("comma locale") << "," << "6.15" << 6.15f;
     QTest::newRow("whole number") << "," << "7" << 7.0f;
     QTest::newRow("garbage is zero") << "," << "V6" << 0.0f;
+    // clang-format on
 }
 
 void TestLocale::versionNumberFollowsSeparator() {

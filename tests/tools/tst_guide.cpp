@@ -193,6 +193,7 @@ void TestGuide::handTypedNamesAreFound_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected"); // empty: nothing to report
+    // clang-format off
     QTest::newRow("bold button") << "eng" << "# T\n\nPress **Apply** now.\n"
                                  << "line 3: \"Apply\" is text 75 of the text table: write {{T:75}}";
     QTest::newRow("from the table") << "eng" << "# T\n\nPress **{{T:75}}** now.\n"
@@ -213,6 +214,7 @@ void TestGuide::handTypedNamesAreFound_data() {
                                     << "";
     QTest::newRow("plain words") << "eng" << "# T\n\nApply the settings and press OK.\n"
                                  << "";
+    // clang-format on
 }
 
 void TestGuide::handTypedNamesAreFound() {

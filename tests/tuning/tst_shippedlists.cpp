@@ -2,11 +2,11 @@
 // the tuning dialogs accept, a fresh config.ini points at Hot Bird 13.0° E and
 // Europe's C21, and the channel rasters put each channel on its centre.
 #include "TestSupport.h"
-#include "app/ConfigIni.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
 #include "link/engine/DeviceRecords.h"
+#include "settings/ConfigIniKeys.h"
 #include "tuning/ChannelListFile.h"
 #include "tuning/TuningCodes.h"
 

@@ -3,7 +3,6 @@
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
-#include "app/ui/Startup.h"
 #include "configfile/ConfigReader.h"
 #include "configfile/ConfigWriter.h"
 #include "configfile/LoadedConfig.h"
@@ -11,17 +10,18 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/remote/ui/RemoteAccessDialog.h"
+#include "main/Startup.h"
 #include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/ModeCamLaunchers.h"
+#include "mainwin/ui/NitPasswordLaunchers.h"
 #include "mainwin/ui/ServiceRouting.h"
+#include "mainwin/ui/TuningLaunchers.h"
 #include "platform/WholeFile.h"
 #include "platform/ui/DesktopUi.h"
 #include "settings/ui/CamSettingsDialog.h"
-#include "settings/ui/ModeCamLaunchers.h"
-#include "settings/ui/NitPasswordLaunchers.h"
 #include "settings/ui/ServiceDialog.h"
 #include "settings/ui/WorkingModeDialog.h"
 #include "tuning/ui/TuningForms.h"
-#include "tuning/ui/TuningLaunchers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -165,6 +165,7 @@ ShotSession::~ShotSession() {
 }
 
 const QStringList &ShotSession::names() {
+    // clang-format off
     static const QStringList n = {
         QStringLiteral("main"),      QStringLiteral("tune-sat"),  QStringLiteral("tune-dtt"),
         QStringLiteral("tune-dvbt"), QStringLiteral("tune-dvbc"), QStringLiteral("tune-dvbs"),
@@ -172,6 +173,7 @@ const QStringList &ShotSession::names() {
         QStringLiteral("mode"),      QStringLiteral("cam"),       QStringLiteral("nit"),
         QStringLiteral("remote"),    QStringLiteral("lcn-table"), QStringLiteral("service-hotel"),
         QStringLiteral("password-login"), QStringLiteral("password-config")};
+    // clang-format on
     return n;
 }
 

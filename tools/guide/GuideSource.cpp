@@ -232,11 +232,13 @@ QStringList compareStructure(const Source &reference, const Source &other, const
 }
 
 const QStringList &fixedCaptions() {
+    // clang-format off
     static const QStringList c = {
         QStringLiteral("?"),          QStringLiteral("Tune In"),         QStringLiteral("Tune Out"),
         QStringLiteral("Tune"),       QStringLiteral("Working Mode"),    QStringLiteral("Table Mode"),
         QStringLiteral("Parental Rating"), QStringLiteral("Splash"),     QStringLiteral("Reset"),
         QStringLiteral("NIT"),        QStringLiteral("CI"),              QStringLiteral("None")};
+    // clang-format on
     return c;
 }
 

@@ -32,8 +32,11 @@ bool StandinController::start() {
         return false;
     }
     // The comports file is written before the device is announced, so that a
-    // client reading the announcement finds the file ready.
-    if (!m_comPortsFile.isEmpty() && !writeComPort(m_comPortsFile, m_com, m_port.slavePath(), &why)) {
+    // client reading the announcement finds the file ready. With a link it
+    // names the link, which stays the same over a hangup and a reopen as a
+    // /dev/serial/by-id/ path does when an adapter is plugged in again.
+    const QString device = m_linkPath.isEmpty() ? m_port.slavePath() : m_linkPath;
+    if (!m_comPortsFile.isEmpty() && !writeComPort(m_comPortsFile, m_com, device, &why)) {
         std::fprintf(stderr, "qvx-standin-box: %s\n", qPrintable(why));
         return false;
     }

@@ -1,11 +1,24 @@
-// Every window of the program: created hidden once at start-up in a fixed
-// order, destroyed once at exit in another.
+// The registry of the program's windows: created hidden once at start-up in a
+// fixed order, destroyed once at exit in another, found by name. The program's
+// top hands it the set of windows (main/ProgramWindows.h).
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 namespace qvx::Forms {
+
+// One window: its name and how it is made.
+struct Form {
+    QString name;
+    std::function<QWidget *()> make;
+};
+
+// The windows in start-up order and their names in exit order ("SplashWindow"
+// among them: the splash is not made here but goes in its place).
+void setWindows(QList<Form> creation, QStringList destruction);
 
 // Creates the windows in start-up order (the main window last).
 void createAll();

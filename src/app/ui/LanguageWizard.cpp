@@ -5,8 +5,8 @@
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Pictures.h"
+#include "app/ui/ProgramExit.h"
 #include "app/ui/SplashWindow.h"
-#include "app/ui/Startup.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

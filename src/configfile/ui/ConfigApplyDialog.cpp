@@ -12,6 +12,7 @@
 #include "configfile/LoadedConfig.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
 #include "platform/Desktop.h"
 
@@ -41,6 +42,21 @@ void useFont(QWidget *w, double points, bool bold, const char *family = "Tahoma"
 const QString kFrameStyle = QStringLiteral("QGroupBox { color: rgb(0, 0, 192); }");
 constexpr int kGridWidthTwips = 7485;
 constexpr int kStepIconPixels = 32;
+
+// The picture of how far a step came (0: none).
+int stepPicture(ConfigApplySequence::StepMark mark) {
+    switch (mark) {
+    case ConfigApplySequence::StepMark::Busy:
+        return kIconStepBusy;
+    case ConfigApplySequence::StepMark::Done:
+        return kIconStepDone;
+    case ConfigApplySequence::StepMark::Failed:
+        return kIconStepFailed;
+    case ConfigApplySequence::StepMark::None:
+        break;
+    }
+    return 0;
+}
 
 QString pick(const QStringList &list, int code) {
     if (code < 0 || code >= list.size())
@@ -212,9 +228,9 @@ ConfigApplyDialog::ConfigApplyDialog(QWidget *parent) : ProgramDialog("ConfigApp
     connect(cmdExit, &QPushButton::clicked, this, &ConfigApplyDialog::Exit);
     connect(&Sequence, &ConfigApplySequence::statusChanged, this, &ConfigApplyDialog::showStatus);
     connect(&Sequence, &ConfigApplySequence::inputIconChanged, this,
-            [this](int p) { setStepIcon(imgDVBS, p); });
+            [this](ConfigApplySequence::StepMark m) { setStepIcon(imgDVBS, stepPicture(m)); });
     connect(&Sequence, &ConfigApplySequence::outputIconChanged, this,
-            [this](int p) { setStepIcon(imgDVBT, p); });
+            [this](ConfigApplySequence::StepMark m) { setStepIcon(imgDVBT, stepPicture(m)); });
     connect(&Sequence, &ConfigApplySequence::cellChanged, this, &ConfigApplyDialog::setCell);
     connect(&Sequence, &ConfigApplySequence::scrollTo, this, [this](int i) {
         if (QTableWidgetItem *item = gridService->item(i, 0))

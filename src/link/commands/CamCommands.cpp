@@ -6,7 +6,6 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
-#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -24,7 +23,7 @@ void camFailed(int textNumber) {
 
 void onModuleInfoReply(QString &reply) {
     if (ParseCamModuleInfo(reply, Engine().ChannelIndex) == parsed::Ok)
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
     else
         camFailed(settingstext::CamStatusFailed);
 }
@@ -33,12 +32,12 @@ void onModuleSupportReply(QString &reply) {
     const qint16 r = ParseCamModuleSupport(reply, Engine().ChannelIndex);
     if (r == parsed::Ok) {
         Records().Device.Cams[size_t(Engine().ChannelIndex)].ModuleSupported = true;
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
     } else if (r == parsed::ErrorReply) {
         // The module answered that it handles no list (yet): asked again at
         // the next poll of a ready slot.
         Records().Device.Cams.at(size_t(Engine().ChannelIndex)).ModuleSupported = false;
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
     } else {
         camFailed(settingstext::CaidSupportFailed);
     }
@@ -46,7 +45,7 @@ void onModuleSupportReply(QString &reply) {
 
 void onWorkingModeReply(QString &reply) {
     if (ParseCamWorkingMode(reply, Engine().ChannelIndex) == parsed::Ok)
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
     else
         camFailed(settingstext::CamModeFailed);
 }
@@ -55,7 +54,7 @@ void onSetWorkingModeReply(QString &reply) {
     if (ReplyAccepted(reply)) {
         Engine().RequestGetCamWorkingMode[size_t(Engine().ChannelIndex == 1 ? 1 : 0)] = true;
         Engine().ResultApplyStep = ApplyStepResult::Done;
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(settingstext::CamModeWritten);
     } else {
         // ResultApplyStep stays as it is: the reply time-out sets its own code.

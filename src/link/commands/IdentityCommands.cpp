@@ -12,7 +12,6 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
 #include "link/engine/StatusPolling.h"
-#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -202,12 +201,12 @@ namespace {
 
 void onResetReply(QString &reply) {
     if (reply.contains(QLatin1String("OK"))) {
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::ResetSent);
         RaiseVersionAndRefreshAll();
         Engine().ResultReset = ResetResult::Accepted;
     } else {
-        Records().Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(servicetext::ResetError);
         Engine().ResultReset = ResetResult::Failed;
     }
@@ -221,10 +220,10 @@ void onVersionReply(QString &reply) {
     }
     switch (r) {
     case version::SameBox:
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         break;
     case version::NewBox: {
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         const bool b = HasInputB();
         const bool nit = Host().cmdNIT.Enabled();
         Engine().RequestGetListTuner[0] = Engine().RequestGetListChannel[0] = true;
@@ -250,7 +249,7 @@ void onVersionReply(QString &reply) {
         ResetDeviceState();
         RaiseVersionAndRefreshAll();
         Engine().StatusPollingHeld = true;
-        Records().Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = LinkStatus::Error;
         if (why.isEmpty()) {
             ShowFailed(servicetext::VersionRequestError);
         } else {

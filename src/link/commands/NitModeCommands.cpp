@@ -7,7 +7,6 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
-#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -29,7 +28,7 @@ void onGetNitReply(QString &reply) {
         return;
     }
     const size_t ch = channelOf(Engine().ChannelIndex);
-    Records().Comm.StatusIcon = kIconAnswered;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
     Engine().IdsChanged[ch] = true;
     if (FirmwareNumber() >= fwgate::NitGenerator)
         Engine().OutputChanged[ch] = true;
@@ -43,7 +42,7 @@ void onSetNitReply(QString &reply) {
     }
     Engine().RequestGetNit[channelOf(Engine().ChannelIndex)] = true;
     Engine().ResultApplyStep = ApplyStepResult::Done;
-    Records().Comm.StatusIcon = kIconAnswered;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
     ShowOk(settingstext::NitWritten);
 }
 
@@ -54,7 +53,7 @@ void onSetModeReply(QString &reply) {
         // before any list or service command builds a line from them.
         Engine().RequestVersion = true;
         Engine().RequestCursor = 0;
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
     } else {
         SettingsCommandFailed(kNoChannel, kNoText);
     }
@@ -64,7 +63,7 @@ void onGetModeReply(QString &reply) {
     if (ParseChipMode(reply) == parsed::Ok) {
         Records().Device.ModesRead = true;
         Engine().ModesChanged = true;
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
     } else {
         SettingsCommandFailed(kNoChannel, settingstext::CamModeFailed);
     }

@@ -6,7 +6,6 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
-#include "mainwin/IconIndex.h"
 
 #include <algorithm>
 
@@ -46,7 +45,7 @@ void onSetPasswordReply(QString &) {
     // Whatever the box answered, its access state is read back.
     readAccessAgain();
     Engine().RequestCursor = 0;
-    Records().Comm.StatusIcon = kIconAnswered;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
 }
 
 void judgeSignIn(const QString &reply, PasswordResult &result) {
@@ -57,7 +56,7 @@ void judgeSignIn(const QString &reply, PasswordResult &result) {
         result = PasswordResult::Refused;
     }
     Engine().RequestCursor = 0;
-    Records().Comm.StatusIcon = kIconAnswered;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
 }
 
 void onGetRestorePasswordReply(QString &reply) {
@@ -67,7 +66,7 @@ void onGetRestorePasswordReply(QString &reply) {
     } else {
         Engine().RequestCursor = 0;
     }
-    Records().Comm.StatusIcon = kIconAnswered;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
 }
 
 void freeChannelFailed() {
@@ -83,7 +82,7 @@ void onSetFreeChannelReply(QString &reply) {
     // holds still meanwhile (no tick, time-out or reply reaches it).
     BlockingPause(kFreeChannelPauseMs);
     Engine().RequestGetFreeChannel = true;
-    Records().Comm.StatusIcon = kIconAnswered;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
 }
 
 void onGetFreeChannelReply(QString &reply) {
@@ -96,7 +95,7 @@ void onGetFreeChannelReply(QString &reply) {
     Engine().RequestGetTuner[ch] = true;
     Engine().RequestGetListTuner[ch] = true;
     Engine().RequestGetListChannel[ch] = true;
-    Records().Comm.StatusIcon = kIconAnswered;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
-#include "mainwin/IconIndex.h"
 
 #include <QStringList>
 #include <array>
@@ -109,7 +108,7 @@ void onServiceAddReply(QString &reply) {
         break;
     }
     ShowOk(text);
-    Records().Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    Records().Comm.StatusIcon = a == Answer::Accepted ? LinkStatus::Answered : LinkStatus::Error;
     raiseListReads(i);
 }
 
@@ -144,7 +143,7 @@ void onServiceRemoveReply(QString &reply) {
         }
     }
     ShowOk(text);
-    Records().Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    Records().Comm.StatusIcon = a == Answer::Accepted ? LinkStatus::Answered : LinkStatus::Error;
     raiseListReads(Engine().ChannelIndex);
 }
 
@@ -174,7 +173,7 @@ void onServiceResetReply(QString &reply) {
         ShowOk(servicetext::RemoveAllImpossible);
         break;
     }
-    Records().Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    Records().Comm.StatusIcon = a == Answer::Accepted ? LinkStatus::Answered : LinkStatus::Error;
     raiseListReads(Engine().ChannelIndex);
 }
 
@@ -184,13 +183,13 @@ void onLcnReply(const QString &reply, bool table) {
     // A refusal whose text happens to hold "OK" is no success.
     if (ReplyAccepted(reply)) {
         Engine().RequestGetListChannel[size_t(Engine().ChannelIndex)] = true;
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         if (table)
             Engine().ResultApplyStep = ApplyStepResult::Done;
     } else {
         Engine().RequestVersion = true;
         Engine().RequestCursor = 0;
-        Records().Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = LinkStatus::Error;
         if (table)
             Engine().ResultApplyStep = ApplyStepResult::Failed;
     }
@@ -202,13 +201,13 @@ void onAudioListReply(QString &reply) {
     const int i = Engine().ChannelIndex;
     const qint16 r = ParseAudioList(reply, i);
     if (r == parseresult::Ok) {
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
     } else if (r == boxerror::NoList) {
         for (CamAudioEntry &e : Records().Device.Cams[size_t(i)].AudioDecrypt)
             e = CamAudioEntry{};
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
     } else {
-        Records().Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = LinkStatus::Error;
     }
 }
 
@@ -222,7 +221,7 @@ void onServiceAddAudioReply(QString &reply) {
     } else {
         Engine().ResultServiceAddAudio = ServiceAddAudioResult::Failed;
     }
-    Records().Comm.StatusIcon = a == Answer::Accepted ? kIconAnswered : kIconError;
+    Records().Comm.StatusIcon = a == Answer::Accepted ? LinkStatus::Answered : LinkStatus::Error;
     if (a == Answer::Coded && code == boxerror::Busy && Internals().audioBusyAnswers[i] < kAudioBusyRetries) {
         // The box is busy: the same service and mask are asked again, a
         // bounded number of times.

@@ -12,7 +12,6 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
-#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -38,22 +37,22 @@ enum class ServiceKind { Video, Radio, Data };
 struct ServiceClass {
     bool freeToAir = true;
     ServiceKind kind = ServiceKind::Data;
-    int picture = kIconData;
+    int picture = nodepicture::Data;
 };
 
 // The type letter of a service line (compared with case).
 ServiceClass classify(const QString &letter, bool outputList) {
     if (letter == QLatin1String("T"))
-        return {true, ServiceKind::Video, kIconVideo};
+        return {true, ServiceKind::Video, nodepicture::Video};
     if (letter == QLatin1String("R"))
-        return {true, ServiceKind::Radio, kIconRadio};
+        return {true, ServiceKind::Radio, nodepicture::Radio};
     if (letter == QLatin1String("t"))
-        return {false, ServiceKind::Video, kIconVideoScrambled};
+        return {false, ServiceKind::Video, nodepicture::VideoScrambled};
     if (letter == QLatin1String("r"))
-        return {false, ServiceKind::Radio, kIconRadioScrambled};
+        return {false, ServiceKind::Radio, nodepicture::RadioScrambled};
     if (outputList && letter == QLatin1String("x"))
-        return {true, ServiceKind::Data, kIconNewService};
-    return {true, ServiceKind::Data, kIconData};
+        return {true, ServiceKind::Data, nodepicture::NewService};
+    return {true, ServiceKind::Data, nodepicture::Data};
 }
 
 // A field that must read as a number (a failure otherwise).
@@ -88,8 +87,8 @@ void ensureLastVisible(ServiceTree &tree) {
 }
 
 int inputRootPicture(int input) {
-    return inputClassOf(Records().Device.InputKind[size_t(input)]) == InputClass::Terrestrial ? kIconTelevision
-                                                                                    : kIconSatellite;
+    return inputClassOf(Records().Device.InputKind[size_t(input)]) == InputClass::Terrestrial ? nodepicture::Television
+                                                                                    : nodepicture::Satellite;
 }
 
 void addInputRoot(ServiceTree &tree, int input) {
@@ -122,7 +121,7 @@ void focusAway() {
 void addPlaceholder(ServiceTree &tree, const QString &key, int text) {
     if (tree.Count() != 1 || FindNodeByKey(tree, key) != 0)
         return;
-    tree.Add(kRoot, ServiceTree::Child, key, Txt(text) + QLatin1Char('.'), kIconDvb);
+    tree.Add(kRoot, ServiceTree::Child, key, Txt(text) + QLatin1Char('.'), nodepicture::Dvb);
     ensureLastVisible(tree);
 }
 
@@ -139,7 +138,7 @@ void tunerServiceLine(ServiceTree &tree, const QString &line, int c) {
     int picture = cls.picture;
     const int out = remultiplexer() ? c : 0;
     if (IsServiceRouted(Host().TreeViewOutput[size_t(out)], key))
-        picture = kIconTelevision;
+        picture = nodepicture::Television;
     const int m = FindNodeByKey(tree, key);
     if (!Engine().InputTreeStale[size_t(c)] && m != 0) {
         tree.SetImage(m, picture);
@@ -205,7 +204,7 @@ void onGetListTunerReply(QString &reply) {
     const qint16 r = ParseTunerServiceList(reply, i);
     switch (r) {
     case parseresult::Ok:
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::TunerServiceOk);
         Engine().ResultServiceList = ServiceListResult::Read;
         if (host.cmdNIT.Enabled())
@@ -213,19 +212,19 @@ void onGetListTunerReply(QString &reply) {
         break;
     case parseresult::TimeOutOrMalformed:
     case parseresult::Error:
-        Records().Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(servicetext::TunerServiceError);
         Engine().ResultServiceList = ServiceListResult::Failed;
         break;
     case boxerror::NoTransponder:
         setDownloadState(i, kDownloadAcquiring);
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kNoTransponder, servicetext::NoTransponder);
         Engine().ResultServiceList = ServiceListResult::NoTransponder;
         break;
     case boxerror::NoList:
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::TunerServiceNotFound);
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
         Engine().ResultServiceList = ServiceListResult::Waiting;
@@ -235,7 +234,7 @@ void onGetListTunerReply(QString &reply) {
     case boxerror::Downloading:
     case boxerror::Downloading2:
         setDownloadState(i, kDownloadAcquiring);
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         ShowMsg(Txt(servicetext::TunerServiceDownload) + QStringLiteral(" ..."));
         addPlaceholder(tree, kWaitingService, servicetext::WaitingServiceList);
         Engine().ResultServiceList = ServiceListResult::Downloading;
@@ -273,7 +272,7 @@ void markInputNode(int input, const QString &key) {
     ServiceTree &tree = Host().TreeViewInput[size_t(input)];
     const int m = FindNodeByKey(tree, key);
     if (m != 0)
-        tree.SetImage(m, kIconTelevision);
+        tree.SetImage(m, nodepicture::Television);
 }
 
 void outputServiceLine(ServiceTree &tree, RoutedServiceList &routed, const QString &line, int lineNumber,
@@ -373,7 +372,7 @@ void onGetListChannelReply(QString &reply) {
     const qint16 r = ParseChannelServiceList(reply, Engine().ChannelIndex);
     switch (r) {
     case parseresult::Ok:
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::ChannelServiceOk);
         if (Records().Device.CamKind == QLatin1String("CAM") && Engine().ChannelIndex == 0)
             Engine().RequestGetListChannelAudio[0] = true;
@@ -384,7 +383,7 @@ void onGetListChannelReply(QString &reply) {
         break;
     case parseresult::TimeOutOrMalformed:
     case parseresult::Error: {
-        Records().Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(servicetext::ChannelServiceError);
         // The tree would pass for the box's list (an empty one when only
         // its root is left): it says the list could not be read, and so
@@ -392,19 +391,19 @@ void onGetListChannelReply(QString &reply) {
         ServiceTree &tree = host.TreeViewOutput[size_t(remux ? Engine().ChannelIndex : 0)];
         if (tree.Count() >= 1 && FindNodeByKey(tree, kListUnread) == 0) {
             tree.Add(kRoot, ServiceTree::Child, kListUnread,
-                     Txt(servicetext::OutputListUnread) + QLatin1Char('.'), kIconDvb);
+                     Txt(servicetext::OutputListUnread) + QLatin1Char('.'), nodepicture::Dvb);
             ensureLastVisible(tree);
         }
         KeepFailureShown(servicetext::ChannelServiceError);
         break;
     }
     case boxerror::NoList: {
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::ChannelServiceNotFound);
         ServiceTree &tree = host.TreeViewOutput[size_t(remux ? Engine().ChannelIndex : 0)];
         if (tree.Count() == 1 && FindNodeByKey(tree, kNoService) == 0) {
             tree.Add(kRoot, ServiceTree::Child, kNoService,
-                     Txt(servicetext::NoServiceOnOutput) + QLatin1Char('.'), kIconDvb);
+                     Txt(servicetext::NoServiceOnOutput) + QLatin1Char('.'), nodepicture::Dvb);
             ensureLastVisible(tree);
         }
         break;
@@ -534,7 +533,7 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
                 return parseresult::Error;
             tree.Clear();
             routed.Clear();
-            addRootIfKnown(tree, OutputRootText(l, true), kIconTelevision);
+            addRootIfKnown(tree, OutputRootText(l, true), nodepicture::Television);
             ensureLastVisible(tree);
             host.cmdRemoveService[size_t(l)].SetEnabled(false);
             const qint16 code = errorCodeOf(reply);
@@ -547,7 +546,7 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
         rebuilding = true;
         tree.Clear();
         routed.Clear();
-        addRootIfKnown(tree, OutputRootText(l, false), kIconTelevision);
+        addRootIfKnown(tree, OutputRootText(l, false), nodepicture::Television);
         ensureLastVisible(tree);
         if (hotel)
             for (HotelLcnEntry &row : Records().Device.HotelLcnTable[size_t(l)])
@@ -572,7 +571,7 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
     if (rebuilding) {
         tree.Clear();
         routed.Clear();
-        addRootIfKnown(tree, OutputRootText(l, false), kIconTelevision);
+        addRootIfKnown(tree, OutputRootText(l, false), nodepicture::Television);
         host.cmdRemoveService[size_t(l)].SetEnabled(false);
     }
     return parseresult::TimeOutOrMalformed;

@@ -3,6 +3,8 @@
 // service-list and routing commands.
 #pragma once
 
+#include "link/engine/EngineTexts.h"
+
 #include <QtGlobal>
 
 namespace qvx {
@@ -10,7 +12,7 @@ namespace qvx {
 namespace servicetext {
 inline constexpr int ResetSent = 112;              // "Reset send OK"
 inline constexpr int ResetError = 113;             // "ERROR send Reset"
-inline constexpr int StatusRequestError = 148;     // "ERROR send Status Request"
+inline constexpr int StatusRequestError = enginetext::StatusRequestError; // "ERROR send Status Request"
 inline constexpr int VersionRequestError = 149;    // "ERROR send Version Request"
 inline constexpr int TunerInfoOk = 114;            // "Tuner info Request OK"
 inline constexpr int TunerInfoTimeout = 115;       // "Timeout send Tuner info Request"

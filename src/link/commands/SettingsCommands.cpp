@@ -7,7 +7,6 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
-#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -48,7 +47,7 @@ qint16 ParseSettingsReply(const QString &reply, bool targetExists,
 }
 
 void SettingsCommandFailed(int channel, int textNumber) {
-    Records().Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     if (textNumber != kNoText)
         ShowFailed(textNumber);
     RaiseFailureFollowUps(channel != kNoChannel && channel != 1, channel == 1, textNumber);

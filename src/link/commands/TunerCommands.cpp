@@ -10,7 +10,6 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
 #include "link/engine/ValueCodes.h"
-#include "mainwin/IconIndex.h"
 #include "platform/Locale.h"
 
 #include <limits>
@@ -218,11 +217,11 @@ void onGetTunerReply(QString &reply) {
     const qint16 r = ParseTunerInfo(reply, i);
     if (r == parseresult::Ok) {
         Engine().InputChanged[size_t(i)] = true;
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::TunerInfoOk);
         return;
     }
-    Records().Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     const int failed =
         r == parseresult::TimeOutOrMalformed ? servicetext::TunerInfoTimeout : servicetext::TunerInfoError;
     ShowFailed(failed);
@@ -248,16 +247,16 @@ WriteOutcome writeOutcome(const QString &reply) {
 void reportWrite(WriteOutcome outcome, int text, int failedText) {
     switch (outcome) {
     case WriteOutcome::Written:
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(text);
         Engine().ResultApplyStep = ApplyStepResult::Done;
         break;
     case WriteOutcome::TimedOut:
-        Records().Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(failedText);
         break;
     case WriteOutcome::Refused:
-        Records().Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = LinkStatus::Error;
         ShowFailed(failedText);
         Engine().ResultApplyStep = ApplyStepResult::Failed;
         break;
@@ -302,11 +301,11 @@ void onGetChannelReply(QString &reply) {
             Engine().OutputChanged[1] = true;
             Engine().RequestGetListChannel[1] = true;
         }
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         ShowOk(servicetext::ChannelInfoOk);
         return;
     }
-    Records().Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     const int failed = r == parseresult::TimeOutOrMalformed ? servicetext::ChannelInfoTimeout
                                                             : servicetext::ChannelInfoError;
     ShowFailed(failed);
@@ -316,7 +315,7 @@ void onGetChannelReply(QString &reply) {
 } // namespace
 
 QString LookUpChannelName(const ChannelList &lines, float mhz) {
-    if (!IsArrayFilled(lines))
+    if (lines.isEmpty())
         return QString();
     for (int k = 0; k + 1 < lines.size(); ++k) {
         const QStringList f = lines[k].split(QLatin1Char(','));

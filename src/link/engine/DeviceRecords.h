@@ -10,6 +10,7 @@
 #pragma once
 
 #include "link/engine/CommandStates.h"
+#include "link/engine/LinkStatus.h"
 
 #include <QList>
 #include <QString>
@@ -322,7 +323,7 @@ struct CommLink {
     std::array<bool, 16> PortFound{}; // element n-1: COMn opened during the last scan
     qint16 ComPort = 0;               // 0 none, 1..16
     qint16 DevicePort = 0;            // last port on which the box answered the scan
-    qint32 StatusIcon = 0;            // IconList picture of the "Status" panel: 1, 3, 4, 5
+    LinkStatus StatusIcon = LinkStatus::None; // what the "Status" panel shows
     CommandStateCode CommandState = CommandStateCode::Idle; // idle, a command or parked
     bool ReplyReady = false;
     QString ReplyText;

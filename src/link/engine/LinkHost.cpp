@@ -1,4 +1,5 @@
 #include "link/engine/LinkHost.h"
+#include "link/engine/LinkSelection.h"
 
 #include "app/Globals.h"
 #include "link/engine/DeviceRecords.h"
@@ -63,6 +64,13 @@ void StatusBarModel::SetPicture(const QString &panel, int picture) {
     emit pictureChanged(panel, picture);
 }
 
+void StatusBarModel::SetStatus(LinkStatus status) {
+    if (m_status == status)
+        return;
+    m_status = status;
+    emit statusChanged(status);
+}
+
 // ---------------------------------------------------------------- LinkHost
 
 namespace {
@@ -112,6 +120,8 @@ LinkHost::LinkHost(QObject *parent)
     connectSerial();
     connectSocket();
     connectTimers();
+    // The links reach the engine through these hooks.
+    InstallEngineTransportHooks();
 }
 
 LinkHost::~LinkHost() {
@@ -212,7 +222,7 @@ LinkEngine &Engine() { return Host().engine(); }
 DeviceRecords &Records() { return Host().records(); }
 
 void RaiseLanguageRefreshRequests() {
-    const bool usable = (App().LinkKind == LinkKindCode::Serial && Records().Comm.StatusIcon != 1) ||
+    const bool usable = (App().LinkKind == LinkKindCode::Serial && Records().Comm.StatusIcon != LinkStatus::Error) ||
                         (App().LinkKind == LinkKindCode::Tcp && Records().Remote.RemoteDeviceSelected);
     if (!usable)
         return;

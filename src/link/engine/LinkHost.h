@@ -20,6 +20,7 @@
 #include "link/engine/CommandStates.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkEngine.h"
+#include "link/engine/LinkStatus.h"
 #include "link/engine/RoutedServices.h"
 #include "link/engine/ServiceTree.h"
 #include "link/transport/LinkControls.h"
@@ -73,7 +74,8 @@ private:
 
 // The status bar: panels addressed by key ("Msg", "Status", "Serial",
 // "Hotel", "Parental", "Lock"), each with a text and a picture (a 1-based
-// IconList index, 0 none).
+// IconList index, 0 none, set by the window's own views). The "Status" panel
+// shows the link's status, which the window turns into its picture.
 class StatusBarModel : public QObject {
     Q_OBJECT
 public:
@@ -82,6 +84,8 @@ public:
     void SetText(const QString &panel, const QString &text);
     int Picture(const QString &panel) const { return m_picture.value(panel, 0); }
     void SetPicture(const QString &panel, int picture);
+    LinkStatus Status() const { return m_status; }
+    void SetStatus(LinkStatus status);
     // Every text the "Msg" panel was given, oldest first (for tests and
     // diagnostics; trimmed to the last 200).
     const QStringList &MsgHistory() const { return m_msgHistory; }
@@ -90,10 +94,12 @@ public:
 signals:
     void textChanged(const QString &panel, const QString &text);
     void pictureChanged(const QString &panel, int picture);
+    void statusChanged(LinkStatus status);
 
 private:
     QHash<QString, QString> m_text;
     QHash<QString, int> m_picture;
+    LinkStatus m_status = LinkStatus::None;
     QStringList m_msgHistory;
 };
 
@@ -225,7 +231,7 @@ void InstallLinkHost(LinkHost *host);
 LinkHost *InstalledLinkHost();
 
 // The engine part of the main window's RefreshLanguage: when the
-// link is usable for polling (LinkKind 0 with StatusIcon not 1, or LinkKind 1
+// link is usable for polling (LinkKind 0 with StatusIcon not Error, or LinkKind 1
 // with RemoteDeviceSelected) raises element 0 of RequestGetTuner,
 // RequestGetListTuner and RequestGetListChannel and sets element 0 of
 // InputChanged, OutputChanged, IdsChanged and CamModeChanged, the same

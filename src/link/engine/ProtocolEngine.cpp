@@ -13,7 +13,7 @@
 #include "link/engine/StatusPolling.h"
 #include "link/remote/RemoteCommands.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
+#include "link/transport/SerialSettings.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -57,6 +57,7 @@ struct SlotFlags {
 };
 
 SlotFlags flagsOf(int slot) {
+    // clang-format off
     switch (slot) {
     case 0: return {&Engine().RequestReset};
     case 1: return {&Engine().RequestVersion};
@@ -101,6 +102,7 @@ SlotFlags flagsOf(int slot) {
     case 41: return {&Engine().RequestGetFreeChannel};
     default: return {};
     }
+    // clang-format on
 }
 
 bool bConditionHolds(SlotChannels c) {
@@ -116,7 +118,9 @@ bool bConditionHolds(SlotChannels c) {
     }
 }
 
-void paintStatusPicture() { Host().StatusBar.SetPicture(QStringLiteral("Status"), Records().Comm.StatusIcon); }
+void paintStatusPicture() {
+    Host().StatusBar.SetStatus(Records().Comm.StatusIcon);
+}
 
 // Tells the host's listeners that the command of state `s` is over: its
 // result variable and the change flags its reply raised can be read.
@@ -293,7 +297,7 @@ void runCommandState(CommandStateCode s, bool &consumed) {
             endCommand();
             return;
         }
-        Records().Comm.StatusIcon = kIconSending;
+        Records().Comm.StatusIcon = LinkStatus::Sending;
         SendCommand(line);
         ArmReplyTimeout();
         Records().Comm.CommandSent = true;
@@ -301,7 +305,7 @@ void runCommandState(CommandStateCode s, bool &consumed) {
             cmd.AfterSend();
         return;
     }
-    Records().Comm.StatusIcon = kIconWaiting;
+    Records().Comm.StatusIcon = LinkStatus::Waiting;
     if (cmd.WhileWaiting)
         cmd.WhileWaiting();
     if (!Records().Comm.ReplyReady)
@@ -336,7 +340,7 @@ void errorPath(bool consumed) {
     }
     Engine().RequestRefreshAll[0] = true;
     Engine().RequestRefreshAll[1] = true;
-    Records().Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     ShowMsg(QString::fromLatin1(kHardwareDisconnected));
 }
 
@@ -472,7 +476,7 @@ void RunProtocolTick() {
         const CommandStateCode s = Records().Comm.CommandState;
         if (!Records().Comm.CommandSent && isDeviceState(s))
             endCommand();
-        Records().Comm.StatusIcon = kIconError;
+        Records().Comm.StatusIcon = LinkStatus::Error;
         // The box is forgotten once: the views are told when it happens,
         // not on every tick that finds the link still down.
         if (!Internals().forgottenForNoLink) {
@@ -621,8 +625,9 @@ void ArmReplyTimeout() {
 }
 
 qint64 SerialLineMs(qint64 bytes) {
-    // Ten bits a byte (start, eight data bits, stop) at 57600 baud.
-    return (bytes * 10 * 1000 + 57599) / 57600;
+    // Ten bits a byte (start, eight data bits, stop) at the box's baud rate.
+    const qint64 baud = kBoxLineSettings.baudRate;
+    return (bytes * 10 * 1000 + baud - 1) / baud;
 }
 
 qint64 ReplyTimeoutBound() { return qint64(Records().Comm.ReplyTimeout) + SerialLineMs(LegalReplyBytes()); }
@@ -725,7 +730,7 @@ void ClearAllRequests() {
 
 void InitEngineOnMainWindowLoad() {
     Engine().DeviceIdentified = false;
-    Records().Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     Engine().StatusPollingHeld = true;
     Records().Comm.CommandState = state::Parked;
     Engine().RequestCursor = 0;

@@ -157,7 +157,7 @@ void ParkEngine();
 void MakeEngineIdle();
 
 // The main window's load handler (InitMainWindow) as far as the
-// engine relies on it: StatusIcon 1, parked, RequestCursor 0, ResultReset None,
+// engine relies on it: StatusIcon Error, parked, RequestCursor 0, ResultReset None,
 // every request flag cleared, the service-add arguments emptied.
 void InitEngineOnMainWindowLoad();
 

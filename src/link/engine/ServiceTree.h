@@ -16,6 +16,22 @@
 
 namespace qvx {
 
+// The pictures of the tree nodes the engine adds. A node carries its picture
+// as a number (the routing records copy it as text), so the numbers are part
+// of the tree's records; the window's picture list (mainwin/ui/IconIndex.h)
+// names the same indexes.
+namespace nodepicture {
+inline constexpr int Dvb = 7;        // placeholder nodes (no transponder, waiting, no service)
+inline constexpr int Satellite = 8;  // satellite and ASI root
+inline constexpr int Television = 9; // terrestrial and output root, routed service
+inline constexpr int Video = 12;
+inline constexpr int Radio = 13;
+inline constexpr int Data = 14;
+inline constexpr int VideoScrambled = 15;
+inline constexpr int RadioScrambled = 16;
+inline constexpr int NewService = 24; // output service of kind "x"
+} // namespace nodepicture
+
 // A failed tree operation (duplicate key, missing relative, index out of
 // range): a run-time failure for the engine's error path.
 struct TreeError : std::runtime_error {

@@ -1,14 +1,13 @@
 #include "link/engine/StatusPolling.h"
 
 #include "app/Globals.h"
-#include "link/commands/ServiceTexts.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/DeviceReset.h"
+#include "link/engine/EngineTexts.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
 
 namespace qvx {
 
@@ -163,7 +162,7 @@ namespace {
 void onStatusReply(QString &reply) {
     const qint16 r = ParseStatus(reply, Engine().ChannelIndex);
     if (r == 0) {
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
         return;
     }
     Engine().StatusPollingHeld = true;
@@ -180,14 +179,14 @@ void onStatusReply(QString &reply) {
             OnSerialPortLost();
     }
     ResetDeviceState();
-    Records().Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     LinkHost &host = Host();
     for (auto *group : {&host.cmdTuneIn, &host.cmdTuneOut, &host.cmdAddService, &host.cmdRemoveService,
                         &host.cmdRemoveAllService})
         for (HostControl &c : *group)
             c.SetEnabled(false);
-    RaiseFailureFollowUps(true, refreshB, servicetext::StatusRequestError);
-    ShowFailed(servicetext::StatusRequestError);
+    RaiseFailureFollowUps(true, refreshB, enginetext::StatusRequestError);
+    ShowFailed(enginetext::StatusRequestError);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
-#include "mainwin/IconIndex.h"
 
 #include <optional>
 
@@ -226,7 +225,7 @@ void registerOne(CommandStateCode s) {
         Engine().ResultRemoteCommand = s;
         Engine().ResultRemoteSequence = Internals().servingSequence;
         Engine().RequestCursor = 0;
-        Records().Comm.StatusIcon = kIconAnswered;
+        Records().Comm.StatusIcon = LinkStatus::Answered;
     };
     RegisterCommand(s, std::move(h));
 }

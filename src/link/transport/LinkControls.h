@@ -10,6 +10,8 @@
 // read leaves the command where it was: the engine's error path catches it.
 #pragma once
 
+#include "link/transport/SerialSettings.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -25,7 +27,7 @@ struct LinkError : std::runtime_error {
     QString device; // the device path when known
 };
 
-// The serial port control: a COM port number, a settings text, a receive
+// The serial port control: a COM port number, line settings, a receive
 // threshold and an OnComm event for arriving characters.
 class SerialControl : public QObject {
     Q_OBJECT
@@ -35,9 +37,9 @@ public:
     // COM port number 1..16. Setting it while the port is open throws.
     virtual int CommPort() const = 0;
     virtual void SetCommPort(int port) = 0;
-    // Settings text, "57600,N,8,1" or "57600, n, 8, 1".
-    virtual QString Settings() const = 0;
-    virtual void SetSettings(const QString &settings) = 0;
+    // The line settings; set while the port is open, they apply at once.
+    virtual SerialSettings Settings() const = 0;
+    virtual void SetSettings(const SerialSettings &settings) = 0;
     // Receive threshold: 0 no receive events, 1 an OnComm event whenever
     // characters arrive.
     virtual int RThreshold() const = 0;

@@ -31,31 +31,17 @@ void QtSerialControl::SetCommPort(int port) {
     m_commPort = port;
 }
 
-void QtSerialControl::SetSettings(const QString &settings) {
+void QtSerialControl::SetSettings(const SerialSettings &settings) {
     m_settings = settings;
     if (m_port.isOpen())
         applySettings();
 }
 
 void QtSerialControl::applySettings() {
-    // "baud,parity,data,stop", blanks and letter case ignored.
-    const QStringList parts = m_settings.split(QLatin1Char(','));
-    auto part = [&](int i) { return i < parts.size() ? parts[i].trimmed().toUpper() : QString(); };
-    bool ok = false;
-    const int baud = part(0).toInt(&ok);
-    m_port.setBaudRate(ok && baud > 0 ? baud : 9600);
-    const QString parity = part(1);
-    m_port.setParity(parity == QLatin1String("E")   ? QSerialPort::EvenParity
-                     : parity == QLatin1String("O") ? QSerialPort::OddParity
-                     : parity == QLatin1String("M") ? QSerialPort::MarkParity
-                     : parity == QLatin1String("S") ? QSerialPort::SpaceParity
-                                                    : QSerialPort::NoParity);
-    const int data = part(2).toInt(&ok);
-    m_port.setDataBits(ok && data >= 5 && data <= 8 ? QSerialPort::DataBits(data) : QSerialPort::Data8);
-    const QString stop = part(3);
-    m_port.setStopBits(stop == QLatin1String("2")     ? QSerialPort::TwoStop
-                       : stop == QLatin1String("1.5") ? QSerialPort::OneAndHalfStop
-                                                      : QSerialPort::OneStop);
+    m_port.setBaudRate(m_settings.baudRate);
+    m_port.setParity(m_settings.parity);
+    m_port.setDataBits(m_settings.dataBits);
+    m_port.setStopBits(m_settings.stopBits);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
 }
 

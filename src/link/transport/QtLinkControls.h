@@ -9,8 +9,8 @@
 
 namespace qvx {
 
-// COM port n is the device path that ComPortDevicePath(n) gives (comports.ini
-// in the config folder, else /dev/ttyUSB<n-1>). A path that does not exist or
+// COM port n opens the device path that ComPortDevicePath(n) gives (comports.ini
+// in the config folder as last resolved, else /dev/ttyUSB<n-1>). A path that does not exist or
 // cannot be opened is a port that does not open. When the device goes away
 // while open (QSerialPort::ResourceError, a USB adapter pulled out) the port
 // is closed and PortLost is emitted.
@@ -22,8 +22,8 @@ public:
 
     int CommPort() const override { return m_commPort; }
     void SetCommPort(int port) override;
-    QString Settings() const override { return m_settings; }
-    void SetSettings(const QString &settings) override;
+    SerialSettings Settings() const override { return m_settings; }
+    void SetSettings(const SerialSettings &settings) override;
     int RThreshold() const override { return m_threshold; }
     void SetRThreshold(int threshold) override { m_threshold = threshold; }
     int InputLen() const override { return m_inputLen; }
@@ -43,7 +43,7 @@ private:
 
     QSerialPort m_port;
     int m_commPort = 1;
-    QString m_settings = QStringLiteral("9600,N,8,1");
+    SerialSettings m_settings;
     int m_threshold = 0;
     int m_inputLen = 0;
 };

@@ -4,14 +4,9 @@
 #include "app/Globals.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
-#include "link/commands/IdentityCommands.h"
-#include "link/engine/DeviceRecords.h"
-#include "link/engine/LinkHost.h"
-#include "link/engine/ProtocolEngine.h"
-#include "link/engine/ReplyIO.h"
 #include "link/transport/ComPortReset.h"
 #include "link/transport/LinkControls.h"
-#include "link/transport/TcpLink.h"
+#include "link/transport/TransportHooks.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -22,7 +17,6 @@ namespace qvx {
 
 namespace {
 
-int g_unsupportedAtScanStart = 0;
 bool g_lastOpenRefused = false;
 QString g_lastRefusedDevice;
 bool g_scanning = false;
@@ -59,7 +53,7 @@ void reportRefusal(const LinkError &e, int comPort) {
     g_lastRefusedDevice = e.device;
     if (g_scanning && g_scanRefusedDevice.isEmpty())
         g_scanRefusedDevice = e.device;
-    ShowMsg(SerialPermissionText(e.device, comPort));
+    TransportShowMessage(SerialPermissionText(e.device, comPort));
 }
 
 } // namespace
@@ -70,42 +64,18 @@ QString ComPortsIniPath() {
 
 namespace {
 
-// What tells one state of comports.ini from another without reading it.
-struct FileStamp {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 modifiedNs = 0;
-    bool operator==(const FileStamp &) const = default;
-};
-
-FileStamp stampOf(const QString &path) {
-    FileStamp s;
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return s;
-    s.exists = true;
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.size = st.st_size;
-    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return s;
-}
-
-// comports.ini as last read: read at each scan (start-up, the COM menu); an
-// open of a port in between reads it again only when it changed.
+// comports.ini resolved to one device path per COM number: at each scan
+// (start-up, after a serial port reset) and when the user picks a port. Opening a port in
+// between (the engine's reopen) takes the path from here and reads no file.
 struct ComPortMap {
     bool loaded = false;
     QString folder;
-    FileStamp stamp;
     QString entries[16];
 };
 ComPortMap g_portMap;
 
 const ComPortMap &portMap() {
-    if (!g_portMap.loaded || g_portMap.folder != App().ConfigFolder ||
-        !(g_portMap.stamp == stampOf(ComPortsIniPath())))
+    if (!g_portMap.loaded || g_portMap.folder != App().ConfigFolder)
         ReloadComPortMap();
     return g_portMap;
 }
@@ -119,7 +89,6 @@ void ReloadComPortMap() {
     if (App().ConfigFolder.isEmpty())
         return;
     const QString path = ComPortsIniPath();
-    g_portMap.stamp = stampOf(path);
     QByteArray bytes;
     platform::FileFault fault;
     if (!platform::ReadWholeFile(path, platform::kIniMaxBytes, &bytes, &fault)) {
@@ -148,25 +117,22 @@ QString SerialPermissionText(const QString &device, int comPort) {
     return Txt(msgtext::SerialNoPermission).arg(QString::number(comPort), device, DeviceGroup(device));
 }
 
-qint16 ProbeSerialPort(SerialControl &serial, qint16 port) {
+qint16 ProbeSerialPort(SerialControl &serial, qint16 port,
+                       const std::function<qint16(QString &reply)> &judge) {
     try {
         if (serial.PortOpen())
             serial.SetPortOpen(false);
         serial.SetCommPort(port);
-        serial.SetSettings(QStringLiteral("57600,N,8,1"));
+        serial.SetSettings(kBoxLineSettings);
         serial.SetInputLen(0);
         serial.SetRThreshold(0);
         serial.SetPortOpen(true);
         serial.Output(QByteArrayLiteral("VERSION\r\n"));
-        BlockingPause(200);
+        TransportPause(200);
         qint16 result = 0;
         if (serial.InBufferCount() >= 1) {
             QString reply = QString::fromLatin1(serial.Input());
-            const qint16 r = ParseVersion(reply);
-            if (r == version::SameBox || r == version::NewBox)
-                result = 1;
-            else if (r == version::Unsupported)
-                UnsupportedDevice();
+            result = judge(reply);
         }
         serial.SetPortOpen(false);
         return result;
@@ -178,30 +144,16 @@ qint16 ProbeSerialPort(SerialControl &serial, qint16 port) {
     }
 }
 
-void ScanSerialPorts(SerialControl &serial) {
-    ReloadComPortMap();
-    g_unsupportedAtScanStart = UnsupportedDeviceCount();
-    Records().Comm.DevicePort = 0;
+void BeginPortScan() {
     g_scanRefusedDevice.clear();
     g_scanning = true;
-    for (qint16 n = 1; n <= 16; ++n) {
-        const qint16 r = ProbeSerialPort(serial, n);
-        Records().Comm.PortFound[size_t(n - 1)] = r == 1 || r == 0;
-        if (r == 1)
-            Records().Comm.DevicePort = n;
-        if (UnsupportedDeviceCount() != g_unsupportedAtScanStart) {
-            g_scanning = false;
-            return; // the program ends
-        }
-    }
-    g_scanning = false;
-    Records().Comm.ComPort = Records().Comm.DevicePort;
 }
 
-QString ScanRightsProblem() {
-    for (const bool found : Records().Comm.PortFound)
-        if (found)
-            return QString();
+void EndPortScan() {
+    g_scanning = false;
+}
+
+QString ScanRefusedDevice() {
     return g_scanRefusedDevice;
 }
 
@@ -238,8 +190,6 @@ QString SerialRightsAdvice(const QString &device) {
     return Txt(msgtext::SerialRightsAdvice).arg(device, group);
 }
 
-void ScanSerialPorts() { ScanSerialPorts(Host().SerialPort()); }
-
 bool OpenSerialPort(SerialControl &serial, qint16 port) {
     g_lastOpenRefused = false;
     try {
@@ -247,13 +197,13 @@ bool OpenSerialPort(SerialControl &serial, qint16 port) {
             return true;
         if (serial.PortOpen())
             serial.SetPortOpen(false);
-        serial.SetSettings(QStringLiteral("57600, n, 8, 1"));
+        serial.SetSettings(kBoxLineSettings);
         serial.SetCommPort(port);
         serial.SetRThreshold(1);
         serial.SetPortOpen(true);
         g_openedNode = nodeOf(ComPortDevicePath(port));
         // Fragments of lines from before the open are no reply.
-        ClearReceiveBuffer();
+        TransportClearReceived();
         return true;
     } catch (const LinkError &e) {
         reportRefusal(e, port);
@@ -268,7 +218,7 @@ bool OpenSerialPort(SerialControl &serial, qint16 port) {
 }
 
 bool CloseSerialPort(SerialControl &serial) {
-    ClearReceiveBuffer();
+    TransportClearReceived();
     try {
         if (serial.PortOpen())
             serial.SetPortOpen(false);
@@ -282,10 +232,10 @@ bool ReopenSerialPort(SerialControl &serial, qint16 port) {
     const NodeIdentity before = g_openedNode;
     g_reopenMetNewDevice = false;
     CloseSerialPort(serial);
-    BlockingPause(50);
+    TransportPause(50);
     // Whatever was half received before the reopen is stale (the injected
     // "TIMEOUT" in ReplyText stays for the waiting state).
-    ClearReceiveBuffer();
+    TransportClearReceived();
     if (!OpenSerialPort(serial, port))
         return false;
     g_reopenMetNewDevice = before.known && g_openedNode.known && !(before == g_openedNode);
@@ -296,41 +246,12 @@ bool ReopenMetNewDevice() {
     return g_reopenMetNewDevice;
 }
 
-void OnSerialComm() { ReceiveData(); }
+bool LastOpenRefused() {
+    return g_lastOpenRefused;
+}
 
-bool SelectSerialPort(qint16 port) {
-    LinkHost &host = Host();
-    CloseTcp(host.Socket());
-    App().LinkKind = LinkKindCode::Serial;
-    if (port <= 0) {
-        Records().Comm.ComPort = 0;
-        host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("NONE"));
-        DisarmReplyTimeout();
-        CloseSerialPort(host.SerialPort());
-        return false;
-    }
-    Records().Comm.ComPort = port;
-    host.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("COM%1").arg(port));
-    if (OpenSerialPort(host.SerialPort(), port)) {
-        MakeEngineIdle();
-        // The box on this port is asked who it is before anything else.
-        Engine().DeviceIdentified = false;
-        Engine().RequestVersion = true;
-        Engine().RequestRefreshAll[0] = true;
-        if (HasInputB())
-            Engine().RequestRefreshAll[1] = true;
-        Engine().RequestCursor = 0;
-        ShowMsg(Txt(msgtext::ConnectingOnCom) + QString::number(port) + QStringLiteral(" ..."));
-        return true;
-    }
-    const bool refused = g_lastOpenRefused;
-    const QString device = g_lastRefusedDevice;
-    ParkEngine();
-    QString msg = Txt(msgtext::ErrorOnCom) + QString::number(port) + QLatin1Char('.');
-    if (refused)
-        msg += QLatin1Char(' ') + SerialPermissionText(device, port);
-    ShowMsg(msg);
-    return false;
+QString LastRefusedDevice() {
+    return g_lastRefusedDevice;
 }
 
 } // namespace qvx

@@ -1,6 +1,7 @@
-// The serial link: probing COM1 to COM16 with VERSION, opening,
-// closing and reopening the port, the receive event, and the link side of
-// the main window's COM menu.
+// The serial port as the link uses it: the VERSION probe of one port,
+// opening, closing and reopening the port, and what a refused open tells the
+// user. The scan of COM1 to COM16 (link/commands/PortScan.h) and the COM menu
+// (link/engine/LinkSelection.h) build on it.
 //
 // COM numbers map to Linux devices through comports.ini in the config folder:
 // section [ports], keys COM1 to COM16, each value a device path; a COM number
@@ -8,32 +9,38 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace qvx {
 
 class SerialControl;
 
-// The device path of COM port n (1..16), from comports.ini as last read (read
-// again when it changed since).
+// The device path of COM port n (1..16), from comports.ini as resolved last
+// (by the last scan or port choice; the first call resolves it when nothing
+// did yet). No file is read when the map is resolved already.
 QString ComPortDevicePath(int comPort);
-// Reads comports.ini again (each scan does); a file that cannot be read is
-// told once per run and every COM number gets its default device.
+// Reads comports.ini and resolves every COM number to its device path (each
+// scan and each port choice does); a file that cannot be read is told once
+// per run and every COM number gets its default device.
 void ReloadComPortMap();
-// Forgets comports.ini as read, after it was rewritten or moved.
+// Forgets the resolved map, after comports.ini was rewritten or moved: the
+// next lookup resolves it again.
 void ForgetComPortMap();
 // The file that maps COM numbers to devices: ConfigFolder + "comports.ini".
 QString ComPortsIniPath();
 
-// 1 a box answered the VERSION probe and was accepted, 0 the port opened but
-// gave no acceptable answer, -1 the port did not open or the probe failed.
-// An unsupported device code ends the program (UnsupportedDevice).
-qint16 ProbeSerialPort(SerialControl &serial, qint16 port);
+// Opens `port` for the probe, sends VERSION, waits 200 ms and closes the
+// port again. What came back (when anything did) goes to `judge` while the
+// port is still open: its answer is the result (1 a box that was accepted,
+// 0 none). -1: the port did not open or the probe failed.
+qint16 ProbeSerialPort(SerialControl &serial, qint16 port,
+                       const std::function<qint16(QString &reply)> &judge);
 
-// Probes COM1..COM16 and sets PortFound, DevicePort and ComPort (the last
-// port that answered, 0 when none did). Stops when a probe met an
-// unsupported box. The overload without a control uses the host's SerialPort.
-void ScanSerialPorts(SerialControl &serial);
-void ScanSerialPorts();
+// A scan of the ports begins and ends: the first device refused in between is
+// remembered (ScanRefusedDevice) until the next scan begins.
+void BeginPortScan();
+void EndPortScan();
+QString ScanRefusedDevice();
 
 // True when the port is open on `port` at the end.
 bool OpenSerialPort(SerialControl &serial, qint16 port);
@@ -48,25 +55,14 @@ bool ReopenSerialPort(SerialControl &serial, qint16 port);
 // when the port never reported it, and the box behind it is not known.
 bool ReopenMetNewDevice();
 
-// The serial control's OnComm event.
-void OnSerialComm();
-
-// The link side of the main window's COM menu: closes the
-// socket, LinkKind := 0; port 0 ("None"): ComPort 0, panel "Serial" "NONE",
-// TimerReset disarmed, the port closed; port n: ComPort n, panel "Serial"
-// "COM"n, the port opened; when it opens the engine is made idle with
-// RequestVersion and RequestRefreshAll raised (B too when the box has input
-// B), RequestCursor 0 and "Msg" text 103 n " ..."; when it does not, the
-// engine is parked and "Msg" text 104 n "." (with the permission hint when
-// the device refused access). Returns whether the port is open.
-bool SelectSerialPort(qint16 port);
+// Whether the last OpenSerialPort was refused for want of rights, and the
+// device it refused.
+bool LastOpenRefused();
+QString LastRefusedDevice();
 
 // The text for a device the user may not open, shown in the "Msg" panel.
 QString SerialPermissionText(const QString &device, int comPort);
 
-// After the last scan: the first device the user had no rights to open, when
-// no port at all could be opened; empty otherwise (also before any scan).
-QString ScanRightsProblem();
 // The group that owns a device ("dialout" when it cannot be read).
 QString DeviceGroup(const QString &device);
 // A short text for the status bar: the device and the group.

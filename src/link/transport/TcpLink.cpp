@@ -4,46 +4,12 @@
 #include "app/Installation.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
-#include "link/engine/DeviceRecords.h"
-#include "link/engine/LinkHost.h"
-#include "link/engine/ProtocolEngine.h"
-#include "link/engine/ReplyIO.h"
 #include "link/transport/LinkControls.h"
+#include "link/transport/TransportHooks.h"
 
 #include <QHash>
-#include <QVariant>
 
 namespace qvx {
-
-namespace {
-const char *const kHookedProperty = "qvxTcpEventsHooked";
-
-QString hostAndPort(SocketControl &socket) {
-    return QStringLiteral(" : ") + socket.RemoteHost() + QLatin1Char(':') +
-           QString::number(socket.RemotePort());
-}
-} // namespace
-
-void HookTcpEvents(SocketControl &socket) {
-    if (socket.property(kHookedProperty).toBool())
-        return;
-    socket.setProperty(kHookedProperty, true);
-    // The handlers work on the host's socket; events of a socket that is not
-    // (or no longer) the host's are not the link's business.
-    SocketControl *self = &socket;
-    QObject::connect(&socket, &SocketControl::Connected, &socket, [self] {
-        if (&Host().Socket() == self)
-            OnTcpConnect();
-    });
-    QObject::connect(&socket, &SocketControl::Closed, &socket, [self] {
-        if (&Host().Socket() == self)
-            OnTcpClose();
-    });
-    QObject::connect(&socket, &SocketControl::Error, &socket, [self](int number, const QString &) {
-        if (&Host().Socket() == self)
-            OnTcpError(qint16(number));
-    });
-}
 
 bool ServerPortValid(qint32 port) {
     return port >= 1 && port <= 65535;
@@ -57,17 +23,17 @@ bool ConnectTcp(SocketControl &socket, const QString &host, qint32 port) {
     if (!ServerPortValid(port)) {
         // A port the socket would wrap to 16 bits must not reach another
         // service: refused before the control is asked.
-        ShowMsg(ServerPortProblem(port));
+        TransportShowMessage(ServerPortProblem(port));
         return false;
     }
     try {
-        HookTcpEvents(socket);
+        TransportConnecting(socket);
         if (socket.RemoteHost() == host && socket.RemotePort() == port &&
             socket.State() == SocketControl::StateConnected)
             return true;
         if (socket.State() == SocketControl::StateConnected)
             socket.Close();
-        ClearReceiveBuffer();
+        TransportClearReceived();
         socket.SetRemoteHost(host);
         socket.SetRemotePort(port);
         socket.Connect();
@@ -79,7 +45,7 @@ bool ConnectTcp(SocketControl &socket, const QString &host, qint32 port) {
 
 bool CloseTcp(SocketControl &socket) {
     // Text half received over the old connection is no reply.
-    ClearReceiveBuffer();
+    TransportClearReceived();
     try {
         if (socket.State() != SocketControl::StateClosed)
             socket.Close();
@@ -87,30 +53,6 @@ bool CloseTcp(SocketControl &socket) {
     } catch (...) {
         return false;
     }
-}
-
-void OnTcpConnect() {
-    SocketControl &socket = Host().Socket();
-    ShowMsg(QStringLiteral("Succeeded connection to") + hostAndPort(socket));
-    ClearReceiveBuffer();
-    Records().Remote.TcpConnected = true;
-}
-
-void OnTcpClose() {
-    SocketControl &socket = Host().Socket();
-    ShowMsg(QStringLiteral("Disconnected from") + hostAndPort(socket));
-    CloseTcp(socket);
-    Records().Remote.TcpConnected = false;
-}
-
-void OnTcpError(qint16 number) {
-    ShowMsg(TcpErrorText(number));
-    CloseTcp(Host().Socket());
-    Records().Remote.TcpConnected = false;
-}
-
-void OnTcpDataArrival() {
-    ReceiveData();
 }
 
 QString TcpErrorText(int number) {

@@ -1,6 +1,6 @@
 // The TCP link to the remote server: connecting and closing the
-// socket control `Socket`, and its Connect, Close, Error and DataArrival events
-// with their fixed English status texts.
+// socket control `Socket`, and the fixed English texts of its errors. The
+// engine handles the socket's events (link/engine/LinkSelection.h).
 #pragma once
 
 #include <QString>
@@ -11,10 +11,10 @@ class SocketControl;
 
 // True when the connection was asked for or already stands to host:port;
 // false when the control refused, or when the port lies outside 1 to 65535
-// (then nothing is asked of the control and the "Msg" panel says why). The
-// first call for a socket also hooks its
-// Connect, Close and Error events to the handlers below (DataArrival reaches
-// the receiver through the link host).
+// (then nothing is asked of the control and the "Msg" panel says why). Each
+// call first runs the installed "connecting" hook, through which the engine
+// hooks the socket's Connect, Close and Error events once per socket
+// (DataArrival reaches the receiver through the link host).
 bool ConnectTcp(SocketControl &socket, const QString &host, qint32 port);
 
 // True for a TCP port the server can listen on (1 to 65535).
@@ -23,16 +23,6 @@ bool ServerPortValid(qint32 port);
 QString ServerPortProblem(qint32 port);
 // True when the socket is closed at the end.
 bool CloseTcp(SocketControl &socket);
-
-// Connects the socket's Connect, Close and Error events to OnTcpConnect,
-// OnTcpClose and OnTcpError (once per socket).
-void HookTcpEvents(SocketControl &socket);
-
-// The socket events, on the host's socket `Socket`.
-void OnTcpConnect();
-void OnTcpClose();
-void OnTcpError(qint16 number);
-void OnTcpDataArrival();
 
 // The "Msg" text of a socket error number; numbers not in the table get the
 // text that asks for the log to be sent to the support address.

@@ -1,6 +1,6 @@
 #include "mainwin/ui/IconList.h"
 
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,5 @@
 // The main window's 27 pictures (16 x 16), painted in code and addressed by
-// their 1-based index (see mainwin/IconIndex.h): status panel, service tree
+// their 1-based index (see mainwin/ui/IconIndex.h): status panel, service tree
 // nodes, routing buttons, apply-dialog steps and mode panels.
 #pragma once
 

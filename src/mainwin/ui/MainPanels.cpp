@@ -1,6 +1,6 @@
 #include "mainwin/ui/MainPanels.h"
 
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/ServiceTreeView.h"

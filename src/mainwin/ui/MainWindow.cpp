@@ -8,28 +8,30 @@
 #include "app/Utility.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/Forms.h"
+#include "app/ui/ProgramExit.h"
 #include "app/ui/SplashWindow.h"
-#include "app/ui/Startup.h"
-#include "configfile/ui/ConfigFileCommands.h"
+#include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/DeviceReset.h"
+#include "link/engine/LinkSelection.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"
 #include "link/remote/ui/RemoteAccessDialog.h"
 #include "link/transport/SerialLink.h"
 #include "link/transport/TcpLink.h"
 #include "link/transport/ui/ResetSerialPortDialog.h"
-#include "mainwin/IconIndex.h"
 #include "mainwin/StatusTexts.h"
+#include "mainwin/ui/ConfigFileCommands.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
+#include "mainwin/ui/ModeCamLaunchers.h"
+#include "mainwin/ui/NitPasswordLaunchers.h"
 #include "mainwin/ui/ServiceRouting.h"
 #include "mainwin/ui/ServiceTreeView.h"
+#include "mainwin/ui/TuningLaunchers.h"
 #include "platform/Desktop.h"
-#include "settings/ui/ModeCamLaunchers.h"
-#include "settings/ui/NitPasswordLaunchers.h"
-#include "tuning/ui/TuningLaunchers.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -432,6 +434,10 @@ void MainWindow::bindLinkHost() {
     connect(&Link.StatusBar, &StatusBarModel::pictureChanged, this, [this](const QString &key, int picture) {
         if (QLabel *p = StatusPanels.value(key))
             p->setPixmap(IconList::pixmap(picture, devicePixelRatioF()));
+    });
+    connect(&Link.StatusBar, &StatusBarModel::statusChanged, this, [this](LinkStatus status) {
+        if (QLabel *p = StatusPanels.value(QStringLiteral("Status")))
+            p->setPixmap(IconList::pixmap(LinkStatusPicture(status), devicePixelRatioF()));
     });
     // The value labels the engine blanks when it forgets the box.
     for (const QString &name : LinkHost::ValueLabelNames())

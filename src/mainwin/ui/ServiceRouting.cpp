@@ -4,7 +4,7 @@
 #include "app/ui/Forms.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ServiceTree.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceTreeView.h"

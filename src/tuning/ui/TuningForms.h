@@ -69,7 +69,7 @@ public:
 
     QLabel *lblFrequency = nullptr;
     QLabel *lblSymbolRate = nullptr;
-    TuningTextBox *txtFrequecySat = nullptr;
+    TuningTextBox *txtFrequencySat = nullptr;
     TuningTextBox *txtSymbolRate = nullptr;
     QGroupBox *frameLNBPower = nullptr;
     std::array<QRadioButton *, 3> optLNBPower{};

@@ -49,13 +49,13 @@ SatelliteInputDialog::SatelliteInputDialog(QWidget *parent)
     auto *setup = new QGroupBox(QStringLiteral("Transponder Setup"), this);
     auto *sl = new QGridLayout(setup);
     lblFrequency = new QLabel(setup);
-    txtFrequecySat = new TuningTextBox(BoxKind::Whole, 10, setup);
-    txtFrequecySat->setObjectName(QStringLiteral("txtFrequecySat"));
+    txtFrequencySat = new TuningTextBox(BoxKind::Whole, 10, setup);
+    txtFrequencySat->setObjectName(QStringLiteral("txtFrequencySat"));
     lblSymbolRate = new QLabel(setup);
     txtSymbolRate = new TuningTextBox(BoxKind::Whole, 10, setup);
     txtSymbolRate->setObjectName(QStringLiteral("txtSymbolRate"));
     sl->addWidget(lblFrequency, 0, 0);
-    sl->addWidget(txtFrequecySat, 0, 1);
+    sl->addWidget(txtFrequencySat, 0, 1);
     sl->addWidget(new QLabel(QStringLiteral("MHz"), setup), 0, 2);
     sl->addWidget(lblSymbolRate, 1, 0);
     sl->addWidget(txtSymbolRate, 1, 1);
@@ -140,8 +140,8 @@ SatelliteInputDialog::SatelliteInputDialog(QWidget *parent)
     TimerBlink.setInterval(kBlinkIntervalMs);
     connect(&TimerBlink, &QTimer::timeout, this, &SatelliteInputDialog::blink);
     // Leaving a box the user did not change keeps the value the box reported.
-    connect(txtFrequecySat, &TuningTextBox::left, this, [this] {
-        if (!txtFrequecySat->untouched())
+    connect(txtFrequencySat, &TuningTextBox::left, this, [this] {
+        if (!txtFrequencySat->untouched())
             clampFrequency();
     });
     connect(txtSymbolRate, &TuningTextBox::left, this, [this] {
@@ -268,7 +268,7 @@ void SatelliteInputDialog::PickMux() {
     if (!wholeNumber(gridMuxes->TextMatrix(row, 0), &mhz) ||
         !wholeNumber(gridMuxes->TextMatrix(row, 2), &rate))
         return;
-    txtFrequecySat->setText(QString::number(mhz));
+    txtFrequencySat->setText(QString::number(mhz));
     const QString polarisation = gridMuxes->TextMatrix(row, 1);
     if (polarisation == QLatin1String("V"))
         optLNBPower[kLnbVertical]->setChecked(true);
@@ -290,14 +290,14 @@ void SatelliteInputDialog::PickMux() {
 }
 
 void SatelliteInputDialog::clampFrequency() {
-    const qint64 v = BoxWhole(txtFrequecySat->text(), App().DecimalSeparator);
+    const qint64 v = BoxWhole(txtFrequencySat->text(), App().DecimalSeparator);
     const bool cBand = optOscillator[0]->isChecked();
     const int low = cBand ? kCBandLow : kKuBandLow;
     const int high = cBand ? kCBandTop : kKuBandHigh;
     if (v < low)
-        txtFrequecySat->setText(QString::number(low));
+        txtFrequencySat->setText(QString::number(low));
     else if (v > high)
-        txtFrequecySat->setText(QString::number(high));
+        txtFrequencySat->setText(QString::number(high));
 }
 
 void SatelliteInputDialog::oscillatorClicked(int) {
@@ -358,7 +358,7 @@ void SatelliteInputDialog::activate() {
     }
     // After the oscillator, whose band would otherwise clamp the frequency
     // the box reported.
-    txtFrequecySat->showReported(QString::number(s.Frequency));
+    txtFrequencySat->showReported(QString::number(s.Frequency));
     txtSymbolRate->showReported(QString::number(s.SymbolRate));
     chk22KHzTone->setChecked((s.ToneDiseqc & kToneBit) != 0);
     auto *group = optDiseqc[0]->group();
@@ -393,7 +393,7 @@ void SatelliteInputDialog::deactivate() {
     s.NewOscillator = optOscillator[0]->isChecked()   ? kOscillator5150
                       : optOscillator[1]->isChecked() ? kOscillator9750
                                                       : kOscillator10600;
-    s.NewFrequency = qint32(BoxWhole(txtFrequecySat->text(), App().DecimalSeparator));
+    s.NewFrequency = qint32(BoxWhole(txtFrequencySat->text(), App().DecimalSeparator));
     s.SatelliteRow = qint16(gridSatellites->Row() - 1);
     s.MuxRow = qint16(gridMuxes->Row() - 1);
     s.SatelliteName =

@@ -7,7 +7,7 @@
 #include "app/Installation.h"
 #include "app/ui/Forms.h"
 #include "app/ui/ProgramDialog.h"
-#include "app/ui/Startup.h"
+#include "main/Startup.h"
 #include "platform/ui/DesktopUi.h"
 
 #include <QAbstractButton>

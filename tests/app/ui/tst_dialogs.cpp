@@ -9,7 +9,7 @@
 #include "app/ui/Forms.h"
 #include "app/ui/LanguageWizard.h"
 #include "app/ui/SplashWindow.h"
-#include "app/ui/Startup.h"
+#include "main/Startup.h"
 #include "platform/ui/DesktopUi.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // engine, and one Apply against the stand-in box that ends with the service
 // on the output.
 #include "FreshLinkHost.h"
-#include "EventWait.h"
 #include "../tst_configapply_script.h"
+#include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
@@ -13,11 +13,13 @@
 #include "configfile/ConfigFileConstants.h"
 #include "configfile/LoadedConfig.h"
 #include "configfile/ui/ConfigApplyDialog.h"
+#include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
+#include "link/engine/LinkSelection.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 #include "platform/Desktop.h"
 
 #include <QSignalSpy>

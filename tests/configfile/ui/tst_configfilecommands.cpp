@@ -8,11 +8,11 @@
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "configfile/LoadedConfig.h"
-#include "configfile/ui/ConfigFileCommands.h"
 #include "configfile/ui/ConfigInfoView.h"
 #include "link/commands/ServiceNodeText.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
+#include "mainwin/ui/ConfigFileCommands.h"
 #include "mainwin/ui/MainWindow.h"
 
 #include <QApplication>

@@ -207,7 +207,7 @@ void TestCamCommands::moduleSupportInEngine() {
     QCOMPARE(Engine().RequestVersion, failurePath);
     QCOMPARE(Engine().RequestRefreshAll[1], failurePath);
     QVERIFY(!Engine().RequestRefreshAll[0]);
-    QCOMPARE(Records().Comm.StatusIcon, failurePath ? 1 : 5);
+    QCOMPARE(Records().Comm.StatusIcon, failurePath ? LinkStatus::Error : LinkStatus::Answered);
     const QStringList msgs = rig.host.StatusBar.MsgHistory();
     if (failurePath)
         QCOMPARE(msgs, QStringList{Txt(settingstext::CaidSupportFailed) + QStringLiteral(" !!!")});
@@ -285,7 +285,7 @@ void TestCamCommands::setWorkingModeVerdict() {
     QCOMPARE(Engine().RequestGetCamWorkingMode[1], accepted);
     QCOMPARE(Engine().RequestVersion, !accepted);
     QCOMPARE(Engine().RequestRefreshAll[1], !accepted);
-    QCOMPARE(Records().Comm.StatusIcon, accepted ? 5 : 1);
+    QCOMPARE(Records().Comm.StatusIcon, accepted ? LinkStatus::Answered : LinkStatus::Error);
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
              accepted ? Txt(settingstext::CamModeWritten) + "." : Txt(settingstext::CamModeFailed) + " !!!");
 }

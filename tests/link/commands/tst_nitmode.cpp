@@ -238,13 +238,13 @@ void TestNitMode::getNitInEngine() {
     QCOMPARE(Engine().RequestVersion, !ok);
     QCOMPARE(Engine().RequestRefreshAll[1], !ok);
     QVERIFY(!Engine().RequestRefreshAll[0]);
-    QCOMPARE(Records().Comm.StatusIcon, ok ? 5 : 1);
+    QCOMPARE(Records().Comm.StatusIcon, ok ? LinkStatus::Answered : LinkStatus::Error);
     QCOMPARE(rig.host.StatusBar.MsgHistory(),
              ok ? QStringList() : QStringList{Txt(settingstext::NitFailed) + QStringLiteral(" !!!")});
 
     // Channel B of a box without input B is dropped unsent.
     rig.box(QStringLiteral("NONE"));
-    Records().Comm.StatusIcon = 5;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
     Engine().StatusPollingHeld = false;
     QCOMPARE(sendRequest(rig, slots::GetNit, 1), QString());
     QVERIFY(!Engine().RequestGetNit[1]);
@@ -310,7 +310,7 @@ void TestNitMode::refusedNetworkName() {
     QVERIFY(!Engine().RequestSetNit[0]);
     QCOMPARE(Records().Comm.CommandState, state::Idle);
     QCOMPARE(Engine().ResultApplyStep, ApplyStepResult::Failed);
-    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));
     QVERIFY(msg.startsWith(Txt(settingstext::InsertionError)));
     QVERIFY(msg.endsWith(QStringLiteral(" !!!")));
@@ -411,7 +411,7 @@ void TestNitMode::setModeVerdict() {
     // A written mode is followed by VERSION (it carries the table and
     // parental state); a failed one by the usual follow-ups.
     QVERIFY(Engine().RequestVersion);
-    QCOMPARE(Records().Comm.StatusIcon, accepted ? 5 : 1);
+    QCOMPARE(Records().Comm.StatusIcon, accepted ? LinkStatus::Answered : LinkStatus::Error);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 

@@ -123,7 +123,7 @@ void TestPasswordCommands::signInVerdict() {
     QCOMPARE(variable, result);
     QCOMPARE(Engine().RequestVersion, result == PasswordResult::Accepted);
     QCOMPARE(Engine().RequestGetRestorePassword, result == PasswordResult::Accepted);
-    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
     QCOMPARE(Records().Comm.CommandState, state::Idle);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
@@ -148,7 +148,7 @@ void TestPasswordCommands::setPasswordAnyReply() {
     // Whatever the box said, who it is and its access state are read back.
     QVERIFY(Engine().RequestVersion);
     QVERIFY(Engine().RequestGetRestorePassword);
-    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 
@@ -230,7 +230,7 @@ void TestPasswordCommands::parseRestorePassword() {
     QCOMPARE(Records().Device.Access.SeedCode, seed);
     QCOMPARE(Engine().PasswordChanged, flags);
     QCOMPARE(Engine().RestoreInfoReady, flags);
-    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
     QVERIFY(!Engine().RequestVersion); // no re-identification either way
     if (!flags)
         QCOMPARE(int(Engine().RequestCursor), 0);
@@ -258,7 +258,7 @@ void TestPasswordCommands::freeChannelPause() {
     QVERIFY2(clock.elapsed() >= kFreeChannelPauseMs - 50, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(writtenDuringHold, qsizetype(0));
     QVERIFY(Engine().RequestGetFreeChannel);
-    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
     QCOMPARE(Records().Comm.CommandState, state::Idle);
     // Afterwards the engine serves again.
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
@@ -275,7 +275,7 @@ void TestPasswordCommands::freeChannelRefused() {
         QVERIFY(clock.elapsed() < kFreeChannelPauseMs / 2);
         QVERIFY(!Engine().RequestGetFreeChannel);
         QVERIFY(Engine().RequestVersion);
-        QCOMPARE(Records().Comm.StatusIcon, 1);
+        QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
         QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
     }
 }
@@ -306,7 +306,7 @@ void TestPasswordCommands::getFreeChannel() {
     QCOMPARE(Engine().RequestGetListChannel[1], ok);
     QVERIFY(!Engine().RequestGetTuner[0]);
     QCOMPARE(Engine().RequestVersion, !ok);
-    QCOMPARE(Records().Comm.StatusIcon, ok ? 5 : 1);
+    QCOMPARE(Records().Comm.StatusIcon, ok ? LinkStatus::Answered : LinkStatus::Error);
     QVERIFY(rig.host.StatusBar.MsgHistory().isEmpty());
 }
 

@@ -121,26 +121,29 @@ void TestServiceEdit::addAnswers_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("text");
     QTest::addColumn<ServiceAddResult>("result");
-    QTest::addColumn<int>("icon");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 132 << ServiceAddResult::Added << 5;
-    QTest::newRow("17") << QByteArray("ERROR 17\r\n") << 133 << ServiceAddResult::Failed << 1;
-    QTest::newRow("61") << QByteArray("ERROR 61\r\n") << 134 << ServiceAddResult::Failed << 1;
-    QTest::newRow("62 already") << QByteArray("ERROR 62\r\n") << 135 << ServiceAddResult::AlreadyThere << 1;
-    QTest::newRow("63") << QByteArray("ERROR 63\r\n") << 130 << ServiceAddResult::Failed << 1;
-    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 136 << ServiceAddResult::Failed << 1;
-    QTest::newRow("99") << QByteArray("ERROR 99\r\n") << 137 << ServiceAddResult::Failed << 1;
-    QTest::newRow("7") << QByteArray("ERROR 7\r\n") << 138 << ServiceAddResult::Failed << 1;
-    QTest::newRow("not a number") << QByteArray("ERROR x\r\n") << 138 << ServiceAddResult::Failed << 1;
-    QTest::newRow("elsewhere") << QByteArray("NO ERROR\r\n") << 139 << ServiceAddResult::Failed << 1;
-    QTest::newRow("empty") << QByteArray("\r\n") << 139 << ServiceAddResult::Failed << 1;
-    QTest::newRow("time-out") << kTimeOut << 139 << ServiceAddResult::Failed << 1;
+    QTest::addColumn<LinkStatus>("icon");
+    QTest::newRow("OK") << QByteArray("OK\r\n") << 132 << ServiceAddResult::Added << LinkStatus::Answered;
+    QTest::newRow("17") << QByteArray("ERROR 17\r\n") << 133 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("61") << QByteArray("ERROR 61\r\n") << 134 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("62 already") << QByteArray("ERROR 62\r\n") << 135 << ServiceAddResult::AlreadyThere
+                                << LinkStatus::Error;
+    QTest::newRow("63") << QByteArray("ERROR 63\r\n") << 130 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 136 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("99") << QByteArray("ERROR 99\r\n") << 137 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("7") << QByteArray("ERROR 7\r\n") << 138 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("not a number") << QByteArray("ERROR x\r\n") << 138 << ServiceAddResult::Failed
+                                  << LinkStatus::Error;
+    QTest::newRow("elsewhere") << QByteArray("NO ERROR\r\n") << 139 << ServiceAddResult::Failed
+                               << LinkStatus::Error;
+    QTest::newRow("empty") << QByteArray("\r\n") << 139 << ServiceAddResult::Failed << LinkStatus::Error;
+    QTest::newRow("time-out") << kTimeOut << 139 << ServiceAddResult::Failed << LinkStatus::Error;
 }
 
 void TestServiceEdit::addAnswers() {
     QFETCH(QByteArray, reply);
     QFETCH(int, text);
     QFETCH(ServiceAddResult, result);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"));
     Records().ServiceIdToAdd[1] = QStringLiteral("1234");
@@ -187,22 +190,22 @@ void TestServiceEdit::removeWithoutId() {
 void TestServiceEdit::removeAnswers_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("text");
-    QTest::addColumn<int>("icon");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 140 << 5;
-    QTest::newRow("17") << QByteArray("ERROR 17\r\n") << 133 << 1;
-    QTest::newRow("60") << QByteArray("ERROR 60\r\n") << 141 << 1;
-    QTest::newRow("62") << QByteArray("ERROR 62\r\n") << 130 << 1;
-    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 142 << 1;
-    QTest::newRow("99") << QByteArray("ERROR 99\r\n") << 143 << 1;
-    QTest::newRow("1") << QByteArray("ERROR 1\r\n") << 138 << 1;
-    QTest::newRow("empty") << QByteArray("\r\n") << 144 << 1;
-    QTest::newRow("time-out") << kTimeOut << 144 << 1;
+    QTest::addColumn<LinkStatus>("icon");
+    QTest::newRow("OK") << QByteArray("OK\r\n") << 140 << LinkStatus::Answered;
+    QTest::newRow("17") << QByteArray("ERROR 17\r\n") << 133 << LinkStatus::Error;
+    QTest::newRow("60") << QByteArray("ERROR 60\r\n") << 141 << LinkStatus::Error;
+    QTest::newRow("62") << QByteArray("ERROR 62\r\n") << 130 << LinkStatus::Error;
+    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 142 << LinkStatus::Error;
+    QTest::newRow("99") << QByteArray("ERROR 99\r\n") << 143 << LinkStatus::Error;
+    QTest::newRow("1") << QByteArray("ERROR 1\r\n") << 138 << LinkStatus::Error;
+    QTest::newRow("empty") << QByteArray("\r\n") << 144 << LinkStatus::Error;
+    QTest::newRow("time-out") << kTimeOut << 144 << LinkStatus::Error;
 }
 
 void TestServiceEdit::removeAnswers() {
     QFETCH(QByteArray, reply);
     QFETCH(int, text);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     EngineRig rig;
     rig.box(QStringLiteral("NONE"));
     Records().Device.Selection[0].OutputNode.Key = QStringLiteral("S01201");
@@ -217,19 +220,21 @@ void TestServiceEdit::resetAnswers_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("text");
     QTest::addColumn<ApplyStepResult>("applyStep");
-    QTest::addColumn<int>("icon");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 145 << ApplyStepResult::Done << 5;
-    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 146 << ApplyStepResult::ResetBusy << 1;
-    QTest::newRow("12") << QByteArray("ERROR 12\r\n") << 138 << ApplyStepResult::Failed << 1;
-    QTest::newRow("elsewhere") << QByteArray("OK ERROR\r\n") << 147 << ApplyStepResult::Failed << 1;
-    QTest::newRow("time-out") << kTimeOut << 147 << ApplyStepResult::TimedOut << 1;
+    QTest::addColumn<LinkStatus>("icon");
+    QTest::newRow("OK") << QByteArray("OK\r\n") << 145 << ApplyStepResult::Done << LinkStatus::Answered;
+    QTest::newRow("64") << QByteArray("ERROR 64\r\n") << 146 << ApplyStepResult::ResetBusy
+                        << LinkStatus::Error;
+    QTest::newRow("12") << QByteArray("ERROR 12\r\n") << 138 << ApplyStepResult::Failed << LinkStatus::Error;
+    QTest::newRow("elsewhere") << QByteArray("OK ERROR\r\n") << 147 << ApplyStepResult::Failed
+                               << LinkStatus::Error;
+    QTest::newRow("time-out") << kTimeOut << 147 << ApplyStepResult::TimedOut << LinkStatus::Error;
 }
 
 void TestServiceEdit::resetAnswers() {
     QFETCH(QByteArray, reply);
     QFETCH(int, text);
     QFETCH(ApplyStepResult, applyStep);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     EngineRig rig;
     rig.box(QStringLiteral("ASI"));
     Engine().ResultApplyStep = ApplyStepResult::Pending;
@@ -254,7 +259,7 @@ void TestServiceEdit::lcnTable() {
              QStringLiteral("SERVICEADDLCNTABLE 7, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
                             "0, 0"));
     QCOMPARE(Engine().ResultApplyStep, ApplyStepResult::Done);
-    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
     QVERIFY(Engine().RequestGetListChannel[1]);
     QCOMPARE(Records().LcnTable[0], qint16(7)); // kept after sending
     // A time-out is a failure: the box is identified again.
@@ -263,7 +268,7 @@ void TestServiceEdit::lcnTable() {
     Engine().RequestGetListChannel = {};
     QCOMPARE(serve(rig, 38, kTimeOut).left(22), QStringLiteral("SERVICEADDLCNTABLE 0, "));
     QCOMPARE(Engine().ResultApplyStep, ApplyStepResult::Failed);
-    QCOMPARE(Records().Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
     QVERIFY(Engine().RequestVersion);
     QCOMPARE(Engine().RequestCursor, qint16(0));
     QVERIFY(!Engine().RequestGetListChannel[0]);
@@ -276,7 +281,7 @@ void TestServiceEdit::lcnTable() {
     Engine().RequestServiceResetLcn[0] = true;
     serve(rig, 39, "OK\r\n");
     QVERIFY(Engine().RequestGetListChannel[0]);
-    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
 }
 
 void TestServiceEdit::audioList_data() {
@@ -336,10 +341,10 @@ void TestServiceEdit::audioAdd() {
     QCOMPARE(Engine().RequestGetListChannelAudio, ChannelFlags({false, true}));
     QCOMPARE(serve(rig, 20, "OK 1\r\n0, 305, 3\r\n"), QStringLiteral("GETLISTCHANNELAUDIO"));
     QCOMPARE(Records().Device.Cams[1].AudioDecrypt[0].ServiceId, QStringLiteral("305"));
-    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
     Engine().RequestGetListChannelAudio[1] = true;
     serve(rig, 20, "ERROR 12\r\n");
-    QCOMPARE(Records().Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
     QCOMPARE(Records().Device.Cams[1].AudioDecrypt[0].ServiceId, QString());
     // A refusal and a time-out empty the pair and fail.
     for (const QByteArray &reply : {QByteArray("ERROR 63\r\n"), kTimeOut}) {
@@ -351,7 +356,7 @@ void TestServiceEdit::audioAdd() {
         serve(rig, 21, reply);
         QCOMPARE(Engine().ResultServiceAddAudio, ServiceAddAudioResult::Failed);
         QCOMPARE(Records().CamAudioService, QString());
-        QCOMPARE(Records().Comm.StatusIcon, 1);
+        QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
         QCOMPARE(Engine().RequestGetListChannelAudio, ChannelFlags({false, false}));
     }
     // A "CAM" box serves no channel B audio request.

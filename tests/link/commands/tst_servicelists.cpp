@@ -258,33 +258,34 @@ void TestServiceLists::filters() {
 
 void TestServiceLists::inputErrors_data() {
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("icon");
+    QTest::addColumn<LinkStatus>("icon");
     QTest::addColumn<QString>("msg");
     QTest::addColumn<ServiceListResult>("result");
     QTest::addColumn<int>("download");
     QTest::addColumn<QStringList>("keys");
     const QStringList old{"Root", "S01201"};
     QTest::newRow("12 no transponder")
-        << QByteArray("ERROR 12\r\n") << 5 << Txt(123) + "." << ServiceListResult::NoTransponder << 2
-        << QStringList{"Root", "NOTRANSPONDER"};
-    QTest::newRow("16 waiting") << QByteArray("ERROR 16\r\n") << 5 << Txt(123) + "."
+        << QByteArray("ERROR 12\r\n") << LinkStatus::Answered << Txt(123) + "."
+        << ServiceListResult::NoTransponder << 2 << QStringList{"Root", "NOTRANSPONDER"};
+    QTest::newRow("16 waiting") << QByteArray("ERROR 16\r\n") << LinkStatus::Answered << Txt(123) + "."
                                 << ServiceListResult::Waiting << 0 << QStringList{"Root", "WAITINGSERVICE"};
-    QTest::newRow("40 downloading") << QByteArray("ERROR 40\r\n") << 5 << Txt(126) + " ..."
+    QTest::newRow("40 downloading") << QByteArray("ERROR 40\r\n") << LinkStatus::Answered << Txt(126) + " ..."
                                     << ServiceListResult::Downloading << 2
                                     << QStringList{"Root", "WAITINGSERVICE"};
-    QTest::newRow("41 downloading") << QByteArray("ERROR 41\r\n") << 5 << Txt(126) + " ..."
+    QTest::newRow("41 downloading") << QByteArray("ERROR 41\r\n") << LinkStatus::Answered << Txt(126) + " ..."
                                     << ServiceListResult::Downloading << 2
                                     << QStringList{"Root", "WAITINGSERVICE"};
-    QTest::newRow("other code") << QByteArray("ERROR 77\r\n") << 4 << "before" << kUntouchedList << 0
-                                << QStringList{"Root"};
-    QTest::newRow("no code") << QByteArray("ERROR\r\n") << 1 << Txt(127) + " !!!" << ServiceListResult::Failed
-                             << 0 << QStringList{"Root"};
-    QTest::newRow("time-out") << kTimeOut << 1 << Txt(127) + " !!!" << ServiceListResult::Failed << 0 << old;
+    QTest::newRow("other code") << QByteArray("ERROR 77\r\n") << LinkStatus::Waiting << "before"
+                                << kUntouchedList << 0 << QStringList{"Root"};
+    QTest::newRow("no code") << QByteArray("ERROR\r\n") << LinkStatus::Error << Txt(127) + " !!!"
+                             << ServiceListResult::Failed << 0 << QStringList{"Root"};
+    QTest::newRow("time-out") << kTimeOut << LinkStatus::Error << Txt(127) + " !!!"
+                              << ServiceListResult::Failed << 0 << old;
 }
 
 void TestServiceLists::inputErrors() {
     QFETCH(QByteArray, reply);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     QFETCH(QString, msg);
     QFETCH(ServiceListResult, result);
     QFETCH(int, download);
@@ -460,28 +461,29 @@ void TestServiceLists::outputHotelTable() {
 void TestServiceLists::outputErrors_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("icon");
+    QTest::addColumn<LinkStatus>("icon");
     QTest::addColumn<QString>("msg");
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("root");
     QTest::addColumn<bool>("removeAll");
-    QTest::newRow("16 DVB-S") << "DVB-S" << QByteArray("ERROR 16\r\n") << 5 << Txt(129) + "."
-                              << QStringList{"Root", "NOSERVICE"} << "DVB-S - [E1 - 1550.000 MHz]" << false;
-    QTest::newRow("12") << "DVB-C" << QByteArray("ERROR 12\r\n") << 4 << "before" << QStringList{"Root"}
-                        << "DVB-C - [346.000 MHz]" << true;
-    QTest::newRow("code 0 counts as read") << "DVB-ETH" << QByteArray("ERROR 0\r\n") << 5 << Txt(128) + "."
-                                           << QStringList{"Root"} << "DVB-ETH" << true;
-    QTest::newRow("count 0") << "DVB-S" << QByteArray("OK 0\r\n") << 5 << Txt(128) + "."
+    QTest::newRow("16 DVB-S") << "DVB-S" << QByteArray("ERROR 16\r\n") << LinkStatus::Answered
+                              << Txt(129) + "." << QStringList{"Root", "NOSERVICE"}
+                              << "DVB-S - [E1 - 1550.000 MHz]" << false;
+    QTest::newRow("12") << "DVB-C" << QByteArray("ERROR 12\r\n") << LinkStatus::Waiting << "before"
+                        << QStringList{"Root"} << "DVB-C - [346.000 MHz]" << true;
+    QTest::newRow("code 0 counts as read") << "DVB-ETH" << QByteArray("ERROR 0\r\n") << LinkStatus::Answered
+                                           << Txt(128) + "." << QStringList{"Root"} << "DVB-ETH" << true;
+    QTest::newRow("count 0") << "DVB-S" << QByteArray("OK 0\r\n") << LinkStatus::Answered << Txt(128) + "."
                              << QStringList{"Root"} << "DVB-S/S2 - [E1 - 1550.000 MHz]" << true;
     // The rows of the last read stay, and a last row says the list was not read.
-    QTest::newRow("time-out") << "DVB-S" << kTimeOut << 1 << Txt(131) + " !!!"
+    QTest::newRow("time-out") << "DVB-S" << kTimeOut << LinkStatus::Error << Txt(131) + " !!!"
                               << QStringList{"Root", "S01", "LISTUNREAD"} << "old" << true;
 }
 
 void TestServiceLists::outputErrors() {
     QFETCH(QString, kind);
     QFETCH(QByteArray, reply);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     QFETCH(QString, msg);
     QFETCH(QStringList, keys);
     QFETCH(QString, root);

@@ -7,8 +7,10 @@
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "app/TextTable.h"
+#include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
+#include "link/engine/LinkSelection.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
 

@@ -9,8 +9,10 @@
 #include "StandinProcess.h"
 #include "link/commands/CamCommands.h"
 #include "link/commands/NitModeCommands.h"
+#include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
+#include "link/engine/LinkSelection.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
 

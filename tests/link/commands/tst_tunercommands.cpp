@@ -90,17 +90,18 @@ void TestTunerCommands::tunerLine() {
 
 void TestTunerCommands::tunerOutcome_data() {
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("icon");
+    QTest::addColumn<LinkStatus>("icon");
     QTest::addColumn<QString>("ending");
     QTest::addColumn<ApplyStepResult>("applyStep");
-    QTest::newRow("OK") << QByteArray("OK\r\n") << 5 << "." << ApplyStepResult::Done;
-    QTest::newRow("ERROR") << QByteArray("ERROR 99\r\n") << 1 << " !!!" << ApplyStepResult::Failed;
-    QTest::newRow("time-out") << kTimeOut << 1 << " !!!" << ApplyStepResult::TimedOut;
+    QTest::newRow("OK") << QByteArray("OK\r\n") << LinkStatus::Answered << "." << ApplyStepResult::Done;
+    QTest::newRow("ERROR") << QByteArray("ERROR 99\r\n") << LinkStatus::Error << " !!!"
+                           << ApplyStepResult::Failed;
+    QTest::newRow("time-out") << kTimeOut << LinkStatus::Error << " !!!" << ApplyStepResult::TimedOut;
 }
 
 void TestTunerCommands::tunerOutcome() {
     QFETCH(QByteArray, reply);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     QFETCH(QString, ending);
     QFETCH(ApplyStepResult, applyStep);
     EngineRig rig;
@@ -241,11 +242,11 @@ void TestTunerCommands::getTunerEngine() {
     QVERIFY(Engine().InputChanged[1]);
     QVERIFY(rig.host.cmdTuneIn[1].Enabled());
     QCOMPARE(lastMsg(rig), Txt(servicetext::TunerInfoOk) + QLatin1Char('.'));
-    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
     // A failure asks who the box is and reads that input again.
     Engine().RequestGetTuner[1] = true;
     serve(rig, 2, "OK 1166000\r\n");
-    QCOMPARE(Records().Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
     QCOMPARE(lastMsg(rig), Txt(servicetext::TunerInfoTimeout) + QStringLiteral(" !!!"));
     QVERIFY(Engine().RequestVersion && Engine().RequestRefreshAll[1] && !Engine().RequestRefreshAll[0]);
     QCOMPARE(Engine().RequestCursor, qint16(0));
@@ -378,7 +379,7 @@ void TestTunerCommands::getChannelFailure() {
     rig.box(QStringLiteral("DTT"), QStringLiteral("FREE"), QStringLiteral("SAT"), QStringLiteral("DVB-ETH"));
     Engine().RequestGetChannel = true;
     serve(rig, 4, "OK 38000, 10.0.0, 239.1.1.1, 00:0A:35:01:02:0F, 1234, 5000, 1\r\n");
-    QCOMPARE(Records().Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
     QCOMPARE(lastMsg(rig), Txt(servicetext::ChannelInfoTimeout) + QStringLiteral(" !!!"));
     QVERIFY(Engine().RequestVersion && Engine().RequestRefreshAll[0] && Engine().RequestRefreshAll[1]);
     Engine().RequestGetChannel = true;
@@ -472,7 +473,7 @@ void TestTunerCommands::channelOutcome() {
     Engine().ResultApplyStep = ApplyStepResult::Pending;
     serve(rig, 5, kTimeOut);
     QCOMPARE(Engine().ResultApplyStep, ApplyStepResult::TimedOut);
-    QCOMPARE(Records().Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
     QCOMPARE(lastMsg(rig), Txt(servicetext::SendChannel) + QStringLiteral(" !!!"));
     QVERIFY(Engine().RequestGetChannel);
     // Nothing to send for an unknown output kind: a failure at once.

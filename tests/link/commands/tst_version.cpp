@@ -35,7 +35,7 @@ private slots:
 
 void TestVersion::init() {
     App().LinkKind = LinkKindCode::Serial;
-    Records().Comm.StatusIcon = 1;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     Engine().StatusPollingHeld = true;
 }
 
@@ -59,6 +59,7 @@ void TestVersion::parse_data() {
     // Start values before each parse: kinds "X", mode "OLD", code 0, serial "OLDSN".
     const QString x = QStringLiteral("X");
     const QString old = QStringLiteral("OLD");
+    // clang-format off
     QTest::newRow("time-out") << "TIMEOUT\r\n" << Expect{1, "", "", x, x, x, x, old, false, false, false, 0, "OLDSN"};
     QTest::newRow("error") << "ERROR 3\r\n" << Expect{2, "", "", x, x, x, x, old, false, false, false, 0, "OLDSN"};
     QTest::newRow("empty") << "" << Expect{2, "", "", x, x, x, x, old, false, false, false, 0, "OLDSN"};
@@ -129,6 +130,7 @@ void TestVersion::parse_data() {
     QTest::newRow("noise before OK") << "\r\n123OK HALVORN, 6.0, 7.0, 9\r\n"
                                      << Expect{3, "6.0", "7.0", "SAT", x, "DVB-T", "FREE", old, false, false, false,
                                                0, "9"};
+    // clang-format on
 }
 
 void TestVersion::parse() {
@@ -209,7 +211,7 @@ void TestVersion::refreshLanguageOnAccept() {
     EngineRig rig;
     int calls = 0;
     rig.host.RefreshLanguageHook = [&] { ++calls; };
-    Records().Comm.StatusIcon = 5; // usable for polling
+    Records().Comm.StatusIcon = LinkStatus::Answered; // usable for polling
     Engine().StatusPollingHeld = false;
     QString reply = QStringLiteral("OK HALVORN, 6.0, 7.2, 1, SAT, DTT, DVB-T, FREE, MUX\r\n");
     QCOMPARE(int(ParseVersion(reply)), 3);
@@ -226,9 +228,9 @@ void TestVersion::refreshLanguageOnAccept() {
     reply = QStringLiteral("OK HALVORN, 6.0, 7.2, 1, SAT, DTT, DVB-T, FREE, MUX, P, OFF, 7\r\n");
     QCOMPARE(int(ParseVersion(reply)), 4);
     QCOMPARE(calls, 1);
-    // Not usable for polling (StatusIcon 1): nothing raised.
+    // Not usable for polling (StatusIcon Error): nothing raised.
     ClearAllRequests();
-    Records().Comm.StatusIcon = 1;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     Engine().StatusPollingHeld = true;
     Records().Device.DeviceCode = 0;
     reply = QStringLiteral("OK HALVORN, 6.0, 6.01, 2\r\n");
@@ -241,7 +243,7 @@ void TestVersion::refreshLanguageOnAccept() {
 void TestVersion::versionStateOutcomes_data() {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("serialBefore");
-    QTest::addColumn<int>("icon");
+    QTest::addColumn<LinkStatus>("icon");
     QTest::addColumn<bool>("failed");
     QTest::addColumn<bool>("newBox");
     // Why a box that answered is not accepted; empty: no such text (and no
@@ -253,39 +255,41 @@ void TestVersion::versionStateOutcomes_data() {
         return GetLangText(language, n);
     };
     QTest::newRow("same box") << "OK HALVORN, 6.0, 7.0, 123, SAT, SAT, DVB-T, FREE, MUX\r\n"
-                              << "123" << 5 << false << false << QString() << "eng";
+                              << "123" << LinkStatus::Answered << false << false << QString() << "eng";
     QTest::newRow("new box") << "OK HALVORN, 6.0, 7.0, 124, SAT, SAT, DVB-T, FREE, MUX\r\n"
-                             << "123" << 5 << false << true << QString() << "eng";
+                             << "123" << LinkStatus::Answered << false << true << QString() << "eng";
     QTest::newRow("time-out") << "TIMEOUT\r\n"
-                              << "123" << 1 << true << false << QString() << "eng";
+                              << "123" << LinkStatus::Error << true << false << QString() << "eng";
     QTest::newRow("error") << "ERROR\r\n"
-                           << "123" << 1 << true << false << why(msgtext::VersionError) << "eng";
+                           << "123" << LinkStatus::Error << true << false << why(msgtext::VersionError)
+                           << "eng";
     QTest::newRow("wrong identity") << "OK NOBODY, 6.0, 7.0, 1\r\n"
-                                    << "123" << 1 << true << false << why(msgtext::OtherMaker).arg("NOBODY")
-                                    << "eng";
-    QTest::newRow("wrong identity, Italian")
-        << "OK NOBODY, 6.0, 7.0, 1\r\n"
-        << "123" << 1 << true << false << why(msgtext::OtherMaker, "ita").arg("NOBODY") << "ita";
-    QTest::newRow("identity with markup")
-        << "OK <b>ACME</b> Broadcast Systems, 6.0, 7.0, 1\r\n"
-        << "123" << 1 << true << false << why(msgtext::OtherMaker).arg("?b?ACME?/b? Broa...") << "eng";
+                                    << "123" << LinkStatus::Error << true << false
+                                    << why(msgtext::OtherMaker).arg("NOBODY") << "eng";
+    QTest::newRow("wrong identity, Italian") << "OK NOBODY, 6.0, 7.0, 1\r\n"
+                                             << "123" << LinkStatus::Error << true << false
+                                             << why(msgtext::OtherMaker, "ita").arg("NOBODY") << "ita";
+    QTest::newRow("identity with markup") << "OK <b>ACME</b> Broadcast Systems, 6.0, 7.0, 1\r\n"
+                                          << "123" << LinkStatus::Error << true << false
+                                          << why(msgtext::OtherMaker).arg("?b?ACME?/b? Broa...") << "eng";
     QTest::newRow("hardware out of range")
         << "OK HALVORN, 4.9, 7.0, 1\r\n"
-        << "123" << 1 << true << false << why(msgtext::HardwareOutside).arg("4.9") << "eng";
+        << "123" << LinkStatus::Error << true << false << why(msgtext::HardwareOutside).arg("4.9") << "eng";
     QTest::newRow("firmware out of range")
         << "OK HALVORN, 6.0, 10.5, 1\r\n"
-        << "123" << 1 << true << false << why(msgtext::FirmwareOutside).arg("10.5") << "eng";
+        << "123" << LinkStatus::Error << true << false << why(msgtext::FirmwareOutside).arg("10.5") << "eng";
     QTest::newRow("unreadable") << "OK HALVORN, 6.0\r\n"
-                                << "123" << 1 << true << false << why(msgtext::VersionUnreadable) << "eng";
+                                << "123" << LinkStatus::Error << true << false
+                                << why(msgtext::VersionUnreadable) << "eng";
     QTest::newRow("unreadable, German")
         << "OK HALVORN, 6.0\r\n"
-        << "123" << 1 << true << false << why(msgtext::VersionUnreadable, "deu") << "deu";
+        << "123" << LinkStatus::Error << true << false << why(msgtext::VersionUnreadable, "deu") << "deu";
 }
 
 void TestVersion::versionStateOutcomes() {
     QFETCH(QString, reply);
     QFETCH(QString, serialBefore);
-    QFETCH(int, icon);
+    QFETCH(LinkStatus, icon);
     QFETCH(bool, failed);
     QFETCH(bool, newBox);
     QFETCH(QString, why);
@@ -333,7 +337,7 @@ void TestVersion::versionStateOutcomes() {
 void TestVersion::versionStateNewBoxWithNit() {
     EngineRig rig;
     rig.host.cmdNIT.SetEnabled(true);
-    Records().Comm.StatusIcon = 1; // no RefreshLanguage requests
+    Records().Comm.StatusIcon = LinkStatus::Error; // no RefreshLanguage requests
     Engine().StatusPollingHeld = true;
     Records().Comm.CommandState = state::Version;
     Records().Comm.CommandSent = true;
@@ -384,20 +388,20 @@ void TestVersion::resetState() {
     QCOMPARE(Engine().ResultReset, ResetResult::Sent);
     rig.tick();
     QCOMPARE(Engine().ResultReset, ResetResult::Waiting);
-    QCOMPARE(Records().Comm.StatusIcon, 4);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Waiting);
     rig.serial->feed(reply.toLatin1());
     rig.tick();
     QCOMPARE(Records().Comm.CommandState, state::Idle);
     if (ok) {
         QCOMPARE(Engine().ResultReset, ResetResult::Accepted);
-        QCOMPARE(Records().Comm.StatusIcon, 5);
+        QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(112) + QLatin1Char('.'));
         QVERIFY(Engine().RequestVersion);
         QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true}));
         QCOMPARE(Engine().RequestCursor, qint16(0));
     } else {
         QCOMPARE(Engine().ResultReset, ResetResult::Failed);
-        QCOMPARE(Records().Comm.StatusIcon, 1);
+        QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), Txt(113) + QStringLiteral(" !!!"));
         QVERIFY(!Engine().RequestVersion);
         QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({false, false}));
@@ -433,6 +437,7 @@ Q_DECLARE_METATYPE(RefreshCase)
 void TestVersion::refreshAll_data() {
     QTest::addColumn<RefreshCase>("c");
     // camB starts raised: the table shows what the slot leaves.
+    // clang-format off
     QTest::newRow("A on a CAM box")
         << RefreshCase{"NONE", "CAM", "7.0", false, 0, true, true, false, true, true, false, true, false, false, false, true};
     QTest::newRow("A on a FREE box")
@@ -447,6 +452,7 @@ void TestVersion::refreshAll_data() {
         << RefreshCase{"DTT", "CAM", "7.2", false, 1, true, false, true, true, false, true, true, false, false, true, true};
     QTest::newRow("B with input B, FREE keeps CAM flags")
         << RefreshCase{"DTT", "FREE", "7.0", false, 1, true, false, true, true, false, true, false, true, false, false, true};
+    // clang-format on
 }
 
 void TestVersion::refreshAll() {

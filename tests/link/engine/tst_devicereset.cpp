@@ -263,12 +263,14 @@ void TestDeviceReset::keyParts_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("service");
     QTest::addColumn<QString>("position");
+    // clang-format off
     QTest::newRow("hotel key") << "S0123P4" << "S0123" << "P4";
     QTest::newRow("normal key") << "S0123" << "S0123" << "";
     QTest::newRow("Root") << "Root" << "" << "";
     QTest::newRow("lower-case letters do not count") << "s0123p4" << "" << "";
     QTest::newRow("P before S") << "P4S0123" << "S0123" << "P4S0123";
     QTest::newRow("empty") << "" << "" << "";
+    // clang-format on
 }
 
 void TestDeviceReset::keyParts() {

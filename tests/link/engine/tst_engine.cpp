@@ -10,7 +10,7 @@
 #include "link/commands/ServiceCommands.h"
 #include "link/commands/SettingsCommands.h"
 #include "link/remote/RemoteCommands.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -67,8 +67,8 @@ void TestEngine::registerProbeHandlers() {
                                        return perChannel ? CommandLine(word, {QString::number(Engine().ChannelIndex)})
                                                          : CommandLine(word);
                                    },
-                                   // StatusIcon 1 keeps STATUS out of the way.
-                                   nullptr, nullptr, [](QString &) { Records().Comm.StatusIcon = kIconError; }});
+                                   // StatusIcon Error keeps STATUS out of the way.
+                                   nullptr, nullptr, [](QString &) { Records().Comm.StatusIcon = LinkStatus::Error; }});
         m_probeStates << *s.state;
     }
 }
@@ -373,7 +373,7 @@ void TestEngine::threeTickFloor() {
     rig.tick();
     QCOMPARE(rig.serial->lines(), QStringList{"VERSION"});
     QVERIFY(Records().Comm.CommandSent);
-    QCOMPARE(Records().Comm.StatusIcon, 3);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Sending);
     QVERIFY(rig.host.TimerReset().isActive());
     QCOMPARE(rig.host.TimerReset().interval(), 1000);
     rig.serial->feed("OK HALVORN, 6.0, 7.0, 1\r\n");
@@ -386,15 +386,15 @@ void TestEngine::threeTickFloor() {
     QVERIFY(!Records().Comm.ReplyReady);
     QVERIFY(Records().Comm.ReplyText.isEmpty());
     QVERIFY(!rig.host.TimerReset().isActive());
-    QCOMPARE(Records().Comm.StatusIcon, 5);
-    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
+    QCOMPARE(rig.host.StatusBar.Status(), LinkStatus::Answered);
 }
 
 void TestEngine::aThenB() {
     registerProbeHandlers();
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
-    Records().Comm.StatusIcon = 1; // no STATUS
+    Records().Comm.StatusIcon = LinkStatus::Error; // no STATUS
     Engine().StatusPollingHeld = true;
     Engine().RequestTuner = {true, true};
     Engine().RequestCursor = 3;
@@ -425,6 +425,7 @@ void TestEngine::bConditions_data() {
     QTest::addColumn<QString>("inputB");
     QTest::addColumn<QString>("cam");
     QTest::addColumn<bool>("served");
+    // clang-format off
     QTest::newRow("GETTUNER B, no input B") << 2 << "NONE" << "FREE" << false;
     QTest::newRow("GETTUNER B, input B") << 2 << "SAT" << "FREE" << true;
     QTest::newRow("GETTUNER B, kind not yet known") << 2 << "" << "FREE" << true;
@@ -434,6 +435,7 @@ void TestEngine::bConditions_data() {
     QTest::newRow("SERVICEADDAUDIO B, CAMTWIN") << 21 << "NONE" << "CAMTWIN" << true;
     QTest::newRow("GETNIT B, no input B") << 14 << "NONE" << "CAMTWIN" << false;
     QTest::newRow("SERVICERESETLCN B, no input B") << 39 << "NONE" << "FREE" << true;
+    // clang-format on
 }
 
 void TestEngine::bConditions() {
@@ -506,7 +508,7 @@ void TestEngine::cursorEndOfPass() {
 void TestEngine::earlierSlotWaitsForNextPass() {
     registerProbeHandlers();
     EngineRig rig;
-    Records().Comm.StatusIcon = 1;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     Engine().StatusPollingHeld = true;
     Engine().RequestCursor = 6;
     Engine().RequestChannel = true; // slot 5
@@ -523,12 +525,12 @@ void TestEngine::parkedDoesNothing() {
     EngineRig rig;
     Records().Comm.CommandState = state::Parked;
     Engine().RequestVersion = true;
-    Records().Comm.StatusIcon = 4;
-    rig.host.StatusBar.SetPicture(QStringLiteral("Status"), 0);
+    Records().Comm.StatusIcon = LinkStatus::Waiting;
+    rig.host.StatusBar.SetStatus(LinkStatus::None);
     rig.tick(100);
     QVERIFY(Engine().RequestVersion);
     QVERIFY(rig.serial->written.isEmpty());
-    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 4);
+    QCOMPARE(rig.host.StatusBar.Status(), LinkStatus::Waiting);
 }
 
 void TestEngine::noLinkForgetsTheBox() {
@@ -544,8 +546,8 @@ void TestEngine::noLinkForgetsTheBox() {
             if (bool *f = SlotFlag(slot, ch))
                 *f = true;
     rig.tick();
-    QCOMPARE(Records().Comm.StatusIcon, 1);
-    QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 1);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
+    QCOMPARE(rig.host.StatusBar.Status(), LinkStatus::Error);
     QCOMPARE(Records().Device.DeviceSerial, QString());
     QCOMPARE(rig.host.TreeViewInput[0].Count(), 0);
     // The engine state is kept.
@@ -584,10 +586,10 @@ void TestEngine::sendFailureErrorPath() {
         rig.tick();
         QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
         QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true})); // both, whatever the box
-        QCOMPARE(Records().Comm.StatusIcon, 1);
+        QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
         QCOMPARE(Records().Comm.CommandState, state::Version);
         QVERIFY(!Records().Comm.CommandSent);
-        QCOMPARE(rig.host.StatusBar.Picture(QStringLiteral("Status")), 1);
+        QCOMPARE(rig.host.StatusBar.Status(), LinkStatus::Error);
     }
     rig.serial->failWrites = false;
     rig.tick();
@@ -743,7 +745,7 @@ void TestEngine::adapterPulledWhileIdle() {
     rig.serial->pullOut();
     QVERIFY(rig.host.TimerReset().isActive());
     rig.tick();
-    QCOMPARE(Records().Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
     OnReplyTimeout(); // still gone
     QVERIFY(!rig.serial->PortOpen());
     QVERIFY(!Records().Comm.ReplyReady); // nobody waits: no TIMEOUT
@@ -760,7 +762,7 @@ void TestEngine::adapterPulledWhileIdle() {
     QCOMPARE(rig.tickUntilSent(3), QStringLiteral("VERSION"));
     rig.serial->feed("OK HALVORN, 6.0, 7.0, 1\r\n");
     rig.tick();
-    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
 }
 
 void TestEngine::adapterPulledWhileWaiting() {
@@ -770,7 +772,7 @@ void TestEngine::adapterPulledWhileWaiting() {
     rig.tick(2);
     rig.serial->pullOut();
     rig.tick();
-    QCOMPARE(Records().Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
     OnReplyTimeout();
     QVERIFY(!rig.serial->PortOpen());
     QCOMPARE(Records().Comm.ReplyText, QStringLiteral("TIMEOUT\r\n"));

@@ -17,6 +17,7 @@
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
+#include "link/engine/LinkSelection.h"
 
 #include "app/Globals.h"
 #include "app/MessageTexts.h"
@@ -507,7 +508,7 @@ void TestFaultSchedule::schedules() {
     if (tag.startsWith(QLatin1String("not accepted"))) {
         QCOMPARE(count(QStringLiteral("VERSION")), during.size());
         QVERIFY2(during.size() <= played / kReplyTimeout + 2, qPrintable(seen));
-        QVERIFY(Records().Comm.StatusIcon != 5);
+        QVERIFY(Records().Comm.StatusIcon != LinkStatus::Answered);
     } else if (tag == QLatin1String("STATUS refused")) {
         // Each failure cycle (VERSION, re-reads, STATUS) once per reply
         // time-out at most, and the status bar says that STATUS fails.
@@ -569,9 +570,9 @@ void TestFaultSchedule::schedules() {
 
     for (const QByteArray &line : s.stop)
         QVERIFY(m_box->control(line));
-    if (!QFileInfo::exists(m_box->devicePath()) || (log().contains(QStringLiteral("CTL hangup")) &&
-                                                        log().lastIndexOf(QStringLiteral("CTL hangup")) >
-                                                            log().lastIndexOf(QStringLiteral("CTL reopen"))))
+    if (!QFileInfo::exists(m_box->devicePath()) ||
+        (log().contains(QStringLiteral("CTL hangup")) &&
+         log().lastIndexOf(QStringLiteral("CTL hangup")) > log().lastIndexOf(QStringLiteral("CTL reopen"))))
         QVERIFY(m_box->control("reopen"));
     checkWire(true);
     if (QTest::currentTestFailed() && s.seed != 0)

@@ -109,9 +109,8 @@ void TestLinkRecovery::failedCommandKeepsPolling() {
     Records().CamAudioMask = 3;
     *SlotFlag(slot, 0) = true;
     Engine().RequestCursor = qint16(slot);
-    const Answerer answers = boxAnswers([&](const QString &line) {
-        return line == command ? answer : QByteArray("ERROR 1\r\n");
-    });
+    const Answerer answers =
+        boxAnswers([&](const QString &line) { return line == command ? answer : QByteArray("ERROR 1\r\n"); });
     const QStringList sent = drive(rig, 400, answers, 1);
     QVERIFY2(!sent.isEmpty() && sent.first() == command, qPrintable(sent.join(QLatin1Char('|'))));
     // STATUS goes on after the failure: one per pass of 42 idle steps.
@@ -120,9 +119,9 @@ void TestLinkRecovery::failedCommandKeepsPolling() {
     // The box answers: the picture says so once the line of the last tick is
     // answered (where the 400 ticks end in the pass depends on when the
     // real reply time-out fell).
-    for (int i = 0; i < 2 * kSlotCount && Records().Comm.StatusIcon != 5; ++i)
+    for (int i = 0; i < 2 * kSlotCount && Records().Comm.StatusIcon != LinkStatus::Answered; ++i)
         drive(rig, 1, answers, 1);
-    QCOMPARE(Records().Comm.StatusIcon, 5);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
 }
 
 void TestLinkRecovery::failedReopenIsRetried() {
@@ -186,7 +185,7 @@ void TestLinkRecovery::refusedBoxIsAskedOncePerTimeout() {
              qPrintable(QStringLiteral("%1 lines in %2 ms").arg(sent.size()).arg(elapsed)));
     QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
              Txt(149) + QStringLiteral(" !!! ") + Txt(msgtext::OtherMaker).arg("ACME") + QLatin1Char('.'));
-    QCOMPARE(Records().Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
     // The box is accepted at its next turn, and everything is read.
     identity = "HALVORN";
     sent = drive(rig, 300, box, 2);

@@ -1,6 +1,7 @@
 // reply assembly across every split of the bytes, list replies,
 // dropping while idle or parked, and the sender.
 #include "../FakeLink.h"
+#include "link/engine/LinkSelection.h"
 
 #include "link/remote/RemoteCommands.h"
 #include "link/transport/SerialLink.h"

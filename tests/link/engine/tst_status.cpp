@@ -56,7 +56,7 @@ void TestStatus::singleInputLines() {
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(pollOnce(rig, kGood), QStringLiteral("STATUS"));
         QCOMPARE(Engine().ChannelIndex, qint16(0));
-        QCOMPARE(Records().Comm.StatusIcon, 5);
+        QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
     }
 }
 
@@ -80,7 +80,7 @@ void TestStatus::twoInputAlternation() {
 
 void TestStatus::noPollingAfterFailure() {
     EngineRig rig;
-    Records().Comm.StatusIcon = 1;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     Engine().StatusPollingHeld = true;
     Engine().RequestCursor = kStatusSlot;
     rig.tick();
@@ -98,7 +98,7 @@ void TestStatus::tcpPollsOnlyWithSelectedBox() {
     rig.tick(84);
     QVERIFY(rig.socket->sent.isEmpty());
     Records().Remote.RemoteDeviceSelected = true;
-    Records().Comm.StatusIcon = 1; // the serial-link rule does not apply to TCP
+    Records().Comm.StatusIcon = LinkStatus::Error; // the serial-link rule does not apply to TCP
     Engine().StatusPollingHeld = true;
     Engine().RequestCursor = kStatusSlot;
     rig.tick(2);
@@ -317,7 +317,7 @@ void TestStatus::failurePath() {
     QVERIFY(Engine().RequestVersion);
     QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true}));
     QCOMPARE(Engine().RequestCursor, qint16(0));
-    QCOMPARE(Records().Comm.StatusIcon, 1);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
     LinkHost &h = rig.host;
     for (auto *group : {&h.cmdTuneIn, &h.cmdTuneOut, &h.cmdAddService, &h.cmdRemoveService, &h.cmdRemoveAllService})
         for (HostControl &c : *group)

@@ -6,7 +6,7 @@
 
 #include "link/remote/RemoteCommands.h"
 #include "link/transport/TcpLink.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 
 #include <QTest>
 
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(int(Engine().ResultRemoteCommand), slot); // slots 26..36 serve the states of the same numbers
         QCOMPARE(Records().Comm.CommandState, state::Idle);
         QCOMPARE(Engine().RequestCursor, qint16(0));
-        QCOMPARE(Records().Comm.StatusIcon, kIconAnswered);
+        QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);
         App().LinkKind = LinkKindCode::Serial;
     }
 

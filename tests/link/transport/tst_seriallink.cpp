@@ -1,6 +1,8 @@
 // The serial link with a scripted serial control: the COM port scan, open, close,
 // reopen, the COM menu's link side, and the comports.ini mapping.
 #include "../FakeLink.h"
+#include "link/commands/PortScan.h"
+#include "link/engine/LinkSelection.h"
 
 #include "TestSupport.h"
 #include "app/TextTable.h"
@@ -25,6 +27,7 @@ class TestSerialLink : public QObject {
 private slots:
     void comPortMapping_data();
     void comPortMapping();
+    void comPortMapResolvedPerScanAndChoice();
     void scan_data();
     void scan();
     void scanWaitsOnlyForPortsThatOpen();
@@ -71,6 +74,32 @@ void TestSerialLink::comPortMapping() {
         writeFile(ComPortsIniPath(), ini.toUtf8());
     QCOMPARE(ComPortsIniPath(), App().ConfigFolder + QStringLiteral("comports.ini"));
     QCOMPARE(ComPortDevicePath(port), path);
+    App().ConfigFolder = saved;
+}
+
+// comports.ini is read at a scan and when the user picks a port; the opens in
+// between (the engine's reopen) keep the device the last one resolved.
+void TestSerialLink::comPortMapResolvedPerScanAndChoice() {
+    EngineRig rig;
+    TempHome home;
+    const QString saved = App().ConfigFolder;
+    App().ConfigFolder = home.path() + QStringLiteral("/cfg/");
+    QDir().mkpath(App().ConfigFolder);
+    auto mapCom2 = [](const char *device) {
+        writeFile(ComPortsIniPath(), QByteArray("[ports]\nCOM2=") + device);
+    };
+    mapCom2("/dev/first");
+    ScanSerialPorts(*rig.serial);
+    QCOMPARE(ComPortDevicePath(2), QStringLiteral("/dev/first"));
+    mapCom2("/dev/second");
+    QVERIFY(ReopenSerialPort(*rig.serial, 2));
+    QCOMPARE(ComPortDevicePath(2), QStringLiteral("/dev/first"));
+    ScanSerialPorts(*rig.serial);
+    QCOMPARE(ComPortDevicePath(2), QStringLiteral("/dev/second"));
+    mapCom2("/dev/third");
+    QCOMPARE(ComPortDevicePath(2), QStringLiteral("/dev/second"));
+    QVERIFY(SelectSerialPort(2));
+    QCOMPARE(ComPortDevicePath(2), QStringLiteral("/dev/third"));
     App().ConfigFolder = saved;
 }
 
@@ -208,10 +237,20 @@ void TestSerialLink::probeStoresTheBox() {
     QCOMPARE(int(ProbeSerialPort(*rig.serial, 6)), -1);
 }
 
+namespace {
+// The box's line: 57600 baud, no parity, 8 data bits, 1 stop bit.
+void expectBoxLine(const SerialSettings &s) {
+    QCOMPARE(s.baudRate, 57600);
+    QCOMPARE(s.parity, QSerialPort::NoParity);
+    QCOMPARE(s.dataBits, QSerialPort::Data8);
+    QCOMPARE(s.stopBits, QSerialPort::OneStop);
+}
+} // namespace
+
 void TestSerialLink::probeSettings() {
     EngineRig rig; // COM3 open with threshold 1
     QCOMPARE(int(ProbeSerialPort(*rig.serial, 8)), 0);
-    QCOMPARE(rig.serial->Settings(), QStringLiteral("57600,N,8,1"));
+    expectBoxLine(rig.serial->Settings());
     QCOMPARE(rig.serial->RThreshold(), 0);
     QCOMPARE(rig.serial->InputLen(), 0);
     QCOMPARE(rig.serial->CommPort(), 8);
@@ -220,11 +259,12 @@ void TestSerialLink::probeSettings() {
 
 void TestSerialLink::openSamePortUntouched() {
     EngineRig rig;
-    rig.serial->SetSettings(QStringLiteral("custom"));
+    const SerialSettings custom{9600, QSerialPort::EvenParity, QSerialPort::Data7, QSerialPort::TwoStop};
+    rig.serial->SetSettings(custom);
     const int opens = rig.serial->openCount;
     QVERIFY(OpenSerialPort(*rig.serial, 3));
     QCOMPARE(rig.serial->openCount, opens);
-    QCOMPARE(rig.serial->Settings(), QStringLiteral("custom"));
+    QVERIFY(rig.serial->Settings() == custom);
 }
 
 void TestSerialLink::openOtherPortClosesFirst() {
@@ -233,7 +273,7 @@ void TestSerialLink::openOtherPortClosesFirst() {
     QVERIFY(OpenSerialPort(*rig.serial, 5));
     QVERIFY(rig.serial->PortOpen());
     QCOMPARE(rig.serial->CommPort(), 5);
-    QCOMPARE(rig.serial->Settings(), QStringLiteral("57600, n, 8, 1"));
+    expectBoxLine(rig.serial->Settings());
     QCOMPARE(rig.serial->RThreshold(), 1);
     QVERIFY(Engine().ReceiveBuffer.isEmpty());
 }

@@ -5,8 +5,10 @@
 #include "EventWait.h"
 #include "SerialLinkHome.h"
 #include "TestSupport.h"
+#include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
+#include "link/engine/LinkSelection.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/QtLinkControls.h"
 #include "link/transport/SerialLink.h"
@@ -169,7 +171,7 @@ void TestSerialPty::engineTalksToTheBox() {
     QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.Inputs[0].Sat.Level, 80, 5000);
     QCOMPARE(Records().Device.DeviceSerial, QStringLiteral("PTY1"));
     QCOMPARE(box.lines.first(), QStringLiteral("VERSION"));
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 2000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, LinkStatus::Answered, 2000);
     m_host->TimerSerial().stop();
 }
 
@@ -188,7 +190,7 @@ void TestSerialPty::pulledAndPluggedBack() {
     QFile::remove(m_link);
     QVX_TRY_VERIFY_WITH_TIMEOUT(!m_host->SerialPort().PortOpen(), 5000);
     QCOMPARE(lost.count(), 1); // QSerialPort::ResourceError
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 1, 2000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, LinkStatus::Error, 2000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QString(), 2000); // forgotten
     QVERIFY(m_host->TimerReset().isActive());
 

@@ -8,8 +8,10 @@
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "app/TextTable.h"
+#include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
+#include "link/engine/LinkSelection.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
 
@@ -78,7 +80,7 @@ void TestStandinLink::scanAndPoll() {
     // The probe, the COM menu's request and one from each refresh-all (A, B).
     QCOMPARE(countRx(QStringLiteral("VERSION")), 4);
     QVERIFY(!host().StatusBar.MsgHistory().contains(Txt(149) + QStringLiteral(" !!!")));
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 2000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, LinkStatus::Answered, 2000);
     QVERIFY(!host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")));
 }
 
@@ -99,7 +101,7 @@ void TestStandinLink::splitRepliesAndSilence() {
     // VERSION is asked until it answers again.
     QVERIFY(m_box->control("silent on"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")), 5000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 1, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, LinkStatus::Error, 3000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QString(), 3000);
     const int versions = countRx(QStringLiteral("VERSION"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("VERSION")) > versions, 5000);
@@ -110,20 +112,22 @@ void TestStandinLink::splitRepliesAndSilence() {
 }
 
 void TestStandinLink::hangupAndReopen() {
-    QVERIFY(startBox({}));
+    // comports.ini names the box by a link that outlives the hangup, as a
+    // /dev/serial/by-id/ path does; the engine reopens the device it resolved.
+    QVERIFY(startBox({"--link", m_link->path() + QStringLiteral("/box")}));
     ScanSerialPorts();
     m_link->runEngine();
     QVERIFY(SelectSerialPort(kBoxCom));
     QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= 1, 8000);
     QVERIFY(m_box->control("hangup"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(!host().SerialPort().PortOpen(), 5000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 1, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, LinkStatus::Error, 3000);
     m_box->clearLog();
     QVERIFY(m_box->control("reopen"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(host().SerialPort().PortOpen(), 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("VERSION")) >= 1, 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(countRx(QStringLiteral("STATUS")) >= 1, 8000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, LinkStatus::Answered, 3000);
 }
 
 QTEST_GUILESS_MAIN(TestStandinLink)

@@ -1,6 +1,6 @@
 // The main window's 27 painted pictures: all there, all different, picture 6
 // empty, and nothing outside 1 to 27.
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
 
 #include <QTest>

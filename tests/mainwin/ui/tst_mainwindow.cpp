@@ -7,11 +7,13 @@
 #include "app/HelpFiles.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
+#include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
+#include "mainwin/ui/IconList.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 
@@ -47,6 +49,8 @@ private slots:
     void helpSaysWhenTheDesktopCannotOpenIt_data();
     void helpSaysWhenTheDesktopCannotOpenIt();
     void tabCoupling();
+    void statusPanelShowsTheLinkStatus_data();
+    void statusPanelShowsTheLinkStatus();
 
 private:
     std::unique_ptr<test::TempHome> m_home;
@@ -82,7 +86,7 @@ void TestMainWindow::cleanup() {
 }
 
 void TestMainWindow::loadLeavesEngineParkedAndButtonsOff() {
-    QCOMPARE(Records().Comm.StatusIcon, kIconError);
+    QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
     QCOMPARE(Records().Comm.CommandState, state::Parked);
     QCOMPARE(int(Engine().RequestCursor), 0);
     QVERIFY(!Engine().RequestGetListTuner[0] && !Engine().RequestGetListTuner[1]);
@@ -109,6 +113,7 @@ void TestMainWindow::inputCaptionsByKind_data() {
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<bool>("bars");
     const QString c = " :";
+    // clang-format off
     QTest::newRow("no box yet") << "" << "0.00" << Txt(72)
                                 << QStringList{Txt(16) + c, Txt(17) + c, Txt(71) + c, Txt(19) + c, Txt(62) + c, "", "", ""}
                                 << true;
@@ -128,6 +133,7 @@ void TestMainWindow::inputCaptionsByKind_data() {
                                       << true;
     QTest::newRow("ASI") << "ASI" << "7.00" << Txt(208) << QStringList{"", "", "", "", "", "", "", Txt(209) + c}
                          << false;
+    // clang-format on
 }
 
 void TestMainWindow::inputCaptionsByKind() {
@@ -178,9 +184,11 @@ void TestMainWindow::tabsByInputsAndMode_data() {
     QTest::addColumn<bool>("outputTabB");
     QTest::addColumn<QString>("inputTabA");
     QTest::addColumn<QString>("outputTabA");
+    // clang-format off
     QTest::newRow("twin remux") << "SAT" << "REMULTIPLEXER" << true << true << Txt(72) + " A" << Txt(73) + " A";
     QTest::newRow("twin other mode") << "SAT" << "MULTIPLEXER" << true << false << Txt(72) + " A" << Txt(73);
     QTest::newRow("single input") << "NONE" << "REMULTIPLEXER" << false << false << Txt(72) << Txt(73);
+    // clang-format on
 }
 
 void TestMainWindow::tabsByInputsAndMode() {
@@ -202,7 +210,7 @@ void TestMainWindow::tabsByInputsAndMode() {
 
 void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     Records().Device.InputKind = {"SAT", "SAT"};
-    Records().Comm.StatusIcon = kIconError; // no usable link
+    Records().Comm.StatusIcon = LinkStatus::Error; // no usable link
     Engine().StatusPollingHeld = true;
     m_main->cmdLanguage[1]->trigger();
     QCOMPARE(App().LanguageCode, QStringLiteral("ita"));
@@ -213,7 +221,7 @@ void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     QVERIFY(!Engine().RequestGetTuner[0] && !Engine().RequestGetListTuner[0] && !Engine().RequestGetListChannel[0]);
     QVERIFY(!Engine().InputChanged[0]);
 
-    Records().Comm.StatusIcon = kIconAnswered; // the serial link answers
+    Records().Comm.StatusIcon = LinkStatus::Answered; // the serial link answers
     Engine().StatusPollingHeld = false;
     Records().Device.FirmwareVersion = "6.02";
     m_main->cmdLanguage[3]->trigger();
@@ -381,11 +389,13 @@ void TestMainWindow::menuCommands() {
 void TestMainWindow::helpOpensTheDocumentOfTheLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("file");
+    // clang-format off
     QTest::newRow("eng") << "eng" << "english.pdf";
     QTest::newRow("ita") << "ita" << "italiano.pdf";
     QTest::newRow("fra") << "fra" << "francais.pdf";
     QTest::newRow("deu") << "deu" << "german.pdf";
     QTest::newRow("esp") << "esp" << "spanish.pdf";
+    // clang-format on
 }
 
 void TestMainWindow::helpOpensTheDocumentOfTheLanguage() {
@@ -467,6 +477,34 @@ void TestMainWindow::tabCoupling() {
     m_main->RefreshLanguage();
     QTest::mouseClick(inputBar, Qt::LeftButton, {}, inputBar->tabRect(1).center());
     QCOMPARE(m_main->TableOutput->currentIndex(), 1);
+}
+
+// The "Status" panel shows the picture of the link's status: the same
+// pictures of the picture list the panel has always shown (0 none).
+void TestMainWindow::statusPanelShowsTheLinkStatus_data() {
+    QTest::addColumn<LinkStatus>("status");
+    QTest::addColumn<int>("picture");
+    QTest::newRow("error") << LinkStatus::Error << 1;
+    QTest::newRow("sending") << LinkStatus::Sending << 3;
+    QTest::newRow("waiting") << LinkStatus::Waiting << 4;
+    QTest::newRow("answered") << LinkStatus::Answered << 5;
+    QTest::newRow("none") << LinkStatus::None << 0;
+}
+
+void TestMainWindow::statusPanelShowsTheLinkStatus() {
+    QFETCH(LinkStatus, status);
+    QFETCH(int, picture);
+    QCOMPARE(LinkStatusPicture(status), picture);
+    QLabel *panel = m_main->StatusPanels.value("Status");
+    QVERIFY(panel);
+    // From another status first, so that the change reaches the panel.
+    m_main->Link.StatusBar.SetStatus(status == LinkStatus::Error ? LinkStatus::Answered : LinkStatus::Error);
+    m_main->Link.StatusBar.SetStatus(status);
+    const QPixmap shown = panel->pixmap();
+    const QPixmap expected = IconList::pixmap(picture, m_main->devicePixelRatioF());
+    QCOMPARE(shown.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(shown.toImage(), expected.toImage());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -7,6 +7,7 @@
 #include "EventWait.h"
 #include "StandinServerProcess.h"
 #include "TestSupport.h"
+#include "main/ProgramWindows.h"
 
 #include "app/Globals.h"
 #include "app/Installation.h"
@@ -143,6 +144,8 @@ void TestRemoteWindow::init() {
     // Made up here: the server accepts exactly this login.
     m_user = QStringLiteral("fieldtech");
     m_password = QString::number(QRandomGenerator::global()->bounded(100000000u, 999999999u));
+
+    InstallProgramWindows();
 
     Forms::createAll();
     m_main = Forms::get<MainWindow>("MainWindow");

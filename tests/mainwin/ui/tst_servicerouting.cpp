@@ -602,11 +602,11 @@ void TestServiceRouting::removeAllAsks() {
 }
 
 void TestServiceRouting::filtersAskAgainOnlyWithUsableLink() {
-    Records().Comm.StatusIcon = 1;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     Engine().StatusPollingHeld = true;
     emit m_main->Inputs[1]->cmbServiceType->activated(2);
     QVERIFY(!Engine().RequestGetListTuner[1] && !Engine().InputTreeStale[1]);
-    Records().Comm.StatusIcon = 5;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
     Engine().StatusPollingHeld = false;
     emit m_main->Inputs[1]->cmbServiceCA->activated(1);
     QVERIFY(Engine().RequestGetListTuner[1] && Engine().InputTreeStale[1]);

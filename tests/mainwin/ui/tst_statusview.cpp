@@ -12,7 +12,7 @@
 #include "link/engine/DeviceReset.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
-#include "mainwin/IconIndex.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
 #include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
@@ -169,7 +169,7 @@ void TestStatusView::init() {
     Records().Device.FirmwareVersion = QStringLiteral("7.20");
     Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
     Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
-    Records().Comm.StatusIcon = kIconAnswered; // the serial link is usable
+    Records().Comm.StatusIcon = LinkStatus::Answered; // the serial link is usable
     Engine().StatusPollingHeld = false;
 }
 
@@ -1007,13 +1007,13 @@ void TestStatusView::inputBitrateNeedsUsableLink() {
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
 
     Records().Device.Inputs[0].Sat.Bitrate = 2000000;
-    Records().Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     Engine().StatusPollingHeld = true;
     tick();
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
 
     App().LinkKind = LinkKindCode::Tcp;
-    Records().Comm.StatusIcon = kIconAnswered;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
     Records().Remote.RemoteDeviceSelected = false;
     tick();
     QCOMPARE(label->text(), QStringLiteral("38.125 Mbps"));
@@ -1148,7 +1148,7 @@ void TestStatusView::outputBitratesNeedUsableLink() {
     tick();
     QCOMPARE(p->lblInputBitrateRemux->text(), QStringLiteral("2.0 Mbps"));
     QCOMPARE(p->lblInputBitrateOutput->text(), QStringLiteral("3.0 Mbps"));
-    Records().Comm.StatusIcon = kIconError;
+    Records().Comm.StatusIcon = LinkStatus::Error;
     Engine().StatusPollingHeld = true;
     Records().Device.Selection[0].RemuxBitrate = 0;
     Records().Device.Selection[0].OverflowCount = 7;

@@ -79,7 +79,7 @@ void TestWindowBox::boxValuesReachTheWindow() {
     QVERIFY(m_main->windowTitle().contains(" / Model: CI Twin"));
     QVERIFY(m_main->TableInput->isTabVisible(1));
     QVERIFY(m_main->TableOutput->isTabVisible(1));
-    QCOMPARE(m_main->Link.StatusBar.Picture("Status") != 1, true);
+    QCOMPARE(m_main->Link.StatusBar.Status() != LinkStatus::Error, true);
 
     // A picture of the window for people to look at (not compared).
     const QString artefacts = qEnvironmentVariable("QVX_ARTEFACT_DIR", QDir::tempPath());

@@ -7,8 +7,8 @@
 #include "FreshLinkHost.h"
 #include "EventWait.h"
 #include "ModalDialogDriver.h"
-#include "StandinProcess.h"
 #include "SerialLinkHome.h"
+#include "StandinProcess.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
@@ -16,6 +16,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
+#include "main/ProgramWindows.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "settings/NitPasswordNumbers.h"
@@ -65,6 +66,7 @@ void TestDialogWire::init() {
     m_box = std::make_unique<test::StandinProcess>();
     QVERIFY(m_box->start(ComPortsIniPath(), 2,
                          {"--output", "DVB-C", "--hotel", "--mode", "MULTIPLEXER", "--serial", "SB1010"}));
+    InstallProgramWindows();
     Forms::createAll();
     m_main.reset(Forms::get<MainWindow>("MainWindow"));
     QVERIFY(m_main);

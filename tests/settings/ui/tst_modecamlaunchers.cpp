@@ -9,10 +9,11 @@
 #include "link/commands/NitModeCommands.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
+#include "main/ProgramWindows.h"
 #include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/ModeCamLaunchers.h"
 #include "settings/ui/CamInfoWindow.h"
 #include "settings/ui/CamSettingsDialog.h"
-#include "settings/ui/ModeCamLaunchers.h"
 #include "settings/ui/ModeChoiceDialog.h"
 #include "settings/ui/WorkingModeDialog.h"
 
@@ -239,6 +240,7 @@ void TestModeCamLaunchers::camInfoBySlot() {
 
 void TestModeCamLaunchers::menuItemsOpenTheProgramsDialogs() {
     m_main.reset();
+    InstallProgramWindows();
     Forms::createAll();
     auto *w = Forms::get<MainWindow>("MainWindow");
     QVERIFY(w);

@@ -12,10 +12,10 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/NitPasswordLaunchers.h"
 #include "settings/NitPasswordNumbers.h"
 #include "settings/ui/NitDialog.h"
 #include "settings/ui/NitGeneratorDialog.h"
-#include "settings/ui/NitPasswordLaunchers.h"
 #include "settings/ui/PasswordDialogs.h"
 
 #include <QDir>

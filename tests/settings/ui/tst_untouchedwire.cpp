@@ -6,8 +6,8 @@
 // one dialog from the main window, confirms it and checks the line sent.
 #include "FreshLinkHost.h"
 #include "EventWait.h"
-#include "SerialLinkHome.h"
 #include "ModalDialogDriver.h"
+#include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -17,6 +17,7 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
+#include "main/ProgramWindows.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceRouting.h"
@@ -396,9 +397,13 @@ void TestUntouchedWire::confirmWithoutEdit() {
 
     App().AdvancedMode = r.advanced ? 1 : 0;
     m_box = std::make_unique<test::StandinProcess>();
-    QVERIFY(m_box->start(ComPortsIniPath(), 2, r.options + QStringList{"--serial", "SB2222"}));
+    // comports.ini names the box by a link that outlives a hangup, as a
+    // /dev/serial/by-id/ path does.
+    QVERIFY(m_box->start(ComPortsIniPath(), 2,
+                         r.options + QStringList{"--serial", "SB2222", "--link", m_home->path() + "/box"}));
     for (const QByteArray &line : r.setup)
         QVERIFY2(m_box->control(line), line.constData());
+    InstallProgramWindows();
     Forms::createAll();
     m_main.reset(Forms::get<MainWindow>("MainWindow"));
     QVERIFY(m_main);

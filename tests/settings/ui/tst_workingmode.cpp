@@ -53,7 +53,7 @@ void TestWorkingMode::init() {
     test::Renew(m_link);
     test::FreshApp();
     App().LanguageCode = "eng";
-    Records().Comm.StatusIcon = 5;
+    Records().Comm.StatusIcon = LinkStatus::Answered;
     Engine().StatusPollingHeld = false;
     Records().Device.FirmwareVersion = "7.20";
     Records().Device.HardwareVersion = "3.00";
@@ -348,7 +348,7 @@ void TestWorkingMode::bitrateKeptWhileLinkDown() {
     Records().Device.Inputs[0].Sat.Bitrate = 38125000;
     m_dlg->ShowInputPanelA();
     QCOMPARE(m_dlg->lblInputBitrateInput[0]->text(), QStringLiteral("38.125 Mbps"));
-    Records().Comm.StatusIcon = 1; // the link dropped: the record is reset
+    Records().Comm.StatusIcon = LinkStatus::Error; // the link dropped: the record is reset
     Engine().StatusPollingHeld = true;
     Records().Device.Inputs[0].Sat.Bitrate = 0;
     Records().Device.Inputs[0].Sat.Locked = 0;

@@ -10,10 +10,11 @@
 #include "link/commands/TunerCommands.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
+#include "main/ProgramWindows.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/TuningLaunchers.h"
 #include "tuning/ui/TuningForms.h"
-#include "tuning/ui/TuningLaunchers.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -139,10 +140,10 @@ void TestTuningDialogs::satelliteLoadPreselectsAndPicksMux() {
     QVERIFY(d.optLNBPower[1]->isChecked());
     QVERIFY(d.chk22KHzTone->isChecked());
     QVERIFY(d.optOscillator[2]->isChecked());
-    QCOMPARE(d.txtFrequecySat->text(), QString("11766"));
+    QCOMPARE(d.txtFrequencySat->text(), QString("11766"));
     // Choosing 5150 MHz clamps 11766 to 4200; "No LNB Power" blinks.
     d.optOscillator[0]->setChecked(true);
-    QCOMPARE(d.txtFrequecySat->text(), QString("4200"));
+    QCOMPARE(d.txtFrequencySat->text(), QString("4200"));
     d.optLNBPower[2]->setChecked(true);
     QVERIFY(d.TimerBlink.isActive());
     d.optLNBPower[0]->setChecked(true);
@@ -166,7 +167,7 @@ void TestTuningDialogs::satelliteTuneWritesInputBAndCancelWritesNothing() {
     d.show();
     QCOMPARE(d.gridSatellites->Row(), 1);
     QCOMPARE(d.gridMuxes->Row(), 2);
-    QCOMPARE(d.txtFrequecySat->text(), QString("12345"));
+    QCOMPARE(d.txtFrequencySat->text(), QString("12345"));
     d.txtSymbolRate->setText("50000");
     d.txtSymbolRate->leave();
     QCOMPARE(d.txtSymbolRate->text(), QString("45000"));
@@ -489,6 +490,7 @@ void TestTuningDialogs::ethernetBoxes() {
 void TestTuningDialogs::launchersRaiseRequests() {
     App().DataFolder = m_home->dataFolder();
     QDir().mkpath(App().DataFolder);
+    InstallProgramWindows();
     Forms::createAll();
     auto *w = Forms::get<MainWindow>("MainWindow");
     QVERIFY(w);
@@ -647,7 +649,7 @@ void TestTuningDialogs::unreadableMuxLineChangesNothing() {
     d.optLNBPower[2]->setChecked(true);
     for (int row : {2, 3, 4}) {
         d.gridMuxes->selectRow(row);
-        QCOMPARE(d.txtFrequecySat->text(), QString("11766"));
+        QCOMPARE(d.txtFrequencySat->text(), QString("11766"));
         QCOMPARE(d.txtSymbolRate->text(), QString("27500"));
         QVERIFY(d.optLNBPower[2]->isChecked());
     }

@@ -9,6 +9,8 @@
 #include "StandinProcess.h"
 #include "StandinServerProcess.h"
 #include "TestSupport.h"
+#include "link/commands/PortScan.h"
+#include "link/engine/LinkSelection.h"
 
 #include "app/Globals.h"
 #include "app/MessageTexts.h"
@@ -27,6 +29,7 @@
 #include "link/transport/TcpLink.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 
 using namespace qvx;
@@ -61,6 +64,8 @@ private slots:
 private:
     // Serial rows: the box on COM4, scanned, chosen and polled.
     bool startSerial(const QStringList &options, bool scan = true);
+    // The stable name of the box's device that comports.ini gives.
+    QString boxLink() const { return m_link->path() + QStringLiteral("/box"); }
     int rx(const QString &line) { return m_box->receivedCount(line); }
     // TCP rows: the server with a stand-in box on port A of concentrator 101,
     // reached through the engine's own remote requests; STATUS polled.
@@ -109,7 +114,9 @@ void TestLinkFaults::cleanup() {
 
 bool TestLinkFaults::startSerial(const QStringList &options, bool scan) {
     m_box = std::make_unique<StandinProcess>();
-    if (!m_box->start(ComPortsIniPath(), kBoxCom, options))
+    // comports.ini names the box by a link that outlives a hangup, as a
+    // /dev/serial/by-id/ path does.
+    if (!m_box->start(ComPortsIniPath(), kBoxCom, QStringList{"--link", boxLink()} + options))
         return false;
     if (scan)
         ScanSerialPorts();
@@ -216,15 +223,18 @@ void TestLinkFaults::audioRefused() {
 void TestLinkFaults::statusErrorWithFailedReopen() {
     QVERIFY(startSerial({}));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 2, 8000);
+    // The link of comports.ini leads nowhere while the adapter is away.
     const QString device = m_box->devicePath();
-    m_link->writeComPorts(kBoxCom, m_link->path() + QStringLiteral("/busy-adapter"));
+    QVERIFY(QFile::remove(boxLink()));
+    QVERIFY(QFile::link(m_link->path() + QStringLiteral("/busy-adapter"), boxLink()));
     QVERIFY(m_box->control("error 9"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(!m_link->host().SerialPort().PortOpen(), 3000);
     QVX_TRY_VERIFY(m_link->host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")));
     m_box->clearLog();
     runFor(3 * kReplyTimeout);
     QVERIFY(m_box->received().isEmpty());
-    m_link->writeComPorts(kBoxCom, device);
+    QVERIFY(QFile::remove(boxLink()));
+    QVERIFY(QFile::link(device, boxLink()));
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_link->host().SerialPort().PortOpen(), 3 * kReplyTimeout + 1000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("VERSION")) >= 1, 3000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
@@ -246,7 +256,7 @@ void TestLinkFaults::wrongIdentity() {
         m_link->host().StatusBar.Text(QStringLiteral("Msg")).contains(Txt(msgtext::OtherMaker).arg("ACME")));
     QVERIFY(m_box->control("set identity HALVORN"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(rx(QStringLiteral("STATUS")) >= 1, 5000);
-    QVX_TRY_COMPARE(Records().Comm.StatusIcon, 5); // once its answer is read
+    QVX_TRY_COMPARE(Records().Comm.StatusIcon, LinkStatus::Answered); // once its answer is read
 }
 
 // A listed service called "ERROR TV" is data: the list is read once and shown.
@@ -308,7 +318,7 @@ void TestLinkFaults::noLineEnd() {
     QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
     const int before = serverRx(QStringLiteral("STATUS"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, LinkStatus::Answered, 3000);
 }
 
 // A flood of unasked lines: no growth, no stall, and polling resumes.
@@ -330,7 +340,7 @@ void TestLinkFaults::flood() {
     QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
     const int before = serverRx(QStringLiteral("STATUS"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, LinkStatus::Answered, 3000);
 }
 
 // The server closes the connection in the middle of a reply: the half line
@@ -341,10 +351,10 @@ void TestLinkFaults::dropMidReply() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(!Records().Remote.TcpConnected, 5000);
     QVERIFY(m_server->log().filter(QStringLiteral("DROP after OK ")).size() == 1);
     QCOMPARE(Engine().ReceiveBuffer, QString());
-    QVX_TRY_COMPARE(Records().Comm.StatusIcon, 1); // no link: the box is forgotten
+    QVX_TRY_COMPARE(Records().Comm.StatusIcon, LinkStatus::Error); // no link: the box is forgotten
     m_link->host().StatusBar.ClearMsgHistory();
     QVERIFY(connectAndSelect());
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, LinkStatus::Answered, 3000);
     QCOMPARE(Records().Device.DeviceSerial, QStringLiteral("20001"));
     QVERIFY(!m_link->host().StatusBar.MsgHistory().contains(Txt(149) + QStringLiteral(" !!!")));
 }
@@ -513,7 +523,7 @@ void TestLinkFaults::hostileList() {
     QVERIFY2(largestBuffer <= kMaxReplyLineLength + 1, qPrintable(QString::number(largestBuffer)));
     const int before = serverRx(QStringLiteral("STATUS"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(serverRx(QStringLiteral("STATUS")) >= before + 2, 8000);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, 5, 3000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, LinkStatus::Answered, 3000);
     // No line of the refused list was read as a reply to STATUS or VERSION.
     for (const QString &msg : m_link->host().StatusBar.MsgHistory())
         QVERIFY2(msg != Txt(148) + QStringLiteral(" !!!") && msg != Txt(149) + QStringLiteral(" !!!"),

@@ -1,4 +1,4 @@
-#include "settings/ui/NitPasswordLaunchers.h"
+#include "mainwin/ui/NitPasswordLaunchers.h"
 
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"

@@ -1,5 +1,5 @@
 // vozevorizeve: configures and watches one DVB transmodulator.
-#include "app/ui/Startup.h"
+#include "main/Startup.h"
 #include "platform/TerminationSignals.h"
 #include "platform/ui/DesktopUi.h"
 

@@ -1,4 +1,4 @@
-#include "settings/ui/ModeCamLaunchers.h"
+#include "mainwin/ui/ModeCamLaunchers.h"
 
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"

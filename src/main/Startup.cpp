@@ -1,6 +1,5 @@
-#include "app/ui/Startup.h"
+#include "main/Startup.h"
 
-#include "app/ConfigIni.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"
 #include "app/HelpFiles.h"
@@ -9,16 +8,19 @@
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"
 #include "app/ui/SplashWindow.h"
+#include "link/commands/PortScan.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
+#include "main/ProgramWindows.h"
 #include "mainwin/ui/MainWindow.h"
 #include "platform/Desktop.h"
 #include "platform/Folders.h"
 #include "platform/Locale.h"
 #include "platform/SingleInstance.h"
 #include "platform/ui/DesktopUi.h"
+#include "settings/ConfigIniKeys.h"
 #include "tuning/ChannelListCopies.h"
 
 #include <QApplication>
@@ -56,9 +58,20 @@ void setHelpPaths() {
                   platform::shippedDataFolder() + QStringLiteral("/help"));
 }
 
+void showStartupNotesNow();
+void saveConfigAndExitNow();
+
+// The routines the windows reach and the windows themselves.
+void installProgram() {
+    SetProgramExitRoutines(saveConfigAndExitNow, showStartupNotesNow);
+    InstallProgramWindows();
+}
+
 } // namespace
 
-bool ExitRequested() { return g_exitRequested; }
+bool ExitRequested() {
+    return g_exitRequested;
+}
 
 void ResetStartupState() {
     g_exitRequested = false;
@@ -66,9 +79,11 @@ void ResetStartupState() {
     g_configWritable = false;
     g_notesShown = false;
     g_instance.reset();
+    installProgram();
 }
 
 bool Main() {
+    installProgram();
     int screenWidth = 0, screenHeight = 0;
     // 1-2: versions before any box answered, edition texts.
     Records().Device.HardwareVersion = QStringLiteral("0.00");
@@ -200,14 +215,16 @@ bool Main() {
     return !g_exitRequested;
 }
 
-void ShowStartupNotes() {
+namespace {
+
+void showStartupNotesNow() {
     if (g_notesShown || !SavedPasswordSealedAway())
         return;
     g_notesShown = true;
     ShowMsg(Txt(msgtext::PasswordNotUnsealed));
 }
 
-void SaveConfigAndExit() {
+void saveConfigAndExitNow() {
     if (g_exitRunning)
         return;
     g_exitRunning = true;
@@ -225,6 +242,8 @@ void SaveConfigAndExit() {
             w->hide();
     QCoreApplication::exit(0);
 }
+
+} // namespace
 
 void AbortUnsupportedDevice() {
     platform::messageBox(platform::MsgIcon::Error,

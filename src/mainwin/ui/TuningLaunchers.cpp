@@ -1,4 +1,4 @@
-#include "tuning/ui/TuningLaunchers.h"
+#include "mainwin/ui/TuningLaunchers.h"
 
 #include "app/TextTable.h"
 #include "app/ui/Forms.h"

@@ -1,4 +1,4 @@
-#include "configfile/ui/ConfigFileCommands.h"
+#include "mainwin/ui/ConfigFileCommands.h"
 
 #include "app/FileAccess.h"
 #include "app/Globals.h"
