@@ -482,8 +482,12 @@ bool EngineBench::MeasureIdlePass() {
     // Back to polling the usual way: a VERSION that succeeds lets STATUS run again.
     Engine().RequestVersion = true;
     Engine().RequestCursor = 0;
-    runUntil([] { return Records().Comm.StatusIcon == LinkStatus::Answered && Records().Comm.CommandState == state::Idle; },
-             5000);
+    runUntil(
+        [] {
+            return Records().Comm.StatusIcon == LinkStatus::Answered &&
+                   Records().Comm.CommandState == state::Idle;
+        },
+        5000);
     if (!done) {
         line("3 idle pass: only %zu of %d passes measured", wallMs.size(), passes);
         return false;

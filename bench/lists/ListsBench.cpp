@@ -436,8 +436,9 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
     const ServiceTree &output = m_main->Link.TreeViewOutput[0];
     if (!runUntil(
             [&] {
-                return !Records().Device.DeviceSerial.isEmpty() && input.Count() == n + 1 && output.Count() == n + 1 &&
-                       Records().Comm.CommandState == state::Idle && input.Item(2).Image == kIconTelevision;
+                return !Records().Device.DeviceSerial.isEmpty() && input.Count() == n + 1 &&
+                       output.Count() == n + 1 && Records().Comm.CommandState == state::Idle &&
+                       input.Item(2).Image == kIconTelevision;
             },
             30000)) {
         *error = QStringLiteral("the lists of the box on %1 did not arrive (%2 and %3 nodes)")

@@ -249,7 +249,8 @@ void ConfigApplySequence::commandCycle(int periodMs, bool &flag, CommandStateCod
 void ConfigApplySequence::cyclePass(int periodMs, bool &flag, CommandStateCode engineState, Next done) {
     waitCycle(periodMs, [this, periodMs, &flag, engineState, done] {
         ++m_pass;
-        if (Engine().ResultApplyStep == ApplyStepResult::Done || m_pass >= configfile::applylimit::CycleRaises) {
+        if (Engine().ResultApplyStep == ApplyStepResult::Done ||
+            m_pass >= configfile::applylimit::CycleRaises) {
             waitCycle(periodMs, done);
             return;
         }
@@ -447,7 +448,8 @@ void ConfigApplySequence::resetPass() {
         bool leave = Engine().ResultApplyStep == ApplyStepResult::Done;
         if (!leave) {
             bool &flag = Engine().RequestServiceReset[size_t(m_ch)];
-            if (!(flag || (Records().Comm.CommandState == state::ServiceReset && Engine().ChannelIndex == m_ch)))
+            if (!(flag ||
+                  (Records().Comm.CommandState == state::ServiceReset && Engine().ChannelIndex == m_ch)))
                 Engine().ResultApplyStep = ApplyStepResult::Pending;
             raise(flag, state::ServiceReset);
             leave = ++m_counter >= configfile::applylimit::ResetFailures;
@@ -531,8 +533,9 @@ void ConfigApplySequence::sendService() {
         // The file holds line-up positions; the box takes a hotel position
         // as the index within the part of the line-up that the input owns.
         Records().ServicePosition[ch] =
-            Records().Device.HotelMode ? qint16(s.Order - HotelPartOf(m_ch, configfile::outputOfChannel(m_ch)).first)
-                             : s.Order;
+            Records().Device.HotelMode
+                ? qint16(s.Order - HotelPartOf(m_ch, configfile::outputOfChannel(m_ch)).first)
+                : s.Order;
         Records().ServiceParental[ch] = s.Rating;
         Records().AddPending[ch] = s.Channel != 0;
         raise(Engine().RequestServiceAdd[ch], state::ServiceAdd);
@@ -579,7 +582,8 @@ void ConfigApplySequence::stepLcnTable() {
         // input's part takes the file's.
         const int list = configfile::outputOfChannel(m_ch);
         const HotelPart part = HotelPartOf(m_ch, list);
-        const bool shared = Records().Device.TwinInput && Records().Device.DeviceMode != QLatin1String("REMULTIPLEXER");
+        const bool shared =
+            Records().Device.TwinInput && Records().Device.DeviceMode != QLatin1String("REMULTIPLEXER");
         const auto ownPosition = [&](int k) {
             if (!shared)
                 return true;
@@ -639,28 +643,30 @@ void ConfigApplySequence::sendAudio() {
         Records().CamAudioService = QString::number(a.ServiceId);
         Records().CamAudioMask = a.Mask;
         raise(Engine().RequestServiceAddAudio[size_t(m_ch)], state::ServiceAddAudio);
-        poll(answered(Engine().ResultServiceAddAudio), &Engine().RequestServiceAddAudio[size_t(m_ch)], [this] {
-            if (Engine().ResultServiceAddAudio == ServiceAddAudioResult::Done) {
-                appendStatus(kOk);
-            } else if (m_counter < configfile::applylimit::EntryRetries) {
-                ++m_counter;
-                sendAudio();
-                return;
-            } else {
-                appendStatus(Txt(configfile::text::Error) + QStringLiteral(" !!!"));
-                ++m_audioFailed;
-            }
-            m_counter = 0;
-            ++m_entry;
-            sendAudio();
-        });
+        poll(answered(Engine().ResultServiceAddAudio), &Engine().RequestServiceAddAudio[size_t(m_ch)],
+             [this] {
+                 if (Engine().ResultServiceAddAudio == ServiceAddAudioResult::Done) {
+                     appendStatus(kOk);
+                 } else if (m_counter < configfile::applylimit::EntryRetries) {
+                     ++m_counter;
+                     sendAudio();
+                     return;
+                 } else {
+                     appendStatus(Txt(configfile::text::Error) + QStringLiteral(" !!!"));
+                     ++m_audioFailed;
+                 }
+                 m_counter = 0;
+                 ++m_entry;
+                 sendAudio();
+             });
     });
 }
 
 // ---------------------------------------------------------------- 8 NIT
 
 void ConfigApplySequence::stepNit() {
-    const bool generator = VersionAtLeast(Records().Device.FirmwareVersion, configfile::kNitGeneratorFirmware);
+    const bool generator =
+        VersionAtLeast(Records().Device.FirmwareVersion, configfile::kNitGeneratorFirmware);
     if (!(restore() || generator)) {
         stepCamMode();
         return;

@@ -383,7 +383,8 @@ bool HotelLayout(const ConfigSource &s) {
 bool DecryptAllowed(int o) {
     if (!Records().Device.TwinInput)
         return true;
-    return Records().Device.CamKind == QLatin1String("CAMTWIN") || (Records().Device.CamKind == QLatin1String("CAM") && o == 0);
+    return Records().Device.CamKind == QLatin1String("CAMTWIN") ||
+           (Records().Device.CamKind == QLatin1String("CAM") && o == 0);
 }
 
 QList<ConfigService> ReadServiceEntries(const ConfigSource &s, bool hotelLayout, bool decryptAllowed,
@@ -557,8 +558,9 @@ void ReadConfigForBox(const ConfigSource &s, int i, int o, LoadedConfigRecord &r
         }
     }
 
-    rec.Services = ReadServiceEntries(s, hotel, DecryptAllowed(o), rec,
-                                      Records().Device.HotelMode ? HotelPartOf(i, outputOfChannel(i)) : HotelPart{});
+    rec.Services =
+        ReadServiceEntries(s, hotel, DecryptAllowed(o), rec,
+                           Records().Device.HotelMode ? HotelPartOf(i, outputOfChannel(i)) : HotelPart{});
 
     // The NIT values take the bounds of the NIT dialogs.
     rec.NitUnreported = s.unreported(kUnreportedNit);

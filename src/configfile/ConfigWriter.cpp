@@ -35,7 +35,8 @@ private:
 };
 
 bool camCondition(int p) {
-    return Records().Device.CamKind == QLatin1String("CAMTWIN") || (Records().Device.CamKind == QLatin1String("CAM") && p == 0);
+    return Records().Device.CamKind == QLatin1String("CAMTWIN") ||
+           (Records().Device.CamKind == QLatin1String("CAM") && p == 0);
 }
 
 } // namespace
@@ -88,8 +89,8 @@ QString BuildConfigFileText(int p, const RoutedServiceList &routed, QString *err
     // make Apply send what the box never had. The table says which ones, so
     // that a reader tells them from a file that was cut short.
     const bool generator = VersionAtLeast(Records().Device.FirmwareVersion, kNitGeneratorFirmware);
-    const bool nitReported =
-        generator ? Records().Device.NitGenerator[size_t(p)].Reported : Records().Device.Nit[size_t(p)].Reported;
+    const bool nitReported = generator ? Records().Device.NitGenerator[size_t(p)].Reported
+                                       : Records().Device.Nit[size_t(p)].Reported;
     const bool camSettings = camCondition(p);
     const bool camReported = Records().Device.Cams[size_t(p)].WorkingModeReported;
     QStringList unreported;

@@ -68,10 +68,10 @@ void banner(Report &r) {
     r.add(QStringLiteral("#### QVX Devizorevoride Report") + QString(46, QLatin1Char(' ')) +
           QStringLiteral("####"));
     r.add(blankLine);
-    r.add(QStringLiteral("#### Hardware Version: ") + Records().Device.HardwareVersion + QString(49, QLatin1Char(' ')) +
-          QStringLiteral("####"));
-    r.add(QStringLiteral("#### Software Version: ") + Records().Device.FirmwareVersion + QString(49, QLatin1Char(' ')) +
-          QStringLiteral("####"));
+    r.add(QStringLiteral("#### Hardware Version: ") + Records().Device.HardwareVersion +
+          QString(49, QLatin1Char(' ')) + QStringLiteral("####"));
+    r.add(QStringLiteral("#### Software Version: ") + Records().Device.FirmwareVersion +
+          QString(49, QLatin1Char(' ')) + QStringLiteral("####"));
     r.add(blankLine);
     r.add(QStringLiteral("#### Serial: ") + Records().Device.DeviceSerial + QString(58, QLatin1Char(' ')) +
           QStringLiteral("####"));

@@ -20,10 +20,12 @@ std::vector<ConfigKey> ConfigIniKeys() {
     using Kind = ConfigKey::Kind;
     auto fixed = [](const char *v) { return [v] { return QString::fromLatin1(v); }; };
     std::vector<ConfigKey> k;
-    k.push_back({"serial", "port", Kind::Int16, fixed("0"), &Records().Comm.ComPort, nullptr, nullptr, 0, 16});
-    k.push_back({"serial", "timer", Kind::Int16, fixed("5"), &Records().Comm.TimerInterval, nullptr, nullptr, 5, 1000});
     k.push_back(
-        {"serial", "timeout", Kind::Int16, fixed("2000"), &Records().Comm.ReplyTimeout, nullptr, nullptr, 1000, 30000});
+        {"serial", "port", Kind::Int16, fixed("0"), &Records().Comm.ComPort, nullptr, nullptr, 0, 16});
+    k.push_back({"serial", "timer", Kind::Int16, fixed("5"), &Records().Comm.TimerInterval, nullptr, nullptr,
+                 5, 1000});
+    k.push_back({"serial", "timeout", Kind::Int16, fixed("2000"), &Records().Comm.ReplyTimeout, nullptr,
+                 nullptr, 1000, 30000});
     k.push_back({"config", "language", Kind::Language, [] { return App().LanguageCode; }, nullptr, nullptr,
                  &App().LanguageCode});
     k.push_back({"config", "languageselect", Kind::Int16, fixed("1"), &App().ShowLanguageWizard});

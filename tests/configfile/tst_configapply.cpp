@@ -1,8 +1,8 @@
 // The configuration apply sequence against a scripted engine (the request
 // flags taken and the result variables set from a script), so the order of the steps, the retry and give-up
 // rules and what is copied into the records can be checked quickly.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
@@ -331,7 +331,8 @@ void TestConfigApply::linkDropEndsTheRun() {
     QCOMPARE(m_seq->State(), ConfigApplySequence::Outcome::Failed);
     QVERIFY(m_seq->Status().startsWith(Txt(87) + " : " + Txt(383)));
     for (int c = 0; c < 2; ++c)
-        QVERIFY(!Engine().RequestServiceAdd[c] && !Engine().RequestTuner[c] && !Engine().RequestGetListTuner[c] && !Engine().RequestSetNit[c]);
+        QVERIFY(!Engine().RequestServiceAdd[c] && !Engine().RequestTuner[c] &&
+                !Engine().RequestGetListTuner[c] && !Engine().RequestSetNit[c]);
 }
 
 // Outside the remultiplexer mode a two-input hotel box shares one line-up:
@@ -497,7 +498,8 @@ void TestConfigApply::nitByFirmware() {
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->count("SETNIT 0"), sent ? 1 : 0);
     QCOMPARE(Records().Device.NitGenerator[0].NewNetworkId, sent && generator ? 9 : 0);
-    QCOMPARE(Records().Device.NitGenerator[0].NewNetworkName, sent && generator ? QStringLiteral("Net") : QString());
+    QCOMPARE(Records().Device.NitGenerator[0].NewNetworkName,
+             sent && generator ? QStringLiteral("Net") : QString());
     QCOMPARE(Records().Device.Nit[0].NewNetworkId, sent && !generator ? 9 : 0);
     QCOMPARE(int(Records().Device.Nit[0].NewNetworkIdReplace), sent && !generator ? 1 : 0);
     QCOMPARE(Records().Device.Nit[0].NewTransportId, sent && !generator ? 8 : 0);

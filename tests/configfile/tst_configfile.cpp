@@ -454,7 +454,8 @@ private slots:
             {"port 65536", rec.SourcePort, eth.SourcePort},
             {"port -1", rec.DestinationPort, eth.DestinationPort},
             {"output mode 7, no mode of the dialog", rec.OutputMode, eth.OutputMode},
-            {"transport id 0 keeps the box's", rec.TransportId, Records().Device.NitGenerator[0].TransportStreamId},
+            {"transport id 0 keeps the box's", rec.TransportId,
+             Records().Device.NitGenerator[0].TransportStreamId},
             {"network id", rec.NetworkId, 12},
             {"camconfig absent: mode", rec.CamMode, 0},
             {"camconfig absent: monitor", rec.CamMonitor, 1},
@@ -888,8 +889,10 @@ private slots:
         QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
         LoadedConfigRecord rec;
         ReadConfigForBox(src, 0, 0, rec);
-        const QString boxName = generator ? Records().Device.NitGenerator[0].NetworkName : Records().Device.Nit[0].NetworkName;
-        const qint32 boxId = generator ? Records().Device.NitGenerator[0].NetworkId : Records().Device.Nit[0].NetworkId;
+        const QString boxName =
+            generator ? Records().Device.NitGenerator[0].NetworkName : Records().Device.Nit[0].NetworkName;
+        const qint32 boxId =
+            generator ? Records().Device.NitGenerator[0].NetworkId : Records().Device.Nit[0].NetworkId;
         if (taken) {
             QCOMPARE(rec.NetworkName, QString::fromLatin1(name));
             QCOMPARE(rec.NetworkId, networkId.toInt());

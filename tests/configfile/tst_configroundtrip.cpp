@@ -2,8 +2,8 @@
 // values by another configuration gets its configuration back from the
 // saved file, and the file saved afterwards is byte for byte the first one,
 // also in a comma locale and after a switch to Italian between the saves.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
+#include "FreshLinkHost.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "app/Globals.h"
@@ -118,10 +118,12 @@ void TestConfigRoundTrip::refresh(bool twin, StandinProcess &box) {
     Engine().RequestGetChannel = true;
     Engine().RequestGetMode = true;
     QVX_TRY_VERIFY_WITH_TIMEOUT(
-        !Engine().RequestGetTuner[0] && !Engine().RequestGetTuner[1] && !Engine().RequestGetNit[0] && !Engine().RequestGetNit[1] &&
-            !Engine().RequestGetCamWorkingMode[0] && !Engine().RequestGetCamWorkingMode[1] && !Engine().RequestGetListChannel[0] &&
-            !Engine().RequestGetListChannel[1] && !Engine().RequestGetListChannelAudio[0] && !Engine().RequestGetListChannelAudio[1] &&
-            !Engine().RequestGetChannel && !Engine().RequestGetMode && Records().Comm.CommandState == state::Idle,
+        !Engine().RequestGetTuner[0] && !Engine().RequestGetTuner[1] && !Engine().RequestGetNit[0] &&
+            !Engine().RequestGetNit[1] && !Engine().RequestGetCamWorkingMode[0] &&
+            !Engine().RequestGetCamWorkingMode[1] && !Engine().RequestGetListChannel[0] &&
+            !Engine().RequestGetListChannel[1] && !Engine().RequestGetListChannelAudio[0] &&
+            !Engine().RequestGetListChannelAudio[1] && !Engine().RequestGetChannel &&
+            !Engine().RequestGetMode && Records().Comm.CommandState == state::Idle,
         20000);
     // One more dispatcher pass (up to the next STATUS) takes what the
     // answers raised in turn.

@@ -3,8 +3,8 @@
 // reported (a NIT the program did not ask for, GETNIT and GETCAMWORKINGMODE
 // refused), and a hotel input's LCN table leaves the other input's
 // positions as the box had them.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
+#include "FreshLinkHost.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"
@@ -138,7 +138,8 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
         Records().LcnTable[size_t(b)] = 41;
         Records().LcnTable[size_t(b + 1)] = 42;
         Engine().RequestServiceAddLcnTable[0] = true;
-        QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().RequestServiceAddLcnTable[0] && Records().Comm.CommandState == state::Idle, 10000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(
+            !Engine().RequestServiceAddLcnTable[0] && Records().Comm.CommandState == state::Idle, 10000);
     }
 
     // What the program reads of the box (the NIT only when it asks).
@@ -146,11 +147,14 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
     Engine().RequestGetNit[0] = askNit;
     Engine().RequestGetListChannel[0] = Engine().RequestGetListChannelAudio[0] = true;
     Engine().RequestGetChannel = Engine().RequestGetMode = true;
-    QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().RequestGetTuner[0] && !Engine().RequestGetNit[0] && !Engine().RequestGetCamWorkingMode[0] &&
-                                 !Engine().RequestGetListChannel[0] && !Engine().RequestGetListChannelAudio[0] &&
-                                 !Engine().RequestGetChannel && !Engine().RequestGetMode && Records().Comm.CommandState == state::Idle,
-                             20000);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Comm.CommandState == state::Idle && Host().RoutedOutput[0].Complete, 10000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().RequestGetTuner[0] && !Engine().RequestGetNit[0] &&
+                                    !Engine().RequestGetCamWorkingMode[0] &&
+                                    !Engine().RequestGetListChannel[0] &&
+                                    !Engine().RequestGetListChannelAudio[0] && !Engine().RequestGetChannel &&
+                                    !Engine().RequestGetMode && Records().Comm.CommandState == state::Idle,
+                                20000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Comm.CommandState == state::Idle && Host().RoutedOutput[0].Complete,
+                                10000);
     const QList<int> lcnBefore = [] {
         QList<int> l;
         for (const HotelLcnEntry &e : Records().Device.HotelLcnTable[0])
@@ -213,7 +217,8 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
         QCOMPARE(lcnBefore.value(b), 41);
         // Read again, the box still has them.
         Engine().RequestGetListChannel[0] = true;
-        QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().RequestGetListChannel[0] && Records().Comm.CommandState == state::Idle, 10000);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(
+            !Engine().RequestGetListChannel[0] && Records().Comm.CommandState == state::Idle, 10000);
         QVX_TRY_VERIFY_WITH_TIMEOUT(Host().RoutedOutput[0].Complete, 10000);
         QCOMPARE(int(Records().Device.HotelLcnTable[0][size_t(b)].Lcn), 41);
         QCOMPARE(int(Records().Device.HotelLcnTable[0][size_t(b + 1)].Lcn), 42);

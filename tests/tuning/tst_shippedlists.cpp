@@ -108,8 +108,9 @@ void TestShippedLists::freshConfigPointsAtHotBirdAndEurope() {
         QCOMPARE(regions.value(out.RegionRow), QString("0146"));
         QCOMPARE(europe.value(out.ChannelRow).section(',', 0, 0), QString("C21"));
     }
-    QCOMPARE(ReadListName(App().TransponderIniPath, satellites.value(Records().Device.Inputs[0].Sat.SatelliteRow)),
-             QString("Hotbird-13.0E"));
+    QCOMPARE(
+        ReadListName(App().TransponderIniPath, satellites.value(Records().Device.Inputs[0].Sat.SatelliteRow)),
+        QString("Hotbird-13.0E"));
     // The rows are stored under the usual keys.
     QCOMPARE(GetIniString(config, "input b", "satellite", "?"),
              QString::number(satellites.indexOf(QStringLiteral("0130"))));

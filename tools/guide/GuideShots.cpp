@@ -151,9 +151,11 @@ QStringList serviceKeys(const ServiceTree &tree, int channel) {
 
 bool listsSettled() {
     for (int i = 0; i < 2; ++i)
-        if (Engine().RequestGetListTuner[i] || Engine().RequestGetListChannel[i] || Engine().RequestGetTuner[i] || Engine().RequestServiceAdd[i])
+        if (Engine().RequestGetListTuner[i] || Engine().RequestGetListChannel[i] ||
+            Engine().RequestGetTuner[i] || Engine().RequestServiceAdd[i])
             return false;
-    return !Engine().RequestGetChannel && !Engine().RequestVersion && !Engine().RequestRefreshAll[0] && !Engine().RequestRefreshAll[1];
+    return !Engine().RequestGetChannel && !Engine().RequestVersion && !Engine().RequestRefreshAll[0] &&
+           !Engine().RequestRefreshAll[1];
 }
 
 } // namespace
@@ -322,9 +324,10 @@ bool ShotSession::setBox(const BoxSetting &want, QString *error) {
     MainWindow *w = mainWindow();
     const bool read = waitFor(
         [&] {
-            return Records().Device.OutputKind[0] == want.output && Records().Device.HotelMode == want.hotel &&
-                   (Records().Device.Access.PasswordInfo == QLatin1String("PASSWORD")) == want.password && listsSettled() &&
-                   w->Link.TreeViewOutput[0].Count() > 1;
+            return Records().Device.OutputKind[0] == want.output &&
+                   Records().Device.HotelMode == want.hotel &&
+                   (Records().Device.Access.PasswordInfo == QLatin1String("PASSWORD")) == want.password &&
+                   listsSettled() && w->Link.TreeViewOutput[0].Count() > 1;
         },
         15000);
     settle(150);

@@ -515,8 +515,9 @@ void ConfigApplyDialog::showStatus(const QString &text) {
 
 bool ConfigApplyDialog::otherKind() const {
     const size_t ch = channel();
-    const QString box = configfile::fileKind(Records().Device.InputKind[ch],
-                                             Records().Device.OutputKind[size_t(configfile::outputOfChannel(int(ch)))]);
+    const QString box =
+        configfile::fileKind(Records().Device.InputKind[ch],
+                             Records().Device.OutputKind[size_t(configfile::outputOfChannel(int(ch)))]);
     const QString file = LoadedConfig.FileKind;
     return !box.isEmpty() && file.size() == 3 && file[1] == QLatin1Char('2') && file != box;
 }

@@ -6,8 +6,8 @@
 #include "app/Utility.h"
 #include "link/commands/ServiceTexts.h"
 #include "link/engine/DeviceRecords.h"
-#include "link/engine/EngineInternals.h"
 #include "link/engine/DeviceReset.h"
+#include "link/engine/EngineInternals.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
@@ -81,7 +81,8 @@ qint16 ParseVersion(QString &reply) {
         if (!ToVersionNumber(Records().Device.HardwareVersion, &number))
             throw ParseFailure("hardware version is not a number");
         if (number < 5.0f || number > 10.0f) {
-            Internals().rejection = Txt(msgtext::HardwareOutside).arg(shownText(Records().Device.HardwareVersion));
+            Internals().rejection =
+                Txt(msgtext::HardwareOutside).arg(shownText(Records().Device.HardwareVersion));
             Records().Device.HardwareVersion = QStringLiteral("0.00");
             return version::TimeOutOrMalformed;
         }
@@ -89,7 +90,8 @@ qint16 ParseVersion(QString &reply) {
         if (!ToVersionNumber(Records().Device.FirmwareVersion, &number))
             throw ParseFailure("firmware version is not a number");
         if (number < 0.0f || number > 10.0f) {
-            Internals().rejection = Txt(msgtext::FirmwareOutside).arg(shownText(Records().Device.FirmwareVersion));
+            Internals().rejection =
+                Txt(msgtext::FirmwareOutside).arg(shownText(Records().Device.FirmwareVersion));
             Records().Device.FirmwareVersion = QStringLiteral("0.00");
             return version::TimeOutOrMalformed;
         }

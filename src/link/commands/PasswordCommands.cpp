@@ -125,8 +125,8 @@ QString BuildSetPasswordLine() {
 }
 
 QString BuildVerifyPasswordLine() {
-    return secretLine(QStringLiteral("VERIFYPASSWORD"), Records().Device.Access.SignInPassword, Engine().ResultVerifyPassword,
-                      settingstext::PasswordCaption);
+    return secretLine(QStringLiteral("VERIFYPASSWORD"), Records().Device.Access.SignInPassword,
+                      Engine().ResultVerifyPassword, settingstext::PasswordCaption);
 }
 
 QString BuildSetRestorePasswordLine() {
@@ -135,13 +135,14 @@ QString BuildSetRestorePasswordLine() {
 }
 
 QString BuildSetFreeChannelLine() {
-    return CommandLine(QStringLiteral("SETFREECHANNEL"),
-                       {QString::number(Records().Device.FreeChannels[0]), QString::number(Records().Device.FreeChannels[1])});
+    return CommandLine(QStringLiteral("SETFREECHANNEL"), {QString::number(Records().Device.FreeChannels[0]),
+                                                          QString::number(Records().Device.FreeChannels[1])});
 }
 
 void RegisterPasswordCommands() {
-    RegisterCommand(state::SetPassword, {BuildSetPasswordLine, [] { wipe(Records().Device.Access.NewAccessPassword); },
-                                         nullptr, onSetPasswordReply});
+    RegisterCommand(state::SetPassword,
+                    {BuildSetPasswordLine, [] { wipe(Records().Device.Access.NewAccessPassword); }, nullptr,
+                     onSetPasswordReply});
     RegisterCommand(state::VerifyPassword,
                     {BuildVerifyPasswordLine,
                      [] {

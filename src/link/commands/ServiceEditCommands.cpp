@@ -51,7 +51,8 @@ void raiseListReads(int i) {
 }
 
 bool camBox() {
-    return Records().Device.CamKind == QLatin1String("CAM") || Records().Device.CamKind == QLatin1String("CAMTWIN");
+    return Records().Device.CamKind == QLatin1String("CAM") ||
+           Records().Device.CamKind == QLatin1String("CAMTWIN");
 }
 
 void clearAddArguments(int i) {
@@ -281,7 +282,8 @@ QString BuildLcnTableLine() {
 }
 
 QString BuildServiceAddAudioLine() {
-    return lineWith(QStringLiteral("SERVICEADDAUDIO"), {Records().CamAudioService, QString::number(Records().CamAudioMask)});
+    return lineWith(QStringLiteral("SERVICEADDAUDIO"),
+                    {Records().CamAudioService, QString::number(Records().CamAudioMask)});
 }
 
 qint16 ParseAudioList(const QString &reply, int i) {
@@ -316,8 +318,8 @@ qint16 ParseAudioList(const QString &reply, int i) {
 }
 
 void RegisterServiceEditCommands() {
-    RegisterCommand(state::ServiceAdd, {BuildServiceAddLine, [] { clearAddArguments(Engine().ChannelIndex); }, nullptr,
-                                        onServiceAddReply});
+    RegisterCommand(state::ServiceAdd, {BuildServiceAddLine, [] { clearAddArguments(Engine().ChannelIndex); },
+                                        nullptr, onServiceAddReply});
     RegisterCommand(state::ServiceRemove, {[] {
                                                const QString line = BuildServiceRemoveLine();
                                                if (line.isEmpty())

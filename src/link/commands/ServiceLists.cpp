@@ -87,8 +87,9 @@ void ensureLastVisible(ServiceTree &tree) {
 }
 
 int inputRootPicture(int input) {
-    return inputClassOf(Records().Device.InputKind[size_t(input)]) == InputClass::Terrestrial ? nodepicture::Television
-                                                                                    : nodepicture::Satellite;
+    return inputClassOf(Records().Device.InputKind[size_t(input)]) == InputClass::Terrestrial
+               ? nodepicture::Television
+               : nodepicture::Satellite;
 }
 
 void addInputRoot(ServiceTree &tree, int input) {
@@ -415,7 +416,8 @@ void onGetListChannelReply(QString &reply) {
         Engine().ChannelIndex = 0;
     const ServiceTree &tree = host.TreeViewOutput[size_t(Engine().ChannelIndex)];
     if (tree.Count() >= 1)
-        host.cmdRemoveAllService[size_t(Engine().ChannelIndex)].SetEnabled(FindNodeByKey(tree, kNoService) == 0);
+        host.cmdRemoveAllService[size_t(Engine().ChannelIndex)].SetEnabled(FindNodeByKey(tree, kNoService) ==
+                                                                           0);
 }
 
 QString getListChannelLine() {

@@ -85,7 +85,8 @@ ServiceNodeFields ParseServiceNodeText(const QString &t, const ServiceNodeReadin
 }
 
 ServiceNodeReading FileNodeReading() {
-    return {App().LanguageCode, ServiceNameEnd::NextDash, Records().Device.CamKind == QLatin1String("FREE"), false};
+    return {App().LanguageCode, ServiceNameEnd::NextDash, Records().Device.CamKind == QLatin1String("FREE"),
+            false};
 }
 
 ServiceNodeReading DialogNodeReading(bool remultiplexer) {

@@ -26,9 +26,15 @@ OutputClass outputClassOf(const QString &kind) {
     return OutputClass::Other;
 }
 
-bool HasInputB() { return Records().Device.InputKind[1] != QLatin1String("NONE"); }
+bool HasInputB() {
+    return Records().Device.InputKind[1] != QLatin1String("NONE");
+}
 
-float FirmwareNumber() { return VersionNumber(Records().Device.FirmwareVersion); }
-float HardwareNumber() { return VersionNumber(Records().Device.HardwareVersion); }
+float FirmwareNumber() {
+    return VersionNumber(Records().Device.FirmwareVersion);
+}
+float HardwareNumber() {
+    return VersionNumber(Records().Device.HardwareVersion);
+}
 
 } // namespace qvx

@@ -84,7 +84,8 @@ void ResetDeviceState() {
     Records().Device.FirmwareVersion = QStringLiteral("0.00");
     Records().Device.DeviceSerial.clear();
     Records().Device.DeviceMode.clear();
-    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable = Records().Device.ModeParental = 0;
+    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable =
+        Records().Device.ModeParental = 0;
     Records().Device.ModesRead = false;
     // What the next box reports is not known yet.
     for (size_t i = 0; i < 2; ++i) {

@@ -32,9 +32,9 @@ struct EngineInternals {
     QDeadlineTimer followUpsDue;
     bool deferredVersion = false;
     ChannelFlags deferredRefresh{};
-    int failures = 0;    // failures so far
+    int failures = 0;                           // failures so far
     CommandStateCode failedState = state::Idle; // the state of the last failed command
-    int failedText = 0;  // and its failure text (0: none)
+    int failedText = 0;                         // and its failure text (0: none)
     // When the waiting command's line went out.
     QElapsedTimer sentAt;
     bool failureKept = false; // that text stays shown although nothing is paced

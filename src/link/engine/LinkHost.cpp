@@ -215,15 +215,22 @@ LinkHost &Host() {
 
 void InstallLinkHost(LinkHost *host) { g_installed = host; }
 
-LinkHost *InstalledLinkHost() { return g_installed; }
+LinkHost *InstalledLinkHost() {
+    return g_installed;
+}
 
-LinkEngine &Engine() { return Host().engine(); }
+LinkEngine &Engine() {
+    return Host().engine();
+}
 
-DeviceRecords &Records() { return Host().records(); }
+DeviceRecords &Records() {
+    return Host().records();
+}
 
 void RaiseLanguageRefreshRequests() {
-    const bool usable = (App().LinkKind == LinkKindCode::Serial && Records().Comm.StatusIcon != LinkStatus::Error) ||
-                        (App().LinkKind == LinkKindCode::Tcp && Records().Remote.RemoteDeviceSelected);
+    const bool usable =
+        (App().LinkKind == LinkKindCode::Serial && Records().Comm.StatusIcon != LinkStatus::Error) ||
+        (App().LinkKind == LinkKindCode::Tcp && Records().Remote.RemoteDeviceSelected);
     if (!usable)
         return;
     const int last = HasInputB() ? 1 : 0;

@@ -6,8 +6,8 @@
 #include "link/commands/ServiceCommands.h"
 #include "link/commands/SettingsCommands.h"
 #include "link/engine/DeviceRecords.h"
-#include "link/engine/EngineInternals.h"
 #include "link/engine/DeviceReset.h"
+#include "link/engine/EngineInternals.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ReplyIO.h"
 #include "link/engine/StatusPolling.h"
@@ -155,13 +155,15 @@ bool deviceReachable() {
 }
 
 bool failurePaced() {
-    return !Internals().followUpsDue.hasExpired() || Internals().deferredVersion || Internals().deferredRefresh[0] || Internals().deferredRefresh[1];
+    return !Internals().followUpsDue.hasExpired() || Internals().deferredVersion ||
+           Internals().deferredRefresh[0] || Internals().deferredRefresh[1];
 }
 
 // A failure whose text stays in view: its follow-ups are paced, or it is
 // kept shown, and the command now running is not the one that failed.
 bool failureInView() {
-    return Internals().failedText != 0 && (Internals().failureKept || failurePaced()) && Records().Comm.CommandState != Internals().failedState;
+    return Internals().failedText != 0 && (Internals().failureKept || failurePaced()) &&
+           Records().Comm.CommandState != Internals().failedState;
 }
 
 // The reads the engine asks by itself (identity, refresh-all, STATUS and
@@ -203,7 +205,8 @@ void statusSlot(LinkHost &host) {
 void dispatch() {
     LinkHost &host = Host();
     host.SetMousePointer(kPointerDefault);
-    if ((Internals().deferredVersion || Internals().deferredRefresh[0] || Internals().deferredRefresh[1]) && Internals().followUpsDue.hasExpired()) {
+    if ((Internals().deferredVersion || Internals().deferredRefresh[0] || Internals().deferredRefresh[1]) &&
+        Internals().followUpsDue.hasExpired()) {
         // A reply time-out after the last follow-ups: the deferred ones now.
         Engine().RequestVersion = Engine().RequestVersion || Internals().deferredVersion;
         for (size_t i = 0; i < 2; ++i)
@@ -226,7 +229,8 @@ void dispatch() {
         Internals().statusOwed = true;
     else if (cursor == kStatusSlot)
         Internals().statusOwed = false;
-    if (cursor == 1 && !Engine().DeviceIdentified && !Engine().RequestVersion && !Internals().deferredVersion && deviceReachable()) {
+    if (cursor == 1 && !Engine().DeviceIdentified && !Engine().RequestVersion &&
+        !Internals().deferredVersion && deviceReachable()) {
         // A box not identified is asked who it is, whatever flags a fault
         // dropped on the way (paced as below by the hold and the failures).
         Engine().RequestVersion = true;
@@ -518,7 +522,8 @@ void OnReplyTimeout() {
     if (Internals().portLost && !waiting) {
         // The serial port was lost while no command waited: the time-out
         // only retries the reopen and stops once the port is back.
-        if (App().LinkKind == LinkKindCode::Serial && !ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort))
+        if (App().LinkKind == LinkKindCode::Serial &&
+            !ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort))
             return;
         Internals().portLost = false;
         DisarmReplyTimeout();
@@ -530,7 +535,8 @@ void OnReplyTimeout() {
     Records().Comm.ReplyText = QStringLiteral("TIMEOUT\r\n");
     if (App().LinkKind == LinkKindCode::Serial)
         Internals().reopenDue.setRemainingTime(Records().Comm.ReplyTimeout);
-    if (App().LinkKind == LinkKindCode::Serial && ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort) &&
+    if (App().LinkKind == LinkKindCode::Serial &&
+        ReopenSerialPort(Host().SerialPort(), Records().Comm.ComPort) &&
         (Internals().portLost || ReopenMetNewDevice())) {
         if (!Internals().portLost) {
             // The line dropped without the port telling (the device node
@@ -630,10 +636,13 @@ qint64 SerialLineMs(qint64 bytes) {
     return (bytes * 10 * 1000 + baud - 1) / baud;
 }
 
-qint64 ReplyTimeoutBound() { return qint64(Records().Comm.ReplyTimeout) + SerialLineMs(LegalReplyBytes()); }
+qint64 ReplyTimeoutBound() {
+    return qint64(Records().Comm.ReplyTimeout) + SerialLineMs(LegalReplyBytes());
+}
 
 void ReplyBytesArrived() {
-    if (!isCommandState(Records().Comm.CommandState) || !Records().Comm.CommandSent || Records().Comm.ReplyReady || !Internals().sentAt.isValid())
+    if (!isCommandState(Records().Comm.CommandState) || !Records().Comm.CommandSent ||
+        Records().Comm.ReplyReady || !Internals().sentAt.isValid())
         return;
     QTimer &t = Host().TimerReset();
     if (!t.isActive())
@@ -722,10 +731,12 @@ void ClearDeviceRequests() {
 void ClearAllRequests() {
     ClearDeviceRequests();
     Engine().RequestServiceAddLcnTable = Engine().RequestServiceResetLcn = {};
-    Engine().RequestServerLogin = Engine().RequestServerGetVersion = Engine().RequestServerListDevice = Engine().RequestServerSelectDevice = false;
+    Engine().RequestServerLogin = Engine().RequestServerGetVersion = Engine().RequestServerListDevice =
+        Engine().RequestServerSelectDevice = false;
     Engine().RequestConcentratorGetVersion = Engine().RequestConcentratorListUsbDevice = false;
     Engine().RequestConcentratorSelectUsbDevice = Engine().RequestUsbDeviceVersion = false;
-    Engine().RequestConcentratorCyclePower = Engine().RequestConcentratorCycleUsbConnection = Engine().RequestConcentratorReboot = false;
+    Engine().RequestConcentratorCyclePower = Engine().RequestConcentratorCycleUsbConnection =
+        Engine().RequestConcentratorReboot = false;
 }
 
 void InitEngineOnMainWindowLoad() {
@@ -754,6 +765,8 @@ void BlockingPause(int ms) {
     --Internals().frozen;
 }
 
-bool EngineFrozen() { return Internals().frozen > 0; }
+bool EngineFrozen() {
+    return Internals().frozen > 0;
+}
 
 } // namespace qvx

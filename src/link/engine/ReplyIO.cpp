@@ -19,7 +19,9 @@ namespace qvx {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-int lateWait() { return Engine().LateReplyWait >= 0 ? Engine().LateReplyWait : Records().Comm.ReplyTimeout; }
+int lateWait() {
+    return Engine().LateReplyWait >= 0 ? Engine().LateReplyWait : Records().Comm.ReplyTimeout;
+}
 
 bool lateAwaited() {
     if (Internals().late.Expected && Internals().lateUntil.hasExpired())
@@ -78,7 +80,9 @@ bool takeLateLine(QStringView line, bool overlong) {
     return true;
 }
 
-int lineLimit() { return IsListState(Records().Comm.CommandState) ? kMaxListLineLength : kMaxReplyLineLength; }
+int lineLimit() {
+    return IsListState(Records().Comm.CommandState) ? kMaxListLineLength : kMaxReplyLineLength;
+}
 
 // One line as it came (CR LF cut off), or an overlong one (`line` unused).
 void takeLine(QStringView line, bool overlong) {
@@ -126,7 +130,8 @@ void takeLine(QStringView line, bool overlong) {
     }
     // A listed line: none is added to a reply that is complete already (or
     // replaced by a time-out), nor to one whose count could not be read.
-    if (Records().Comm.ReplyReady || Internals().listCount < 0 || Internals().listLines >= Internals().listCount)
+    if (Records().Comm.ReplyReady || Internals().listCount < 0 ||
+        Internals().listLines >= Internals().listCount)
         return;
     if (overlong) {
         // The list is refused; the lines it announced after this one are
@@ -260,7 +265,8 @@ void ReceiveText(const QString &text) {
         if (Internals().discarding)
             Internals().discarding = false; // the overlong line ends here
         else
-            takeLine(QStringView(Engine().ReceiveBuffer).sliced(start, end - start), end - start > lineLimit());
+            takeLine(QStringView(Engine().ReceiveBuffer).sliced(start, end - start),
+                     end - start > lineLimit());
         start = end + 2;
     }
     Engine().ReceiveBuffer.remove(0, start);

@@ -195,7 +195,8 @@ void RegisterStatusCommand() {
     RegisterCommand(state::Status, {[] {
                                         if (!Records().Device.TwinInput)
                                             return CommandLine(QStringLiteral("STATUS"));
-                                        return CommandLine(QStringLiteral("STATUS"), {QString::number(Engine().ChannelIndex)});
+                                        return CommandLine(QStringLiteral("STATUS"),
+                                                           {QString::number(Engine().ChannelIndex)});
                                     },
                                     nullptr, nullptr, onStatusReply});
 }

@@ -13,7 +13,6 @@
 
 namespace qvx {
 
-
 namespace {
 
 // Steps 1 to 3 shared by the five parsers. Returns nothing when the fields

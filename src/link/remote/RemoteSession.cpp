@@ -111,7 +111,8 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .text = [] { return Txt(msgtext::GetServerVersion); },
             .done =
                 [this] {
-                    emit serverIdentityChanged(Records().Remote.Server.ServerSerial, Records().Remote.Server.ServerVersion,
+                    emit serverIdentityChanged(Records().Remote.Server.ServerSerial,
+                                               Records().Remote.Server.ServerVersion,
                                                Records().Remote.Server.ServerDescription);
                     clearConcentratorRows();
                     emit refreshEnabledChanged(true);
@@ -139,7 +140,8 @@ QList<RemoteSession::Step> RemoteSession::steps() {
                     emit gridReset(Grid::Concentrators);
                     for (int k = 1; k <= concentrators; ++k) {
                         setCell(Grid::Concentrators, k, 0,
-                                PadLeftZeros(QString::number(Records().Remote.ConcentratorList[k - 1].Serial), 5));
+                                PadLeftZeros(QString::number(Records().Remote.ConcentratorList[k - 1].Serial),
+                                             5));
                         setCell(Grid::Concentrators, k, 1, waitingMark());
                         setCell(Grid::Concentrators, k, 2, waitingMark());
                     }
@@ -158,7 +160,8 @@ QList<RemoteSession::Step> RemoteSession::steps() {
             .prepare =
                 [this] {
                     Records().Remote.SelectedConcentrator = LoopIndex;
-                    Records().Remote.ConcentratorSerial = Records().Remote.ConcentratorList[LoopIndex - 1].Serial;
+                    Records().Remote.ConcentratorSerial =
+                        Records().Remote.ConcentratorList[LoopIndex - 1].Serial;
                 },
             .text = [this] { return withIndex(msgtext::SelectConcentratorInList, LoopIndex); },
             .done = [this] { RemoteState = rstate::ConcentratorVersion; },
@@ -196,11 +199,15 @@ QList<RemoteSession::Step> RemoteSession::steps() {
                 [this] {
                     emit busyChanged(true);
                     const int concentrators = int(Records().Remote.ConcentratorList.size());
-                    if (Records().Remote.SelectedConcentrator >= 1 && Records().Remote.SelectedConcentrator <= concentrators)
+                    if (Records().Remote.SelectedConcentrator >= 1 &&
+                        Records().Remote.SelectedConcentrator <= concentrators)
                         Records().Remote.ConcentratorSerial =
-                            Records().Remote.ConcentratorList[Records().Remote.SelectedConcentrator - 1].Serial;
+                            Records()
+                                .Remote.ConcentratorList[Records().Remote.SelectedConcentrator - 1]
+                                .Serial;
                 },
-            .text = [] { return withIndex(msgtext::SelectConcentrator, Records().Remote.ConcentratorSerial); },
+            .text =
+                [] { return withIndex(msgtext::SelectConcentrator, Records().Remote.ConcentratorSerial); },
             .done = [this] { RemoteState = rstate::ListUsb; },
             .refused = portsDone(errorMark),
             .timedOut = portsDone(timeoutMark),
@@ -217,7 +224,8 @@ QList<RemoteSession::Step> RemoteSession::steps() {
                     for (int p = 0; p < 8; ++p)
                         for (int c = 1; c <= 3; ++c)
                             setCell(Grid::Devices, p + 1, c,
-                                    Records().Remote.UsbPortTable[size_t(p)].Present ? waitingMark() : kNothing);
+                                    Records().Remote.UsbPortTable[size_t(p)].Present ? waitingMark()
+                                                                                     : kNothing);
                     LoopIndex = 0;
                     RemoteState = rstate::NextPort;
                 },
@@ -399,7 +407,8 @@ void RemoteSession::nextPort() {
 // ---------------------------------------------------------------- picks
 
 void RemoteSession::PickConcentratorRow(int row) {
-    if (row > 0 && !Records().Remote.ConcentratorList.isEmpty() && row <= Records().Remote.ConcentratorList.size()) {
+    if (row > 0 && !Records().Remote.ConcentratorList.isEmpty() &&
+        row <= Records().Remote.ConcentratorList.size()) {
         Records().Remote.SelectedConcentrator = qint16(row);
         ConcentratorPicked = true;
     }
@@ -522,8 +531,9 @@ void RemoteSession::RunStateMachine() {
         }
         return;
     case rstate::NextConcentrator:
-        RemoteState = LoopIndex > int(Records().Remote.ConcentratorList.size()) ? rstate::ConcentratorsDone
-                                                                      : rstate::SelectConcentratorWalk;
+        RemoteState = LoopIndex > int(Records().Remote.ConcentratorList.size())
+                          ? rstate::ConcentratorsDone
+                          : rstate::SelectConcentratorWalk;
         return;
     case rstate::ConcentratorsDone:
         emit statusChanged(QString());

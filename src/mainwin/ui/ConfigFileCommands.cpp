@@ -101,7 +101,8 @@ private:
 
 void SaveConfigFile(MainWindow &w, int p, const QString &suffix) {
     const int o = outputOfChannel(p);
-    const QString kind = fileKind(Records().Device.InputKind[size_t(p)], Records().Device.OutputKind[size_t(o)]);
+    const QString kind =
+        fileKind(Records().Device.InputKind[size_t(p)], Records().Device.OutputKind[size_t(o)]);
     SharedFileDialog &d = fileDialog();
     if (!kind.isEmpty()) {
         d.filter = kindFilter(kind);
@@ -144,7 +145,8 @@ void LoadConfigFile(MainWindow &w) {
     const int o = w.TableOutput->currentIndex() == 1 ? 1 : 0;
     SharedFileDialog &d = fileDialog();
     d.title = Txt(text::Load) + QLatin1Char(' ') + App().BrandName + QLatin1Char(' ') + Txt(text::ConfigFile);
-    const QString kind = fileKind(Records().Device.InputKind[size_t(i)], Records().Device.OutputKind[size_t(o)]);
+    const QString kind =
+        fileKind(Records().Device.InputKind[size_t(i)], Records().Device.OutputKind[size_t(o)]);
     if (!kind.isEmpty()) {
         d.filter = kindFilter(kind);
         d.defaultExt = kind;

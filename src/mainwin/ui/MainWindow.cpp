@@ -726,9 +726,9 @@ void MainWindow::ConnectRemoteServer() {
     // box behind the server was chosen.
     const bool selected = Records().Remote.TcpConnected && Records().Remote.RemoteDeviceSelected;
     if (selected) {
-        Link.StatusBar.SetText(QStringLiteral("Serial"), QStringLiteral("NETWORK - USB[") +
-                                                             UsbPortLetters.value(Records().Remote.SelectedUsbPort) +
-                                                             QLatin1Char(']'));
+        Link.StatusBar.SetText(QStringLiteral("Serial"),
+                               QStringLiteral("NETWORK - USB[") +
+                                   UsbPortLetters.value(Records().Remote.SelectedUsbPort) + QLatin1Char(']'));
         RaiseVersionAndRefreshAll();
     } else {
         ParkEngine();

@@ -204,7 +204,8 @@ void CheckServiceAudio(int c) {
             listed = e.Mask;
             break;
         }
-    if ((listed == -1 && Records().CamAudioMask != kAllAudio) || (listed != -1 && listed != Records().CamAudioMask))
+    if ((listed == -1 && Records().CamAudioMask != kAllAudio) ||
+        (listed != -1 && listed != Records().CamAudioMask))
         Engine().RequestServiceAddAudio[at(c)] = true;
 }
 

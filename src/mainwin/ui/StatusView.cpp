@@ -106,7 +106,8 @@ void modesSection(MainWindow &w) {
     }
     if (firmware >= kFirmwareParental) {
         w.cmdParentalMode->setVisible(true);
-        w.Link.StatusBar.SetPicture(kPanelParental, Records().Device.ParentalControl ? kIconParental : kIconEmpty);
+        w.Link.StatusBar.SetPicture(kPanelParental,
+                                    Records().Device.ParentalControl ? kIconParental : kIconEmpty);
     } else {
         w.cmdParentalMode->setVisible(false);
         w.Link.StatusBar.SetPicture(kPanelParental, kIconEmpty);

@@ -328,9 +328,11 @@ void WriteAdvancedIds(MainWindow &w, int i) {
     SetValueLabel(w, w.Inputs[i]->lblNetworkIdInput, QString::number(n.InputNetworkId));
     SetValueLabel(w, w.Inputs[i]->lblTransportIdInput, QString::number(n.InputTransportId));
     SetValueLabel(w, w.Outputs[i]->lblNetworkIdOutput,
-                  Records().Device.HotelMode || n.NetworkIdReplace != 0 ? QString::number(n.NetworkId) : bypass);
+                  Records().Device.HotelMode || n.NetworkIdReplace != 0 ? QString::number(n.NetworkId)
+                                                                        : bypass);
     SetValueLabel(w, w.Outputs[i]->lblTransportIdOutput,
-                  Records().Device.HotelMode || n.TransportIdReplace != 0 ? QString::number(n.TransportId) : bypass);
+                  Records().Device.HotelMode || n.TransportIdReplace != 0 ? QString::number(n.TransportId)
+                                                                          : bypass);
 }
 
 void RefreshOutputPanel(MainWindow &w, int i) {

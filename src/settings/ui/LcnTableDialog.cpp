@@ -128,7 +128,8 @@ void LcnTableDialog::Apply() {
     const size_t list = size_t(ChannelSelectList & 1);
     for (int r = 0; r < kRows; ++r) {
         const int picked = cmbLcnService[size_t(r)]->currentIndex();
-        Records().LcnTable[size_t(r)] = picked >= 0 ? qint16(picked) : Records().Device.HotelLcnTable[list][size_t(r)].Lcn;
+        Records().LcnTable[size_t(r)] =
+            picked >= 0 ? qint16(picked) : Records().Device.HotelLcnTable[list][size_t(r)].Lcn;
     }
     hide();
     PressCancel = false;

@@ -73,7 +73,8 @@ QPushButton *button(QWidget *parent, int l, int t, int w, int h, qreal points, i
 const RoutedService *selectedRouted(const ServiceDialogBase &d) {
     const bool remux = Records().Device.DeviceMode == QLatin1String("REMULTIPLEXER");
     const int list = remux ? (d.ChannelSelectList & 1) : 0;
-    return RoutedServiceOfSelection(list, Records().Device.Selection[size_t(d.ChannelSelectList & 1)].OutputNode);
+    return RoutedServiceOfSelection(list,
+                                    Records().Device.Selection[size_t(d.ChannelSelectList & 1)].OutputNode);
 }
 
 // What the dialog shows of a service: the record's values (an LCN or age
@@ -468,8 +469,9 @@ int HotelServiceDialog::FirstPosition() const {
     if (remux || !Records().Device.TwinInput || ChannelSelectService == 0)
         return 1;
     // Input B takes the upper half of the shared line-up.
-    return VersionAtLeast(Records().Device.FirmwareVersion, kFirmwareFreeChannels) ? Records().Device.FreeChannels[0] + 1
-                                                                         : kHotelPositions / 2 + 1;
+    return VersionAtLeast(Records().Device.FirmwareVersion, kFirmwareFreeChannels)
+               ? Records().Device.FreeChannels[0] + 1
+               : kHotelPositions / 2 + 1;
 }
 
 int HotelServiceDialog::PositionCount() const {
@@ -477,7 +479,8 @@ int HotelServiceDialog::PositionCount() const {
     const bool split = !remux && Records().Device.TwinInput;
     if (!VersionAtLeast(Records().Device.FirmwareVersion, kFirmwareFreeChannels))
         return split ? kHotelPositions / 2 : kHotelPositions;
-    return split ? Records().Device.FreeChannels[0] : Records().Device.FreeChannels[size_t(ChannelSelectList & 1)];
+    return split ? Records().Device.FreeChannels[0]
+                 : Records().Device.FreeChannels[size_t(ChannelSelectList & 1)];
 }
 
 void HotelServiceDialog::activateChoice(const QString &, bool) {

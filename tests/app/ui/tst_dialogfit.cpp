@@ -202,7 +202,8 @@ void fillWidest(int code) {
             e.Lcn = 999;
         }
         Records().Device.Nit[i].NetworkId = Records().Device.Nit[i].TransportId = 65535;
-        Records().Device.NitGenerator[i].OriginalNetworkId = Records().Device.NitGenerator[i].TransportStreamId = 65535;
+        Records().Device.NitGenerator[i].OriginalNetworkId =
+            Records().Device.NitGenerator[i].TransportStreamId = 65535;
         Records().Device.NitGenerator[i].NetworkId = Records().Device.NitGenerator[i].PrivateData = 65535;
     }
     // Eight characters that the installer reads out.

@@ -1,8 +1,8 @@
 // Names that come from list files, the box or the server: shown as plain
 // text, cut to their label, and never widening their dialog, however long
 // or marked-up they are.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/FileAccess.h"
 #include "app/Globals.h"

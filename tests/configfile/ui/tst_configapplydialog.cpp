@@ -2,9 +2,9 @@
 // its closing rules and visibility, Apply and Exit through a scripted
 // engine, and one Apply against the stand-in box that ends with the service
 // on the output.
-#include "FreshLinkHost.h"
 #include "../tst_configapply_script.h"
 #include "EventWait.h"
+#include "FreshLinkHost.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
 #include "TestSupport.h"

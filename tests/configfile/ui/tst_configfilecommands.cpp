@@ -1,8 +1,8 @@
 // The File menu's configuration commands on the main window: Save Config and
 // Generate Report through the file dialog seam, the information view's rows,
 // and a damaged file refused with a message and nothing changed.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"

@@ -197,7 +197,8 @@ void TestCamCommands::moduleSupportInEngine() {
     QFETCH(bool, failurePath);
     EngineRig rig;
     rig.box(QStringLiteral("SAT"), QStringLiteral("CAMTWIN"));
-    Records().Device.InputKind[1] = QStringLiteral("NONE"); // refresh-all of B must come from the CAM failure alone
+    Records().Device.InputKind[1] =
+        QStringLiteral("NONE"); // refresh-all of B must come from the CAM failure alone
     // The flag starts opposite to the outcome, or as it must stay.
     Records().Device.Cams[1].ModuleSupported = failurePath ? supported : !supported;
     QCOMPARE(sendRequest(rig, slots::CamModuleSupport, 1), QStringLiteral("CAMMODULESUPPORT 1"));

@@ -71,7 +71,9 @@ void clearWindowReads() {
 // The VERSION reply of the one-input box the rig describes, with the serial
 // it knows ("xxxxx": none): the same box again.
 QByteArray sameBoxVersion() {
-    const QByteArray serial = Records().Device.DeviceSerial.isEmpty() ? QByteArray("xxxxx") : Records().Device.DeviceSerial.toLatin1();
+    const QByteArray serial = Records().Device.DeviceSerial.isEmpty()
+                                  ? QByteArray("xxxxx")
+                                  : Records().Device.DeviceSerial.toLatin1();
     return "OK HALVORN, 6.0, 7.0, " + serial + ", SAT, NONE, DVB-T, FREE, REMULTIPLEXER\r\n";
 }
 
@@ -181,7 +183,8 @@ void TestNitMode::parseNit() {
     QFETCH(int, inputTransportId);
     EngineRig rig;
     Records().Device.FirmwareVersion = firmware;
-    Records().Device.Nit[1].NetworkName = Records().Device.NitGenerator[1].NetworkName = QStringLiteral("old");
+    Records().Device.Nit[1].NetworkName = Records().Device.NitGenerator[1].NetworkName =
+        QStringLiteral("old");
     QCOMPARE(int(ParseNit(reply, 1)), result);
     if (VersionAtLeast(firmware, 7.2f)) {
         const NitGeneratorSettings &g = Records().Device.NitGenerator[1];
@@ -348,9 +351,11 @@ void TestNitMode::modeFieldsByFirmware() {
     EngineRig rig;
     rig.box(QStringLiteral("SAT")); // two inputs: no matrix correction here
     Records().Device.FirmwareVersion = firmware;
-    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable = Records().Device.ModeParental = 9;
+    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable =
+        Records().Device.ModeParental = 9;
     QCOMPARE(int(ParseChipMode(reply)), result);
-    QCOMPARE((QList<int>{Records().Device.ModeMatrix, Records().Device.ModeModulator, Records().Device.ModeTable, Records().Device.ModeParental}),
+    QCOMPARE((QList<int>{Records().Device.ModeMatrix, Records().Device.ModeModulator,
+                         Records().Device.ModeTable, Records().Device.ModeParental}),
              modes);
     QVERIFY(!Engine().RequestSetMode);
 }
@@ -380,7 +385,8 @@ void TestNitMode::setModeLines() {
     Records().Device.ModeParental = 0;
     RaiseSetMode();
     // A GETMODE reply before the send leaves the confirmed modes to send.
-    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable = Records().Device.ModeParental = 0;
+    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable =
+        Records().Device.ModeParental = 0;
     Engine().ChannelIndex = 1; // SETMODE never carries a channel
     QCOMPARE(sendRequest(rig, slots::SetMode), line);
     QCOMPARE(int(Engine().ChannelIndex), 1);

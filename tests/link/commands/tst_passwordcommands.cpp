@@ -71,8 +71,8 @@ void TestPasswordCommands::lines() {
     QFETCH(QByteArray, line);
     EngineRig rig;
     rig.box(QStringLiteral("SAT")); // two inputs: still no channel index
-    Records().Device.Access.NewAccessPassword = Records().Device.Access.SignInPassword = Records().Device.Access.RestoreUnlockCode =
-        password;
+    Records().Device.Access.NewAccessPassword = Records().Device.Access.SignInPassword =
+        Records().Device.Access.RestoreUnlockCode = password;
     Records().Device.FreeChannels = {8, 4};
     QVERIFY(!sendRequest(rig, slot).isEmpty());
     QCOMPARE(rig.serial->written, line);
@@ -109,7 +109,8 @@ void TestPasswordCommands::signInVerdict() {
     rig.box();
     const bool verify = slot == slots::VerifyPassword;
     PasswordResult &variable = verify ? Engine().ResultVerifyPassword : Engine().ResultSetRestorePassword;
-    QString &secret = verify ? Records().Device.Access.SignInPassword : Records().Device.Access.RestoreUnlockCode;
+    QString &secret =
+        verify ? Records().Device.Access.SignInPassword : Records().Device.Access.RestoreUnlockCode;
     const QString typed = verify ? kMadeUpPassword : kMadeUpCode;
     secret = typed;
     variable = PasswordResult(7); // no command sets it
@@ -178,7 +179,8 @@ void TestPasswordCommands::refusedTypedText() {
     QFETCH(int, caption);
     EngineRig rig;
     rig.box();
-    Records().Device.Access.NewAccessPassword = Records().Device.Access.SignInPassword = Records().Device.Access.RestoreUnlockCode = typed;
+    Records().Device.Access.NewAccessPassword = Records().Device.Access.SignInPassword =
+        Records().Device.Access.RestoreUnlockCode = typed;
     Engine().ResultVerifyPassword = Engine().ResultSetRestorePassword = PasswordResult::Pending;
     QCOMPARE(sendRequest(rig, slot), QString());
     QVERIFY(rig.serial->written.isEmpty());

@@ -3,8 +3,8 @@
 // the answers' messages and results (a time-out is a failure), the follow-up
 // reads, the unsent removal without a service id and the bounded retry of a
 // busy SERVICEADDAUDIO.
-#include "FreshLinkHost.h"
 #include "../CommandRun.h"
+#include "FreshLinkHost.h"
 
 #include "app/TextTable.h"
 #include "link/commands/ServiceEditCommands.h"

@@ -583,7 +583,8 @@ void TestServiceLists::outputFollowUps() {
     QCOMPARE(inB.Item(2).Image, 9);
     QCOMPARE(Engine().ChannelIndex, qint16(0));
     QCOMPARE(keysOf(rig.host.TreeViewOutput[0]), QStringList({"Root", "S12201"}));
-    QVERIFY(!Engine().RequestGetListChannelAudio[0] && !Engine().RequestGetListChannelAudio[1]); // CAM: only for list A
+    QVERIFY(!Engine().RequestGetListChannelAudio[0] &&
+            !Engine().RequestGetListChannelAudio[1]); // CAM: only for list A
     QVERIFY(rig.host.menuLcnTable.Enabled() && rig.host.menuFreeChannel.Enabled());
     Engine().RequestGetListChannel[0] = true;
     serve(rig, 6, "OK 0\r\n");

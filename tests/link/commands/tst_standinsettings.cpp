@@ -172,8 +172,9 @@ void TestStandinSettings::commandsByFirmware() {
         const QString readBack =
             twin ? QStringLiteral("GETCAMWORKINGMODE %1").arg(slot) : QStringLiteral("GETCAMWORKINGMODE");
         QVX_TRY_VERIFY_WITH_TIMEOUT(received(readBack), kWait);
-        QVX_TRY_VERIFY_WITH_TIMEOUT(
-            !Engine().RequestGetCamWorkingMode[size_t(slot)] && Records().Comm.CommandState != state::GetCamWorkingMode, kWait);
+        QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().RequestGetCamWorkingMode[size_t(slot)] &&
+                                        Records().Comm.CommandState != state::GetCamWorkingMode,
+                                    kWait);
         QCOMPARE(int(m.Mode), 2);
         QCOMPARE(m.CaPmtToCaPmtDelay, 600);
     }

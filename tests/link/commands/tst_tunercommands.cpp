@@ -2,8 +2,8 @@
 // output kind and form, the reply parsers with the channel-name look-up and
 // output B on the adjacent channel, and the outcomes of a write (a time-out
 // or "ERROR" is a failure that still reads the box back).
-#include "FreshLinkHost.h"
 #include "../CommandRun.h"
+#include "FreshLinkHost.h"
 
 #include "app/TextTable.h"
 #include "link/commands/ServiceTexts.h"
@@ -119,7 +119,8 @@ void TestTunerCommands::tunerOutcome() {
     QCOMPARE(Engine().ResultApplyStep, applyStep);
     // Whatever the answer, the box is read back.
     QCOMPARE(tree.Count(), 0);
-    QVERIFY(Engine().RequestGetTuner[1] && Engine().RequestGetListTuner[1] && Engine().RequestGetListChannel[1] && Engine().RequestGetNit[1]);
+    QVERIFY(Engine().RequestGetTuner[1] && Engine().RequestGetListTuner[1] &&
+            Engine().RequestGetListChannel[1] && Engine().RequestGetNit[1]);
     QVERIFY(!Engine().RequestGetTuner[0] && !Engine().RequestGetNit[0]);
     QVERIFY(Engine().InputChanged[1]);
 }

@@ -163,7 +163,8 @@ void TestVersion::parse() {
         QCOMPARE(Records().Device.TwinInput, e.inB != QLatin1String("NONE"));
         QVERIFY(Engine().HotelChanged);
         QVERIFY(Engine().PasswordChanged);
-        QCOMPARE(Records().Device.Access.PasswordInfo, e.password ? QStringLiteral("PWD") : QStringLiteral("NONE"));
+        QCOMPARE(Records().Device.Access.PasswordInfo,
+                 e.password ? QStringLiteral("PWD") : QStringLiteral("NONE"));
     } else {
         QVERIFY(!Engine().HotelChanged);
         QVERIFY(!Engine().PasswordChanged);
@@ -356,7 +357,8 @@ void TestVersion::versionStateUnsupported() {
     Records().Comm.CommandState = state::Version;
     Records().Comm.CommandSent = true;
     Records().Comm.ReplyReady = true;
-    Records().Comm.ReplyText = QStringLiteral("OK HALVORN, 6.0, 7.0, 9, SAT, NONE, DVB-T, FREE, MUX, P, OFF, 3\r\n");
+    Records().Comm.ReplyText =
+        QStringLiteral("OK HALVORN, 6.0, 7.0, 9, SAT, NONE, DVB-T, FREE, MUX, P, OFF, 3\r\n");
     rig.tick();
     QCOMPARE(aborted, 1);
     QCOMPARE(Records().Comm.CommandState, state::Parked);

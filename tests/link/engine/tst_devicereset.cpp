@@ -73,7 +73,8 @@ void TestDeviceReset::resetClearsWhatTheBoxReported() {
     Records().Device.FirmwareVersion = QStringLiteral("7.2");
     Records().Device.DeviceSerial = QStringLiteral("SN");
     Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
-    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable = Records().Device.ModeParental = 1;
+    Records().Device.ModeMatrix = Records().Device.ModeModulator = Records().Device.ModeTable =
+        Records().Device.ModeParental = 1;
     ResetDeviceState();
     for (const InputTuner &in : Records().Device.Inputs) {
         QCOMPARE(in.Sat.Frequency + in.Sat.SymbolRate + in.Sat.LnbPower + in.Sat.ToneDiseqc + in.Sat.Bitrate +
@@ -103,7 +104,9 @@ void TestDeviceReset::resetClearsWhatTheBoxReported() {
     QCOMPARE(Records().Device.FirmwareVersion, QStringLiteral("0.00"));
     QCOMPARE(Records().Device.DeviceSerial, QString());
     QCOMPARE(Records().Device.DeviceMode, QString());
-    QCOMPARE(Records().Device.ModeMatrix + Records().Device.ModeModulator + Records().Device.ModeTable + Records().Device.ModeParental, 0);
+    QCOMPARE(Records().Device.ModeMatrix + Records().Device.ModeModulator + Records().Device.ModeTable +
+                 Records().Device.ModeParental,
+             0);
 }
 
 void TestDeviceReset::resetKeepsTheRest() {
@@ -175,7 +178,8 @@ void TestDeviceReset::resetKeepsTheRest() {
     QCOMPARE(Records().Device.Selection[0].InputNode.Key, QStringLiteral("S0123"));
     QCOMPARE(Records().Device.InputKind[0], QStringLiteral("DTT"));
     QCOMPARE(Records().Device.OutputKind[1], QStringLiteral("DVB-C"));
-    QVERIFY(Records().Device.TwinInput && Records().Device.HotelMode && Records().Device.HasPassword && Records().Device.ParentalControl);
+    QVERIFY(Records().Device.TwinInput && Records().Device.HotelMode && Records().Device.HasPassword &&
+            Records().Device.ParentalControl);
     QCOMPARE(int(Records().Device.DeviceCode), -1);
     QCOMPARE(int(Records().Device.FreeChannels[1]), 4);
     QCOMPARE(Records().Device.Cams[0].ModuleName, QStringLiteral("cam"));

@@ -63,12 +63,13 @@ void TestEngine::registerProbeHandlers() {
             continue;
         const bool perChannel = s.channels != SlotChannels::Single;
         const QString word = QString::fromLatin1(s.command);
-        RegisterCommand(*s.state, {[word, perChannel] {
-                                       return perChannel ? CommandLine(word, {QString::number(Engine().ChannelIndex)})
-                                                         : CommandLine(word);
-                                   },
-                                   // StatusIcon Error keeps STATUS out of the way.
-                                   nullptr, nullptr, [](QString &) { Records().Comm.StatusIcon = LinkStatus::Error; }});
+        RegisterCommand(*s.state,
+                        {[word, perChannel] {
+                             return perChannel ? CommandLine(word, {QString::number(Engine().ChannelIndex)})
+                                               : CommandLine(word);
+                         },
+                         // StatusIcon Error keeps STATUS out of the way.
+                         nullptr, nullptr, [](QString &) { Records().Comm.StatusIcon = LinkStatus::Error; }});
         m_probeStates << *s.state;
     }
 }
@@ -235,11 +236,15 @@ void TestEngine::slotOrder() {
     // Every named flag raised (both channels), in an order unlike the slots'.
     Engine().RequestGetFreeChannel = Engine().RequestSetFreeChannel = true;
     Engine().RequestServiceResetLcn = Engine().RequestServiceAddLcnTable = {true, true};
-    Engine().RequestConcentratorReboot = Engine().RequestConcentratorCycleUsbConnection = Engine().RequestConcentratorCyclePower = true;
-    Engine().RequestUsbDeviceVersion = Engine().RequestConcentratorSelectUsbDevice = Engine().RequestConcentratorListUsbDevice = true;
-    Engine().RequestConcentratorGetVersion = Engine().RequestServerSelectDevice = Engine().RequestServerListDevice = true;
+    Engine().RequestConcentratorReboot = Engine().RequestConcentratorCycleUsbConnection =
+        Engine().RequestConcentratorCyclePower = true;
+    Engine().RequestUsbDeviceVersion = Engine().RequestConcentratorSelectUsbDevice =
+        Engine().RequestConcentratorListUsbDevice = true;
+    Engine().RequestConcentratorGetVersion = Engine().RequestServerSelectDevice =
+        Engine().RequestServerListDevice = true;
     Engine().RequestServerGetVersion = Engine().RequestServerLogin = true;
-    Engine().RequestGetRestorePassword = Engine().RequestSetRestorePassword = Engine().RequestVerifyPassword = Engine().RequestSetPassword = true;
+    Engine().RequestGetRestorePassword = Engine().RequestSetRestorePassword = Engine().RequestVerifyPassword =
+        Engine().RequestSetPassword = true;
     Engine().RequestServiceAddAudio = Engine().RequestGetListChannelAudio = {true, true};
     Engine().RequestGetMode = Engine().RequestSetMode = true;
     Engine().RequestSetCamWorkingMode = Engine().RequestGetCamWorkingMode = {true, true};

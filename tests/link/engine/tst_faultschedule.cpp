@@ -305,15 +305,15 @@ void TestFaultSchedule::checkWire(bool accepted) {
     // Opens: at most one per reply time-out (timers may fire a little early).
     for (qsizetype k = 1; k < m_opens.size(); ++k) {
         const qint64 gap = m_opens[k] - m_opens[k - 1];
-        QVERIFY2(gap >= Records().Comm.ReplyTimeout * 8 / 10,
-                 qPrintable(QStringLiteral("the port was opened twice within %1 ms (opens at %2)")
-                                .arg(gap)
-                                .arg([this] {
-                                    QStringList t;
-                                    for (qint64 o : m_opens)
-                                        t << QString::number(o);
-                                    return t.join(QLatin1Char(' '));
-                                }())));
+        QVERIFY2(
+            gap >= Records().Comm.ReplyTimeout * 8 / 10,
+            qPrintable(
+                QStringLiteral("the port was opened twice within %1 ms (opens at %2)").arg(gap).arg([this] {
+                    QStringList t;
+                    for (qint64 o : m_opens)
+                        t << QString::number(o);
+                    return t.join(QLatin1Char(' '));
+                }())));
     }
     if (!accepted)
         return;
@@ -324,7 +324,8 @@ void TestFaultSchedule::checkWire(bool accepted) {
     const auto statusLines = [this, from] {
         return int(receivedFrom(from).filter(QRegularExpression(QStringLiteral("^STATUS( [01])?$"))).size());
     };
-    const bool resumed = waitFor([&] { return statusLines() >= 1; }, 3 * Records().Comm.ReplyTimeout + 2 * kPassMs);
+    const bool resumed =
+        waitFor([&] { return statusLines() >= 1; }, 3 * Records().Comm.ReplyTimeout + 2 * kPassMs);
     QVERIFY2(resumed, qPrintable(QStringLiteral("no STATUS after the faults: ") +
                                  log().mid(from).join(QLatin1Char('|')).left(2000)));
     QVERIFY2(waitFor([&] { return statusLines() >= 3; }, 4 * kPassMs),
@@ -403,10 +404,11 @@ void TestFaultSchedule::schedules_data() {
     {
         Schedule s;
         s.options = {"--twin", "--fw", "7.20"};
-        s.events = {atRx(3, "hangup"), atMs(600, "reopen"), atRx(1, {}), {0, 0, {}, [] {
-                                                                             Engine().RequestGetNit = {true, true};
-                                                                             Engine().RequestGetTuner = {true, true};
-                                                                         }}};
+        s.events = {
+            atRx(3, "hangup"), atMs(600, "reopen"), atRx(1, {}), {0, 0, {}, [] {
+                                                                      Engine().RequestGetNit = {true, true};
+                                                                      Engine().RequestGetTuner = {true, true};
+                                                                  }}};
         s.stop = clean;
         QTest::newRow("reopen on a two-input box") << s;
     }
@@ -600,7 +602,8 @@ void TestFaultSchedule::holdEndsAtCursor() {
                         3 * kReplyTimeout));
         // What the window and the failures raise meanwhile.
         Engine().RequestRefreshAll = {true, false};
-        Engine().RequestGetTuner[0] = Engine().RequestGetListChannel[0] = Engine().RequestGetListTuner[0] = true;
+        Engine().RequestGetTuner[0] = Engine().RequestGetListChannel[0] = Engine().RequestGetListTuner[0] =
+            true;
         Engine().RequestGetChannel = Engine().RequestGetMode = Engine().RequestSetMode = true;
         Engine().RequestGetNit[0] = true;
         Engine().RequestReset = true;
@@ -639,10 +642,13 @@ void TestFaultSchedule::modeChangeAsksVersion() {
     Engine().RequestSetMode = true;
     Engine().RequestCursor = 0;
     // The window reads the output list again once the mode is written.
-    QVERIFY(waitFor([&] { return log().mid(from).filter(QRegularExpression("^TX OK")).size() >= 1 &&
-                                 receivedFrom(from).filter(QRegularExpression("^SETMODE")).size() == 1 &&
-                                 Records().Comm.CommandState == state::Idle; },
-                    3000));
+    QVERIFY(waitFor(
+        [&] {
+            return log().mid(from).filter(QRegularExpression("^TX OK")).size() >= 1 &&
+                   receivedFrom(from).filter(QRegularExpression("^SETMODE")).size() == 1 &&
+                   Records().Comm.CommandState == state::Idle;
+        },
+        3000));
     Engine().RequestGetListChannel[0] = true;
     QVERIFY(waitFor([&] { return receivedFrom(from).filter(QRegularExpression("^GETLISTCHANNEL")).size() >= 1; },
                     3000));

@@ -506,7 +506,8 @@ void TestReceiver::listBoundedByItsCount() {
     }
     QVERIFY(Records().Comm.ReplyReady);
     if (accepted) {
-        QCOMPARE(Records().Comm.ReplyText.size(), 7 + count * (kMaxListLineLength + 2)); // "OK 50" and the lines
+        QCOMPARE(Records().Comm.ReplyText.size(),
+                 7 + count * (kMaxListLineLength + 2)); // "OK 50" and the lines
         QVERIFY(Records().Comm.ReplyText.size() <= MaxListReplyLength(count));
     } else {
         QCOMPARE(Records().Comm.ReplyText, QStringLiteral("ERROR\r\n"));

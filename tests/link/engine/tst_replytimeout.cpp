@@ -131,7 +131,8 @@ void TestReplyTimeout::listAtLineSpeedReadWhole() {
     Pacer pacer(feed, list, 350, 15);
     QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Comm.ReplyReady, 20000);
     const qint64 took = clock.elapsed();
-    QVERIFY2(Records().Comm.ReplyText == QString::fromLatin1(list), qPrintable(Records().Comm.ReplyText.left(40)));
+    QVERIFY2(Records().Comm.ReplyText == QString::fromLatin1(list),
+             qPrintable(Records().Comm.ReplyText.left(40)));
     QVERIFY(pacer.done());
     // The list took longer than the reply time-out: the time-out counted
     // from its last byte.

@@ -243,7 +243,8 @@ private slots:
             rig.socket->feed(reply);
         rig.tick();
         QCOMPARE(Engine().ResultRemote, result);
-        QCOMPARE(int(Engine().ResultRemoteCommand), slot); // slots 26..36 serve the states of the same numbers
+        QCOMPARE(int(Engine().ResultRemoteCommand),
+                 slot); // slots 26..36 serve the states of the same numbers
         QCOMPARE(Records().Comm.CommandState, state::Idle);
         QCOMPARE(Engine().RequestCursor, qint16(0));
         QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Answered);

@@ -252,7 +252,8 @@ void TestRemoteSession::step() {
     Records().Remote.ConcentratorList[0].Version = QStringLiteral("2.04");
     Records().Remote.ConcentratorList[0].Description = QStringLiteral("North mast");
     Records().Remote.ConcentratorList[1].Serial = 202;
-    Records().Remote.UsbPortTable[1] = {true, QStringLiteral("5.10"), QStringLiteral("7.20"), QStringLiteral("10110")};
+    Records().Remote.UsbPortTable[1] = {true, QStringLiteral("5.10"), QStringLiteral("7.20"),
+                                        QStringLiteral("10110")};
     Records().Remote.SelectedConcentrator = 2;
     Records().Remote.SelectedUsbPort = 1;
 
@@ -275,7 +276,8 @@ void TestRemoteSession::step() {
     Engine().ResultRemoteCommand = command;
     Engine().ResultRemoteSequence = sequence;
     session.RunStateMachine();
-    Engine().ResultRemoteCommand = command == state::ServerLogin ? state::ServerGetVersion : state::ServerLogin;
+    Engine().ResultRemoteCommand =
+        command == state::ServerLogin ? state::ServerGetVersion : state::ServerLogin;
     Engine().ResultRemoteSequence = Engine().RemoteRequestSequence;
     session.RunStateMachine();
     QCOMPARE(session.RemoteState, ask + 1);

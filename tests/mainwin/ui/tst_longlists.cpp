@@ -3,10 +3,10 @@
 // show them, hold every service in the box's order after the first lists,
 // after an in-place update of the input list, after a rebuild of the output
 // list, after a filter change and after a language change.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
-#include "StandinProcess.h"
+#include "FreshLinkHost.h"
 #include "SerialLinkHome.h"
+#include "StandinProcess.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"
@@ -235,8 +235,9 @@ void TestLongLists::everyServiceInOrder() {
     ca->setCurrentIndex(1);
     const int tunerLists = m_box->receivedCount("GETLISTTUNER");
     emit ca->activated(1);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(
-        m_box->receivedCount("GETLISTTUNER") > tunerLists && engineQuiet() && !Engine().InputTreeStale[0], kWaitMs);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->receivedCount("GETLISTTUNER") > tunerLists && engineQuiet() &&
+                                    !Engine().InputTreeStale[0],
+                                kWaitMs);
     checkTrees(expectedInput(allFree, 100), expectedOutput(100));
     QVERIFY(!inputView->selectionModel()->hasSelection());
     QVERIFY(Records().Device.Selection[0].InputNode.Key.isEmpty());

@@ -218,7 +218,8 @@ void TestMainWindow::languageChoiceRecaptionsAndAsksAgainOnlyWithUsableLink() {
     QVERIFY(!m_main->cmdLanguage[0]->isChecked());
     QCOMPARE(m_main->menuFile->title(), GetLangText("ita", 271));
     QCOMPARE(m_main->Inputs[0]->lblLockSat->text(), GetLangText("ita", 23));
-    QVERIFY(!Engine().RequestGetTuner[0] && !Engine().RequestGetListTuner[0] && !Engine().RequestGetListChannel[0]);
+    QVERIFY(!Engine().RequestGetTuner[0] && !Engine().RequestGetListTuner[0] &&
+            !Engine().RequestGetListChannel[0]);
     QVERIFY(!Engine().InputChanged[0]);
 
     Records().Comm.StatusIcon = LinkStatus::Answered; // the serial link answers

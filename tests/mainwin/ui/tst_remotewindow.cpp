@@ -3,8 +3,8 @@
 // and what the window does once the dialog closes is checked: a selected box
 // is reached through the server, a closed dialog without a box parks the
 // engine.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
+#include "FreshLinkHost.h"
 #include "StandinServerProcess.h"
 #include "TestSupport.h"
 #include "main/ProgramWindows.h"

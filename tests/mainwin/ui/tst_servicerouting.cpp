@@ -2,8 +2,8 @@
 // the service dialog, the audio decision, edit by right click, removal by
 // button and double click, Remove All, the filters, and the LCN Table and
 // Free Channel menus; offscreen, with the dialogs answered from a timer.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"

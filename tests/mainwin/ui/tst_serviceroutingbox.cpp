@@ -1,10 +1,10 @@
 // Service routing against the stand-in box on a pseudo-terminal: a service
 // added through the window's handlers and the service dialog reaches the
 // box and shows up in the output tree with its LCN; Remove All empties it.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
-#include "StandinProcess.h"
+#include "FreshLinkHost.h"
 #include "SerialLinkHome.h"
+#include "StandinProcess.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"

@@ -1,8 +1,8 @@
 // The main window's status view: one tick of RefreshStatusView and the CI
 // menu of RefreshCiMenu, read back from the window's controls after the
 // device records and change flags were filled by hand.
-#include "FreshLinkHost.h"
 #include "../../link/FakeLink.h"
+#include "FreshLinkHost.h"
 
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -278,8 +278,10 @@ void TestStatusView::gatesWaitForVersions() {
     w().Link.cmdNIT.SetVisible(false);
     w().Outputs[0]->lblNetworkIdOutput->setText(QStringLiteral("keep"));
     for (const char *which : {"hardware", "firmware"}) {
-        Records().Device.HardwareVersion = QLatin1String(which) == QLatin1String("hardware") ? QString() : "3.00";
-        Records().Device.FirmwareVersion = QLatin1String(which) == QLatin1String("firmware") ? QString() : "7.20";
+        Records().Device.HardwareVersion =
+            QLatin1String(which) == QLatin1String("hardware") ? QString() : "3.00";
+        Records().Device.FirmwareVersion =
+            QLatin1String(which) == QLatin1String("firmware") ? QString() : "7.20";
         tick();
         QVERIFY(!w().cmdWorkingMode->isVisible());
         QVERIFY(!w().Link.cmdNIT.Visible());

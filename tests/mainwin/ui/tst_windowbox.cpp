@@ -2,10 +2,10 @@
 // COM port opens it and the box's values reach the window; a picture of the
 // window with a two-input box in the REMULTIPLEXER mode is kept as a test
 // artefact, and no control of a panel overlaps another or clips its text.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
-#include "StandinProcess.h"
+#include "FreshLinkHost.h"
 #include "SerialLinkHome.h"
+#include "StandinProcess.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/Installation.h"

@@ -4,8 +4,8 @@
 // ones (a hotel box stays a hotel box); a NIT name pasted with refused
 // characters reaches the box without them; a password set in the dialog is
 // the one the box then accepts.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
+#include "FreshLinkHost.h"
 #include "ModalDialogDriver.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
@@ -91,8 +91,9 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Device.ModesRead, kWait);
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->cmdTableMode->isEnabled() && m_main->cmdTableMode->isVisible(), kWait);
     QCOMPARE(int(Records().Device.ModeTable), 1);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(
-        Records().Device.OutputKind[0] == QLatin1String("DVB-C") && Records().Device.Outputs[0].DvbC.SymbolRate > 0, kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Device.OutputKind[0] == QLatin1String("DVB-C") &&
+                                    Records().Device.Outputs[0].DvbC.SymbolRate > 0,
+                                kWait);
 
     // Table mode: Apply keeps the hotel table mode the box reported.
     m_box->clearLog();
@@ -155,7 +156,8 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->received().contains(QStringLiteral("SETPASSWORD ***")) ||
                                  !m_box->received().filter("SETPASSWORD").isEmpty(),
                              kWait);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(!Engine().RequestSetPassword && Records().Device.Access.NewAccessPassword.isEmpty(), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(
+        !Engine().RequestSetPassword && Records().Device.Access.NewAccessPassword.isEmpty(), kWait);
     test::WhenModalShown([](QWidget *w) {
         auto *d = qobject_cast<SignInDialog *>(w);
         QVERIFY(d);

@@ -235,7 +235,8 @@ void TestModeCamLaunchers::camInfoBySlot() {
     pressWhenShown(&dlg, dlg.cmdClose, [&] { QCOMPARE(dlg.lblTrueName->text(), Txt(89)); });
     ShowCamInfo(*m_main, &dlg, kCamSlotA);
     QCOMPARE(dlg.Index, qint16(0));
-    QVERIFY(!Engine().RequestSetCamWorkingMode[0] && !Engine().RequestSetCamWorkingMode[1] && !Engine().RequestSetMode);
+    QVERIFY(!Engine().RequestSetCamWorkingMode[0] && !Engine().RequestSetCamWorkingMode[1] &&
+            !Engine().RequestSetMode);
 }
 
 void TestModeCamLaunchers::menuItemsOpenTheProgramsDialogs() {

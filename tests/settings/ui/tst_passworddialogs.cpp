@@ -2,8 +2,8 @@
 // waiting on the engine's result (accepted, refused with the shake, given up
 // without an answer), the new password typed twice, removal, and what each
 // menu entry raises.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
+#include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
@@ -95,7 +95,8 @@ std::unique_ptr<MainWindow> TestPasswordDialogs::makeMain() {
 // The engine's side, played by a timer: after `ms` the command ends with
 // `value` in its result, and the host says so as the engine does.
 static void answerLater(PasswordResult &result, PasswordResult value, int ms) {
-    const CommandStateCode command = &result == &Engine().ResultVerifyPassword ? state::VerifyPassword : state::SetRestorePassword;
+    const CommandStateCode command =
+        &result == &Engine().ResultVerifyPassword ? state::VerifyPassword : state::SetRestorePassword;
     QTimer::singleShot(ms, [&result, value, command] {
         result = value;
         emit Host().commandFinished(command);

@@ -389,8 +389,8 @@ void TestServiceDialogs::lcnTableRows() {
     Records().Device.DeviceMode = mode;
     Records().Device.FreeChannels = {quint8(free0), quint8(free1)};
     for (int r = 0; r < 16; ++r)
-        Records().Device.HotelLcnTable[size_t(list)][size_t(r)] = {r % 2 ? Txt(341) : QStringLiteral("TV %1").arg(r),
-                                                         qint16(r % 2 ? 0 : 100 + r)};
+        Records().Device.HotelLcnTable[size_t(list)][size_t(r)] = {
+            r % 2 ? Txt(341) : QStringLiteral("TV %1").arg(r), qint16(r % 2 ? 0 : 100 + r)};
     LcnTableDialog d;
     d.ChannelSelectList = qint16(list);
     d.Activate();

@@ -4,8 +4,8 @@
 // characters the name box refuses, names over its length, numbers outside
 // the dialogs' ranges, codes no list offers, modes lost by a reset), opens
 // one dialog from the main window, confirms it and checks the line sent.
-#include "FreshLinkHost.h"
 #include "EventWait.h"
+#include "FreshLinkHost.h"
 #include "ModalDialogDriver.h"
 #include "SerialLinkHome.h"
 #include "StandinProcess.h"
@@ -206,7 +206,9 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"NIT generator: name with markup and refused characters",
          {"--twin"},
          {"set nitname 0 " + kOddName.toLatin1()},
-         [nitItemShown](MainWindow &w) { return Records().Device.NitGenerator[0].NetworkName == kOddName && nitItemShown(w); },
+         [nitItemShown](MainWindow &w) {
+             return Records().Device.NitGenerator[0].NetworkName == kOddName && nitItemShown(w);
+         },
          nit,
          press(&NitGeneratorDialog::cmdChange),
          "SETNIT ",
@@ -214,7 +216,9 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"NIT generator on B: name over the length",
          {"--twin"},
          {"set nitname 1 " + kLongName.toLatin1()},
-         [nitItemShown](MainWindow &w) { return Records().Device.NitGenerator[1].NetworkName == kLongName && nitItemShown(w); },
+         [nitItemShown](MainWindow &w) {
+             return Records().Device.NitGenerator[1].NetworkName == kLongName && nitItemShown(w);
+         },
          nitB,
          press(&NitGeneratorDialog::cmdChange),
          "SETNIT ",
@@ -223,7 +227,9 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
         {"NIT: name with markup and refused characters",
          {"--fw", "7.10"},
          {"set nitname 0 " + kOddName.toLatin1()},
-         [nitItemShown](MainWindow &w) { return Records().Device.Nit[0].NetworkName == kOddName && nitItemShown(w); },
+         [nitItemShown](MainWindow &w) {
+             return Records().Device.Nit[0].NetworkName == kOddName && nitItemShown(w);
+         },
          nit,
          press(&NitDialog::cmdChange),
          "SETNIT ",
@@ -334,7 +340,8 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          {"--cam", "CAM"},
          {"set camtimers 0 5 3 20000 0"},
          [](MainWindow &) {
-             return Records().Device.Cams[0].TimeoutTimer == 5 && Records().Device.Cams[0].PmtToCaPmtDelay == 20000;
+             return Records().Device.Cams[0].TimeoutTimer == 5 &&
+                    Records().Device.Cams[0].PmtToCaPmtDelay == 20000;
          },
          [](MainWindow &w) { w.cmdCamConfig->trigger(); },
          press(&CamSettingsDialog::cmdChange),
@@ -364,7 +371,8 @@ QList<TestUntouchedWire::Row> TestUntouchedWire::rows() {
          {"--hotel", "--routed", "1"},
          {"set lcntable 0 1000 5 1001"},
          [](MainWindow &) {
-             return Records().Device.HotelLcnTable[0][0].Lcn == 1000 && Records().Device.HotelLcnTable[0][2].Lcn == 1001;
+             return Records().Device.HotelLcnTable[0][0].Lcn == 1000 &&
+                    Records().Device.HotelLcnTable[0][2].Lcn == 1001;
          },
          [](MainWindow &w) { w.menuLcnTable->trigger(); },
          press(&LcnTableDialog::cmdApply),

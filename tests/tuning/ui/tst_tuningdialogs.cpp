@@ -116,7 +116,8 @@ void TestTuningDialogs::satelliteLoadPreselectsAndPicksMux() {
     QCOMPARE(d.gridSatellites->TextMatrix(2, 0), QString("13.0° E"));
     QCOMPARE(d.gridSatellites->TextMatrix(3, 0), QString("-"));
     QCOMPARE(d.gridSatellites->TextMatrix(3, 1), QString("None"));
-    QCOMPARE(Records().Device.Inputs[0].Sat.MuxLines, QStringList({"11766,H,27500", ", , , ", "5000,V,22000", ""}));
+    QCOMPARE(Records().Device.Inputs[0].Sat.MuxLines,
+             QStringList({"11766,H,27500", ", , , ", "5000,V,22000", ""}));
     QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString());
     QCOMPARE(FullText(d.lblMuxes), QString("Muxes on Heron"));
     QCOMPARE(Records().Device.Inputs[0].Sat.SatelliteName, QString("Aster"));
@@ -223,7 +224,8 @@ void TestTuningDialogs::preselectedKeysOnFirstRowLoadTheirLines() {
     {
         SatelliteInputDialog d;
         QCOMPARE(d.gridSatellites->Row(), 1);
-        QCOMPARE(Records().Device.Inputs[1].Sat.MuxLines, QStringList({"10719,V,27500", "11766,H,27500", ""}));
+        QCOMPARE(Records().Device.Inputs[1].Sat.MuxLines,
+                 QStringList({"10719,V,27500", "11766,H,27500", ""}));
         QCOMPARE(d.gridMuxes->TextMatrix(2, 0), QString("11766"));
         QCOMPARE(FullText(d.lblMuxes), QString("Muxes on Heron"));
     }
