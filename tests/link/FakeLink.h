@@ -173,8 +173,8 @@ inline void useMakerIdentities() {
     setInstallation(s);
 }
 
-// A host with scripted controls, installed for the rig's lifetime, and the
-// link's globals reset: serial link, port COM3 open, engine idle, cursor 0,
+// A host with scripted controls and its own fresh engine and records,
+// installed for the rig's lifetime: serial link, port COM3 open, engine idle, cursor 0,
 // StatusIcon Answered (a box answered before), reply time-out 1000 ms.
 class EngineRig {
 public:
