@@ -98,10 +98,7 @@ test)
     sanitizer_build >"$build/sanitizer-build.log" 2>&1 &
     asan_build=$!
     status=0
-    # The stand-in tests play real time-outs and silences; under the load of
-    # the build beside them one of them can miss its bound. A test that fails
-    # runs once more, and fails the run when it fails again (the first
-    # failure stays in the log).
+    # Each test runs once: a test that fails fails the run.
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=1
     if ! wait "$asan_build"; then
         cat "$build/sanitizer-build.log"

@@ -70,10 +70,10 @@ int main(int argc, char *argv[]) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        ReadConfigForBox(src, 0, 0, LoadedConfig);
+        ReadConfigForBox(src, 0, 0, LoadedConfig());
         ms << double(t.nsecsElapsed()) / 1e6;
-        if (LoadedConfig.Services.size() != entries) {
-            std::fprintf(stderr, "read %lld entries, not %d\n", qlonglong(LoadedConfig.Services.size()), entries);
+        if (LoadedConfig().Services.size() != entries) {
+            std::fprintf(stderr, "read %lld entries, not %d\n", qlonglong(LoadedConfig().Services.size()), entries);
             return 1;
         }
     }

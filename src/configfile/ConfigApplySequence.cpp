@@ -99,7 +99,7 @@ bool ConfigApplySequence::Start(int channel) {
     m_audioFailed = 0;
     m_lockWaiting = false;
     m_cells.clear();
-    for (qsizetype i = 0; i < LoadedConfig.Services.size(); ++i) {
+    for (qsizetype i = 0; i < LoadedConfig().Services.size(); ++i) {
         m_cells << Cell::Pending;
         emit cellChanged(int(i), Cell::Pending);
     }
@@ -301,7 +301,7 @@ bool ConfigApplySequence::hotelSkipsOutput() const {
 // ---------------------------------------------------------------- 1 input
 
 void ConfigApplySequence::stepInput() {
-    const LoadedConfigRecord &c = LoadedConfig;
+    const LoadedConfigRecord &c = LoadedConfig();
     InputTuner &in = Records().Device.Inputs[size_t(m_ch)];
     switch (inputClassOf(Records().Device.InputKind[size_t(m_ch)])) {
     case InputClass::Satellite:
@@ -357,7 +357,7 @@ void ConfigApplySequence::stepOutput() {
         return;
     }
     wait(configfile::applytiming::SettlePauseMs, [this] {
-        const LoadedConfigRecord &c = LoadedConfig;
+        const LoadedConfigRecord &c = LoadedConfig();
         OutputChannel &out = Records().Device.Outputs[size_t(m_ch)];
         switch (outputClassOf(Records().Device.OutputKind[size_t(m_ch)])) {
         case OutputClass::DvbT:
@@ -432,7 +432,7 @@ void ConfigApplySequence::outputTest() {
 // ---------------------------------------------------------------- 3 output list reset
 
 void ConfigApplySequence::stepReset() {
-    if (LoadedConfig.Services.isEmpty()) {
+    if (LoadedConfig().Services.isEmpty()) {
         end();
         return;
     }
@@ -510,7 +510,7 @@ void ConfigApplySequence::listPass() {
 // ---------------------------------------------------------------- 5 services
 
 void ConfigApplySequence::stepServices() {
-    m_last = listEmpty(LoadedConfig.Services) ? -1 : int(LoadedConfig.Services.size()) - 1;
+    m_last = listEmpty(LoadedConfig().Services) ? -1 : int(LoadedConfig().Services.size()) - 1;
     m_entry = 0;
     m_counter = 0;
     sendService();
@@ -522,7 +522,7 @@ void ConfigApplySequence::sendService() {
         return;
     }
     wait(configfile::applytiming::EntryPauseMs, [this] {
-        const ConfigService &s = LoadedConfig.Services.at(m_entry);
+        const ConfigService &s = LoadedConfig().Services.at(m_entry);
         const size_t ch = size_t(m_ch);
         setStatus(Txt(configfile::text::AddService) + QStringLiteral(" : ") + QString::number(s.ServiceId) +
                   kDots);
@@ -590,7 +590,7 @@ void ConfigApplySequence::stepLcnTable() {
             if (part.count > 0)
                 return k >= part.first && k < part.first + part.count;
             // The part is not known yet: only the positions the file names.
-            for (const ConfigService &e : LoadedConfig.Services)
+            for (const ConfigService &e : LoadedConfig().Services)
                 if (e.ServiceId != 0 && e.Order == k)
                     return true;
             return false;
@@ -598,8 +598,8 @@ void ConfigApplySequence::stepLcnTable() {
         for (int k = 0; k < configfile::applylimit::LcnPositions; ++k)
             Records().LcnTable[size_t(k)] =
                 ownPosition(k) ? 0 : qint16(Records().Device.HotelLcnTable[size_t(list)][size_t(k)].Lcn);
-        if (!listEmpty(LoadedConfig.Services)) {
-            for (const ConfigService &e : LoadedConfig.Services) {
+        if (!listEmpty(LoadedConfig().Services)) {
+            for (const ConfigService &e : LoadedConfig().Services) {
                 // A position outside the table's sixteen places has no LCN to restore.
                 if (e.Order >= 0 && e.Order < configfile::applylimit::LcnPositions && ownPosition(e.Order))
                     Records().LcnTable[size_t(e.Order)] = e.Channel;
@@ -621,7 +621,7 @@ void ConfigApplySequence::stepLcnTable() {
 // ---------------------------------------------------------------- 7 CAM audio entries
 
 void ConfigApplySequence::stepAudio() {
-    if (!camSlotServed() || listEmpty(LoadedConfig.AudioDecrypt)) {
+    if (!camSlotServed() || listEmpty(LoadedConfig().AudioDecrypt)) {
         stepNit();
         return;
     }
@@ -631,12 +631,12 @@ void ConfigApplySequence::stepAudio() {
 }
 
 void ConfigApplySequence::sendAudio() {
-    if (m_entry >= LoadedConfig.AudioDecrypt.size()) {
+    if (m_entry >= LoadedConfig().AudioDecrypt.size()) {
         stepNit();
         return;
     }
     wait(configfile::applytiming::EntryPauseMs, [this] {
-        const ConfigAudioEntry &a = LoadedConfig.AudioDecrypt.at(m_entry);
+        const ConfigAudioEntry &a = LoadedConfig().AudioDecrypt.at(m_entry);
         setStatus(Txt(configfile::text::AddService) + QStringLiteral(" : ") + QString::number(a.ServiceId) +
                   kDots);
         Engine().ResultServiceAddAudio = ServiceAddAudioResult::Pending;
@@ -671,7 +671,7 @@ void ConfigApplySequence::stepNit() {
         stepCamMode();
         return;
     }
-    const LoadedConfigRecord &c = LoadedConfig;
+    const LoadedConfigRecord &c = LoadedConfig();
     if (c.NitUnreported) {
         // The box had not reported its NIT when the file was saved: the file
         // holds no value to send.
@@ -713,7 +713,7 @@ void ConfigApplySequence::stepCamMode() {
         return;
     }
     wait(configfile::applytiming::SettlePauseMs, [this] {
-        const LoadedConfigRecord &c = LoadedConfig;
+        const LoadedConfigRecord &c = LoadedConfig();
         if (c.CamSettingsUnreported) {
             setStatus(Txt(configfile::text::SendCamMode) + kDots + Txt(configfile::text::NothingToRestore) +
                       QLatin1Char('.'));

@@ -3,6 +3,9 @@
 
 namespace qvx {
 
-LoadedConfigRecord LoadedConfig;
+LoadedConfigRecord &LoadedConfig() {
+    static LoadedConfigRecord loaded;
+    return loaded;
+}
 
 } // namespace qvx

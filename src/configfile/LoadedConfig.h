@@ -77,7 +77,8 @@ struct LoadedConfigRecord {
     int ReplacedValues = 0;
 };
 
-// The one loaded configuration of the run (starts empty).
-extern LoadedConfigRecord LoadedConfig;
+// The one loaded configuration of the run (starts empty), owned here and
+// reached by the reader, the apply sequence and the windows that show it.
+LoadedConfigRecord &LoadedConfig();
 
 } // namespace qvx

@@ -77,15 +77,15 @@ void TestConfigApply::init() {
     test::FreshApp();
     App().LanguageCode = QStringLiteral("eng");
     test::Renew(m_link);
-    LoadedConfig = LoadedConfigRecord();
+    LoadedConfig() = LoadedConfigRecord();
     Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
     Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
     Records().Device.CamKind = QStringLiteral("FREE");
     Records().Device.FirmwareVersion = QStringLiteral("7.0");
     Records().Device.DeviceSerial = QStringLiteral("SB0001");
     lockAll(1);
-    LoadedConfig.Services = {service(101, 1), service(102, 0)};
-    LoadedConfig.AudioDecrypt = {ConfigAudioEntry()};
+    LoadedConfig().Services = {service(101, 1), service(102, 0)};
+    LoadedConfig().AudioDecrypt = {ConfigAudioEntry()};
     m_restore = false;
     m_engine = std::make_unique<ScriptedEngine>();
     m_seq = std::make_unique<ConfigApplySequence>();
@@ -97,7 +97,7 @@ void TestConfigApply::cleanup() {
     m_seq.reset();
     m_engine.reset();
     m_link.reset();
-    LoadedConfig = LoadedConfigRecord();
+    LoadedConfig() = LoadedConfigRecord();
 }
 
 void TestConfigApply::lockAll(quint8 on) {
@@ -119,18 +119,18 @@ void TestConfigApply::twoInputBoxRunsEveryStepInOrder() {
     Records().Device.TwinInput = true;
     Records().Device.CamKind = QStringLiteral("CAMTWIN");
     Records().Device.FirmwareVersion = QStringLiteral("7.2");
-    LoadedConfig.InputFrequency = 11766.5f; // halves go to the even MHz
-    LoadedConfig.InputSymbolRate = 27500;
-    LoadedConfig.InputTone = 17;
-    LoadedConfig.OutputFrequency = {474.0f, 482.0f};
-    LoadedConfig.Fec = 2;
-    LoadedConfig.CellIdValue = 77;
-    LoadedConfig.NetworkId = 12;
-    LoadedConfig.TransportId = 34;
-    LoadedConfig.CamMode = 2;
-    LoadedConfig.CamTimeoutTimer = 2000;
-    LoadedConfig.Services = {service(101, 1, 0, 1), service(102, 0)};
-    LoadedConfig.AudioDecrypt = {audio(101, 3)};
+    LoadedConfig().InputFrequency = 11766.5f; // halves go to the even MHz
+    LoadedConfig().InputSymbolRate = 27500;
+    LoadedConfig().InputTone = 17;
+    LoadedConfig().OutputFrequency = {474.0f, 482.0f};
+    LoadedConfig().Fec = 2;
+    LoadedConfig().CellIdValue = 77;
+    LoadedConfig().NetworkId = 12;
+    LoadedConfig().TransportId = 34;
+    LoadedConfig().CamMode = 2;
+    LoadedConfig().CamTimeoutTimer = 2000;
+    LoadedConfig().Services = {service(101, 1, 0, 1), service(102, 0)};
+    LoadedConfig().AudioDecrypt = {audio(101, 3)};
 
     QStringList statuses;
     connect(m_seq.get(), &ConfigApplySequence::statusChanged, this, [&](const QString &s) { statuses << s; });
@@ -255,7 +255,7 @@ void TestConfigApply::servicesAndAudioRetriesAndFailures() {
     QFETCH(int, firstCell);
     QFETCH(QString, final);
     Records().Device.CamKind = QStringLiteral("CAM");
-    LoadedConfig.AudioDecrypt = {audio(101, 255)};
+    LoadedConfig().AudioDecrypt = {audio(101, 255)};
     m_engine->script[QStringLiteral("SERVICEADD")] = addResults;
     m_engine->script[QStringLiteral("AUDIO")] = audioResults;
     QList<int> scrolled;
@@ -351,7 +351,7 @@ void TestConfigApply::hotelInputBSendsIndexWithinItsPart() {
     Records().Device.HotelLcnTable[0][1].Lcn = 31;
     Records().Device.HotelLcnTable[0][2].Lcn = 32;
     Records().Device.HotelLcnTable[0][10].Lcn = 42;
-    LoadedConfig.Services = {service(201, 5, 9), service(202, 6, 12)};
+    LoadedConfig().Services = {service(201, 5, 9), service(202, 6, 12)};
     QVERIFY(runToEnd(1));
     QCOMPARE(m_engine->serviceArgs, QStringList({"201,5,0,1,0,1", "202,6,0,4,0,1"}));
     std::array<qint16, 16> expected{};
@@ -380,7 +380,7 @@ void TestConfigApply::hotelWithRestoreSendsLcnTable() {
     m_restore = true;
     // Positions 3 and 0, a repeated position (the later wins) and one beyond
     // the sixteen places (ignored).
-    LoadedConfig.Services = {service(101, 11, 3), service(102, 12, 0), service(103, 13, 3),
+    LoadedConfig().Services = {service(101, 11, 3), service(102, 12, 0), service(103, 13, 3),
                              service(104, 14, 20)};
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log,
@@ -461,8 +461,8 @@ void TestConfigApply::audioAndCamModeOnlyForServedSlots() {
     Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("SAT")};
     Records().Device.TwinInput = true;
     Records().Device.CamKind = cam;
-    LoadedConfig.AudioDecrypt = {audio(101, 1), audio(102, 255)};
-    LoadedConfig.CamPollingTimer = 150;
+    LoadedConfig().AudioDecrypt = {audio(101, 1), audio(102, 255)};
+    LoadedConfig().CamPollingTimer = 150;
     QVERIFY(runToEnd(channel));
     const QString n = QString::number(channel);
     QCOMPARE(m_engine->count("AUDIO " + n), served ? 2 : 0);
@@ -491,10 +491,10 @@ void TestConfigApply::nitByFirmware() {
     Records().Device.FirmwareVersion = firmware;
     Records().Device.HotelMode = hotelRestore;
     m_restore = hotelRestore;
-    LoadedConfig.NetworkId = 9;
-    LoadedConfig.TransportId = 8;
-    LoadedConfig.NetworkIdReplace = 1;
-    LoadedConfig.NetworkName = QStringLiteral("Net");
+    LoadedConfig().NetworkId = 9;
+    LoadedConfig().TransportId = 8;
+    LoadedConfig().NetworkIdReplace = 1;
+    LoadedConfig().NetworkName = QStringLiteral("Net");
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->count("SETNIT 0"), sent ? 1 : 0);
     QCOMPARE(Records().Device.NitGenerator[0].NewNetworkId, sent && generator ? 9 : 0);
@@ -508,7 +508,7 @@ void TestConfigApply::nitByFirmware() {
 void TestConfigApply::emptyServiceListStillResetsAndReads() {
     Records().Device.HotelMode = true;
     m_restore = true;
-    LoadedConfig.Services = {ConfigService()}; // the loader's placeholder
+    LoadedConfig().Services = {ConfigService()}; // the loader's placeholder
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log, QStringList({"TUNER 0", "CHANNEL", "SERVICERESET 0", "GETLISTTUNER 0",
                                          "LCNTABLE 0", "SETNIT 0"}));
@@ -516,7 +516,7 @@ void TestConfigApply::emptyServiceListStillResetsAndReads() {
 
     // A record that was never loaded has no list at all: the run ends after the output.
     m_engine->log.clear();
-    LoadedConfig.Services.clear();
+    LoadedConfig().Services.clear();
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log, QStringList({"TUNER 0", "CHANNEL"}));
     QCOMPARE(m_seq->Status(), Txt(86) + ".");
@@ -590,9 +590,9 @@ void TestConfigApply::hotelLcnTableKeepsOtherInputsPositions() {
         Records().Device.HotelLcnTable[0][size_t(pos)].Lcn = qint16(lcn);
     m_restore = true;
     if (channel == 0)
-        LoadedConfig.Services = {service(101, 51, 1), service(102, 53, 3)};
+        LoadedConfig().Services = {service(101, 51, 1), service(102, 53, 3)};
     else
-        LoadedConfig.Services = {service(201, 61, 11), service(202, 63, 13)};
+        LoadedConfig().Services = {service(201, 61, 11), service(202, 63, 13)};
     QVERIFY(runToEnd(channel));
     QCOMPARE(m_engine->lcnTables.size(), 1);
     QList<int> sent;
@@ -618,8 +618,8 @@ void TestConfigApply::unreportedSettingsAreNotSent() {
     QFETCH(bool, camUnreported);
     Records().Device.FirmwareVersion = QStringLiteral("7.2");
     Records().Device.CamKind = QStringLiteral("CAM");
-    LoadedConfig.NitUnreported = nitUnreported;
-    LoadedConfig.CamSettingsUnreported = camUnreported;
+    LoadedConfig().NitUnreported = nitUnreported;
+    LoadedConfig().CamSettingsUnreported = camUnreported;
     QStringList statuses;
     connect(m_seq.get(), &ConfigApplySequence::statusChanged, this,
             [&statuses](const QString &t) { statuses << t; });

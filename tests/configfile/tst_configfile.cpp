@@ -167,7 +167,7 @@ private slots:
         App().DecimalSeparator = QStringLiteral(".");
         fillDevice();
         Records().Device.DeviceSerial = QStringLiteral("SB0001");
-        LoadedConfig = LoadedConfigRecord{};
+        LoadedConfig() = LoadedConfigRecord{};
     }
 
     void roundTrip_data() {
@@ -421,8 +421,8 @@ private slots:
         ConfigSource src;
         QString error;
         QVERIFY2(OpenConfigSource(earlier, &src, &error), qPrintable(error));
-        ReadConfigForBox(src, 0, 0, LoadedConfig);
-        QCOMPARE(LoadedConfig.InputPolarization, quint8(2));
+        ReadConfigForBox(src, 0, 0, LoadedConfig());
+        QCOMPARE(LoadedConfig().InputPolarization, quint8(2));
 
         const QString file = path(QStringLiteral("bad.s2e"));
         test::writeFile(
@@ -436,8 +436,8 @@ private slots:
                   "[networkname]\r\nvalue=Hall \xE2\x82\xAC\r\n"
                   "[camaudiodecrypt]\r\nSID0=301, 3\r\nSID3=bad, 4\r\n");
         QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
-        ReadConfigForBox(src, 0, 0, LoadedConfig);
-        const LoadedConfigRecord &rec = LoadedConfig;
+        ReadConfigForBox(src, 0, 0, LoadedConfig());
+        const LoadedConfigRecord &rec = LoadedConfig();
         struct Case {
             const char *what;
             qint64 got, want;

@@ -100,13 +100,13 @@ void TestConfigRoundTrip::init() {
     // A comma locale must not reach the files.
     App().DecimalSeparator = QStringLiteral(",");
     test::Renew(m_link);
-    LoadedConfig = LoadedConfigRecord();
+    LoadedConfig() = LoadedConfigRecord();
 }
 
 void TestConfigRoundTrip::cleanup() {
     App().LanguageCode = QStringLiteral("eng");
     App().DecimalSeparator = QStringLiteral(".");
-    LoadedConfig = LoadedConfigRecord();
+    LoadedConfig() = LoadedConfigRecord();
 }
 
 void TestConfigRoundTrip::refresh(bool twin, StandinProcess &box) {
@@ -204,7 +204,7 @@ void TestConfigRoundTrip::restoresTheBox() {
     // The box gets its configuration, which is saved.
     QList<QByteArray> saved;
     for (int p = 0; p < channels; ++p) {
-        LoadedConfig = configuration(p, 0, hotel);
+        LoadedConfig() = configuration(p, 0, hotel);
         QVERIFY(apply(p));
     }
     refresh(twin, box);
@@ -216,7 +216,7 @@ void TestConfigRoundTrip::restoresTheBox() {
 
     // Other values everywhere, then each file applied as Load Config reads it.
     for (int p = 0; p < channels; ++p) {
-        LoadedConfig = configuration(p, 1, hotel);
+        LoadedConfig() = configuration(p, 1, hotel);
         QVERIFY(apply(p));
     }
     refresh(twin, box);
@@ -226,9 +226,9 @@ void TestConfigRoundTrip::restoresTheBox() {
         QString error;
         QVERIFY2(OpenConfigSource(m_dir + QStringLiteral("/first%1.s2t").arg(p), &src, &error),
                  qPrintable(error));
-        ReadConfigForBox(src, p, p, LoadedConfig);
-        QCOMPARE(LoadedConfig.SkippedEntries, 0);
-        QCOMPARE(LoadedConfig.ReplacedValues, 0);
+        ReadConfigForBox(src, p, p, LoadedConfig());
+        QCOMPARE(LoadedConfig().SkippedEntries, 0);
+        QCOMPARE(LoadedConfig().ReplacedValues, 0);
         QVERIFY(apply(p));
     }
     refresh(twin, box);

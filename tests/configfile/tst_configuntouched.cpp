@@ -67,11 +67,11 @@ void TestConfigUntouched::init() {
     App().LanguageCode = QStringLiteral("eng");
     App().DecimalSeparator = QStringLiteral(".");
     test::Renew(m_link);
-    LoadedConfig = LoadedConfigRecord();
+    LoadedConfig() = LoadedConfigRecord();
 }
 
 void TestConfigUntouched::cleanup() {
-    LoadedConfig = LoadedConfigRecord();
+    LoadedConfig() = LoadedConfigRecord();
 }
 
 void TestConfigUntouched::applySendsWhatTheBoxReported_data() {
@@ -168,9 +168,9 @@ void TestConfigUntouched::applySendsWhatTheBoxReported() {
     QVERIFY2(WriteConfigFile(file, 0, Host().RoutedOutput[0], &error), qPrintable(error));
     ConfigSource src;
     QVERIFY2(OpenConfigSource(file, &src, &error), qPrintable(error));
-    ReadConfigForBox(src, 0, 0, LoadedConfig);
-    QCOMPARE(LoadedConfig.ReplacedValues, 0);
-    QCOMPARE(LoadedConfig.SkippedEntries, 0);
+    ReadConfigForBox(src, 0, 0, LoadedConfig());
+    QCOMPARE(LoadedConfig().ReplacedValues, 0);
+    QCOMPARE(LoadedConfig().SkippedEntries, 0);
     const QStringList log = box.log();
     const QString nitReply = lastReplyTo(log, QStringLiteral("GETNIT"));
     const QString camReply = lastReplyTo(log, QStringLiteral("GETCAMWORKINGMODE"));

@@ -427,7 +427,7 @@ QImage ShotSession::take(const QString &name, QString *error) {
         configfile::ConfigSource source;
         QString why;
         if (configfile::OpenConfigSource(m_configFile, &source, &why)) {
-            configfile::ReadConfigForBox(source, 0, 0, LoadedConfig);
+            configfile::ReadConfigForBox(source, 0, 0, LoadedConfig());
             auto *d = Forms::get<ConfigApplyDialog>("ConfigApplyDialog");
             if (d)
                 d->ChannelSelect = 0;

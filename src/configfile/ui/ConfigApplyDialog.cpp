@@ -240,7 +240,7 @@ ConfigApplyDialog::ConfigApplyDialog(QWidget *parent) : ProgramDialog("ConfigApp
     Sequence.RestoreTicked = [this] { return chkRestoreLcnTable->isChecked(); };
 
     // The record starts empty; the grid shows its header and one row of "-".
-    LoadedConfig = LoadedConfigRecord();
+    LoadedConfig() = LoadedConfigRecord();
     fillGrid();
     lblStatus->clear();
     setStepIcon(imgDVBS, 0);
@@ -375,7 +375,7 @@ void ConfigApplyDialog::ApplyConfigTexts() {
 }
 
 void ConfigApplyDialog::showInputValues() {
-    const LoadedConfigRecord &c = LoadedConfig;
+    const LoadedConfigRecord &c = LoadedConfig();
     const size_t ch = channel();
     switch (inputClassOf(Records().Device.InputKind[ch])) {
     case InputClass::Satellite: {
@@ -416,7 +416,7 @@ void ConfigApplyDialog::showInputValues() {
 }
 
 void ConfigApplyDialog::showOutputValues() {
-    const LoadedConfigRecord &c = LoadedConfig;
+    const LoadedConfigRecord &c = LoadedConfig();
     const size_t ch = channel();
     auto set = [this](int k, const QString &t) { lblModulator[size_t(k - 1)]->setText(t); };
     switch (outputClassOf(Records().Device.OutputKind[ch])) {
@@ -468,7 +468,7 @@ void ConfigApplyDialog::showOutputValues() {
 }
 
 void ConfigApplyDialog::fillGrid() {
-    const QList<ConfigService> &list = LoadedConfig.Services;
+    const QList<ConfigService> &list = LoadedConfig().Services;
     gridService->clearContents();
     auto cell = [this](int row, int column, const QString &text) {
         auto *item = new QTableWidgetItem(text);
@@ -518,26 +518,26 @@ bool ConfigApplyDialog::otherKind() const {
     const QString box =
         configfile::fileKind(Records().Device.InputKind[ch],
                              Records().Device.OutputKind[size_t(configfile::outputOfChannel(int(ch)))]);
-    const QString file = LoadedConfig.FileKind;
+    const QString file = LoadedConfig().FileKind;
     return !box.isEmpty() && file.size() == 3 && file[1] == QLatin1Char('2') && file != box;
 }
 
 QString ConfigApplyDialog::loadNotes() const {
     QStringList notes;
     if (otherKind())
-        notes << Txt(configfile::text::OtherKindOfBox) + QStringLiteral(" (") + LoadedConfig.FileKind +
+        notes << Txt(configfile::text::OtherKindOfBox) + QStringLiteral(" (") + LoadedConfig().FileKind +
                      QLatin1Char(')');
-    if (LoadedConfig.SkippedEntries > 0)
+    if (LoadedConfig().SkippedEntries > 0)
         notes << Txt(configfile::text::EntriesSkipped) + QStringLiteral(" : ") +
-                     QString::number(LoadedConfig.SkippedEntries);
-    if (LoadedConfig.ReplacedValues > 0)
+                     QString::number(LoadedConfig().SkippedEntries);
+    if (LoadedConfig().ReplacedValues > 0)
         notes << Txt(configfile::text::ValuesFromBox) + QStringLiteral(" : ") +
-                     QString::number(LoadedConfig.ReplacedValues);
+                     QString::number(LoadedConfig().ReplacedValues);
     // Settings the file leaves out: Apply will send nothing for them.
-    if (LoadedConfig.NitUnreported)
+    if (LoadedConfig().NitUnreported)
         notes << Txt(configfile::text::SendNit) + QStringLiteral(" : ") +
                      Txt(configfile::text::NothingToRestore);
-    if (LoadedConfig.CamSettingsUnreported)
+    if (LoadedConfig().CamSettingsUnreported)
         notes << Txt(configfile::text::SendCamMode) + QStringLiteral(" : ") +
                      Txt(configfile::text::NothingToRestore);
     return notes.join(QStringLiteral(" - "));
@@ -567,7 +567,7 @@ void ConfigApplyDialog::Apply() {
     // A file of other kinds is applied only when the user says so.
     if (otherKind() && platform::messageBox(platform::MsgIcon::Question,
                                             Txt(configfile::text::OtherKindOfBox) + QStringLiteral(" (") +
-                                                LoadedConfig.FileKind + QStringLiteral(").\n\n") +
+                                                LoadedConfig().FileKind + QStringLiteral(").\n\n") +
                                                 Txt(configfile::text::ApplyAnyway),
                                             App().AppTitle, platform::MsgButtons::YesNo,
                                             platform::MsgAnswer::No) != platform::MsgAnswer::Yes)

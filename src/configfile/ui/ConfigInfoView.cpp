@@ -154,16 +154,16 @@ ConfigInfoView::ConfigInfoView(QWidget *parent) : ProgramDialog("ConfigInfoView"
     connect(cmdExit, &QPushButton::clicked, this, [this] { hide(); });
 
     // The view starts from an empty record; the service lists are left alone.
-    const QList<ConfigService> services = LoadedConfig.Services;
-    const QList<ConfigAudioEntry> audio = LoadedConfig.AudioDecrypt;
-    LoadedConfig = LoadedConfigRecord{};
-    LoadedConfig.Services = services;
-    LoadedConfig.AudioDecrypt = audio;
+    const QList<ConfigService> services = LoadedConfig().Services;
+    const QList<ConfigAudioEntry> audio = LoadedConfig().AudioDecrypt;
+    LoadedConfig() = LoadedConfigRecord{};
+    LoadedConfig().Services = services;
+    LoadedConfig().AudioDecrypt = audio;
     ApplyInfoConfigTexts();
 }
 
 void ConfigInfoView::Activate() {
-    const LoadedConfigRecord &c = LoadedConfig;
+    const LoadedConfigRecord &c = LoadedConfig();
     for (QLabel *l : lblTuner)
         l->clear();
     for (QLabel *l : lblModulator)

@@ -161,7 +161,7 @@ void LoadConfigFile(MainWindow &w) {
         showFailure(QString(), error);
         return;
     }
-    ReadConfigForBox(src, i, o, LoadedConfig);
+    ReadConfigForBox(src, i, o, LoadedConfig());
     if (auto *dialog = Forms::get<ConfigApplyDialog>("ConfigApplyDialog")) {
         dialog->ChannelSelect = qint16(i);
         w.showModal(dialog);
@@ -182,7 +182,7 @@ void InfoConfig(MainWindow &w) {
         return;
     }
     const int o = w.TableOutput->currentIndex() == 1 ? 1 : 0;
-    const InfoKinds kinds = ReadConfigForInfo(src, o, LoadedConfig);
+    const InfoKinds kinds = ReadConfigForInfo(src, o, LoadedConfig());
     if (auto *view = Forms::get<ConfigInfoView>("ConfigInfoView")) {
         view->Tuner = kinds.Tuner;
         view->ModulatorType = kinds.ModulatorType;

@@ -61,7 +61,7 @@ void TestConfigApplyDialog::init() {
     test::FreshApp();
     App().LanguageCode = QStringLiteral("eng");
     test::Renew(m_link);
-    LoadedConfig = LoadedConfigRecord();
+    LoadedConfig() = LoadedConfigRecord();
     Records().Device.InputKind = {QStringLiteral("SAT"), QStringLiteral("NONE")};
     Records().Device.OutputKind = {QStringLiteral("DVB-T"), QStringLiteral("DVB-T")};
     Records().Device.FirmwareVersion = QStringLiteral("7.0");
@@ -70,7 +70,7 @@ void TestConfigApplyDialog::init() {
 
 void TestConfigApplyDialog::cleanup() {
     m_link.reset();
-    LoadedConfig = LoadedConfigRecord();
+    LoadedConfig() = LoadedConfigRecord();
 }
 
 void TestConfigApplyDialog::inputValues_data() {
@@ -120,11 +120,11 @@ void TestConfigApplyDialog::inputValues() {
     Records().Device.InputKind[0] = kind;
     Records().Device.FirmwareVersion = firmware;
     const bool terrestrial = kind.contains(QLatin1String("DTT"));
-    LoadedConfig.InputFrequency = terrestrial ? 474.0f : 11766.0f;
-    LoadedConfig.InputChannelName = QStringLiteral("E21");
-    LoadedConfig.InputTone = quint8(tone);
-    LoadedConfig.InputPolarization = 1;
-    LoadedConfig.InputOscillator = 7; // unknown: the label keeps its text
+    LoadedConfig().InputFrequency = terrestrial ? 474.0f : 11766.0f;
+    LoadedConfig().InputChannelName = QStringLiteral("E21");
+    LoadedConfig().InputTone = quint8(tone);
+    LoadedConfig().InputPolarization = 1;
+    LoadedConfig().InputOscillator = 7; // unknown: the label keeps its text
     d.lblTuner[4]->setText(QStringLiteral("before"));
     show(d);
     QCOMPARE(d.frameInput->isVisible(), frameShown);
@@ -182,30 +182,30 @@ void TestConfigApplyDialog::outputValues() {
         Records().Device.InputKind[1] = QStringLiteral("SAT");
         Records().Device.TwinInput = true;
     }
-    LoadedConfig.OutputFrequency = {474.0f, 482.25f};
-    LoadedConfig.OutputChannelName = {QStringLiteral("E21"), QString()};
+    LoadedConfig().OutputFrequency = {474.0f, 482.25f};
+    LoadedConfig().OutputChannelName = {QStringLiteral("E21"), QString()};
     if (kind == QLatin1String("DVB-S")) {
-        LoadedConfig.OutputChannelName[0].clear();
-        LoadedConfig.Rolloff = 5;
-        LoadedConfig.Fec = 3;
+        LoadedConfig().OutputChannelName[0].clear();
+        LoadedConfig().Rolloff = 5;
+        LoadedConfig().Fec = 3;
     } else {
-        LoadedConfig.Rolloff = 1;
-        LoadedConfig.Fec = 2;
+        LoadedConfig().Rolloff = 1;
+        LoadedConfig().Fec = 2;
     }
-    LoadedConfig.Band = 1;
-    LoadedConfig.Mode = 1;
-    LoadedConfig.Mapping = 2;
-    LoadedConfig.Guard = 3;
-    LoadedConfig.CellIdStatus = 1;
-    LoadedConfig.CellIdValue = 77;
-    LoadedConfig.SymbolRate = 6900;
-    LoadedConfig.OutputMode = 1;
-    LoadedConfig.SourceIp = {192, 168, 1, 10};
-    LoadedConfig.DestinationIp = {239, 0, 0, 1};
-    LoadedConfig.Mac = {0, 26, 43, 60, 77, 94};
-    LoadedConfig.OutputRate = 38000;
-    LoadedConfig.SourcePort = 5000;
-    LoadedConfig.DestinationPort = 1234;
+    LoadedConfig().Band = 1;
+    LoadedConfig().Mode = 1;
+    LoadedConfig().Mapping = 2;
+    LoadedConfig().Guard = 3;
+    LoadedConfig().CellIdStatus = 1;
+    LoadedConfig().CellIdValue = 77;
+    LoadedConfig().SymbolRate = 6900;
+    LoadedConfig().OutputMode = 1;
+    LoadedConfig().SourceIp = {192, 168, 1, 10};
+    LoadedConfig().DestinationIp = {239, 0, 0, 1};
+    LoadedConfig().Mac = {0, 26, 43, 60, 77, 94};
+    LoadedConfig().OutputRate = 38000;
+    LoadedConfig().SourcePort = 5000;
+    LoadedConfig().DestinationPort = 1234;
     d.ChannelSelect = qint16(channel);
     show(d);
     QCOMPARE(captions(d.lblModulator_Index), captionList);
@@ -226,7 +226,7 @@ void TestConfigApplyDialog::serviceGrid() {
     ConfigService a = service(1234, 5, 3, 1);
     a.Name = QStringLiteral(" News");
     a.Rating = 9;
-    LoadedConfig.Services = {a, service(77, 0, 4)};
+    LoadedConfig().Services = {a, service(77, 0, 4)};
     Records().Device.HotelMode = true;
     show(d);
     QCOMPARE(d.gridService->rowCount(), 2);
@@ -271,11 +271,11 @@ void TestConfigApplyDialog::loadNotesAndOtherKind() {
     test::MessageRecorder rec;
     ConfigApplyDialog d;
     ScriptedEngine engine;
-    LoadedConfig.Services = {service(101, 1)};
-    LoadedConfig.AudioDecrypt = {ConfigAudioEntry()};
-    LoadedConfig.FileKind = QStringLiteral("t2c");
-    LoadedConfig.SkippedEntries = 2;
-    LoadedConfig.ReplacedValues = 3;
+    LoadedConfig().Services = {service(101, 1)};
+    LoadedConfig().AudioDecrypt = {ConfigAudioEntry()};
+    LoadedConfig().FileKind = QStringLiteral("t2c");
+    LoadedConfig().SkippedEntries = 2;
+    LoadedConfig().ReplacedValues = 3;
     d.Sequence.SetTimeScale(0.02);
     show(d);
     QCOMPARE(d.lblStatus->text(), Txt(377) + " (t2c) - " + Txt(379) + " : 2 - " + Txt(380) + " : 3");
@@ -290,7 +290,7 @@ void TestConfigApplyDialog::loadNotesAndOtherKind() {
     QVERIFY(d.Sequence.Running());
     d.Exit();
     // The box's own kind asks nothing.
-    LoadedConfig.FileKind = QStringLiteral("s2t");
+    LoadedConfig().FileKind = QStringLiteral("s2t");
     show(d);
     QCOMPARE(d.lblStatus->text(), Txt(379) + " : 2 - " + Txt(380) + " : 3");
     QTest::mouseClick(d.cmdApply, Qt::LeftButton);
@@ -298,8 +298,8 @@ void TestConfigApplyDialog::loadNotesAndOtherKind() {
     QVERIFY(d.Sequence.Running());
     d.Exit();
     // Settings the file leaves out are named before Apply.
-    LoadedConfig.SkippedEntries = LoadedConfig.ReplacedValues = 0;
-    LoadedConfig.NitUnreported = LoadedConfig.CamSettingsUnreported = true;
+    LoadedConfig().SkippedEntries = LoadedConfig().ReplacedValues = 0;
+    LoadedConfig().NitUnreported = LoadedConfig().CamSettingsUnreported = true;
     show(d);
     QCOMPARE(d.lblStatus->text(), Txt(223) + " : " + Txt(configfile::text::NothingToRestore) + " - " + Txt(235) + " : " + Txt(configfile::text::NothingToRestore));
     d.Exit();
@@ -310,7 +310,7 @@ void TestConfigApplyDialog::applyThenExitAndShowAgain() {
     ScriptedEngine engine;
     Records().Device.Inputs[0].Sat.Locked = 1;
     Records().Device.Outputs[0].DvbT.Locked = 1;
-    LoadedConfig.Services = {service(101, 1), service(102, 2)};
+    LoadedConfig().Services = {service(101, 1), service(102, 2)};
     engine.script[QStringLiteral("SERVICEADD")] = {3, 2, 2, 2, 2, 2, 2};
     d.Sequence.SetTimeScale(0.02);
     show(d);
@@ -376,21 +376,21 @@ void TestConfigApplyDialog::applyAgainstStandinBox() {
 
     ConfigApplyDialog d; // created first: its Load empties the record, as at start-up
 
-    LoadedConfig.InputFrequency = 11766.0f;
-    LoadedConfig.InputSymbolRate = 27500;
-    LoadedConfig.InputPolarization = 1;
-    LoadedConfig.InputTone = 1;
-    LoadedConfig.InputOscillator = 1;
-    LoadedConfig.OutputFrequency = {474.0f, 0.0f};
-    LoadedConfig.Fec = 2;
-    LoadedConfig.Mapping = 2;
-    LoadedConfig.Mode = 1;
-    LoadedConfig.NetworkId = 318;
-    LoadedConfig.TransportId = 2;
-    LoadedConfig.OriginalNetworkId = 318;
-    LoadedConfig.NetworkName = QStringLiteral("Hall");
-    LoadedConfig.Services = {service(1201, 5)};
-    LoadedConfig.AudioDecrypt = {ConfigAudioEntry()};
+    LoadedConfig().InputFrequency = 11766.0f;
+    LoadedConfig().InputSymbolRate = 27500;
+    LoadedConfig().InputPolarization = 1;
+    LoadedConfig().InputTone = 1;
+    LoadedConfig().InputOscillator = 1;
+    LoadedConfig().OutputFrequency = {474.0f, 0.0f};
+    LoadedConfig().Fec = 2;
+    LoadedConfig().Mapping = 2;
+    LoadedConfig().Mode = 1;
+    LoadedConfig().NetworkId = 318;
+    LoadedConfig().TransportId = 2;
+    LoadedConfig().OriginalNetworkId = 318;
+    LoadedConfig().NetworkName = QStringLiteral("Hall");
+    LoadedConfig().Services = {service(1201, 5)};
+    LoadedConfig().AudioDecrypt = {ConfigAudioEntry()};
     // Short pauses; the command cycles' looks several passes of the 1 ms
     // tick apart.
     d.Sequence.SetTimeScales(0.02, 0.05);

@@ -67,7 +67,7 @@ private slots:
         m_main->Link.cmdSave.SetEnabled(true);
         m_main->Link.cmdReport.SetEnabled(true);
         m_main->cmdInfo->setEnabled(true);
-        LoadedConfig = LoadedConfigRecord{};
+        LoadedConfig() = LoadedConfigRecord{};
         for (auto &t : m_main->Link.TreeViewOutput) {
             t.Clear();
             t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("Output"), 1);
@@ -157,20 +157,20 @@ private slots:
     // The information view's rows for a terrestrial file with channel labels.
     void infoViewLabels() {
         auto view = std::make_unique<ConfigInfoView>();
-        LoadedConfig.InputFrequency = 474.0f;
-        LoadedConfig.InputChannelName = FrequencyToChannelName(474.0f);
-        LoadedConfig.InputBand = 1;
-        LoadedConfig.OutputFrequency[0] = 482.0f;
-        LoadedConfig.OutputChannelName[0] = FrequencyToChannelName(482.0f);
-        LoadedConfig.CellIdStatus = 1;
-        LoadedConfig.CellIdValue = 7;
+        LoadedConfig().InputFrequency = 474.0f;
+        LoadedConfig().InputChannelName = FrequencyToChannelName(474.0f);
+        LoadedConfig().InputBand = 1;
+        LoadedConfig().OutputFrequency[0] = 482.0f;
+        LoadedConfig().OutputChannelName[0] = FrequencyToChannelName(482.0f);
+        LoadedConfig().CellIdStatus = 1;
+        LoadedConfig().CellIdValue = 7;
         ConfigService s;
         s.ServiceId = 1001;
         s.Channel = 7;
         s.Decrypt = 1;
         s.Rating = 11;
         s.Name = " Alpha TV";
-        LoadedConfig.Services = {s};
+        LoadedConfig().Services = {s};
         Records().Device.ParentalControl = true;
         view->Tuner = "DVB-DTT";
         view->ModulatorType = "DVB-T";
@@ -187,7 +187,7 @@ private slots:
         // A satellite file after it: the terrestrial rows are cleared.
         view->Tuner = "DVB-SAT";
         view->ModulatorType = "DVB-ETH";
-        LoadedConfig.Services = {ConfigService{}};
+        LoadedConfig().Services = {ConfigService{}};
         view->Activate();
         QCOMPARE(view->lblTunerIndex[2]->text(), Txt(71) + " :");
         QCOMPARE(view->lblModulator[7]->text(), QString());
@@ -239,14 +239,14 @@ private slots:
         const QString path = App().DataFolder + "save/list.s2t";
         QDir().mkpath(App().DataFolder + "save");
         test::writeFile(path, "shopping list\r\nmilk\r\n");
-        LoadedConfig.InputFrequency = 5.0f;
+        LoadedConfig().InputFrequency = 5.0f;
         m_rec->fileAnswers << path << path;
         LoadConfigFile(*m_main);
         InfoConfig(*m_main);
         QCOMPARE(m_rec->messages.size(), 2);
         QVERIFY(m_rec->messages[0].text.contains(Txt(376)));
         QVERIFY(m_rec->messages[1].text.contains(Txt(376)));
-        QCOMPARE(LoadedConfig.InputFrequency, 5.0f);
+        QCOMPARE(LoadedConfig().InputFrequency, 5.0f);
     }
 
     // The information view hides when another window of the program becomes
@@ -273,13 +273,13 @@ private slots:
         const QString path = App().DataFolder + "save/cut.s2t";
         QDir().mkpath(App().DataFolder + "save");
         test::writeFile(path, "[table]\r\nmode=normal\r\n[input]\r\nfrequency=11");
-        LoadedConfig.InputFrequency = 5.0f;
+        LoadedConfig().InputFrequency = 5.0f;
         m_rec->fileAnswers << path << path;
         LoadConfigFile(*m_main);
         InfoConfig(*m_main);
         QCOMPARE(m_rec->messages.size(), 2);
         QVERIFY(m_rec->messages[0].text.contains("incomplete"));
-        QCOMPARE(LoadedConfig.InputFrequency, 5.0f);
+        QCOMPARE(LoadedConfig().InputFrequency, 5.0f);
     }
 };
 
