@@ -70,7 +70,8 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("config.ini of %lld bytes written at exit, %d runs: min %.1f ms, median %.1f ms, max %.1f ms\n",
-                qlonglong(QFileInfo(path).size()), runs, ms.first(), ms[ms.size() / 2], ms.last());
+    std::printf(
+        "config.ini of %lld bytes written at exit, %d runs: min %.1f ms, median %.1f ms, max %.1f ms\n",
+        qlonglong(QFileInfo(path).size()), runs, ms.first(), ms[ms.size() / 2], ms.last());
     return 0;
 }

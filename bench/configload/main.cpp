@@ -25,8 +25,8 @@ QByteArray bigFile(int entries) {
                       "oscillator=1\r\n[output]\r\nfrequency=474.000\r\nfec=2\r\nmapping=2\r\nband=0\r\n"
                       "mode=1\r\nguard=1\r\nindepth=0\r\ncellidstatus=0\r\ncellidvalue=0\r\n[service]\r\n";
     for (int k = 1; k <= entries; ++k)
-        text += "SID" + QByteArray::number(k) + '=' + QByteArray::number(k) + ", " + QByteArray::number(k % 10) +
-                ", 0, S\r\n";
+        text += "SID" + QByteArray::number(k) + '=' + QByteArray::number(k) + ", " +
+                QByteArray::number(k % 10) + ", 0, S\r\n";
     text += "[originalnetworkid]\r\nvalue=1\r\n[transportid]\r\nvalue=1\r\n[networkid]\r\nvalue=1\r\n"
             "[privatedata]\r\nvalue=0\r\n[networkname]\r\nvalue=Bench\r\n";
     return text;
@@ -73,7 +73,8 @@ int main(int argc, char *argv[]) {
         ReadConfigForBox(src, 0, 0, LoadedConfig());
         ms << double(t.nsecsElapsed()) / 1e6;
         if (LoadedConfig().Services.size() != entries) {
-            std::fprintf(stderr, "read %lld entries, not %d\n", qlonglong(LoadedConfig().Services.size()), entries);
+            std::fprintf(stderr, "read %lld entries, not %d\n", qlonglong(LoadedConfig().Services.size()),
+                         entries);
             return 1;
         }
     }

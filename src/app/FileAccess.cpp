@@ -42,24 +42,27 @@ QHash<QString, CachedIni> &cache() {
 }
 
 void showReadError(const QString &file, const QString &section, int code, const QString &description) {
-    platform::messageBox(platform::MsgIcon::Error,
-                         QStringLiteral("Sezione [") + section + QStringLiteral("] nel File ") + file +
-                             QStringLiteral("\r\nnon esistente o di Formato non Valido.\r\n\r\nCodice di errore = ") +
-                             QString::number(code) + QStringLiteral("\r\n") + description,
-                         QStringLiteral(" Errore di Lettura in GetIniString"));
+    platform::messageBox(
+        platform::MsgIcon::Error,
+        QStringLiteral("Sezione [") + section + QStringLiteral("] nel File ") + file +
+            QStringLiteral("\r\nnon esistente o di Formato non Valido.\r\n\r\nCodice di errore = ") +
+            QString::number(code) + QStringLiteral("\r\n") + description,
+        QStringLiteral(" Errore di Lettura in GetIniString"));
 }
 
 void showWriteError(int code, const QString &description) {
-    platform::messageBox(platform::MsgIcon::Error,
-                         QStringLiteral("Il Programma ha trovato una condizione inattesa.\r\n\r\nCodice di errore = ") +
-                             QString::number(code) + QStringLiteral("\r\n") + description,
-                         QStringLiteral(" Errore di scrittura in SaveIniString"));
+    platform::messageBox(
+        platform::MsgIcon::Error,
+        QStringLiteral("Il Programma ha trovato una condizione inattesa.\r\n\r\nCodice di errore = ") +
+            QString::number(code) + QStringLiteral("\r\n") + description,
+        QStringLiteral(" Errore di scrittura in SaveIniString"));
 }
 
 // Loads (or reuses) a file. Returns nullptr when it cannot be read; `missing`
 // tells a file that does not exist, `known` a failure already reported for
 // the file as it is.
-const platform::IniFile *loadCached(const QString &file, bool *missing, QString *error, bool *known = nullptr) {
+const platform::IniFile *loadCached(const QString &file, bool *missing, QString *error,
+                                    bool *known = nullptr) {
     *missing = false;
     if (known)
         *known = false;
@@ -185,7 +188,8 @@ bool SaveIniValues(const QString &file, const QList<IniValue> &values, platform:
             ini.setBytes(bytes);
             return platform::IniLoad::Ok;
         }
-        return why.kind == platform::FileFault::Missing ? platform::IniLoad::Missing : platform::IniLoad::Unreadable;
+        return why.kind == platform::FileFault::Missing ? platform::IniLoad::Missing
+                                                        : platform::IniLoad::Unreadable;
     }();
     // Never overwrite a file that could not be read: its other keys would be lost.
     if (loaded == platform::IniLoad::Unreadable) {
@@ -268,6 +272,8 @@ QString GetCommonDataFolder() {
     return p;
 }
 
-void ForgetIniCache() { cache().clear(); }
+void ForgetIniCache() {
+    cache().clear();
+}
 
 } // namespace qvx

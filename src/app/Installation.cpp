@@ -52,6 +52,8 @@ const InstallationSettings &Installation() {
     return *current();
 }
 
-void setInstallation(const InstallationSettings &s) { current() = s; }
+void setInstallation(const InstallationSettings &s) {
+    current() = s;
+}
 
 } // namespace qvx

@@ -25,14 +25,19 @@ bool sodiumReady() {
 
 PasswordVault::PasswordVault(const QString &keyFile) : m_keyFile(keyFile) {}
 
-QString PasswordVault::defaultKeyFile() { return platform::userSecretsFolder() + QStringLiteral("/remote-password.key"); }
+QString PasswordVault::defaultKeyFile() {
+    return platform::userSecretsFolder() + QStringLiteral("/remote-password.key");
+}
 
-bool PasswordVault::isProtected(const QString &stored) { return stored.startsWith(kMark); }
+bool PasswordVault::isProtected(const QString &stored) {
+    return stored.startsWith(kMark);
+}
 
 bool PasswordVault::loadKey(QByteArray *key) const {
     // Only a regular file of exactly the key's size.
     QByteArray k;
-    if (!platform::ReadWholeFile(m_keyFile, crypto_secretbox_KEYBYTES, &k) || k.size() != crypto_secretbox_KEYBYTES)
+    if (!platform::ReadWholeFile(m_keyFile, crypto_secretbox_KEYBYTES, &k) ||
+        k.size() != crypto_secretbox_KEYBYTES)
         return false;
     *key = k;
     return true;
@@ -88,8 +93,9 @@ QString PasswordVault::protect(const QString &clear, QString *error) {
     QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + msg.size(), '\0');
     auto *nonce = reinterpret_cast<unsigned char *>(out.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char *>(msg.constData()),
-                          msg.size(), nonce, reinterpret_cast<const unsigned char *>(key.constData()));
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char *>(msg.constData()), msg.size(), nonce,
+                          reinterpret_cast<const unsigned char *>(key.constData()));
     sodium_memzero(key.data(), key.size());
     return kMark + QString::fromLatin1(out.toBase64());
 }

@@ -42,7 +42,9 @@ const QHash<int, QString> &table() {
 
 } // namespace
 
-int textResourceId(const QString &language, int n) { return n + 1000 * languageIndex(language); }
+int textResourceId(const QString &language, int n) {
+    return n + 1000 * languageIndex(language);
+}
 
 QString GetLangText(const QString &language, int n) {
     if (n < 1 || n > kTextCount)

@@ -33,7 +33,9 @@ QString versionText(int major, int minor, int patch) {
            QString::number(patch).left(1);
 }
 
-QString GetAppVersionText() { return versionText(QVX_VERSION_MAJOR, QVX_VERSION_MINOR, QVX_VERSION_PATCH); }
+QString GetAppVersionText() {
+    return versionText(QVX_VERSION_MAJOR, QVX_VERSION_MINOR, QVX_VERSION_PATCH);
+}
 
 QString PadLeftZeros(const QString &text, int width) {
     if (text.size() >= width)

@@ -53,7 +53,7 @@ void ReadConfigForBox(const ConfigSource &source, int i, int o, LoadedConfigReco
 
 // The kinds the information view shows.
 struct InfoKinds {
-    QString Tuner;      // "DVB-SAT", "DVB-DTT" or "DVB-ASI"
+    QString Tuner;         // "DVB-SAT", "DVB-DTT" or "DVB-ASI"
     QString ModulatorType; // "DVB-T", "DVB-C", "DVB-S" or "DVB-ETH"
 };
 // Info Config: infers the kinds from the file; missing output keys take the

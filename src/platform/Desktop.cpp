@@ -43,9 +43,13 @@ void installDesktopHandlers(const DesktopHandlers &h) {
         handlers().open = h.open;
 }
 
-DesktopHandlers currentDesktopHandlers() { return handlers(); }
+DesktopHandlers currentDesktopHandlers() {
+    return handlers();
+}
 
-MsgAnswer messageBox(const MessageRequest &req) { return handlers().message(req); }
+MsgAnswer messageBox(const MessageRequest &req) {
+    return handlers().message(req);
+}
 
 MsgAnswer messageBox(MsgIcon icon, const QString &text, const QString &title, MsgButtons buttons,
                      MsgAnswer defaultAnswer) {
@@ -58,7 +62,9 @@ MsgAnswer messageBox(MsgIcon icon, const QString &text, const QString &title, Ms
     return messageBox(r);
 }
 
-QString fileDialog(const FileRequest &req) { return handlers().file(req); }
+QString fileDialog(const FileRequest &req) {
+    return handlers().file(req);
+}
 
 bool isOpenableTarget(const QString &target) {
     const QString t = target.trimmed();

@@ -26,7 +26,7 @@ struct FileRequest {
     QString title;
     QString folder;
     QString fileName;
-    QString filter; // "Label (*.ext *.ext2);;Other (*.x)"
+    QString filter;        // "Label (*.ext *.ext2);;Other (*.x)"
     QString defaultSuffix; // save: added to a name typed without extension, before the overwrite question
 };
 
@@ -45,8 +45,8 @@ void installDesktopHandlers(const DesktopHandlers &h);
 DesktopHandlers currentDesktopHandlers();
 
 MsgAnswer messageBox(const MessageRequest &req);
-MsgAnswer messageBox(MsgIcon icon, const QString &text, const QString &title, MsgButtons buttons = MsgButtons::Ok,
-                     MsgAnswer defaultAnswer = MsgAnswer::Ok);
+MsgAnswer messageBox(MsgIcon icon, const QString &text, const QString &title,
+                     MsgButtons buttons = MsgButtons::Ok, MsgAnswer defaultAnswer = MsgAnswer::Ok);
 QString fileDialog(const FileRequest &req);
 
 // Hands a web address (http or https) or an existing local file to the

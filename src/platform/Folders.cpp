@@ -30,7 +30,9 @@ QString commonDataFolder() {
     return folder;
 }
 
-QString userSecretsFolder() { return xdg("XDG_CONFIG_HOME", ".config") + QLatin1String("/vozevorizeve"); }
+QString userSecretsFolder() {
+    return xdg("XDG_CONFIG_HOME", ".config") + QLatin1String("/vozevorizeve");
+}
 
 QString executableFolder() {
     if (QCoreApplication::instance())

@@ -79,7 +79,8 @@ int utf16Mark(const QByteArray &bytes) {
 }
 
 QString decodeUtf16(const QByteArray &bytes, int mark) {
-    QStringDecoder d(mark == 1 ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+    QStringDecoder d(mark == 1 ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                     QStringDecoder::Flag::Stateless);
     QString text = d.decode(bytes.mid(2));
     return text;
 }
@@ -404,8 +405,12 @@ void IniFile::insertLine(int at, const QString &line) {
     m_ends.insert(at, m_newLineEnd);
 }
 
-bool IniFile::save(const QString &path, QString *error) const { return WriteWholeFile(path, bytes(), error); }
+bool IniFile::save(const QString &path, QString *error) const {
+    return WriteWholeFile(path, bytes(), error);
+}
 
-bool IniFile::save(const QString &path, FileFault *fault) const { return WriteWholeFile(path, bytes(), fault); }
+bool IniFile::save(const QString &path, FileFault *fault) const {
+    return WriteWholeFile(path, bytes(), fault);
+}
 
 } // namespace qvx::platform

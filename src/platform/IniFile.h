@@ -86,8 +86,8 @@ private:
     // line set or added since) and its line end as found.
     QList<QByteArray> m_raw;
     QList<QByteArray> m_ends;
-    QByteArray m_newLineEnd = "\n"; // for new lines: the file's first line end
-    int m_utf16 = 0;                 // 1 little-endian, 2 big-endian file
+    QByteArray m_newLineEnd = "\n";          // for new lines: the file's first line end
+    int m_utf16 = 0;                         // 1 little-endian, 2 big-endian file
     QList<Entry> m_entries;                  // parallel to m_lines
     QList<int> m_headerLines;                // indexes of "[section]" lines
     QStringList m_sectionNames;              // file order, first spelling, each once

@@ -74,7 +74,8 @@ QLocale systemLocale() {
     for (const char *var : {"QVX_LOCALE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QByteArray v = qgetenv(var);
         if (!v.isEmpty()) {
-            QString n = QString::fromLatin1(v).section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+            QString n =
+                QString::fromLatin1(v).section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
             if (n == QLatin1String("C") || n == QLatin1String("POSIX"))
                 return QLocale(QLocale::English, QLocale::UnitedStates);
             return QLocale(n);
@@ -83,12 +84,15 @@ QLocale systemLocale() {
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-QString systemLanguageCode() { return windowsLanguageAbbrev(systemLocale()); }
+QString systemLanguageCode() {
+    return windowsLanguageAbbrev(systemLocale());
+}
 
 QString systemDecimalSeparator() {
     // LC_NUMERIC decides the separator when it is set on its own.
     const QByteArray numeric = qgetenv("LC_NUMERIC");
-    if (qEnvironmentVariableIsEmpty("QVX_LOCALE") && qEnvironmentVariableIsEmpty("LC_ALL") && !numeric.isEmpty())
+    if (qEnvironmentVariableIsEmpty("QVX_LOCALE") && qEnvironmentVariableIsEmpty("LC_ALL") &&
+        !numeric.isEmpty())
         return QLocale(QString::fromLatin1(numeric).section(QLatin1Char('.'), 0, 0)).decimalPoint();
     return systemLocale().decimalPoint();
 }
@@ -128,10 +132,13 @@ bool parseLocaleNumber(const QString &text, const QString &separator, double *ou
     return true;
 }
 
-double roundHalfEven(double v) { return std::nearbyint(v); }
+double roundHalfEven(double v) {
+    return std::nearbyint(v);
+}
 
 namespace {
-template <typename T> bool toInt(const QString &text, const QString &separator, T *out, double lo, double hi) {
+template <typename T>
+bool toInt(const QString &text, const QString &separator, T *out, double lo, double hi) {
     double v = 0;
     if (!parseLocaleNumber(text, separator, &v))
         return false;

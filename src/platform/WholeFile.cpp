@@ -42,10 +42,11 @@ bool fail(FileFault *fault, FileFault::Kind kind, int code = 0, qint64 limit = 0
     return false;
 }
 
-
 } // namespace
 
-QString FileFault::text() const { return describe(kind, code, limit); }
+QString FileFault::text() const {
+    return describe(kind, code, limit);
+}
 
 bool ReadWholeFile(const QString &path, qint64 maxBytes, QByteArray *out, FileFault *fault) {
     out->clear();
@@ -136,7 +137,8 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, FileFault *fau
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = folder + "/." + name + ".new-" + QByteArray::number(::getpid()) + "-" + QByteArray::number(attempt);
+        temp = folder + "/." + name + ".new-" + QByteArray::number(::getpid()) + "-" +
+               QByteArray::number(attempt);
         // The usual permissions (0666 less the umask) for a new file.
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
@@ -180,6 +182,8 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error
     return ok;
 }
 
-void SetWriteFaultForTests(int code) { g_writeFault = code; }
+void SetWriteFaultForTests(int code) {
+    g_writeFault = code;
+}
 
 } // namespace qvx::platform

@@ -100,7 +100,8 @@ ListCopyResult RefreshChannelListCopies(const QString &shippedFolder, const QStr
         sums.insert(name, shippedSum);
         (haveCopy ? result.Replaced : result.Copied) << name;
     }
-    if (sums != before && !platform::WriteWholeFile(sumsPath, checksumText(sums), static_cast<QString *>(nullptr)))
+    if (sums != before &&
+        !platform::WriteWholeFile(sumsPath, checksumText(sums), static_cast<QString *>(nullptr)))
         result.Failed << QLatin1String(kListChecksumFile);
     return result;
 }

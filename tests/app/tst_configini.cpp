@@ -180,8 +180,8 @@ void TestConfigIni::filesAreOwnerOnly() {
     WriteDefaultConfig(m_path);
     WriteConfig(m_path);
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                        QFileDevice::WriteOther;
+    const auto others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     QVERIFY((QFileInfo(m_path).permissions() & owner) == owner);
     QVERIFY(!(QFileInfo(m_path).permissions() & others));
     const QString key = PasswordVault::defaultKeyFile();

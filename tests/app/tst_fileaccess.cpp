@@ -38,8 +38,10 @@ void TestFileAccess::unreadableFileShowsItalianBox() {
     QCOMPARE(GetIniString(dir.path() + "/config.ini", "serial", "port", "0"), QString());
     QCOMPARE(rec.messages.size(), 1);
     QCOMPARE(rec.messages[0].title, QStringLiteral(" Errore di Lettura in GetIniString"));
-    QVERIFY(rec.messages[0].text.startsWith("Sezione [serial] nel File " + dir.path() + "/config.ini\r\n"
-                                            "non esistente o di Formato non Valido.\r\n\r\nCodice di errore = "));
+    QVERIFY(
+        rec.messages[0].text.startsWith("Sezione [serial] nel File " + dir.path() +
+                                        "/config.ini\r\n"
+                                        "non esistente o di Formato non Valido.\r\n\r\nCodice di errore = "));
     // A list read key by key meets the same file many times: one box.
     const QString pipe = dir.path() + "/transponder.ini";
     QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);

@@ -19,7 +19,8 @@ static const char *kLanguages[] = {"eng", "ita", "fra", "deu", "esp"};
 void TestTextTable::everyTextOfEveryLanguageExists() {
     for (const char *lang : kLanguages)
         for (int n = 1; n <= kTextCount; ++n)
-            QVERIFY2(!GetLangText(QLatin1String(lang), n).isEmpty(), qPrintable(QStringLiteral("%1 %2").arg(lang).arg(n)));
+            QVERIFY2(!GetLangText(QLatin1String(lang), n).isEmpty(),
+                     qPrintable(QStringLiteral("%1 %2").arg(lang).arg(n)));
 }
 
 void TestTextTable::lookup_data() {
@@ -30,16 +31,16 @@ void TestTextTable::lookup_data() {
     QTest::newRow("english first") << "eng" << 1 << "Select Language" << 1001;
     QTest::newRow("english about") << "eng" << 163 << "About" << 1163;
     QTest::newRow("english last") << "eng" << 373 << "Mode" << 1373;
-    QTest::newRow("english quotes kept") << "eng" << 15 << "Press button \"Tune In\" for setup satellite transponder."
-                                         << 1015;
+    QTest::newRow("english quotes kept")
+        << "eng" << 15 << "Press button \"Tune In\" for setup satellite transponder." << 1015;
     QTest::newRow("upper-case code is english") << "ENG" << 163 << "About" << 1163;
     QTest::newRow("unknown code is english") << "enu" << 354 << "Hardware Error !!!" << 1354;
     QTest::newRow("german resource") << "deu" << 163 << GetLangText("deu", 163) << 4163;
     QTest::newRow("spanish resource") << "esp" << 1 << GetLangText("esp", 1) << 5001;
     QTest::newRow("below range") << "eng" << 0 << "" << 1000;
     QTest::newRow("english help missing") << "eng" << 385 << "Help document not found" << 1385;
-    QTest::newRow("italian last") << "ita" << 435 << "%1 non può essere letto (%2); il programma prosegue senza."
-                                  << 2435;
+    QTest::newRow("italian last") << "ita" << 435
+                                  << "%1 non può essere letto (%2); il programma prosegue senza." << 2435;
     QTest::newRow("above range") << "eng" << kTextCount + 1 << "" << 1000 + kTextCount + 1;
 }
 

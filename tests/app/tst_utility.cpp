@@ -100,7 +100,8 @@ void TestUtility::shellOpen_data() {
     QTest::addColumn<QString>("expectedOpen"); // empty: nothing handed to the desktop
     QTest::newRow("empty opens nothing") << "" << false << "";
     QTest::newRow("blank opens nothing") << "   " << false << "";
-    QTest::newRow("web address unchanged") << "https://example.com/page" << false << "https://example.com/page";
+    QTest::newRow("web address unchanged")
+        << "https://example.com/page" << false << "https://example.com/page";
     QTest::newRow("address without scheme") << "www.example.com" << false << "http://www.example.com";
     QTest::newRow("bare name found in data folder") << "manual.pdf" << true << "<data>manual.pdf";
     QTest::newRow("bare name missing") << "absent.pdf" << false << "";

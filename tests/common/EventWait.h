@@ -23,20 +23,20 @@ void RunEventsFor(int ms, const std::function<void()> &sample = nullptr);
 } // namespace qvx::test
 
 // QTRY_* of QtTest, driven by WaitFor instead of sleeps between rounds.
-#define QVX_TRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                       \
-    do {                                                                                                  \
-        ::qvx::test::WaitFor([&]() -> bool { return bool(expr); }, (timeout));                            \
-        QVERIFY(expr);                                                                                    \
+#define QVX_TRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                           \
+    do {                                                                                                     \
+        ::qvx::test::WaitFor([&]() -> bool { return bool(expr); }, (timeout));                               \
+        QVERIFY(expr);                                                                                       \
     } while (false)
 #define QVX_TRY_VERIFY(expr) QVX_TRY_VERIFY_WITH_TIMEOUT(expr, 5000)
-#define QVX_TRY_VERIFY2_WITH_TIMEOUT(expr, message, timeout)                                            \
-    do {                                                                                                  \
-        ::qvx::test::WaitFor([&]() -> bool { return bool(expr); }, (timeout));                            \
-        QVERIFY2(expr, message);                                                                          \
+#define QVX_TRY_VERIFY2_WITH_TIMEOUT(expr, message, timeout)                                                 \
+    do {                                                                                                     \
+        ::qvx::test::WaitFor([&]() -> bool { return bool(expr); }, (timeout));                               \
+        QVERIFY2(expr, message);                                                                             \
     } while (false)
-#define QVX_TRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                          \
-    do {                                                                                                  \
-        ::qvx::test::WaitFor([&]() -> bool { return bool((actual) == (expected)); }, (timeout));          \
-        QCOMPARE(actual, expected);                                                                       \
+#define QVX_TRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                              \
+    do {                                                                                                     \
+        ::qvx::test::WaitFor([&]() -> bool { return bool((actual) == (expected)); }, (timeout));             \
+        QCOMPARE(actual, expected);                                                                          \
     } while (false)
 #define QVX_TRY_COMPARE(actual, expected) QVX_TRY_COMPARE_WITH_TIMEOUT(actual, expected, 5000)

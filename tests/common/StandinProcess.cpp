@@ -58,7 +58,9 @@ bool StandinProcess::control(const QByteArray &line, const QString &shown) {
     return m_log[ackAt()] == QLatin1String("CTL ") + (shown.isEmpty() ? QString::fromLatin1(line) : shown);
 }
 
-void StandinProcess::post(const QByteArray &line) { m_process.write(line + '\n'); }
+void StandinProcess::post(const QByteArray &line) {
+    m_process.write(line + '\n');
+}
 
 bool StandinProcess::waitUntil(const std::function<bool()> &done, int timeoutMs) {
     readAll();

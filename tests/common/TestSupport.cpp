@@ -19,7 +19,9 @@ MessageRecorder::MessageRecorder() : m_previous(platform::currentDesktopHandlers
                                       }});
 }
 
-MessageRecorder::~MessageRecorder() { platform::installDesktopHandlers(m_previous); }
+MessageRecorder::~MessageRecorder() {
+    platform::installDesktopHandlers(m_previous);
+}
 
 AppState &FreshApp() {
     App() = AppState{};

@@ -19,9 +19,9 @@ public:
     ~MessageRecorder();
     QList<platform::MessageRequest> messages;
     QList<platform::MsgAnswer> answers;
-    QStringList opened;        // targets handed to the desktop
-    bool openAccepted = true;  // what the desktop answers to them
-    QStringList fileAnswers;   // queued answers of file dialogs
+    QStringList opened;       // targets handed to the desktop
+    bool openAccepted = true; // what the desktop answers to them
+    QStringList fileAnswers;  // queued answers of file dialogs
 
 private:
     platform::DesktopHandlers m_previous;

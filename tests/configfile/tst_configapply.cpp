@@ -15,8 +15,8 @@
 
 #include <QHash>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -326,7 +326,7 @@ void TestConfigApply::linkDropEndsTheRun() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_engine->count("SERVICEADD 0") == 1, 5000);
     m_engine->pause(true);
     Records().Device.DeviceSerial.clear(); // the engine's tick forgets the box without a link
-    emit Host().changesRaised(); // and says so
+    emit Host().changesRaised();           // and says so
     QVERIFY(done.wait(2000));
     QCOMPARE(m_seq->State(), ConfigApplySequence::Outcome::Failed);
     QVERIFY(m_seq->Status().startsWith(Txt(87) + " : " + Txt(383)));
@@ -381,7 +381,7 @@ void TestConfigApply::hotelWithRestoreSendsLcnTable() {
     // Positions 3 and 0, a repeated position (the later wins) and one beyond
     // the sixteen places (ignored).
     LoadedConfig().Services = {service(101, 11, 3), service(102, 12, 0), service(103, 13, 3),
-                             service(104, 14, 20)};
+                               service(104, 14, 20)};
     QVERIFY(runToEnd(0));
     QCOMPARE(m_engine->log,
              QStringList({"TUNER 0", "CHANNEL", "SERVICERESET 0", "GETLISTTUNER 0", "SERVICEADD 0",

@@ -165,10 +165,9 @@ void TestConfigRoundTrip::restoresTheBox_data() {
     QTest::addColumn<bool>("twin");
     QTest::addColumn<bool>("hotel");
     int row = 0;
-    for (const auto &[name, twin, hotel] : {std::tuple{"one input, normal", false, false},
-                                            std::tuple{"one input, hotel", false, true},
-                                            std::tuple{"two inputs, normal", true, false},
-                                            std::tuple{"two inputs, hotel", true, true}})
+    for (const auto &[name, twin, hotel] :
+         {std::tuple{"one input, normal", false, false}, std::tuple{"one input, hotel", false, true},
+          std::tuple{"two inputs, normal", true, false}, std::tuple{"two inputs, hotel", true, true}})
         if (InShard(row++))
             QTest::newRow(name) << twin << hotel;
 }

@@ -82,22 +82,22 @@ void TestConfigUntouched::applySendsWhatTheBoxReported_data() {
     QTest::addColumn<bool>("camSent");
     int k = 0; // rows are spread over the CTest entries that run side by side
     if (test::InShard(k++))
-        QTest::newRow("hotel 6.50, NIT never asked")
-        << QStringList{"--fw", "6.50", "--hotel", "--cam", "CAM"} << QStringList{} << false << false << true;
+        QTest::newRow("hotel 6.50, NIT never asked") << QStringList{"--fw", "6.50", "--hotel", "--cam", "CAM"}
+                                                     << QStringList{} << false << false << true;
     if (test::InShard(k++))
         QTest::newRow("GETNIT and GETCAMWORKINGMODE refused")
-        << QStringList{"--cam", "CAM"} << QStringList{"GETNIT", "GETCAMWORKINGMODE"} << true << false
-        << false;
+            << QStringList{"--cam", "CAM"} << QStringList{"GETNIT", "GETCAMWORKINGMODE"} << true << false
+            << false;
     if (test::InShard(k++))
         QTest::newRow("all reported, 7.20")
-        << QStringList{"--cam", "CAM"} << QStringList{} << true << true << true;
+            << QStringList{"--cam", "CAM"} << QStringList{} << true << true << true;
     if (test::InShard(k++))
         QTest::newRow("all reported, 6.50")
-        << QStringList{"--fw", "6.50", "--cam", "CAM"} << QStringList{} << true << true << true;
+            << QStringList{"--fw", "6.50", "--cam", "CAM"} << QStringList{} << true << true << true;
     if (test::InShard(k++))
         QTest::newRow("hotel, two inputs share the line-up")
-        << QStringList{"--fw", "7.00", "--twin", "--hotel", "--mode", "MULTIPLEXER", "--routed", "2"}
-        << QStringList{} << true << true << false;
+            << QStringList{"--fw", "7.00", "--twin", "--hotel", "--mode", "MULTIPLEXER", "--routed", "2"}
+            << QStringList{} << true << true << false;
 }
 
 void TestConfigUntouched::applySendsWhatTheBoxReported() {

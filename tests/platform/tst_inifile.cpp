@@ -68,8 +68,7 @@ void TestIniFile::lookup() {
 void TestIniFile::keysInFileOrder() {
     IniFile ini;
     ini.setText(QString::fromLatin1(kSample));
-    QCOMPARE(ini.keys(QStringLiteral("SERIAL")),
-             QStringList({"Port", "timer", "name", "half", "late"}));
+    QCOMPARE(ini.keys(QStringLiteral("SERIAL")), QStringList({"Port", "timer", "name", "half", "late"}));
     QVERIFY(ini.keys(QStringLiteral("empty")).isEmpty());
     QVERIFY(ini.keys(QStringLiteral("absent")).isEmpty());
 }
@@ -122,9 +121,9 @@ static QByteArray utf16le(const QString &text) {
 // rewrites only the lines whose value changed.
 void TestIniFile::eachLineKeepsItsEncoding_data() {
     QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<QString>("user");    // value of [c] user as read
-    QTest::addColumn<QString>("key");     // key set in [c] ...
-    QTest::addColumn<QString>("value");   // ... to this value
+    QTest::addColumn<QString>("user");     // value of [c] user as read
+    QTest::addColumn<QString>("key");      // key set in [c] ...
+    QTest::addColumn<QString>("value");    // ... to this value
     QTest::addColumn<QByteArray>("after"); // the bytes saved
     const QString juergen = QString::fromUtf16(u"J\u00fcrgen");
     // clang-format off
@@ -213,9 +212,10 @@ void TestIniFile::boundedReadOfRegularFilesOnly() {
     QCOMPARE(bytes.size(), fault == qvx::platform::FileFault::None ? 1024 : 0);
     IniFile ini;
     QString error;
-    const qvx::platform::IniLoad expected = fault == qvx::platform::FileFault::None      ? qvx::platform::IniLoad::Ok
-                                            : fault == qvx::platform::FileFault::Missing ? qvx::platform::IniLoad::Missing
-                                                                                          : qvx::platform::IniLoad::Unreadable;
+    const qvx::platform::IniLoad expected =
+        fault == qvx::platform::FileFault::None      ? qvx::platform::IniLoad::Ok
+        : fault == qvx::platform::FileFault::Missing ? qvx::platform::IniLoad::Missing
+                                                     : qvx::platform::IniLoad::Unreadable;
     QCOMPARE(ini.load(path, &error, 1024), expected);
     QCOMPARE(error.isEmpty(), expected != qvx::platform::IniLoad::Unreadable);
 }
@@ -223,9 +223,10 @@ void TestIniFile::boundedReadOfRegularFilesOnly() {
 // Setting many keys in one go gives the same file as setting them one by one.
 void TestIniFile::severalValuesAtOnceAsOneByOne() {
     const QString before = "; c\n[a]\nx=1\n\n[b]\nz=3\n[A]\nw=0\n";
-    const QList<IniFile::Assignment> values = {{"a", "x", "2"},      {"a", "y", "new"}, {"new one", "k", "1"},
-                                               {"b", "z", "3"},      {"B", "q", "4"},   {"New One", "k2", "2"},
-                                               {"new one", "k", "9"}, {"a", "y2", "5"},  {"c", "only", ""}};
+    const QList<IniFile::Assignment> values = {
+        {"a", "x", "2"},       {"a", "y", "new"}, {"new one", "k", "1"},
+        {"b", "z", "3"},       {"B", "q", "4"},   {"New One", "k2", "2"},
+        {"new one", "k", "9"}, {"a", "y2", "5"},  {"c", "only", ""}};
     IniFile one, all;
     one.setText(before);
     all.setText(before);

@@ -7,8 +7,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTextDocument>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace qvx;
 using namespace qvx::guide;
@@ -88,7 +88,8 @@ void TestGuide::sourcesMatchTheEnglishOne() {
         renderMarkdown(text, QLatin1String(l.code), &textErrors);
         QVERIFY2(textErrors.isEmpty(), qPrintable(textErrors.join('\n')));
         const QStringList typed = handTypedNames(text, QLatin1String(l.code));
-        QVERIFY2(typed.isEmpty(), qPrintable(QLatin1String(l.name) + QStringLiteral(": ") + typed.join('\n')));
+        QVERIFY2(typed.isEmpty(),
+                 qPrintable(QLatin1String(l.name) + QStringLiteral(": ") + typed.join('\n')));
     }
 }
 

@@ -518,7 +518,7 @@ void TestStandinBox::strictLines() {
         const QByteArray expected = lenientBox ? lenientAnswer : strictAnswer;
         client.sendRaw(bytes);
         (void)qvx::test::WaitFor([&] { return client.buffer().count("\r\n") >= expected.count("\r\n"); },
-                              kWaitMs);
+                                 kWaitMs);
         qvx::test::RunEventsFor(50); // nothing more follows
         QCOMPARE(client.takeAll(), expected);
     }

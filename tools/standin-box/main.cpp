@@ -59,10 +59,11 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setApplicationName("qvx-standin-box");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Stand-in headend box on a pseudo-terminal. Control lines on stdin: "
-                                     "silent on|off, error N [always], error off, refuse WORD N|off, answer WORD TEXT|never|off, "
-                                     "split K, garble [cut], "
-                                     "delay MS, hangup, reopen, swap, set KEY VALUE, quit.");
+    parser.setApplicationDescription(
+        "Stand-in headend box on a pseudo-terminal. Control lines on stdin: "
+        "silent on|off, error N [always], error off, refuse WORD N|off, answer WORD TEXT|never|off, "
+        "split K, garble [cut], "
+        "delay MS, hangup, reopen, swap, set KEY VALUE, quit.");
     parser.addHelpOption();
     for (const Option &o : kOptions) {
         if (o.value)

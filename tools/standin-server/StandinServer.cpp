@@ -311,8 +311,8 @@ void StandinServer::handleLine(Client &client, const QByteArray &line) {
             const QByteArray head = "OK " + QByteArray::number(m_faults.hugeCount);
             emit logLine(QStringLiteral("TX ") + QString::fromLatin1(head) + QStringLiteral(" (huge list)"));
             client.socket->write(head + kCrLf);
-            stream(QByteArray(m_faults.hugeLength, 'L') + kCrLf, m_faults.hugeLines * (m_faults.hugeLength + 2),
-                   QStringLiteral("HUGELIST done"));
+            stream(QByteArray(m_faults.hugeLength, 'L') + kCrLf,
+                   m_faults.hugeLines * (m_faults.hugeLength + 2), QStringLiteral("HUGELIST done"));
             m_faults.hugeCount = 0;
             m_faults.hugeLines = 0;
             return;

@@ -21,7 +21,9 @@ CreditScroller::CreditScroller(QWidget *parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
-int CreditScroller::lineHeight() const { return int(font().pointSizeF()) + 10; }
+int CreditScroller::lineHeight() const {
+    return int(font().pointSizeF()) + 10;
+}
 
 void CreditScroller::paintEvent(QPaintEvent *) {
     QPainter p(this);

@@ -96,9 +96,15 @@ QWidget *find(const QString &name) {
     return loaded().value(name).data();
 }
 
-QWidget *main() { return find(QStringLiteral("MainWindow")); }
+QWidget *main() {
+    return find(QStringLiteral("MainWindow"));
+}
 
-QStringList lastCreated() { return g_created; }
-QStringList lastDestroyed() { return g_destroyed; }
+QStringList lastCreated() {
+    return g_created;
+}
+QStringList lastDestroyed() {
+    return g_destroyed;
+}
 
 } // namespace qvx::Forms

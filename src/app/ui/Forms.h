@@ -26,7 +26,9 @@ void createAll();
 void destroyAll();
 
 QWidget *find(const QString &name);
-template <typename T> T *get(const char *name) { return dynamic_cast<T *>(find(QLatin1String(name))); }
+template <typename T> T *get(const char *name) {
+    return dynamic_cast<T *>(find(QLatin1String(name)));
+}
 QWidget *main();
 
 // The start-up and exit orders.

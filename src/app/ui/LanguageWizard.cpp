@@ -15,7 +15,8 @@
 namespace qvx {
 
 LanguageWizard::LanguageWizard(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("LanguageWizard"));
     setWindowIcon(Splash()->WindowIcons.first());
     auto *layout = new QVBoxLayout(this);

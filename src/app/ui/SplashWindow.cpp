@@ -61,7 +61,9 @@ SplashWindow *Splash() {
     return g_splash;
 }
 
-bool SplashExists() { return g_splash != nullptr; }
+bool SplashExists() {
+    return g_splash != nullptr;
+}
 
 void DestroySplash() {
     delete g_splash;

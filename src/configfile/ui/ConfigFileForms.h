@@ -5,8 +5,4 @@
 #include "configfile/ui/ConfigApplyDialog.h"
 #include "configfile/ui/ConfigInfoView.h"
 
-namespace qvx {
-
-
-
-} // namespace qvx
+namespace qvx {} // namespace qvx

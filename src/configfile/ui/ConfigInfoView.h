@@ -18,7 +18,7 @@ public:
     explicit ConfigInfoView(QWidget *parent = nullptr);
 
     // Kinds to show, set by the command before showing.
-    QString Tuner;      // "DVB-SAT", "DVB-DTT", "DVB-ASI" ("", "SAT", "DTT", "ASI" too)
+    QString Tuner;         // "DVB-SAT", "DVB-DTT", "DVB-ASI" ("", "SAT", "DTT", "ASI" too)
     QString ModulatorType; // "DVB-T", "DVB-C", "DVB-S", "DVB-ETH" ("" counts as "DVB-T")
 
     QGroupBox *frameInput = nullptr;

@@ -272,8 +272,8 @@ void RegisterIdentityCommands() {
     RegisterCommand(state::Reset, {[] { return CommandLine(QStringLiteral("RESET")); },
                                    [] { Engine().ResultReset = ResetResult::Sent; },
                                    [] { Engine().ResultReset = ResetResult::Waiting; }, onResetReply});
-    RegisterCommand(state::Version,
-                    {[] { return CommandLine(QStringLiteral("VERSION")); }, nullptr, nullptr, onVersionReply});
+    RegisterCommand(state::Version, {[] { return CommandLine(QStringLiteral("VERSION")); }, nullptr, nullptr,
+                                     onVersionReply});
 }
 
 } // namespace qvx

@@ -68,5 +68,4 @@ enum class ResetResult : qint32 {
     TimedOut = 5,
 };
 
-
 } // namespace qvx

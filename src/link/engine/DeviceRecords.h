@@ -320,10 +320,10 @@ struct DeviceState {
 // ---------------------------------------------------------------- link and engine
 
 struct CommLink {
-    std::array<bool, 16> PortFound{}; // element n-1: COMn opened during the last scan
-    qint16 ComPort = 0;               // 0 none, 1..16
-    qint16 DevicePort = 0;            // last port on which the box answered the scan
-    LinkStatus StatusIcon = LinkStatus::None; // what the "Status" panel shows
+    std::array<bool, 16> PortFound{};                       // element n-1: COMn opened during the last scan
+    qint16 ComPort = 0;                                     // 0 none, 1..16
+    qint16 DevicePort = 0;                                  // last port on which the box answered the scan
+    LinkStatus StatusIcon = LinkStatus::None;               // what the "Status" panel shows
     CommandStateCode CommandState = CommandStateCode::Idle; // idle, a command or parked
     bool ReplyReady = false;
     QString ReplyText;

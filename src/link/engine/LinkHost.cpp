@@ -213,7 +213,9 @@ LinkHost &Host() {
     return *builtin;
 }
 
-void InstallLinkHost(LinkHost *host) { g_installed = host; }
+void InstallLinkHost(LinkHost *host) {
+    g_installed = host;
+}
 
 LinkHost *InstalledLinkHost() {
     return g_installed;
@@ -248,7 +250,9 @@ void RaiseLanguageRefreshRequests() {
     emit Host().changesRaised();
 }
 
-void SetUnsupportedDeviceHandler(std::function<void()> handler) { g_unsupportedHandler = std::move(handler); }
+void SetUnsupportedDeviceHandler(std::function<void()> handler) {
+    g_unsupportedHandler = std::move(handler);
+}
 
 void UnsupportedDevice() {
     ++g_unsupportedCount;
@@ -258,6 +262,8 @@ void UnsupportedDevice() {
         qWarning("The connected device is not supported (no handler installed).");
 }
 
-int UnsupportedDeviceCount() { return g_unsupportedCount; }
+int UnsupportedDeviceCount() {
+    return g_unsupportedCount;
+}
 
 } // namespace qvx

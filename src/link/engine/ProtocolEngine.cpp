@@ -141,7 +141,9 @@ void endCommand() {
 
 // The slots whose commands go to the box (not to the remote server or
 // its concentrator); the refresh-all slot counts, as its reads do.
-bool isDeviceSlot(int slot) { return (slot >= 0 && slot <= 25) || (slot >= kStatusSlot && slot <= kLastSlot); }
+bool isDeviceSlot(int slot) {
+    return (slot >= 0 && slot <= 25) || (slot >= kStatusSlot && slot <= kLastSlot);
+}
 
 // The command states whose lines go to the box (not to the remote server or
 // its concentrator).
@@ -593,7 +595,9 @@ void RaiseFailureFollowUps(bool refreshA, bool refreshB, int failedText) {
     Engine().RequestVersion = false;
 }
 
-bool FailureFollowUpsPaced() { return failurePaced(); }
+bool FailureFollowUpsPaced() {
+    return failurePaced();
+}
 
 void KeepFailureShown(int failedText) {
     ++Internals().failures;
@@ -651,7 +655,9 @@ void ReplyBytesArrived() {
     t.start(int(std::clamp<qint64>(left, 0, Records().Comm.ReplyTimeout)));
 }
 
-void DisarmReplyTimeout() { Host().TimerReset().stop(); }
+void DisarmReplyTimeout() {
+    Host().TimerReset().stop();
+}
 
 // Called by the serial control's PortLost (a USB adapter pulled out).
 void OnSerialPortLost() {
@@ -666,7 +672,9 @@ void OnSerialPortLost() {
 
 // ---------------------------------------------------------------- messages and follow-ups
 
-void ShowMsg(const QString &text) { Host().StatusBar.SetText(QStringLiteral("Msg"), text); }
+void ShowMsg(const QString &text) {
+    Host().StatusBar.SetText(QStringLiteral("Msg"), text);
+}
 void ShowOk(int n) {
     // While a failure is in view, the reads that go on meanwhile (most of
     // them its own follow-ups) do not cover its text: the status bar keeps
@@ -675,7 +683,9 @@ void ShowOk(int n) {
         return;
     ShowMsg(Txt(n) + QLatin1Char('.'));
 }
-void ShowFailed(int n) { ShowMsg(Txt(n) + QStringLiteral(" !!!")); }
+void ShowFailed(int n) {
+    ShowMsg(Txt(n) + QStringLiteral(" !!!"));
+}
 
 void RaiseVersionAndRefreshAll() {
     Engine().RequestVersion = true;

@@ -206,7 +206,9 @@ void ExpectLateReply(const LateReply &rest) {
     lateAwaited();
 }
 
-bool LateReplyAwaited() { return lateAwaited(); }
+bool LateReplyAwaited() {
+    return lateAwaited();
+}
 
 bool IsListState(CommandStateCode s) {
     return s == state::GetListTuner || s == state::GetListChannel || s == state::CamModuleSupport ||

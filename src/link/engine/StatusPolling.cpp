@@ -85,8 +85,8 @@ void outputField(int i, OutputClass kind, const ReplyFields &f, int which) {
 }
 
 // The live input members common to the three blocks.
-template <typename In> void storeInputCommon(In &in, ServiceSelection &sel, int i, OutputClass outKind,
-                                             const ReplyFields &f) {
+template <typename In>
+void storeInputCommon(In &in, ServiceSelection &sel, int i, OutputClass outKind, const ReplyFields &f) {
     in.Bitrate = f.Int32(0);
     sel.RemuxBitrate = f.Int32(1);
     for (int k = 2; k <= 5; ++k)

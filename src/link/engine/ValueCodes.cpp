@@ -11,11 +11,13 @@ const std::vector<const char *> &rows(Table t) {
     static const std::vector<const char *> lnb = {"13V Vertical", "18V Horizontal"};
     static const std::vector<const char *> osc = {"9750", "10600", "5150"};
     static const std::vector<const char *> band = {"8 MHz", "7 MHz", "6 MHz", "5 MHz"};
-    static const std::vector<const char *> rate = {"1/2", "2/3", "3/4", "5/6", "7/8", "3/5", "4/5", "1/3", "2/5"};
+    static const std::vector<const char *> rate = {"1/2", "2/3", "3/4", "5/6", "7/8",
+                                                   "3/5", "4/5", "1/3", "2/5"};
     static const std::vector<const char *> dtt = {"QPSK", "16QAM", "64QAM", "256QAM"};
     static const std::vector<const char *> dvbc = {"16QAM", "32QAM", "64QAM", "128QAM", "256QAM"};
     static const std::vector<const char *> fft = {"2K", "8K", "4K", "1K", "16K", "32K"};
-    static const std::vector<const char *> guard = {"1/32", "1/16", "1/8", "1/4", "1/128", "19/128", "19/256"};
+    static const std::vector<const char *> guard = {"1/32",  "1/16",   "1/8",   "1/4",
+                                                    "1/128", "19/128", "19/256"};
     static const std::vector<const char *> rollC = {"0.12", "0.15", "0.18"};
     static const std::vector<const char *> rollS = {"0.20", "0.25", "0.35"};
     static const std::vector<const char *> mode = {"RTP"};
@@ -61,7 +63,9 @@ int oscillatorMHz(int code) {
     }
 }
 
-int bandMHz(int code) { return code >= 0 && code <= 3 ? 8 - code : 0; }
+int bandMHz(int code) {
+    return code >= 0 && code <= 3 ? 8 - code : 0;
+}
 
 QString CodeText(Table table, int code) {
     const auto &r = rows(table);
@@ -74,6 +78,8 @@ QString CodeText(Table table, int code) {
     return QString();
 }
 
-int CodeCount(Table table) { return int(rows(table).size()); }
+int CodeCount(Table table) {
+    return int(rows(table).size());
+}
 
 } // namespace qvx::codes

@@ -19,8 +19,12 @@ inline constexpr quint8 LnbOff = 2;
 inline constexpr quint8 ToneBit = 0x01;
 inline constexpr int DiseqcShift = 4;
 inline constexpr quint8 DiseqcMask = 0x70;
-inline bool toneOn(quint8 toneDiseqc) { return (toneDiseqc & ToneBit) != 0; }
-inline int diseqcPort(quint8 toneDiseqc) { return (toneDiseqc & DiseqcMask) >> DiseqcShift; }
+inline bool toneOn(quint8 toneDiseqc) {
+    return (toneDiseqc & ToneBit) != 0;
+}
+inline int diseqcPort(quint8 toneDiseqc) {
+    return (toneDiseqc & DiseqcMask) >> DiseqcShift;
+}
 inline quint8 makeToneDiseqc(bool tone, int port) {
     return quint8((tone ? ToneBit : 0) | ((port << DiseqcShift) & DiseqcMask));
 }
@@ -40,17 +44,17 @@ inline constexpr quint8 OutputModeRtp = 0;
 inline constexpr quint8 OutputModeUdp = 1;
 
 enum class Table {
-    LnbPower,             // 0 "13V Vertical", 1 "18V Horizontal", other "OFF"
-    Oscillator,           // "9750", "10600", "5150"
-    Band,                 // "8 MHz" ...
-    CodeRate,             // CodeRate and Fec: "1/2" ... "2/5"
-    ConstellationDtt,     // Constellation of DttInput and Mapping of DvbTOutput
-    ConstellationDvbC,    // Constellation of DvbCOutput
-    FftMode,              // FftMode and Mode: "2K" ... "32K"
-    Guard,                // "1/32" ... "19/256"
-    RollOffDvbC,          // "0.12", "0.15", "0.18"
-    RollOffDvbS,          // "0.20", "0.25", "0.35"
-    OutputMode,           // 0 "RTP", other "UDP"
+    LnbPower,          // 0 "13V Vertical", 1 "18V Horizontal", other "OFF"
+    Oscillator,        // "9750", "10600", "5150"
+    Band,              // "8 MHz" ...
+    CodeRate,          // CodeRate and Fec: "1/2" ... "2/5"
+    ConstellationDtt,  // Constellation of DttInput and Mapping of DvbTOutput
+    ConstellationDvbC, // Constellation of DvbCOutput
+    FftMode,           // FftMode and Mode: "2K" ... "32K"
+    Guard,             // "1/32" ... "19/256"
+    RollOffDvbC,       // "0.12", "0.15", "0.18"
+    RollOffDvbS,       // "0.20", "0.25", "0.35"
+    OutputMode,        // 0 "RTP", other "UDP"
 };
 
 // The text of a code; the empty text when the code is outside the table

@@ -90,7 +90,9 @@ QByteArray QtSerialControl::Input() {
     return m_port.readAll();
 }
 
-int QtSerialControl::InBufferCount() const { return m_port.isOpen() ? int(m_port.bytesAvailable()) : 0; }
+int QtSerialControl::InBufferCount() const {
+    return m_port.isOpen() ? int(m_port.bytesAvailable()) : 0;
+}
 
 void QtSerialControl::onError(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::ResourceError && m_port.isOpen()) {
@@ -138,7 +140,8 @@ int QtSocketControl::State() const {
 
 void QtSocketControl::Connect() {
     if (m_socket.state() != QAbstractSocket::UnconnectedState)
-        throw LinkError(LinkError::Kind::Busy, m_host, "Wrong protocol or connection state for the requested operation");
+        throw LinkError(LinkError::Kind::Busy, m_host,
+                        "Wrong protocol or connection state for the requested operation");
     m_closingLocally = false;
     m_socket.connectToHost(m_host, quint16(m_port));
 }
@@ -157,7 +160,9 @@ void QtSocketControl::SendData(const QByteArray &bytes) {
     m_socket.flush();
 }
 
-QByteArray QtSocketControl::GetData() { return m_socket.readAll(); }
+QByteArray QtSocketControl::GetData() {
+    return m_socket.readAll();
+}
 
 int QtSocketControl::socketErrorNumber(QAbstractSocket::SocketError error) {
     switch (error) {

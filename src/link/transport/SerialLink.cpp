@@ -100,10 +100,13 @@ void ReloadComPortMap() {
     platform::IniFile ini;
     ini.setBytes(bytes);
     for (int n = 1; n <= 16; ++n)
-        g_portMap.entries[n - 1] = ini.value(QStringLiteral("ports"), QStringLiteral("COM%1").arg(n)).trimmed();
+        g_portMap.entries[n - 1] =
+            ini.value(QStringLiteral("ports"), QStringLiteral("COM%1").arg(n)).trimmed();
 }
 
-void ForgetComPortMap() { g_portMap = ComPortMap(); }
+void ForgetComPortMap() {
+    g_portMap = ComPortMap();
+}
 
 QString ComPortDevicePath(int comPort) {
     const QString fallback = AdapterPlaces().defaultDevicePrefix + QString::number(comPort - 1);
@@ -180,7 +183,8 @@ bool GroupMayUse(const QString &device) {
         return true; // nothing to look at: the usual group of serial adapters
     const QFile::Permissions p = info.permissions();
     // Joining root's group is no advice to give, even where it would work.
-    return p.testFlag(QFile::ReadGroup) && p.testFlag(QFile::WriteGroup) && info.group() != QLatin1String("root");
+    return p.testFlag(QFile::ReadGroup) && p.testFlag(QFile::WriteGroup) &&
+           info.group() != QLatin1String("root");
 }
 
 QString SerialRightsAdvice(const QString &device) {

@@ -43,7 +43,9 @@ void compactFont(QWidget *w) {
     w->setFont(f);
 }
 
-QString suffix(int channel) { return channel == 0 ? QStringLiteral("_A") : QStringLiteral("_B"); }
+QString suffix(int channel) {
+    return channel == 0 ? QStringLiteral("_A") : QStringLiteral("_B");
+}
 
 QLabel *caption(QWidget *parent, const QString &name, const QString &text, int x, int y, int w) {
     auto *l = new QLabel(text, parent);
@@ -160,31 +162,32 @@ InputPanel::InputPanel(int channel, QWidget *parent) : QWidget(parent), m_channe
     const QString s = suffix(channel);
     setObjectName(QStringLiteral("tabInput") + s);
     compactFont(this);
-    const QString designCaptions[8] = {"Frequency :", "Symbol Rate :", "LNB Power :", "22 KHz Tone :",
-                                       "Oscillator :", "N.D. :", "N.D. :", "N.D. :"};
+    const QString designCaptions[8] = {"Frequency :",  "Symbol Rate :", "LNB Power :", "22 KHz Tone :",
+                                       "Oscillator :", "N.D. :",        "N.D. :",      "N.D. :"};
     // Values 1-4 on the left, 5-8 on the right (rows 56 to 119).
     const int leftRows[4] = {35, 56, 77, 98};
     const int rightRows[4] = {56, 77, 98, 119};
     for (int k = 0; k < 8; ++k) {
         const QString n = QStringLiteral("lblTuner%1").arg(k + 1) + s;
         if (k < 4) {
-            lblTunerIndex[k] = caption(this, n + "_Index", designCaptions[k], kLeftCaptionX, leftRows[k], kLeftCaptionW);
+            lblTunerIndex[k] =
+                caption(this, n + "_Index", designCaptions[k], kLeftCaptionX, leftRows[k], kLeftCaptionW);
             lblTuner[k] =
                 value(this, n, kLeftValueX, leftRows[k], k == 0 ? kCamLampX - 2 - kLeftValueX : kLeftValueW);
         } else {
-            lblTunerIndex[k] =
-                caption(this, n + "_Index", designCaptions[k], kRightCaptionX, rightRows[k - 4], kRightCaptionW);
+            lblTunerIndex[k] = caption(this, n + "_Index", designCaptions[k], kRightCaptionX,
+                                       rightRows[k - 4], kRightCaptionW);
             lblTuner[k] = value(this, n, kRightValueX, rightRows[k - 4], kRightValueW);
         }
     }
-    lblInputBitrateInput_index = caption(this, "lblInputBitrateInput" + s + "_index", "Bitrate Input :", kLeftCaptionX,
-                                         119, kLeftCaptionW);
+    lblInputBitrateInput_index = caption(this, "lblInputBitrateInput" + s + "_index",
+                                         "Bitrate Input :", kLeftCaptionX, 119, kLeftCaptionW);
     lblInputBitrateInput = value(this, "lblInputBitrateInput" + s, kLeftValueX, 119, kLeftValueW);
     lblNetworkIdInput_index =
         caption(this, "lblNetworkIdInput" + s + "_index", "Network Id :", kLeftCaptionX, 140, kLeftCaptionW);
     lblNetworkIdInput = value(this, "lblNetworkIdInput" + s, kLeftValueX, 140, 92);
-    lblTransportIdInput_index =
-        caption(this, "lblTransportIdInput" + s + "_index", "Transport Id :", kRightCaptionX, 140, kRightCaptionW);
+    lblTransportIdInput_index = caption(this, "lblTransportIdInput" + s + "_index",
+                                        "Transport Id :", kRightCaptionX, 140, kRightCaptionW);
     lblTransportIdInput = value(this, "lblTransportIdInput" + s, kRightValueX, 140, kRightValueW);
 
     ledCamMonitor =
@@ -193,7 +196,8 @@ InputPanel::InputPanel(int channel, QWidget *parent) : QWidget(parent), m_channe
         plain(this, "lblCamMonitor" + s, "Cam Monitor", kCamLampX + 19, 35, kLampX - kCamLampX - 19);
     ledCamMonitor->hide();
     lblCamMonitor->hide();
-    ledTunerLocked = lamp(this, "ledTunerLocked" + s, kLampX, 35, panelcolors::LightBlue, panelcolors::DarkBlue);
+    ledTunerLocked =
+        lamp(this, "ledTunerLocked" + s, kLampX, 35, panelcolors::LightBlue, panelcolors::DarkBlue);
     lblLockSat = plain(this, "lblLockSat" + s, "Locked", kLampLabelX, 35, kLampLabelW);
 
     lblLevel = caption(this, "lblLevel" + s, "Level :", kLeftCaptionX, 161, kLeftCaptionW);
@@ -202,11 +206,13 @@ InputPanel::InputPanel(int channel, QWidget *parent) : QWidget(parent), m_channe
     lblQuality = caption(this, "lblQuality" + s, "Quality :", kLeftCaptionX, 182, kLeftCaptionW);
     ledQuality = bar(this, "ledQuality" + s, kLeftValueX, 182, 274 + kWiden - kCaptionExtra, 1000, 9300, 1800,
                      2800, panelcolors::Red, panelcolors::Yellow, panelcolors::LightBlue);
-    lblDownload_index = caption(this, "lblDownload" + s + "_index", "Download :", kLeftCaptionX, 203, kLeftCaptionW);
+    lblDownload_index =
+        caption(this, "lblDownload" + s + "_index", "Download :", kLeftCaptionX, 203, kLeftCaptionW);
     ledDownload = bar(this, "ledDownload" + s, kLeftValueX, 203, 190 + kWiden - kCaptionExtra - kLampShift, 0,
                       100, 100, 100, panelcolors::Red, panelcolors::Red, panelcolors::Red);
     ledDownload->setPosition(0);
-    ledTunerDownload = lamp(this, "ledTunerDownload" + s, kLampX, 203, panelcolors::Yellow, panelcolors::DarkGreen);
+    ledTunerDownload =
+        lamp(this, "ledTunerDownload" + s, kLampX, 203, panelcolors::Yellow, panelcolors::DarkGreen);
     lblDownload = plain(this, "lblDownload" + s, "Download", kLampLabelX, 203, kLampLabelW);
 
     cmdTuneIn = button(this, QStringLiteral("cmdTuneIn(%1)").arg(channel), kIconSatellite, 21, 224);
@@ -252,8 +258,8 @@ OutputPanel::OutputPanel(int channel, QWidget *parent) : QWidget(parent), m_chan
     const QString s = suffix(channel);
     setObjectName(QStringLiteral("tabOutput") + s);
     compactFont(this);
-    const QString designCaptions[8] = {"Frequency :", "Band :",    "FEC :",   "Mode :",
-                                       "Cell ID :",   "Mapping :", "Guard :", "In-Depth :"};
+    const QString designCaptions[8] = {
+        "Frequency :", "Band :", "FEC :", "Mode :", "Cell ID :", "Mapping :", "Guard :", "In-Depth :"};
     // Values 1-5 on the left (rows 35 to 119), 6-8 on the right (77 to 119).
     const int leftRows[5] = {35, 56, 77, 98, 119};
     const int rightRows[3] = {77, 98, 119};
@@ -265,27 +271,29 @@ OutputPanel::OutputPanel(int channel, QWidget *parent) : QWidget(parent), m_chan
             lblModulator[k] = value(this, n, kLeftValueX, leftRows[k],
                                     k == 0 ? 190 + kWiden - kCaptionExtra - kLampShift : kLeftValueW);
         } else {
-            lblModulatorIndex[k] =
-                caption(this, n + "_Index", designCaptions[k], kRightCaptionX, rightRows[k - 5], kRightCaptionW);
+            lblModulatorIndex[k] = caption(this, n + "_Index", designCaptions[k], kRightCaptionX,
+                                           rightRows[k - 5], kRightCaptionW);
             lblModulator[k] = value(this, n, kRightValueX, rightRows[k - 5], kRightValueW);
         }
     }
-    ledChannelLocked = lamp(this, "ledChannelLocked" + s, kLampX, 35, panelcolors::LightBlue, panelcolors::DarkBlue);
+    ledChannelLocked =
+        lamp(this, "ledChannelLocked" + s, kLampX, 35, panelcolors::LightBlue, panelcolors::DarkBlue);
     lblLockChannel = plain(this, "lblLockChannel" + s, "Locked", kLampLabelX, 35, kLampLabelW);
-    ledChannelOverflow = lamp(this, "ledChannelOverflow" + s, kLampX, 56, panelcolors::Red, panelcolors::Maroon);
+    ledChannelOverflow =
+        lamp(this, "ledChannelOverflow" + s, kLampX, 56, panelcolors::Red, panelcolors::Maroon);
     lblOverflowChannel = plain(this, "lblOverflowChannel" + s, "Overflow", kLampLabelX, 56, kLampLabelW);
 
-    lblInputBitrateRemux_index = caption(this, "lblInputBitrateRemux" + s + "_index", "Bitrate Remux :",
-                                         kLeftCaptionX, 140, kLeftCaptionW);
+    lblInputBitrateRemux_index = caption(this, "lblInputBitrateRemux" + s + "_index",
+                                         "Bitrate Remux :", kLeftCaptionX, 140, kLeftCaptionW);
     lblInputBitrateRemux = value(this, "lblInputBitrateRemux" + s, kLeftValueX, 140, 92);
-    lblInputBitrateOutput_index = caption(this, "lblInputBitrateOutput" + s + "_index", "Bitrate Output :",
-                                          kRightCaptionX, 140, kRightCaptionW);
+    lblInputBitrateOutput_index = caption(this, "lblInputBitrateOutput" + s + "_index",
+                                          "Bitrate Output :", kRightCaptionX, 140, kRightCaptionW);
     lblInputBitrateOutput = value(this, "lblInputBitrateOutput" + s, kRightValueX, 140, kRightValueW);
     lblNetworkIdOutput_index =
         caption(this, "lblNetworkIdOutput" + s + "_index", "Network Id :", kLeftCaptionX, 161, kLeftCaptionW);
     lblNetworkIdOutput = value(this, "lblNetworkIdOutput" + s, kLeftValueX, 161, 92);
-    lblTransportIdOutput_index =
-        caption(this, "lblTransportIdOutput" + s + "_index", "Transport Id :", kRightCaptionX, 161, kRightCaptionW);
+    lblTransportIdOutput_index = caption(this, "lblTransportIdOutput" + s + "_index",
+                                         "Transport Id :", kRightCaptionX, 161, kRightCaptionW);
     lblTransportIdOutput = value(this, "lblTransportIdOutput" + s, kRightValueX, 161, kRightValueW);
 
     lblFIFOLevel = caption(this, "lblFIFOLevel" + s, "FIFO Average :", kLeftCaptionX, 182, kLeftCaptionW);
@@ -309,7 +317,8 @@ OutputPanel::OutputPanel(int channel, QWidget *parent) : QWidget(parent), m_chan
 
     cmdTuneOut = button(this, QStringLiteral("cmdTuneOut(%1)").arg(channel), kIconTelevision, 21, 224);
     cmdTuneOut->setText("Tune Out");
-    cmdRemoveService = button(this, QStringLiteral("cmdRemoveService(%1)").arg(channel), kIconRemove, 98, 224);
+    cmdRemoveService =
+        button(this, QStringLiteral("cmdRemoveService(%1)").arg(channel), kIconRemove, 98, 224);
     cmdRemoveService->setText("Remove Service");
     cmdRemoveAllService =
         button(this, QStringLiteral("cmdRemoveAllService(%1)").arg(channel), kIconRemoveAll, 175, 224);

@@ -74,9 +74,15 @@ void setButtonCaption(QToolButton *b, const QString &text) {
     b->setToolTip(text);
 }
 
-bool isSatellite(const QString &k) { return k.isEmpty() || k == "SAT" || k == "DVB-SAT"; }
-bool isTerrestrial(const QString &k) { return k == "DTT" || k == "DVB-DTT"; }
-bool isAsi(const QString &k) { return k == "ASI" || k == "DVB-ASI"; }
+bool isSatellite(const QString &k) {
+    return k.isEmpty() || k == "SAT" || k == "DVB-SAT";
+}
+bool isTerrestrial(const QString &k) {
+    return k == "DTT" || k == "DVB-DTT";
+}
+bool isAsi(const QString &k) {
+    return k == "ASI" || k == "DVB-ASI";
+}
 
 } // namespace
 
@@ -213,10 +219,9 @@ void MainWindow::fitToScreen(const QMargins &frame) {
     // Never larger than the design (plus a scroll bar), never so small that
     // the menus and the status bar have no room left.
     const QSize largest = designed + QSize(scrollBar, scrollBar);
-    const QSize smallest =
-        QSize(qMax(320, statusBar()->minimumSizeHint().width()),
-              menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 120)
-            .boundedTo(size);
+    const QSize smallest = QSize(qMax(320, statusBar()->minimumSizeHint().width()),
+                                 menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 120)
+                               .boundedTo(size);
     setMinimumSize(smallest);
     setMaximumSize(largest);
     // Centred in the screen's free area, frame included.
@@ -404,17 +409,21 @@ void MainWindow::bindLinkHost() {
         // The widgets start from the host's state and follow it.
         LedBar *download = Inputs[i]->ledDownload;
         download->setPosition(Link.ledDownload[i].Value());
-        connect(&Link.ledDownload[i], &HostControl::valueChanged, download, [download](int v) { download->setPosition(v); });
+        connect(&Link.ledDownload[i], &HostControl::valueChanged, download,
+                [download](int v) { download->setPosition(v); });
         RoundLamp *cam = Inputs[i]->ledCamMonitor;
         Link.ledCamMonitor[i].SetVisible(false);
-        connect(&Link.ledCamMonitor[i], &HostControl::visibleChanged, cam, [cam](bool on) { cam->setVisible(on); });
+        connect(&Link.ledCamMonitor[i], &HostControl::visibleChanged, cam,
+                [cam](bool on) { cam->setVisible(on); });
         QLabel *camLabel = Inputs[i]->lblCamMonitor;
         Link.lblCamMonitor[i].SetVisible(false);
         connect(&Link.lblCamMonitor[i], &HostControl::visibleChanged, camLabel,
                 [camLabel](bool on) { camLabel->setVisible(on); });
     }
-    connect(TableInput, &QTabWidget::currentChanged, this, [this](int index) { Link.TableInput.SetValue(index); });
-    connect(TableOutput, &QTabWidget::currentChanged, this, [this](int index) { Link.TableOutput.SetValue(index); });
+    connect(TableInput, &QTabWidget::currentChanged, this,
+            [this](int index) { Link.TableInput.SetValue(index); });
+    connect(TableOutput, &QTabWidget::currentChanged, this,
+            [this](int index) { Link.TableOutput.SetValue(index); });
     follow(Link.cmdNIT, cmdNIT);
     follow(Link.menuLcnTable, menuLcnTable);
     follow(Link.menuFreeChannel, menuFreeChannel);
@@ -443,7 +452,8 @@ void MainWindow::bindLinkHost() {
     for (const QString &name : LinkHost::ValueLabelNames())
         if (auto *label = findChild<QLabel *>(name)) {
             HostControl &c = Link.Label(name);
-            connect(&c, &HostControl::captionChanged, label, [label](const QString &t) { label->setText(t); });
+            connect(&c, &HostControl::captionChanged, label,
+                    [label](const QString &t) { label->setText(t); });
         }
 }
 
@@ -551,7 +561,8 @@ void MainWindow::RefreshLanguage() {
                 tab += QStringLiteral(" A");
             TableInput->setTabText(i, tab);
             for (int k = 0; k < 8; ++k)
-                setFittedText(p->lblTunerIndex[k], captions[k].isEmpty() ? QString() : captions[k] + QStringLiteral(" :"));
+                setFittedText(p->lblTunerIndex[k],
+                              captions[k].isEmpty() ? QString() : captions[k] + QStringLiteral(" :"));
             const bool bars = !isAsi(kind);
             p->lblLevel->setVisible(bars);
             p->lblQuality->setVisible(bars);
@@ -609,7 +620,8 @@ void MainWindow::RefreshLanguage() {
                 tab += QStringLiteral(" A");
             TableOutput->setTabText(i, tab);
             for (int k = 0; k < 8; ++k)
-                setFittedText(p->lblModulatorIndex[k], texts[k] == 0 ? QString() : Txt(texts[k]) + QStringLiteral(" :"));
+                setFittedText(p->lblModulatorIndex[k],
+                              texts[k] == 0 ? QString() : Txt(texts[k]) + QStringLiteral(" :"));
         }
         setFittedText(p->lblFIFOLevel, Txt(wt::FifoAverage) + QStringLiteral(" :"));
         setFittedText(p->lblFIFOMax, Txt(wt::FifoMax) + QStringLiteral(" :"));

@@ -59,12 +59,12 @@ void UpdateRemoveAllState(MainWindow &w, int i);
 void CheckServiceAudio(int c);
 
 // ---- the handlers (i: 0 channel A, 1 channel B)
-void SelectInputService(MainWindow &w, int i, const QString &key); // input NodeClick
+void SelectInputService(MainWindow &w, int i, const QString &key);      // input NodeClick
 void ArmInputDoubleClick(MainWindow &w, int i, Qt::MouseButton button); // input MouseUp
-void AddServiceFromInputTree(MainWindow &w, int i);                // input DblClick
-void AddService(MainWindow &w, int i);                             // Add Service button
+void AddServiceFromInputTree(MainWindow &w, int i);                     // input DblClick
+void AddService(MainWindow &w, int i);                                  // Add Service button
 void SelectOrEditOutputService(MainWindow &w, int i, Qt::MouseButton button,
-                               const QString &key);  // output MouseUp
+                               const QString &key);     // output MouseUp
 void RemoveServiceFromOutputTree(MainWindow &w, int i); // output DblClick
 void RemoveService(MainWindow &w, int i);               // Remove Service button
 void RemoveAllServices(MainWindow &w, int i);           // Remove All button

@@ -148,16 +148,17 @@ bool openTarget(const QString &t) {
 void installDesktopUi() {
     const QString log = qEnvironmentVariable("QVX_DIALOG_LOG");
     if (!log.isEmpty()) {
-        installDesktopHandlers({[log](const MessageRequest &r) {
-                                    QFile f(log);
-                                    if (f.open(QIODevice::Append)) {
-                                        QString text = r.text;
-                                        text.replace(QLatin1String("\r\n"), QLatin1String("|"));
-                                        f.write((r.title + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8());
-                                    }
-                                    return r.defaultAnswer;
-                                },
-                                [](const FileRequest &) { return QString(); }, [](const QString &) { return false; }});
+        installDesktopHandlers(
+            {[log](const MessageRequest &r) {
+                 QFile f(log);
+                 if (f.open(QIODevice::Append)) {
+                     QString text = r.text;
+                     text.replace(QLatin1String("\r\n"), QLatin1String("|"));
+                     f.write((r.title + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8());
+                 }
+                 return r.defaultAnswer;
+             },
+             [](const FileRequest &) { return QString(); }, [](const QString &) { return false; }});
         return;
     }
     installDesktopHandlers({showMessage, showFileDialog, openTarget});
@@ -177,6 +178,8 @@ QSize screenSize() {
     return QSize();
 }
 
-void setScreenSizeOverride(const QSize &size) { overrideSize() = size; }
+void setScreenSizeOverride(const QSize &size) {
+    overrideSize() = size;
+}
 
 } // namespace qvx::platform

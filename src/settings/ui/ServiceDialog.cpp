@@ -146,7 +146,8 @@ ServiceDialogBase::ServiceDialogBase(const char *name, QWidget *parent) : Progra
     chkNormalDecrypt = new QCheckBox(QStringLiteral("Single Audio Select"), frameDecrypt);
     place(chkNormalDecrypt, kBesideLeft + 105, 315, kBesideWidth - 105, 225);
     chkNormalDecrypt->setFont(sized(chkNormalDecrypt, 8.25));
-    frmDecryptAudio = frame(frameDecrypt, kBesideLeft, 630, kBesideWidth, 1590, QStringLiteral("Decrypt Audio"));
+    frmDecryptAudio =
+        frame(frameDecrypt, kBesideLeft, 630, kBesideWidth, 1590, QStringLiteral("Decrypt Audio"));
     frmDecryptAudio->setFont(sized(frmDecryptAudio, 8.25));
     // Two columns, each as wide as half the frame.
     const int column = (kBesideWidth - 210) / 2;

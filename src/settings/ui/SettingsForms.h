@@ -13,6 +13,4 @@
 #include "settings/ui/ServiceDialog.h"
 #include "settings/ui/WorkingModeDialog.h"
 
-namespace qvx {
-
-} // namespace qvx
+namespace qvx {} // namespace qvx

@@ -38,8 +38,8 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace qvx;
 

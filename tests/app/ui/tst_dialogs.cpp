@@ -38,7 +38,9 @@ private:
     std::unique_ptr<test::MessageRecorder> m_rec;
 };
 
-void TestDialogs::initTestCase() { qputenv("QVX_LOCALE", "en_GB.UTF-8"); }
+void TestDialogs::initTestCase() {
+    qputenv("QVX_LOCALE", "en_GB.UTF-8");
+}
 
 void TestDialogs::init() {
     m_home.reset();
@@ -59,7 +61,8 @@ void TestDialogs::cleanup() {
 
 LanguageWizard *TestDialogs::startWithWizard() {
     QDir().mkpath(m_home->dataFolder() + "config");
-    test::writeFile(m_home->dataFolder() + "config/config.ini", "[config]\nlanguageselect=1\nsplash=0\nlanguage=eng\n");
+    test::writeFile(m_home->dataFolder() + "config/config.ini",
+                    "[config]\nlanguageselect=1\nsplash=0\nlanguage=eng\n");
     if (!Main())
         return nullptr;
     return Forms::get<LanguageWizard>("LanguageWizard");

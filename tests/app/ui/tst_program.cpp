@@ -71,7 +71,7 @@ Q_DECLARE_METATYPE(Case)
 namespace {
 // The program's files in the forms a real disk can hold them.
 enum class Form { Fifo, EndlessDevice, DeviceNode, Directory, StrayByte, Utf16, Huge, Unreadable };
-}
+} // namespace
 Q_DECLARE_METATYPE(Form)
 
 class TestProgram : public QObject {
@@ -107,7 +107,8 @@ QProcessEnvironment TestProgram::environment(const QString &home) const {
     return env;
 }
 
-void TestProgram::start(QProcess &p, const QString &home, const QProcessEnvironment &env, qint64 memoryCap) const {
+void TestProgram::start(QProcess &p, const QString &home, const QProcessEnvironment &env,
+                        qint64 memoryCap) const {
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
     QStringList command;
@@ -118,7 +119,10 @@ void TestProgram::start(QProcess &p, const QString &home, const QProcessEnvironm
         const QString copy = home + "/vozevorizeve";
         if (!QFile::exists(copy))
             QFile::copy(exe(), copy);
-        command << "setpriv" << "--reuid=65534" << "--regid=65534" << "--clear-groups" << copy;
+        command << "setpriv"
+                << "--reuid=65534"
+                << "--regid=65534"
+                << "--clear-groups" << copy;
     } else
         command << exe();
     p.start(command.takeFirst(), command);
@@ -365,8 +369,10 @@ void TestProgram::hostileFiles_data() {
     };
     for (const QString &file : files) {
         QTest::addRow("%s fifo", qPrintable(file)) << file << Form::Fifo << expected(file);
-        QTest::addRow("%s link to endless device", qPrintable(file)) << file << Form::EndlessDevice << expected(file);
-        QTest::addRow("%s link to device node", qPrintable(file)) << file << Form::DeviceNode << expected(file);
+        QTest::addRow("%s link to endless device", qPrintable(file))
+            << file << Form::EndlessDevice << expected(file);
+        QTest::addRow("%s link to device node", qPrintable(file))
+            << file << Form::DeviceNode << expected(file);
         QTest::addRow("%s directory", qPrintable(file)) << file << Form::Directory << expected(file);
         QTest::addRow("%s huge", qPrintable(file)) << file << Form::Huge << expected(file);
     }
@@ -411,7 +417,8 @@ void TestProgram::hostileFiles() {
         if (!asRoot())
             return QString("/dev/") + name;
         const QString n = home + "/" + name;
-        [[maybe_unused]] const int rc = ::mknod(QFile::encodeName(n).constData(), S_IFCHR | 0666, makedev(1, minor));
+        [[maybe_unused]] const int rc =
+            ::mknod(QFile::encodeName(n).constData(), S_IFCHR | 0666, makedev(1, minor));
         return n;
     };
     QString target;
@@ -444,9 +451,9 @@ void TestProgram::hostileFiles() {
         qvx::test::writeFile(path, content);
         break;
     case Form::StrayByte:
-        content = file == "config.ini"
-                      ? settled + "; caf\xe9\n[concentrator]\r\nuser=" + user.toUtf8() + "\r\n[serial]\ntimer=40\n"
-                      : "; caf\xe9\n[ports]\nCOM1=/dev/qvx-" + user.toUtf8() + "\n";
+        content = file == "config.ini" ? settled + "; caf\xe9\n[concentrator]\r\nuser=" + user.toUtf8() +
+                                             "\r\n[serial]\ntimer=40\n"
+                                       : "; caf\xe9\n[ports]\nCOM1=/dev/qvx-" + user.toUtf8() + "\n";
         qvx::test::writeFile(path, content);
         break;
     case Form::Utf16: {
@@ -486,7 +493,8 @@ void TestProgram::hostileFiles() {
     // lock file names its process.
     const auto holdsLock = [&] {
         for (const QFileInfo &lock : QDir(home + "/run").entryInfoList({"*.lock"}, QDir::Files))
-            if (qvx::test::readFile(lock.filePath()).section('\n', 0, 0) == QString::number(first.processId()))
+            if (qvx::test::readFile(lock.filePath()).section('\n', 0, 0) ==
+                QString::number(first.processId()))
                 return true;
         return false;
     };

@@ -46,7 +46,9 @@ private:
     std::unique_ptr<test::MessageRecorder> m_rec;
 };
 
-void TestStartup::initTestCase() { qputenv("QVX_LOCALE", "en_US.UTF-8"); }
+void TestStartup::initTestCase() {
+    qputenv("QVX_LOCALE", "en_US.UTF-8");
+}
 
 void TestStartup::init() {
     m_home.reset();

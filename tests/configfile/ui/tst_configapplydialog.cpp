@@ -301,7 +301,8 @@ void TestConfigApplyDialog::loadNotesAndOtherKind() {
     LoadedConfig().SkippedEntries = LoadedConfig().ReplacedValues = 0;
     LoadedConfig().NitUnreported = LoadedConfig().CamSettingsUnreported = true;
     show(d);
-    QCOMPARE(d.lblStatus->text(), Txt(223) + " : " + Txt(configfile::text::NothingToRestore) + " - " + Txt(235) + " : " + Txt(configfile::text::NothingToRestore));
+    QCOMPARE(d.lblStatus->text(), Txt(223) + " : " + Txt(configfile::text::NothingToRestore) + " - " +
+                                      Txt(235) + " : " + Txt(configfile::text::NothingToRestore));
     d.Exit();
 }
 
@@ -369,8 +370,8 @@ void TestConfigApplyDialog::applyAgainstStandinBox() {
     link.runEngine();
     QVERIFY(SelectSerialPort(kCom));
     QVX_TRY_VERIFY_WITH_TIMEOUT(box.received().contains(QStringLiteral("GETLISTCHANNEL")) &&
-                                 box.received().contains(QStringLiteral("STATUS")),
-                             10000);
+                                    box.received().contains(QStringLiteral("STATUS")),
+                                10000);
     QCOMPARE(Records().Device.InputKind[0], QStringLiteral("SAT"));
     QVERIFY(!link.host().TreeViewOutput[0].Contains(QStringLiteral("S01201")));
 

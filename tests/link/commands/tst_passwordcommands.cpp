@@ -116,7 +116,7 @@ void TestPasswordCommands::signInVerdict() {
     variable = PasswordResult(7); // no command sets it
     QVERIFY(sendRequest(rig, slot).endsWith(typed));
     QCOMPARE(variable, PasswordResult::Pending); // pending from the moment the line went out
-    QVERIFY(secret.isEmpty());  // not kept once sent
+    QVERIFY(secret.isEmpty());                   // not kept once sent
     if (reply.isEmpty())
         timeOut(rig);
     else

@@ -115,7 +115,7 @@ void TestServiceWire::tunerAndRouting() {
     QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.Inputs[0].Sat.Frequency, 12111, 5000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(input.Count(), 8, 5000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(host().StatusBar.Text(QStringLiteral("Msg")), Txt(114) + QLatin1Char('.'),
-                              5000);
+                                 5000);
     QVERIFY(host().StatusBar.MsgHistory().contains(Txt(117) + QLatin1Char('.')));
 
     // Routing a service: the add, then both lists of the channel.
@@ -176,7 +176,7 @@ void TestServiceWire::twoInputHotelBox() {
     QVX_TRY_COMPARE_WITH_TIMEOUT(Engine().ResultServiceAdd, ServiceAddResult::Added, 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(output.Contains(QStringLiteral("S11502P3")), 5000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(output.Item(QStringLiteral("S11502P3")).Text,
-                              QStringLiteral("B - [1502] Terra Due B - on Channel [42]"), 5000);
+                                 QStringLiteral("B - [1502] Terra Due B - on Channel [42]"), 5000);
     QCOMPARE(Records().Device.HotelLcnTable[0][3].Description, QStringLiteral("Terra Due B"));
     QCOMPARE(int(Records().Device.HotelLcnTable[0][3].Lcn), 42);
     QVX_TRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[1].Item(QStringLiteral("S11502")).Image, 9, 5000);

@@ -204,8 +204,10 @@ void TestDeviceReset::resetBlanksTheWindow() {
     }
     QStringList order;
     for (int i = 0; i < 2; ++i) {
-        connect(&h.TreeViewInput[i], &ServiceTree::nodesReset, this, [&order, i] { order << QStringLiteral("in%1").arg(i); });
-        connect(&h.TreeViewOutput[i], &ServiceTree::nodesReset, this, [&order, i] { order << QStringLiteral("out%1").arg(i); });
+        connect(&h.TreeViewInput[i], &ServiceTree::nodesReset, this,
+                [&order, i] { order << QStringLiteral("in%1").arg(i); });
+        connect(&h.TreeViewOutput[i], &ServiceTree::nodesReset, this,
+                [&order, i] { order << QStringLiteral("out%1").arg(i); });
     }
     Engine().RequestVersion = true;
     Records().Comm.CommandState = state::GetTuner;
@@ -256,7 +258,8 @@ void TestDeviceReset::findNodeByKey() {
     ServiceTree t;
     QCOMPARE(int(FindNodeByKey(t, key)), 0); // empty tree
     t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("DVB-T"), 9);
-    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0123P4"), QStringLiteral("[123] A"), 12);
+    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0123P4"), QStringLiteral("[123] A"),
+          12);
     t.Add(QStringLiteral("ROOT"), ServiceTree::Child, QStringLiteral("S1777"), QStringLiteral("[777] B"), 13);
     t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("NOSERVICE"), QStringLiteral("none"), 7);
     QCOMPARE(int(FindNodeByKey(t, key)), exact);
@@ -289,9 +292,10 @@ void TestDeviceReset::treeAddRules() {
     ServiceTree t;
     QCOMPARE(t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 8), 1);
     QVERIFY_THROWS_EXCEPTION(TreeError, t.Add(QString(), 0, QStringLiteral("ROOT"), QStringLiteral("r"), 8));
-    QVERIFY_THROWS_EXCEPTION(TreeError, t.Add(QStringLiteral("Nope"), ServiceTree::Child, QStringLiteral("S1"),
-                                              QStringLiteral("x"), 12));
-    QCOMPARE(t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01"), QStringLiteral("x"), 12), 2);
+    QVERIFY_THROWS_EXCEPTION(TreeError, t.Add(QStringLiteral("Nope"), ServiceTree::Child,
+                                              QStringLiteral("S1"), QStringLiteral("x"), 12));
+    QCOMPARE(
+        t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01"), QStringLiteral("x"), 12), 2);
     QCOMPARE(t.Item(2).ParentKey, QStringLiteral("Root"));
     QCOMPARE(t.Item(QStringLiteral("s01")).Text, QStringLiteral("x"));
     QVERIFY_THROWS_EXCEPTION(TreeError, t.Item(3));
@@ -358,10 +362,10 @@ void TestDeviceReset::treeIndexFollowsChanges() {
     t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S1600"), QStringLiteral("c"), 12);
     // Positions 0..19 and 20..39 hold the same services: the first counts.
     QCOMPARE(t.IndexOfServicePart(QStringLiteral("s0105")), 7);
-    t.Remove(7);                                             // S0105P5
+    t.Remove(7);                                                 // S0105P5
     QCOMPARE(t.IndexOfServicePart(QStringLiteral("S0105")), 26); // S0105P25, moved up by one
-    t.Remove(t.IndexOfKey(QStringLiteral("group")));         // takes S1500 and S1501 along
-    t.Remove(2);                                             // S0100P0
+    t.Remove(t.IndexOfKey(QStringLiteral("group")));             // takes S1500 and S1501 along
+    t.Remove(2);                                                 // S0100P0
     t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0100P0"), QStringLiteral("again"), 13);
     for (int i = 1; i <= t.Count(); ++i) {
         const QString key = t.Item(i).Key;

@@ -2,8 +2,8 @@
 // A-then-B, the B conditions, the reply time-out, the error path, parking,
 // and the recoveries (time-out disarmed on park/idle, error after the
 // reply, buffer emptied on reopen, an adapter pulled out).
-#include "EventWait.h"
 #include "../FakeLink.h"
+#include "EventWait.h"
 
 #include "app/TextTable.h"
 #include "link/commands/IdentityCommands.h"
@@ -589,7 +589,8 @@ void TestEngine::sendFailureErrorPath() {
         Engine().RequestRefreshAll = {false, false};
         rig.host.StatusBar.SetText(QStringLiteral("Msg"), QString());
         rig.tick();
-        QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
+        QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
+                 QStringLiteral("ERROR !!! Hardware disconnected."));
         QCOMPARE(Engine().RequestRefreshAll, ChannelFlags({true, true})); // both, whatever the box
         QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
         QCOMPARE(Records().Comm.CommandState, state::Version);
@@ -604,15 +605,17 @@ void TestEngine::sendFailureErrorPath() {
 
 void TestEngine::errorAfterReplyReturnsToIdle() {
     EngineRig rig;
-    RegisterCommand(state::GetTuner, {[] { return CommandLine(QStringLiteral("GETTUNER")); }, nullptr, nullptr,
-                                      [](QString &) { throw std::runtime_error("parser failure"); }});
+    RegisterCommand(state::GetTuner,
+                    {[] { return CommandLine(QStringLiteral("GETTUNER")); }, nullptr, nullptr,
+                     [](QString &) { throw std::runtime_error("parser failure"); }});
     m_probeStates << state::GetTuner;
     Engine().RequestGetTuner[0] = true;
     Engine().RequestCursor = 2;
     rig.tick(2);
     rig.serial->feed("OK 1\r\n");
     rig.tick();
-    QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")), QStringLiteral("ERROR !!! Hardware disconnected."));
+    QCOMPARE(rig.host.StatusBar.Text(QStringLiteral("Msg")),
+             QStringLiteral("ERROR !!! Hardware disconnected."));
     QCOMPARE(Records().Comm.CommandState, state::Idle); // not left waiting for ever
     QVERIFY(!Records().Comm.CommandSent);
     QVERIFY(Records().Comm.ReplyText.isEmpty());

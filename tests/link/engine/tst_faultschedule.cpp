@@ -22,8 +22,8 @@
 #include "app/Globals.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
-#include "link/commands/SettingsCommands.h"
 #include "link/commands/ServiceTexts.h"
+#include "link/commands/SettingsCommands.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
@@ -34,8 +34,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -58,11 +58,17 @@ struct Event {
     std::function<void()> act;
 };
 
-Event atRx(int rx, const QByteArray &control) { return {rx, 0, control, nullptr}; }
-Event atMs(int ms, const QByteArray &control) { return {0, ms, control, nullptr}; }
+Event atRx(int rx, const QByteArray &control) {
+    return {rx, 0, control, nullptr};
+}
+Event atMs(int ms, const QByteArray &control) {
+    return {0, ms, control, nullptr};
+}
 
 // A command line as the box logs it ("RX GETNIT 1") and its word.
-QString wordOf(const QString &line) { return line.section(QLatin1Char(' '), 0, 0); }
+QString wordOf(const QString &line) {
+    return line.section(QLatin1Char(' '), 0, 0);
+}
 
 // The fields of a logged reply ("TX OK a, b\r\n").
 QStringList replyFields(const QString &tx) {
@@ -90,7 +96,9 @@ bool acceptedVersion(const QString &tx) {
     return ok1 && ok2 && hw >= 5 && hw <= 10 && fw >= 0 && fw <= 10;
 }
 
-bool answeredStatus(const QString &tx) { return replyFields(tx).size() == 15; }
+bool answeredStatus(const QString &tx) {
+    return replyFields(tx).size() == 15;
+}
 
 // Checks the gate on the box's log: between a VERSION that was not accepted
 // (refused, garbled, unanswered), a STATUS that failed or a dropped line,
@@ -125,16 +133,16 @@ QString gateBreach(const QStringList &log) {
 
 // What a schedule row holds.
 struct Schedule {
-    QStringList options;           // the stand-in's profile
-    QList<QByteArray> setup;       // control lines before the port is chosen
-    bool waitForStatus = true;     // the box is accepted at first: wait for its STATUS
-    QList<Event> events;           // the faults
+    QStringList options;       // the stand-in's profile
+    QList<QByteArray> setup;   // control lines before the port is chosen
+    bool waitForStatus = true; // the box is accepted at first: wait for its STATUS
+    QList<Event> events;       // the faults
     // After the last event, the faults go on until the box received
     // `observeCount` more lines of `observeWord` (any line when empty).
     QString observeWord;
     int observeCount = 4;
-    QList<QByteArray> stop;        // control lines that end the faults
-    quint32 seed = 0;              // random rows: the seed
+    QList<QByteArray> stop;           // control lines that end the faults
+    quint32 seed = 0;                 // random rows: the seed
     int replyTimeout = kReplyTimeout; // from the first STATUS on
 };
 
@@ -177,9 +185,9 @@ private:
     QElapsedTimer m_clock;
     QTimer m_sampler;
     bool m_wasOpen = false;
-    QList<qint64> m_opens;        // when the port was opened (ms on m_clock)
+    QList<qint64> m_opens;                // when the port was opened (ms on m_clock)
     QList<QPair<qint64, QString>> m_msgs; // status bar texts as they changed
-    QStringList m_atStatus;       // the status bar text as each STATUS went out
+    QStringList m_atStatus;               // the status bar text as each STATUS went out
     bool m_statusSeen = false;
 };
 
@@ -240,10 +248,14 @@ bool TestFaultSchedule::startBox(const Schedule &s) {
         return false;
     if (!s.waitForStatus)
         return true;
-    const bool polled = waitFor([this] { return m_box->receivedCount(QStringLiteral("STATUS")) + 
-                                   m_box->receivedCount(QStringLiteral("STATUS 0")) +
-                                   m_box->receivedCount(QStringLiteral("STATUS 1")) >= 2; },
-                   8000);
+    const bool polled = waitFor(
+        [this] {
+            return m_box->receivedCount(QStringLiteral("STATUS")) +
+                       m_box->receivedCount(QStringLiteral("STATUS 0")) +
+                       m_box->receivedCount(QStringLiteral("STATUS 1")) >=
+                   2;
+        },
+        8000);
     Records().Comm.ReplyTimeout = qint16(s.replyTimeout);
     return polled;
 }
@@ -266,7 +278,8 @@ bool TestFaultSchedule::play(const Schedule &s) {
             // A silent or unplugged box still gets lines (VERSION at least,
             // once per reply time-out), so this comes within a bounded time.
             if (!waitFor([&] { return rxCount() >= target; }, 2 * kReplyTimeout * e.rx + 5000)) {
-                qWarning("the box stopped receiving: %s", qPrintable(log().mid(log().size() - 20).join(QLatin1Char('|'))));
+                qWarning("the box stopped receiving: %s",
+                         qPrintable(log().mid(log().size() - 20).join(QLatin1Char('|'))));
                 return false;
             }
         }
@@ -298,10 +311,11 @@ QStringList TestFaultSchedule::receivedFrom(qsizetype from) {
 void TestFaultSchedule::checkWire(bool accepted) {
     const QStringList all = log();
     const QString breach = gateBreach(all);
-    QVERIFY2(breach.isEmpty(), qPrintable(QStringLiteral("a box not accepted got more than VERSION: ") + breach));
+    QVERIFY2(breach.isEmpty(),
+             qPrintable(QStringLiteral("a box not accepted got more than VERSION: ") + breach));
     const qsizetype malformed = all.indexOf(QRegularExpression(QStringLiteral("^TX ERROR 99")));
     QVERIFY2(malformed < 0, qPrintable(QStringLiteral("a line the box could not take: ") +
-                                      all.mid(qMax<qsizetype>(0, malformed - 4), 5).join(QLatin1Char('|'))));
+                                       all.mid(qMax<qsizetype>(0, malformed - 4), 5).join(QLatin1Char('|'))));
     // Opens: at most one per reply time-out (timers may fire a little early).
     for (qsizetype k = 1; k < m_opens.size(); ++k) {
         const qint64 gap = m_opens[k] - m_opens[k - 1];
@@ -368,7 +382,8 @@ void TestFaultSchedule::schedules_data() {
     }
     // A read that is never answered, or answered with something that cannot
     // be read: STATUS keeps its place in every pass.
-    for (const auto &[tag, options, word, answer] : QList<std::tuple<const char *, QStringList, QByteArray, QByteArray>>{
+    for (const auto &[tag, options, word, answer] :
+         QList<std::tuple<const char *, QStringList, QByteArray, QByteArray>>{
              {"GETNIT never answered", {"--fw", "7.20"}, "GETNIT", "never"},
              {"GETTUNER never answered", {}, "GETTUNER", "never"},
              {"GETCAMWORKINGMODE never answered", {"--cam", "CAM"}, "GETCAMWORKINGMODE", "never"},
@@ -378,8 +393,8 @@ void TestFaultSchedule::schedules_data() {
         Schedule s;
         s.options = options;
         s.events = {atRx(1, "answer " + word + ' ' + answer), atRx(1, {}), {0, 0, {}, [] {
-                                                                         RaiseVersionAndRefreshAll();
-                                                                     }}};
+                                                                                RaiseVersionAndRefreshAll();
+                                                                            }}};
         s.observeWord = QString::fromLatin1(word);
         s.stop = {"answer " + word + " off"};
         QTest::newRow(tag) << s;
@@ -440,8 +455,9 @@ void TestFaultSchedule::schedules_data() {
             s.options << "--twin";
         s.options << "--cam" << QStringList{"FREE", "CAM", "CAMTWIN"}.at(rnd.bounded(3));
         s.options << "--fw" << QStringList{"6.10", "7.20"}.at(rnd.bounded(2));
-        const QList<QByteArray> words{"VERSION", "STATUS", "GETTUNER", "GETCHANNEL", "GETLISTTUNER",
-                                      "GETLISTCHANNEL", "GETNIT", "GETMODE", "GETCAMWORKINGMODE"};
+        const QList<QByteArray> words{"VERSION",    "STATUS",       "GETTUNER",
+                                      "GETCHANNEL", "GETLISTTUNER", "GETLISTCHANNEL",
+                                      "GETNIT",     "GETMODE",      "GETCAMWORKINGMODE"};
         QList<QByteArray> stop = clean;
         const int steps = 4 + rnd.bounded(4);
         for (int k = 0; k < steps; ++k) {
@@ -504,9 +520,11 @@ void TestFaultSchedule::schedules() {
 
     // The rows' own checks, on what was sent while the faults lasted.
     const auto count = [&](const QString &word) {
-        return int(during.filter(QRegularExpression(QLatin1Char('^') + word + QStringLiteral("( |$)"))).size());
+        return int(
+            during.filter(QRegularExpression(QLatin1Char('^') + word + QStringLiteral("( |$)"))).size());
     };
-    const QString seen = QStringLiteral("%1 lines: ").arg(during.size()) + during.mid(0, 60).join(QLatin1Char('|'));
+    const QString seen =
+        QStringLiteral("%1 lines: ").arg(during.size()) + during.mid(0, 60).join(QLatin1Char('|'));
     if (tag.startsWith(QLatin1String("not accepted"))) {
         QCOMPARE(count(QStringLiteral("VERSION")), during.size());
         QVERIFY2(during.size() <= played / kReplyTimeout + 2, qPrintable(seen));
@@ -555,15 +573,16 @@ void TestFaultSchedule::schedules() {
         // While the read fails, the status bar says so when STATUS goes out.
         if (word != QLatin1String("STATUS")) {
             const bool never = tag.contains(QLatin1String("never"));
-            const QList<QPair<QString, int>> texts{{"GETNIT", settingstext::NitFailed},
-                                                   {"GETTUNER", never ? servicetext::TunerInfoTimeout
-                                                                      : servicetext::TunerInfoError},
-                                                   {"GETCAMWORKINGMODE", settingstext::CamModeFailed}};
+            const QList<QPair<QString, int>> texts{
+                {"GETNIT", settingstext::NitFailed},
+                {"GETTUNER", never ? servicetext::TunerInfoTimeout : servicetext::TunerInfoError},
+                {"GETCAMWORKINGMODE", settingstext::CamModeFailed}};
             for (const auto &[w, text] : texts)
                 if (w == word) {
                     const QString failed = Txt(text) + QStringLiteral(" !!!");
                     const QStringList recent = m_atStatus.mid(m_atStatus.size() / 2);
-                    QVERIFY2(recent.count(failed) * 2 > recent.size(), qPrintable(recent.join(QLatin1Char('|'))));
+                    QVERIFY2(recent.count(failed) * 2 > recent.size(),
+                             qPrintable(recent.join(QLatin1Char('|'))));
                 }
         } else {
             QCOMPARE(m_link->host().StatusBar.Text(QStringLiteral("Msg")).left(Txt(148).size()), Txt(148));
@@ -650,8 +669,8 @@ void TestFaultSchedule::modeChangeAsksVersion() {
         },
         3000));
     Engine().RequestGetListChannel[0] = true;
-    QVERIFY(waitFor([&] { return receivedFrom(from).filter(QRegularExpression("^GETLISTCHANNEL")).size() >= 1; },
-                    3000));
+    QVERIFY(waitFor(
+        [&] { return receivedFrom(from).filter(QRegularExpression("^GETLISTCHANNEL")).size() >= 1; }, 3000));
     QVERIFY(waitFor([] { return Records().Comm.CommandState == state::Idle; }, 2000));
     const QStringList got = receivedFrom(from);
     const qsizetype setMode = got.indexOf(QRegularExpression("^SETMODE"));

@@ -4,8 +4,8 @@
 // accepted is asked again only once per reply time-out, a box that refuses
 // its reads has the failures' follow-ups served once per reply time-out, and
 // requests raised for one box are not sent to another.
-#include "EventWait.h"
 #include "../FakeLink.h"
+#include "EventWait.h"
 
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"

@@ -28,20 +28,22 @@ void TestReplyClassify::classify_data() {
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<int>("errorCode"); // -1 none
     QTest::newRow("time-out") << "TIMEOUT\r\n" << ReplyClass::TimeOut << QStringList() << -1;
-    QTest::newRow("time-out anywhere wins over ERROR") << "ERROR TIMEOUT\r\n" << ReplyClass::TimeOut
-                                                       << QStringList() << -1;
-    QTest::newRow("timeout in lower case is no time-out") << "OK timeout\r\n" << ReplyClass::Fields
-                                                          << QStringList{"timeout"} << -1;
+    QTest::newRow("time-out anywhere wins over ERROR") << "ERROR TIMEOUT\r\n"
+                                                       << ReplyClass::TimeOut << QStringList() << -1;
+    QTest::newRow("timeout in lower case is no time-out")
+        << "OK timeout\r\n"
+        << ReplyClass::Fields << QStringList{"timeout"} << -1;
     QTest::newRow("error with code") << "ERROR 16\r\n" << ReplyClass::Error << QStringList() << 16;
     QTest::newRow("error without code") << "ERROR\r\n" << ReplyClass::Error << QStringList() << -1;
     QTest::newRow("error not at the start") << "OK 1, ERROR\r\n" << ReplyClass::Error << QStringList() << -1;
     QTest::newRow("empty") << "" << ReplyClass::Error << QStringList() << -1;
-    QTest::newRow("fields trimmed") << "OK 1, 2 ,3\r\n" << ReplyClass::Fields << QStringList{"1", "2", "3"} << -1;
-    QTest::newRow("cut at the first OK") << "noise OK a,b\r\n" << ReplyClass::Fields << QStringList{"a", "b"}
-                                         << -1;
+    QTest::newRow("fields trimmed") << "OK 1, 2 ,3\r\n"
+                                    << ReplyClass::Fields << QStringList{"1", "2", "3"} << -1;
+    QTest::newRow("cut at the first OK") << "noise OK a,b\r\n"
+                                         << ReplyClass::Fields << QStringList{"a", "b"} << -1;
     QTest::newRow("ok in any case") << "ok x, y\r\n" << ReplyClass::Fields << QStringList{"x", "y"} << -1;
-    QTest::newRow("without OK the first three characters go") << "abcdef,g" << ReplyClass::Fields
-                                                               << QStringList{"def", "g"} << -1;
+    QTest::newRow("without OK the first three characters go")
+        << "abcdef,g" << ReplyClass::Fields << QStringList{"def", "g"} << -1;
     QTest::newRow("empty fields kept") << "OK ,,\r\n" << ReplyClass::Fields << QStringList{"", "", ""} << -1;
     QTest::newRow("OK alone") << "OK\r\n" << ReplyClass::Fields << QStringList{""} << -1;
 }

@@ -78,7 +78,8 @@ void TestReplyTimeout::boundFollowsTheReply_data() {
     const CommandStateCode list = state::GetListTuner;
     QTest::newRow("single line") << state::Version << QByteArray("OK HAL") << qint64(kMaxReplyLineLength + 2);
     QTest::newRow("list, no first line yet") << list << QByteArray("OK 3") << qint64(kMaxListLineLength + 2);
-    QTest::newRow("list of 3") << list << QByteArray("OK 3\r\n1, T, a\r\n") << 4 * qint64(kMaxListLineLength + 2);
+    QTest::newRow("list of 3") << list << QByteArray("OK 3\r\n1, T, a\r\n")
+                               << 4 * qint64(kMaxListLineLength + 2);
     QTest::newRow("list of 10000") << list << QByteArray("OK 10000\r\n")
                                    << 10001 * qint64(kMaxListLineLength + 2);
     QTest::newRow("list without a count") << list << QByteArray("OK x\r\n") << qint64(kMaxListLineLength + 2);

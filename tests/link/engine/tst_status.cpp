@@ -143,8 +143,9 @@ void TestStatus::parseAsi() {
     EngineRig rig;
     rig.box(QStringLiteral("NONE"), QStringLiteral("FREE"), QStringLiteral("ASI"));
     Records().Device.Inputs[0].Sat.Level = 33;
-    QCOMPARE(int(ParseStatus(QStringLiteral("OK 5, 6, 7, 0, 1, 2, 1, 50, 3, 1, junk, junk, junk, 204, 1\r\n"), 0)),
-             0);
+    QCOMPARE(
+        int(ParseStatus(QStringLiteral("OK 5, 6, 7, 0, 1, 2, 1, 50, 3, 1, junk, junk, junk, 204, 1\r\n"), 0)),
+        0);
     const AsiInput &a = Records().Device.Inputs[0].Asi;
     QCOMPARE(a.Bitrate, 5);
     QCOMPARE(int(a.PacketSize), 204);
@@ -205,10 +206,12 @@ void TestStatus::parseFailures_data() {
     QTest::newRow("error") << "ERROR\r\n" << 2 << 0;
     QTest::newRow("empty") << "" << 2 << 0;
     QTest::newRow("too few fields") << "OK 11, 22, 33\r\n" << 1 << 11;
-    QTest::newRow("not a number") << "OK 11, zz, 33, 1, 40, 50, 2, 60, 7, 1, 80, 90, 0, 188, 1\r\n" << 1 << 11;
+    QTest::newRow("not a number") << "OK 11, zz, 33, 1, 40, 50, 2, 60, 7, 1, 80, 90, 0, 188, 1\r\n"
+                                  << 1 << 11;
     QTest::newRow("lock above a byte") << "OK 11, 2, 3, 1, 4, 5, 2, 6, 7, 256, 8, 9, 0, 1, 1\r\n" << 1 << 11;
-    QTest::newRow("without OK: from the third character") << "xx11, 2, 3, 1, 4, 5, 2, 6, 7, 1, 8, 9, 0, 1, 1\r\n"
-                                                          << 0 << 11;
+    QTest::newRow("without OK: from the third character")
+        << "xx11, 2, 3, 1, 4, 5, 2, 6, 7, 1, 8, 9, 0, 1, 1\r\n"
+        << 0 << 11;
 }
 
 void TestStatus::parseFailures() {
@@ -319,7 +322,8 @@ void TestStatus::failurePath() {
     QCOMPARE(Engine().RequestCursor, qint16(0));
     QCOMPARE(Records().Comm.StatusIcon, LinkStatus::Error);
     LinkHost &h = rig.host;
-    for (auto *group : {&h.cmdTuneIn, &h.cmdTuneOut, &h.cmdAddService, &h.cmdRemoveService, &h.cmdRemoveAllService})
+    for (auto *group :
+         {&h.cmdTuneIn, &h.cmdTuneOut, &h.cmdAddService, &h.cmdRemoveService, &h.cmdRemoveAllService})
         for (HostControl &c : *group)
             QVERIFY(!c.Enabled());
     QCOMPARE(h.StatusBar.Text(QStringLiteral("Msg")), Txt(148) + QStringLiteral(" !!!"));

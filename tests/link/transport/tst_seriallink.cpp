@@ -5,19 +5,19 @@
 #include "link/engine/LinkSelection.h"
 
 #include "TestSupport.h"
+#include "app/MessageTexts.h"
 #include "app/TextTable.h"
 #include "link/commands/IdentityCommands.h"
 #include "link/transport/SerialLink.h"
-#include "app/MessageTexts.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <QElapsedTimer>
+#include <QTest>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QElapsedTimer>
-#include <QTest>
 
 using namespace qvx;
 using namespace qvx::test;
@@ -50,8 +50,9 @@ void TestSerialLink::comPortMapping_data() {
     QTest::addColumn<QString>("ini");
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("path");
-    const QString ini = QStringLiteral("; ports\n[ports]\nCOM1=/dev/ttyS0\ncom3 = /dev/serial/by-id/usb-FTDI\n"
-                                       "COM4=\nCOM16=\"/tmp/box pty\"\n[other]\nCOM2=/dev/nope\n");
+    const QString ini =
+        QStringLiteral("; ports\n[ports]\nCOM1=/dev/ttyS0\ncom3 = /dev/serial/by-id/usb-FTDI\n"
+                       "COM4=\nCOM16=\"/tmp/box pty\"\n[other]\nCOM2=/dev/nope\n");
     QTest::newRow("mapped") << ini << 1 << "/dev/ttyS0";
     QTest::newRow("key in any case") << ini << 3 << "/dev/serial/by-id/usb-FTDI";
     QTest::newRow("empty value: default") << ini << 4 << "/dev/ttyUSB3";
@@ -214,7 +215,8 @@ void TestSerialLink::scanReportsRefusedPermission() {
     ScanSerialPorts(*rig.serial);
     QVERIFY(!Records().Comm.PortFound[1]);
     const QString msg = rig.host.StatusBar.Text(QStringLiteral("Msg"));
-    QVERIFY2(msg.contains(QStringLiteral("/dev/fake2")) && msg.contains(QStringLiteral("dialout")), qPrintable(msg));
+    QVERIFY2(msg.contains(QStringLiteral("/dev/fake2")) && msg.contains(QStringLiteral("dialout")),
+             qPrintable(msg));
 }
 
 void TestSerialLink::probeStoresTheBox() {
@@ -400,7 +402,8 @@ void TestSerialLink::rightsAdviceFollowsTheGroup() {
     }
     // Every language gives the udev advice with the rule itself.
     for (const char *lang : {"eng", "ita", "fra", "deu", "esp"})
-        QVERIFY(GetLangText(QLatin1String(lang), msgtext::SerialRightsUdev).contains(QStringLiteral("GROUP=\"dialout\"")));
+        QVERIFY(GetLangText(QLatin1String(lang), msgtext::SerialRightsUdev)
+                    .contains(QStringLiteral("GROUP=\"dialout\"")));
 }
 
 QTEST_GUILESS_MAIN(TestSerialLink)

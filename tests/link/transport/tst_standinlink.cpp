@@ -100,7 +100,8 @@ void TestStandinLink::splitRepliesAndSilence() {
     // A silent box: STATUS times out and fails, the box is forgotten, and
     // VERSION is asked until it answers again.
     QVERIFY(m_box->control("silent on"));
-    QVX_TRY_VERIFY_WITH_TIMEOUT(host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")), 5000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(host().StatusBar.MsgHistory().contains(Txt(148) + QStringLiteral(" !!!")),
+                                5000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Comm.StatusIcon, LinkStatus::Error, 3000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QString(), 3000);
     const int versions = countRx(QStringLiteral("VERSION"));

@@ -197,8 +197,8 @@ void TestLongLists::readListsAgain(bool stale) {
     Engine().RequestGetListChannel[0] = true;
     Engine().RequestGetListTuner[0] = true;
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->receivedCount("GETLISTTUNER") > tunerLists &&
-                                 m_box->receivedCount("GETLISTCHANNEL") > channelLists && engineQuiet(),
-                             kWaitMs);
+                                    m_box->receivedCount("GETLISTCHANNEL") > channelLists && engineQuiet(),
+                                kWaitMs);
 }
 
 void TestLongLists::everyServiceInOrder() {
@@ -248,8 +248,8 @@ void TestLongLists::everyServiceInOrder() {
     m_main->RefreshLanguage();
     QVERIFY(Txt(179) != QStringLiteral("on Channel"));
     QVX_TRY_VERIFY_WITH_TIMEOUT(output.Count() > 1 && output.Item(2).Text.contains(Txt(179)) &&
-                                 input.Count() == kServices + 1 && engineQuiet(),
-                             kWaitMs);
+                                    input.Count() == kServices + 1 && engineQuiet(),
+                                kWaitMs);
     checkTrees(expectedInput(all, 100), expectedOutput(100));
 }
 

@@ -18,8 +18,8 @@
 #include "mainwin/ui/MainWindow.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvx;
 
@@ -173,7 +173,8 @@ void TestMainWindow::outputCaptionsByKind() {
     m_main->RefreshLanguage();
     QCOMPARE(m_main->TableOutput->tabText(0), tab);
     for (int k = 0; k < 8; ++k)
-        QCOMPARE(m_main->Outputs[0]->lblModulatorIndex[k]->text(), texts[k] ? Txt(texts[k]) + " :" : QString());
+        QCOMPARE(m_main->Outputs[0]->lblModulatorIndex[k]->text(),
+                 texts[k] ? Txt(texts[k]) + " :" : QString());
     QCOMPARE(m_main->Outputs[0]->lblFIFOLevel->text(), Txt(30) + " :");
 }
 

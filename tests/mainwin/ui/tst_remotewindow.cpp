@@ -247,7 +247,7 @@ void TestRemoteWindow::selectedBoxIsReachedThroughTheServer() {
     QVX_TRY_VERIFY_WITH_TIMEOUT(countOf(m_server->log(), "RX VERSION") > versionsBeforeSelect, 5000);
     QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QString::fromLatin1(kBoxSerial), 5000);
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->windowTitle().contains(QStringLiteral(" / Serial : ") + kBoxSerial),
-                             5000);
+                                5000);
     // The live values (STATUS) come through the server as well.
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->Inputs[0]->lblInputBitrateInput->text().endsWith(" Mbps"), 5000);
     QCOMPARE(serialPanel(), QStringLiteral("NETWORK - USB[A]"));

@@ -20,8 +20,8 @@
 #include "settings/ui/ServiceDialog.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 using namespace qvx;

@@ -17,8 +17,8 @@
 #include "settings/ui/ServiceDialog.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvx;
 

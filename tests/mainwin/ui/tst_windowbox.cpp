@@ -103,8 +103,9 @@ void TestWindowBox::panelsDoNotOverlapOrClip() {
     Records().Device.DeviceMode = "REMULTIPLEXER";
     m_main->RefreshLanguage();
     m_main->show();
-    for (QWidget *panel : {static_cast<QWidget *>(m_main->Inputs[0]), static_cast<QWidget *>(m_main->Inputs[1]),
-                           static_cast<QWidget *>(m_main->Outputs[0]), static_cast<QWidget *>(m_main->Outputs[1])}) {
+    for (QWidget *panel :
+         {static_cast<QWidget *>(m_main->Inputs[0]), static_cast<QWidget *>(m_main->Inputs[1]),
+          static_cast<QWidget *>(m_main->Outputs[0]), static_cast<QWidget *>(m_main->Outputs[1])}) {
         QList<QWidget *> controls;
         for (QObject *o : panel->children())
             if (auto *w = qobject_cast<QWidget *>(o); w && !w->isHidden())

@@ -7,8 +7,8 @@
 #include "link/engine/ProtocolEngine.h"
 #include "settings/ui/CamInfoWindow.h"
 
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvx;
 

@@ -5,8 +5,8 @@
 #include "settings/ui/CamSettingsDialog.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvx;
 
@@ -46,7 +46,7 @@ void TestCamSettingsDialog::setFields(CamSettingsDialog &d) {
 }
 
 void TestCamSettingsDialog::run(CamSettingsDialog &d, QPushButton *CamSettingsDialog::*button,
-                        const std::function<void()> &whileShown) {
+                                const std::function<void()> &whileShown) {
     QTimer::singleShot(0, &d, [&d, button, whileShown] {
         if (whileShown)
             whileShown();

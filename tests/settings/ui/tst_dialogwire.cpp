@@ -89,7 +89,8 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     m_main->ChooseComPort(2);
     QVX_TRY_COMPARE_WITH_TIMEOUT(Records().Device.DeviceSerial, QStringLiteral("SB1010"), kWait);
     QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Device.ModesRead, kWait);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->cmdTableMode->isEnabled() && m_main->cmdTableMode->isVisible(), kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->cmdTableMode->isEnabled() && m_main->cmdTableMode->isVisible(),
+                                kWait);
     QCOMPARE(int(Records().Device.ModeTable), 1);
     QVX_TRY_VERIFY_WITH_TIMEOUT(Records().Device.OutputKind[0] == QLatin1String("DVB-C") &&
                                     Records().Device.Outputs[0].DvbC.SymbolRate > 0,
@@ -143,8 +144,8 @@ void TestDialogWire::confirmedValuesReachTheBox() {
 
     // Set password, then sign in with it: the box accepts what was typed.
     // The password items appear with the status view's next look at the box.
-    QVX_TRY_VERIFY_WITH_TIMEOUT(m_main->cmdConfigPassword->isEnabled() && m_main->cmdConfigPassword->isVisible(),
-                                kWait);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(
+        m_main->cmdConfigPassword->isEnabled() && m_main->cmdConfigPassword->isVisible(), kWait);
     test::WhenModalShown([](QWidget *w) {
         auto *d = qobject_cast<SetPasswordDialog *>(w);
         QVERIFY(d);
@@ -154,8 +155,8 @@ void TestDialogWire::confirmedValuesReachTheBox() {
     });
     m_main->cmdConfigPassword->trigger();
     QVX_TRY_VERIFY_WITH_TIMEOUT(m_box->received().contains(QStringLiteral("SETPASSWORD ***")) ||
-                                 !m_box->received().filter("SETPASSWORD").isEmpty(),
-                             kWait);
+                                    !m_box->received().filter("SETPASSWORD").isEmpty(),
+                                kWait);
     QVX_TRY_VERIFY_WITH_TIMEOUT(
         !Engine().RequestSetPassword && Records().Device.Access.NewAccessPassword.isEmpty(), kWait);
     test::WhenModalShown([](QWidget *w) {

@@ -18,8 +18,8 @@
 #include "settings/ui/WorkingModeDialog.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvx;
 

@@ -16,8 +16,8 @@
 #include "settings/ui/NitPasswordBoxes.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvx;
 

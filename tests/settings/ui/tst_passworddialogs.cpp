@@ -20,8 +20,8 @@
 
 #include <QDir>
 #include <QSpontaneKeyEvent>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvx;
 

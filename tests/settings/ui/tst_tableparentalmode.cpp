@@ -4,8 +4,8 @@
 #include "app/TextTable.h"
 #include "settings/ui/ModeChoiceDialog.h"
 
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvx;
 

@@ -49,7 +49,6 @@ const QString kMarkupService = QStringLiteral("<h1>Big</h1><img src=x>");
 
 using Drive = std::function<void(QWidget *)>;
 
-
 template <typename D> Drive press(QPushButton *D::*button) {
     return [button](QWidget *w) {
         auto *d = qobject_cast<D *>(w);

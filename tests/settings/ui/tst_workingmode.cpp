@@ -13,8 +13,8 @@
 #include "settings/ui/ModePictures.h"
 #include "settings/ui/WorkingModeDialog.h"
 
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace qvx;
 

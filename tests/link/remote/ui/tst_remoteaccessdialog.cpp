@@ -6,9 +6,9 @@
 #include "TestSupport.h"
 
 #include "app/Globals.h"
+#include "app/Installation.h"
 #include "app/MessageTexts.h"
 #include "app/TextTable.h"
-#include "app/Installation.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"

@@ -106,8 +106,9 @@ private slots:
         QVERIFY2(why->text().contains(AdapterPlaces().byIdFolder), qPrintable(why->text()));
         // Shown whole: the dialog is tall enough for the wrapped text.
         QCoreApplication::processEvents();
-        QVERIFY2(why->height() >= why->heightForWidth(why->width()),
-                 qPrintable(QStringLiteral("%1 < %2").arg(why->height()).arg(why->heightForWidth(why->width()))));
+        QVERIFY2(
+            why->height() >= why->heightForWidth(why->width()),
+            qPrintable(QStringLiteral("%1 < %2").arg(why->height()).arg(why->heightForWidth(why->width()))));
         QVERIFY(dlg.rect().contains(why->geometry()));
         // Plugged in again: the words go away.
         QVERIFY(QFile::link(m_node, m_adapter));
