@@ -63,30 +63,27 @@ void PtyPort::close() {
 }
 
 void PtyPort::abandon() {
-    delete m_readNotifier;
-    m_readNotifier = nullptr;
-    delete m_writeNotifier;
-    m_writeNotifier = nullptr;
-    for (int fd : {m_slaveKeeper, m_master})
-        if (fd >= 0)
-            m_abandoned << fd;
-    m_slaveKeeper = -1;
-    m_master = -1;
-    m_pending.clear();
+    m_abandoned << release();
 }
 
 void PtyPort::closeCurrent() {
+    for (int fd : release())
+        ::close(fd);
+}
+
+QList<int> PtyPort::release() {
     delete m_readNotifier;
     m_readNotifier = nullptr;
     delete m_writeNotifier;
     m_writeNotifier = nullptr;
-    if (m_slaveKeeper >= 0)
-        ::close(m_slaveKeeper);
+    QList<int> handles;
+    for (int fd : {m_slaveKeeper, m_master})
+        if (fd >= 0)
+            handles << fd;
     m_slaveKeeper = -1;
-    if (m_master >= 0)
-        ::close(m_master);
     m_master = -1;
     m_pending.clear();
+    return handles;
 }
 
 void PtyPort::write(const QByteArray &bytes) {

@@ -36,6 +36,8 @@ private:
     void readMaster();
     void flush();
     void closeCurrent();
+    // Stops serving the current line and hands over its handles, still open.
+    QList<int> release();
 
     int m_master = -1;
     int m_slaveKeeper = -1; // held open so the master never reads a hang-up between clients
