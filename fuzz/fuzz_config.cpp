@@ -5,6 +5,7 @@
 
 #include "configfile/ConfigReader.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/RoutedServices.h"
 
@@ -28,11 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const char *const inputs[] = {"SAT", "DTT", "ASI"};
     static const char *const outputs[] = {"DVB-T", "DVB-C", "DVB-S", "DVB-ETH"};
     const uint8_t box = size > 0 ? data[size - 1] : 0;
-    ResetLinkGlobals();
-    Device.InputKind = {QLatin1String(inputs[box % 3]), QLatin1String(inputs[(box / 3) % 3])};
-    Device.OutputKind = {QLatin1String(outputs[(box >> 4) & 3]), QLatin1String(outputs[(box >> 4) & 3])};
-    Device.TwinInput = (box & 64) != 0;
-    Device.HotelMode = (box & 128) != 0;
+    Host().renewLinkState();
+    Records().Device.InputKind = {QLatin1String(inputs[box % 3]), QLatin1String(inputs[(box / 3) % 3])};
+    Records().Device.OutputKind = {QLatin1String(outputs[(box >> 4) & 3]),
+                                   QLatin1String(outputs[(box >> 4) & 3])};
+    Records().Device.TwinInput = (box & 64) != 0;
+    Records().Device.HotelMode = (box & 128) != 0;
     LoadedConfigRecord rec;
     ReadConfigForBox(source, box & 1, (box >> 1) & 1, rec);
     LoadedConfigRecord info;

@@ -21,15 +21,15 @@ struct Assembled {
     bool operator==(const Assembled &) const = default;
 };
 
-template <typename Feed> Assembled assemble(int s, Feed feed) {
+template <typename Feed> Assembled assemble(CommandStateCode s, Feed feed) {
     ClearReceiveBuffer();
-    Comm.CommandState = s;
-    Comm.ReplyText.clear();
-    Comm.ReplyReady = false;
+    Records().Comm.CommandState = s;
+    Records().Comm.ReplyText.clear();
+    Records().Comm.ReplyReady = false;
     feed();
-    if (ReceiveBuffer.size() > kMaxReplyLineLength + 1)
+    if (Engine().ReceiveBuffer.size() > kMaxReplyLineLength + 1)
         fuzz::broken("the receive buffer holds more than one line");
-    return {Comm.ReplyReady, Comm.ReplyText, ReceiveBuffer};
+    return {Records().Comm.ReplyReady, Records().Comm.ReplyText, Engine().ReceiveBuffer};
 }
 
 } // namespace
@@ -43,15 +43,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 2)
         return 0;
-    static const int states[] = {state::Idle,
-                                 state::Version,
-                                 state::GetListTuner,
-                                 state::GetListChannel,
-                                 state::CamModuleSupport,
-                                 state::GetListChannelAudio,
-                                 state::Parked,
-                                 state::Status};
-    const int s = states[data[0] % std::size(states)];
+    static const CommandStateCode states[] = {state::Idle,
+                                              state::Version,
+                                              state::GetListTuner,
+                                              state::GetListChannel,
+                                              state::CamModuleSupport,
+                                              state::GetListChannelAudio,
+                                              state::Parked,
+                                              state::Status};
+    const CommandStateCode s = states[data[0] % std::size(states)];
     unsigned seed = data[1];
     const QString text = QString::fromLatin1(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
 

@@ -35,17 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     rig.box(box & 1 ? QLatin1String(inputs[(box >> 1) & 3]) : QStringLiteral("NONE"),
             QLatin1String(cams[(box >> 3) & 3]), QLatin1String(inputs[(box >> 5) & 3]),
             QLatin1String(outputs[(more >> 4) & 3]));
-    Device.FirmwareVersion = QLatin1String(firmwares[more & 7]);
-    Device.DeviceMode = more & 8 ? QStringLiteral("REMULTIPLEXER") : QStringLiteral("MULTIPLEXER");
-    Device.HotelMode = (box & 128) != 0;
+    Records().Device.FirmwareVersion = QLatin1String(firmwares[more & 7]);
+    Records().Device.DeviceMode = more & 8 ? QStringLiteral("REMULTIPLEXER") : QStringLiteral("MULTIPLEXER");
+    Records().Device.HotelMode = (box & 128) != 0;
     // Over the TCP link: no serial reopen (and its pause) on a failure.
     App().LinkKind = LinkKindCode::Tcp;
     rig.socket->state = SocketControl::StateConnected;
-    Remote.RemoteDeviceSelected = true;
+    Records().Remote.RemoteDeviceSelected = true;
 
     if (bool *flag = SlotFlag(slot, (more >> 6) & 1))
         *flag = true;
-    RequestCursor = qint16(slot);
+    Engine().RequestCursor = qint16(slot);
     for (int i = 0; i < 3 && rig.socket->sent.isEmpty(); ++i)
         rig.tick();
     if (rig.socket->sent.isEmpty())
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     rig.socket->feed(fuzz::bytesOf(data + 3, size - 3));
     rig.tick(2);
     // An incomplete reply: the time-out ends the command.
-    if (Comm.CommandState != state::Idle && Comm.CommandState != state::Parked) {
+    if (Records().Comm.CommandState != state::Idle && Records().Comm.CommandState != state::Parked) {
         OnReplyTimeout();
         rig.tick(2);
     }
