@@ -86,6 +86,7 @@ private slots:
     void refusedReadsArePaced();
     void requestsOfAnotherBoxAreDropped_data();
     void requestsOfAnotherBoxAreDropped();
+    void readTakenBeforeTheDropIsNotSent();
 };
 
 void TestLinkRecovery::failedCommandKeepsPolling_data() {
@@ -301,5 +302,27 @@ void TestLinkRecovery::requestsOfAnotherBoxAreDropped() {
     }
 }
 
+// A box read the dispatcher took but had not sent when the port closed was
+// meant for the box now forgotten: after the reopen the line that goes out
+// first is VERSION, never that read built from the old records.
+void TestLinkRecovery::readTakenBeforeTheDropIsNotSent() {
+    EngineRig rig;
+    identifiedBox(rig);
+    Records().Device.TwinInput = true;
+    Records().Comm.CommandState = state::GetNit;
+    Records().Comm.CommandSent = false;
+    Engine().ChannelIndex = 1;
+    rig.serial->SetPortOpen(false);
+    rig.tick();
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
+    rig.serial->SetPortOpen(true);
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 0;
+    const QStringList sent = drive(rig, 3, boxAnswers());
+    QVERIFY2(!sent.isEmpty() && sent.first() == QLatin1String("VERSION"),
+             qPrintable(sent.join(QLatin1Char('|'))));
+}
+
 QTEST_GUILESS_MAIN(TestLinkRecovery)
+
 #include "tst_linkrecovery.moc"
