@@ -2,8 +2,8 @@
 
 #include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
-#include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/ServiceTreeView.h"
+#include "platform/ui/Instruments.h"
 
 namespace qvx {
 

@@ -24,7 +24,6 @@
 #include "mainwin/ui/ConfigFileCommands.h"
 #include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
-#include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/ModeCamLaunchers.h"
 #include "mainwin/ui/NitPasswordLaunchers.h"
@@ -32,6 +31,7 @@
 #include "mainwin/ui/ServiceTreeView.h"
 #include "mainwin/ui/TuningLaunchers.h"
 #include "platform/Desktop.h"
+#include "platform/ui/Instruments.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

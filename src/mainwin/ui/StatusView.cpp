@@ -5,14 +5,15 @@
 #include "app/TextTable.h"
 #include "app/Utility.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/InputOutputTexts.h"
 #include "link/engine/ProtocolEngine.h"
 #include "mainwin/StatusTexts.h"
 #include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
-#include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/StatusViewPanels.h"
+#include "platform/ui/Instruments.h"
 
 namespace qvx {
 

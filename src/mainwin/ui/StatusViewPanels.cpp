@@ -4,14 +4,15 @@
 #include "app/Utility.h"
 #include "app/ui/ElidedText.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/InputOutputTexts.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ServiceTree.h"
 #include "link/engine/StatusPolling.h"
+#include "link/engine/ValueTexts.h"
 #include "mainwin/StatusTexts.h"
-#include "mainwin/ValueTexts.h"
-#include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
+#include "platform/ui/Instruments.h"
 
 namespace qvx {
 

@@ -4,7 +4,7 @@
 #include "app/TextTable.h"
 #include "app/ui/ElidedText.h"
 #include "link/engine/DeviceRecords.h"
-#include "mainwin/ValueTexts.h"
+#include "link/engine/ValueTexts.h"
 #include "settings/ui/DialogLayout.h"
 #include "settings/ui/ModePictures.h"
 

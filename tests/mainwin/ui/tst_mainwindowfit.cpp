@@ -9,10 +9,10 @@
 #include "app/TextTable.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
-#include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/StatusViewPanels.h"
+#include "platform/ui/Instruments.h"
 
 #include <QDir>
 #include <QGroupBox>

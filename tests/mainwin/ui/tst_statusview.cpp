@@ -14,10 +14,10 @@
 #include "link/engine/ProtocolEngine.h"
 #include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
-#include "mainwin/ui/Instruments.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/StatusViewPanels.h"
+#include "platform/ui/Instruments.h"
 
 #include "EventWait.h"
 

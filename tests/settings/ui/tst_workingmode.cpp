@@ -8,7 +8,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"
-#include "mainwin/ui/Instruments.h"
+#include "platform/ui/Instruments.h"
 #include "settings/ModeCamValues.h"
 #include "settings/ui/ModePictures.h"
 #include "settings/ui/WorkingModeDialog.h"

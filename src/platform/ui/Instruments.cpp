@@ -1,4 +1,4 @@
-#include "mainwin/ui/Instruments.h"
+#include "platform/ui/Instruments.h"
 
 #include <QPainter>
 #include <QPainterPath>

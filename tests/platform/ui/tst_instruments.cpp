@@ -1,7 +1,7 @@
 // The painted instruments: property round trips, repaint on change only, and
 // what actually lands on screen (lit and unlit segments, lamp colour, digits).
 #include "EventWait.h"
-#include "mainwin/ui/Instruments.h"
+#include "platform/ui/Instruments.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "mainwin/ValueTexts.h"
+#include "link/engine/ValueTexts.h"
 
 #include "app/TextTable.h"
 

@@ -1,8 +1,8 @@
-// The parameter value texts of the main window's panels: every table row, the
+// The parameter value texts of the input and output panels: every table row, the
 // "None" fallback for codes outside a table, and the translated switch texts.
 #include "app/Globals.h"
 #include "app/TextTable.h"
-#include "mainwin/ValueTexts.h"
+#include "link/engine/ValueTexts.h"
 
 #include <QTest>
 

@@ -1,6 +1,7 @@
-// The main window's painted instruments: the segmented level bar, the round
-// lamp and the seven-segment counter. The program sets their properties at
-// run time; everything else is fixed when the window is built.
+// The painted instruments that stand in for the platform's instrument
+// controls: the segmented level bar, the round lamp and the seven-segment
+// counter. The windows set their properties at run time; everything else is
+// fixed when a window is built.
 #pragma once
 
 #include <QColor>

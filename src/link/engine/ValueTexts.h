@@ -1,5 +1,5 @@
-// Texts for the tuner and modulator parameter codes shown by the main window's
-// input and output panels. Codes outside a table show the current language's
+// Texts for the tuner and modulator parameter codes that the windows' input
+// and output panels show. Codes outside a table show the current language's
 // "None" text; only that fallback and the switch texts are translated.
 #pragma once
 
