@@ -83,13 +83,14 @@ void showFailure(const QString &what, const QString &error) {
                          what.isEmpty() ? error : what + QStringLiteral("\n\n") + error, App().AppTitle);
 }
 
-// Holds TimerCam off for one command and gives it back its state.
+// Holds the CI menu still for one command and lets it follow the engine
+// again afterwards, as it did before.
 class CamTimerHold {
 public:
-    explicit CamTimerHold(MainWindow &w) : m_w(w), m_was(w.TimerCam.isActive()) { w.TimerCam.stop(); }
+    explicit CamTimerHold(MainWindow &w) : m_w(w), m_was(w.CiMenuFollowing()) { w.StopCiMenu(); }
     ~CamTimerHold() {
         if (m_was)
-            m_w.TimerCam.start();
+            m_w.StartCiMenu();
     }
 
 private:

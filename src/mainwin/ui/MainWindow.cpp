@@ -107,7 +107,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     connect(&Link, &LinkHost::changesRaised, this, &MainWindow::statusChangesRaised, Qt::QueuedConnection);
     connect(&Link, &LinkHost::mousePointerChanged, this, &MainWindow::statusChangesRaised,
             Qt::QueuedConnection);
-    connect(&TimerCam, &QTimer::timeout, this, &MainWindow::RefreshCiMenu);
 
     // The panels keep their designed layout on a canvas of fixed size; a
     // screen too small for it scrolls the canvas instead of cutting off the
@@ -175,7 +174,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     }
     InitEngineOnMainWindowLoad();
     StopStatusView();
-    TimerCam.stop();
+    StopCiMenu();
     RefreshLanguage();
     ClearDeviceRequests();
     UsbPortLetters = {"A", "B", "C", "D", "E", "F", "G", "H"};
@@ -233,7 +232,7 @@ void MainWindow::fitToScreen(const QMargins &frame) {
 MainWindow::~MainWindow() {
     platform::setOpenFailedListener(nullptr);
     StopStatusView();
-    TimerCam.stop();
+    StopCiMenu();
 }
 
 void MainWindow::buildMenus() {
@@ -507,7 +506,7 @@ void MainWindow::Activate() {
     cmdSplash->setChecked(App().ShowSplash != 0);
     cmdAdvanced->setChecked(App().AdvancedMode != 0);
     StartStatusView();
-    TimerCam.start();
+    StartCiMenu();
     for (int i = 0; i < 5; ++i)
         if (App().LanguageCode == QLatin1String(kLanguageCodes[i]))
             for (int k = 0; k < 5; ++k)
@@ -687,6 +686,10 @@ void MainWindow::RefreshLanguage() {
     // 7. Hotel menus.
     menuLcnTable->setText(Txt(wt::AllocationLcn));
     menuFreeChannel->setText(Txt(wt::OutputChannels));
+
+    // The CI menu's submenu titles are texts as well: it follows the change
+    // of language as it follows the engine's changes.
+    m_ciMenu.changed();
 }
 
 void MainWindow::ChooseComPort(int n) {

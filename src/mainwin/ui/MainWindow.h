@@ -3,6 +3,7 @@
 // dialogs, and the status bar.
 #pragma once
 
+#include "link/engine/ChangesFollower.h"
 #include "link/engine/LinkHost.h"
 #include "mainwin/ui/ServiceRouting.h"
 
@@ -31,7 +32,7 @@ public:
 
     // Protocol poll timer and reply time-out timer (off until start-up
     // enables the poll), the status view's pace (single shot, 200 ms) and
-    // the CAM menu (1 s) timer.
+    // the CI menu's pace (single shot, 1 s).
     QTimer TimerSerial;
     QTimer TimerReset;
     QTimer TimerRefresh;
@@ -121,15 +122,18 @@ public:
     // tooltip and in the Serial menu.
     void ShowSerialRightsHint();
 
-    // The status view and the CI menu (every second). From the first
-    // activation on, the status view follows the engine's changesRaised: it
-    // is refreshed when the engine raised changes (or the mouse pointer
-    // changed), at most once per TimerRefresh period.
+    // The status view and the CI menu. From the first activation on, both
+    // follow the engine's changesRaised: the status view is refreshed when
+    // the engine raised changes (or the mouse pointer changed), at most once
+    // per TimerRefresh period; the CI menu at most once per TimerCam period.
     void RefreshStatusView();
     void RefreshCiMenu();
     void StartStatusView();
     void StopStatusView();
     bool StatusViewFollowing() const { return m_statusView; }
+    void StartCiMenu() { m_ciMenu.start(); }
+    void StopCiMenu() { m_ciMenu.stop(); }
+    bool CiMenuFollowing() const { return m_ciMenu.following(); }
 
     // Shows a modal dialog of ours and activates the window again after it
     // closed, as the desktop does when a modal dialog goes away.
@@ -155,6 +159,7 @@ private:
     bool m_statusView = false; // the status view follows the engine
     bool m_statusOwed = false; // changes came while TimerRefresh ran
     void statusChangesRaised();
+    ChangesFollower m_ciMenu{TimerCam, [this] { RefreshCiMenu(); }};
 };
 
 } // namespace qvx

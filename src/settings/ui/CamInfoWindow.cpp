@@ -69,7 +69,6 @@ CamInfoWindow::CamInfoWindow(QWidget *parent) : ProgramDialog("CamInfoWindow", p
     ModuleList << KnownCamModule{QLatin1String(kUnknownCamKey), QString(), 0};
 
     TimerRefresh.setInterval(kRefreshInterval);
-    connect(&TimerRefresh, &QTimer::timeout, this, &CamInfoWindow::ShowModuleInfo);
 
     // Load.
     lblTrueName->setText(Txt(kTextNone));
@@ -141,7 +140,7 @@ void CamInfoWindow::ShowModuleInfo() {
 }
 
 void CamInfoWindow::Activate() {
-    TimerRefresh.start();
+    m_follow.start();
     ApplyCommonInterfaceTexts();
     ShowModuleInfo();
 }
@@ -153,18 +152,19 @@ void CamInfoWindow::showEvent(QShowEvent *e) {
 }
 
 void CamInfoWindow::hideEvent(QHideEvent *e) {
-    TimerRefresh.stop();
+    m_follow.stop();
     ProgramDialog::hideEvent(e);
 }
 
 void CamInfoWindow::changeEvent(QEvent *e) {
     ProgramDialog::changeEvent(e);
-    // The refresh runs only while the window is the active one.
+    // The window follows the records only while it is the active one; back
+    // in front, it draws what changed meanwhile one period later.
     if (e->type() == QEvent::ActivationChange && isVisible()) {
         if (isActiveWindow())
-            TimerRefresh.start();
+            m_follow.start();
         else if (QApplication::activeWindow())
-            TimerRefresh.stop();
+            m_follow.stop();
     }
 }
 

@@ -1,9 +1,11 @@
 // The CAM information window: picture, name and support line of the module
 // in one common-interface slot, its PCMCIA values, module name and CA system
-// ids, refreshed from the slot's record every 200 ms while active.
+// ids, redrawn from the slot's record when the engine raises changes (at most
+// every 200 ms) while the window is the active one.
 #pragma once
 
 #include "app/ui/ProgramDialog.h"
+#include "link/engine/ChangesFollower.h"
 #include "settings/ModeCamValues.h"
 
 #include <QLabel>
@@ -37,6 +39,8 @@ public:
     QLabel *lblCASystemID = nullptr;
     QLabel *lblCAID = nullptr;
     QPushButton *cmdClose = nullptr;
+    // The redraw period: after a redraw, the changes raised within it are
+    // drawn once, at its end.
     QTimer TimerRefresh;
 
     // The picture list: entry 0 is kUnknownCamKey, the known modules follow.
@@ -57,6 +61,7 @@ protected:
 private:
     void showEmpty();
     int m_shownEntry = -1;
+    ChangesFollower m_follow{TimerRefresh, [this] { ShowModuleInfo(); }};
 };
 
 } // namespace qvx

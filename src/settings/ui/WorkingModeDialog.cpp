@@ -185,7 +185,6 @@ WorkingModeDialog::WorkingModeDialog(QWidget *parent) : ProgramDialog("WorkingMo
     connect(cmdExit, &QPushButton::clicked, this, &WorkingModeDialog::ExitDialog);
 
     TimerRefresh.setInterval(kRefreshInterval);
-    connect(&TimerRefresh, &QTimer::timeout, this, &WorkingModeDialog::RefreshDiagram);
 
     // Load.
     Matrix = 0;
@@ -206,6 +205,9 @@ WorkingModeDialog::WorkingModeDialog(QWidget *parent) : ProgramDialog("WorkingMo
         if (index >= 0)
             Matrix = quint8(index);
     });
+    // The diagram draws the selection as well as the records.
+    for (QComboBox *selector : {cmbWorkingModulator, cmbWorkingMode})
+        connect(selector, &QComboBox::currentIndexChanged, &m_follow, &ChangesFollower::changed);
     for (QLabel *l : {lblTwinChannelA, lblTwinChannelB, lblTwinFrequencyA, lblTwinFrequencyB,
                       lblSingleChannel, lblSingleFrequency})
         l->clear();
@@ -533,7 +535,7 @@ void WorkingModeDialog::Activate() {
     for (QLabel *img : imgInput)
         img->setPixmap(WorkingModePicture(kPictureDish));
     RefreshDiagram();
-    TimerRefresh.start();
+    m_follow.start();
     PressExit = false;
     // Until a button says otherwise, leaving the dialog changes nothing.
     PressCancel = true;
@@ -542,14 +544,14 @@ void WorkingModeDialog::Activate() {
 
 void WorkingModeDialog::Apply() {
     PressExit = false;
-    TimerRefresh.stop();
+    m_follow.stop();
     hide();
     PressCancel = false;
 }
 
 void WorkingModeDialog::ExitDialog() {
     PressExit = true;
-    TimerRefresh.stop();
+    m_follow.stop();
     hide();
     PressCancel = true;
 }
@@ -557,7 +559,7 @@ void WorkingModeDialog::ExitDialog() {
 void WorkingModeDialog::Deactivate() {
     // Losing the focus to another window is no confirmation: the selection
     // is not sent to the box.
-    TimerRefresh.stop();
+    m_follow.stop();
     hide();
     PressCancel = true;
 }
@@ -569,7 +571,7 @@ void WorkingModeDialog::showEvent(QShowEvent *e) {
 }
 
 void WorkingModeDialog::hideEvent(QHideEvent *e) {
-    TimerRefresh.stop();
+    m_follow.stop();
     ProgramDialog::hideEvent(e);
 }
 

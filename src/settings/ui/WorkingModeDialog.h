@@ -1,9 +1,11 @@
 // The working-mode dialog: the box's matrix mode and output modulator, beside
 // a live diagram of the box (input panels, flow pipes, output spectrum) that
-// follows the shared records and the selectors every 200 ms while shown.
+// follows the shared records and the selectors while shown: it is redrawn when
+// the engine raises changes or a selector changes, at most every 200 ms.
 #pragma once
 
 #include "app/ui/ProgramDialog.h"
+#include "link/engine/ChangesFollower.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -41,6 +43,8 @@ public:
     QComboBox *cmbWorkingMode = nullptr;
     QPushButton *cmdApply = nullptr;
     QPushButton *cmdExit = nullptr;
+    // The redraw period: after a redraw, the changes within it are drawn
+    // once, at its end.
     QTimer TimerRefresh;
 
     // ---- input panels (element 0 A, 1 B)
@@ -87,9 +91,10 @@ public:
     void ShowInputPanel(int i);
     void ShowTwinLayout();
     void ShowOutputPanel();
-    // The four refresh routines in order (activation and every tick).
+    // The four refresh routines in order (activation and every change).
     void RefreshDiagram();
-    // Each showing: the selectors from the fields, the diagram, the timer.
+    // Each showing: the selectors from the fields, the diagram, following
+    // the changes.
     void Activate();
     // Another window of the program became active while shown.
     void Deactivate();
@@ -107,6 +112,7 @@ private:
     void buildInputPanel(int i);
     void buildOutputPanel();
     int m_outputPicture = 0;
+    ChangesFollower m_follow{TimerRefresh, [this] { RefreshDiagram(); }};
 };
 
 } // namespace qvx

@@ -94,7 +94,7 @@ private slots:
         Records().Device.Nit[1].Reported = true; // the box answered GETNIT
         addNode(0, "S0301", "A - [301] One - on Channel [4]");
         addNode(0, "S1302", "B - [302] Two - Decrypt");
-        m_main->TimerCam.start();
+        m_main->StartCiMenu();
         const QString b = App().DataFolder + "save/chanB"; // no extension: the kind's is added
         m_rec->fileAnswers << QString() << b;
         m_main->cmdSave->trigger();

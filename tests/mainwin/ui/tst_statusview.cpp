@@ -105,6 +105,7 @@ private slots:
 
     void labelsRepaintOnlyOnFlag();
     void followsTheEngineNotATimer();
+    void ciMenuFollowsTheEngine();
     void decimalComma();
     void deviceResetBlanksWrittenLabels();
 
@@ -1245,6 +1246,44 @@ void TestStatusView::followsTheEngineNotATimer() {
     emit w().Link.changesRaised();
     qvx::test::RunEventsFor(300);
     QVERIFY(Engine().ModesChanged);
+}
+
+// The CI menu is redrawn when the engine raises changes (at most once per
+// TimerCam period) and when the language changes, not on a timer of its own.
+void TestStatusView::ciMenuFollowsTheEngine() {
+    const QAction *ci = w().menuCI->menuAction();
+    Records().Device.CamKind = QStringLiteral("CAM");
+    w().menuCI->menuAction()->setVisible(false);
+    emit w().Link.changesRaised();
+    qvx::test::RunEventsFor(300);
+    QVERIFY(!ci->isVisible()); // not following yet
+    w().StartCiMenu();
+    QVX_TRY_VERIFY_WITH_TIMEOUT(ci->isVisible(), 3000); // the first redraw
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!w().TimerCam.isActive(), 3000);
+    Records().Device.CamKind = QStringLiteral("FREE");
+    qvx::test::RunEventsFor(300);
+    QVERIFY(ci->isVisible()); // no notice, no redraw
+    emit w().Link.changesRaised();
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!ci->isVisible(), 500);
+    // Within the period: the change and the new language are drawn at its end.
+    Records().Device.CamKind = QStringLiteral("CAMTWIN");
+    emit w().Link.changesRaised();
+    App().LanguageCode = QStringLiteral("ita");
+    w().RefreshLanguage();
+    QVX_TRY_COMPARE_WITH_TIMEOUT(w().cmdCiInputA->title(), GetLangText("ita", 250) + " A", 3000);
+    QVERIFY(ci->isVisible());
+    // A change of language alone is drawn too, also while the link is not
+    // usable and the engine says nothing.
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!w().TimerCam.isActive(), 3000);
+    Records().Comm.StatusIcon = LinkStatus::Error;
+    App().LanguageCode = QStringLiteral("eng");
+    w().RefreshLanguage();
+    QVX_TRY_COMPARE_WITH_TIMEOUT(w().cmdCiInputA->title(), QStringLiteral("Input A"), 500);
+    w().StopCiMenu();
+    Records().Device.CamKind = QStringLiteral("FREE");
+    emit w().Link.changesRaised();
+    qvx::test::RunEventsFor(300);
+    QVERIFY(ci->isVisible());
 }
 
 void TestStatusView::decimalComma() {

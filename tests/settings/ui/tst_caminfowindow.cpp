@@ -1,9 +1,11 @@
 // The CAM information window: a slot is shown only while its record holds
 // read, present and supported module information; otherwise "None".
+#include "EventWait.h"
 #include "FreshLinkHost.h"
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "link/engine/DeviceRecords.h"
+#include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "settings/ui/CamInfoWindow.h"
 
@@ -23,6 +25,7 @@ private slots:
     void unknownModuleShowsValues();
     void knownModuleByExactKey();
     void slotBAndRefreshWhileOpen();
+    void redrawsOnTheEnginesChanges();
     void moduleNameIsPlainAndCut();
 
 private:
@@ -144,6 +147,28 @@ void TestCamInfoWindow::slotBAndRefreshWhileOpen() {
     w.exec();
     QCOMPARE(seen, QStringList({Txt(89), QStringLiteral("Slot B")}));
     QVERIFY(!w.isVisible());
+    QVERIFY(!w.TimerRefresh.isActive());
+}
+
+// Open for a while, the window draws a change of the record once the engine
+// says it raised changes, and only then.
+void TestCamInfoWindow::redrawsOnTheEnginesChanges() {
+    fill(Records().Device.Cams[1]);
+    CamInfoWindow w;
+    w.Index = 1;
+    w.show();
+    QCOMPARE(w.lblName->text(), QStringLiteral("Test Module"));
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!w.TimerRefresh.isActive(), 2000); // the first period is over
+    Records().Device.Cams[1].ModuleName = "Slot B";
+    test::RunEventsFor(300);
+    QCOMPARE(w.lblName->text(), QStringLiteral("Test Module"));
+    emit Host().changesRaised();
+    QVX_TRY_COMPARE_WITH_TIMEOUT(w.lblName->text(), QStringLiteral("Slot B"), 500);
+    // A change within the period after a redraw is drawn at its end.
+    Records().Device.Cams[1].InfoState = 0;
+    emit Host().changesRaised();
+    QVX_TRY_VERIFY_WITH_TIMEOUT(w.lblName->isHidden(), 2000);
+    w.hide();
     QVERIFY(!w.TimerRefresh.isActive());
 }
 

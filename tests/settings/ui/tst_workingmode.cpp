@@ -1,6 +1,7 @@
 // The working-mode dialog: fields in and out, the firmware-dependent
 // selectors, the captions by input kind and the live diagram read from the
 // shared records.
+#include "EventWait.h"
 #include "FreshLinkHost.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
@@ -41,6 +42,7 @@ private slots:
     void layoutByTwinAndMatrix();
     void outputTextsAndModulator();
     void timerFollowsRecords();
+    void redrawsOnTheEnginesChanges();
     void namesFromOutsideArePlainAndCut();
 
 private:
@@ -459,6 +461,31 @@ void TestWorkingMode::timerFollowsRecords() {
     dlg->exec();
     QCOMPARE(seenAfterTick, QStringLiteral("12345 MHz"));
     QCOMPARE(int(dlg->Matrix), 1);
+}
+
+// Open for a while, the diagram draws a change of the records once the
+// engine says it raised changes, a change within the period after a redraw
+// at its end, and a selection at once.
+void TestWorkingMode::redrawsOnTheEnginesChanges() {
+    m_dlg->Twin = kFlagTrue;
+    Records().Device.Inputs[0].Sat.Frequency = 10000;
+    m_dlg->show();
+    QCOMPARE(m_dlg->lblTuner[0][0]->text(), QStringLiteral("10000 MHz"));
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!m_dlg->TimerRefresh.isActive(), 2000); // the first period is over
+    Records().Device.Inputs[0].Sat.Frequency = 12345;
+    test::RunEventsFor(300);
+    QCOMPARE(m_dlg->lblTuner[0][0]->text(), QStringLiteral("10000 MHz"));
+    emit Host().changesRaised();
+    QVX_TRY_COMPARE_WITH_TIMEOUT(m_dlg->lblTuner[0][0]->text(), QStringLiteral("12345 MHz"), 500);
+    Records().Device.Inputs[1].Sat.SymbolRate = 27500;
+    emit Host().changesRaised();
+    QVX_TRY_COMPARE_WITH_TIMEOUT(m_dlg->lblTuner[1][1]->text(), QStringLiteral("27500 Ksym/s"), 2000);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(!m_dlg->TimerRefresh.isActive(), 2000);
+    QVERIFY(m_dlg->pipeTwin[3]->isHidden());
+    m_dlg->cmbWorkingMode->setCurrentIndex(1);
+    QVERIFY(!m_dlg->pipeTwin[3]->isHidden());
+    m_dlg->ExitDialog();
+    QVERIFY(!m_dlg->TimerRefresh.isActive());
 }
 
 // Channel names come from terrestrial.ini and the box: shown as text, never
