@@ -45,11 +45,8 @@ KNOWN = {
     ("link/engine/ProtocolEngine.cpp", "link/commands/ServiceCommands.h"),
     ("link/engine/ProtocolEngine.cpp", "link/commands/SettingsCommands.h"),
     ("link/engine/ProtocolEngine.cpp", "link/remote/RemoteCommands.h"),
-    # The main window's picture list, value texts and instruments, shared with
-    # the dialogs that show the same pictures and values.
-    ("configfile/ui/ConfigApplyDialog.cpp", "mainwin/ui/IconIndex.h"),
-    ("configfile/ui/ConfigApplyDialog.cpp", "mainwin/ui/IconList.h"),
-    ("settings/ui/ServiceDialog.cpp", "mainwin/ui/IconList.h"),
+    # The main window's value texts and instruments, shared with the dialogs
+    # that show the same values.
     ("settings/ui/CamInfoWindow.cpp", "mainwin/ValueTexts.h"),
     ("settings/ui/WorkingModeDialog.cpp", "mainwin/StatusTexts.h"),
     ("settings/ui/WorkingModeDialog.cpp", "mainwin/ValueTexts.h"),
