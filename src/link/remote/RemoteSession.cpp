@@ -744,8 +744,9 @@ void RemoteSession::RunStateMachine() {
         StopTimeout();
         // A request not yet served belongs to the connection that ended: it
         // must not go out on the next one.
-        for (int slot = int(state::ServerLogin); slot <= int(state::ConcentratorReboot); ++slot)
-            *SlotFlag(slot, 0) = false;
+        for (const SlotInfo &info : SlotTable())
+            if (info.state && *info.state >= state::ServerLogin && *info.state <= state::ConcentratorReboot)
+                *SlotFlag(info.slot, 0) = false;
         CloseTcp(Host().Socket());
         Records().Remote.TcpConnected = false;
         RemoteState = rstate::Idle;
