@@ -45,11 +45,6 @@ KNOWN = {
     ("link/engine/ProtocolEngine.cpp", "link/commands/ServiceCommands.h"),
     ("link/engine/ProtocolEngine.cpp", "link/commands/SettingsCommands.h"),
     ("link/engine/ProtocolEngine.cpp", "link/remote/RemoteCommands.h"),
-    # The main window's picture list, shared with the dialogs that show the
-    # same pictures.
-    ("configfile/ui/ConfigApplyDialog.cpp", "mainwin/ui/IconIndex.h"),
-    ("configfile/ui/ConfigApplyDialog.cpp", "mainwin/ui/IconList.h"),
-    ("settings/ui/ServiceDialog.cpp", "mainwin/ui/IconList.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -8,9 +8,9 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
+#include "link/engine/ServiceTree.h"
 #include "link/engine/StatusPolling.h"
 #include "link/transport/SerialLink.h"
-#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceTreeView.h"
@@ -438,7 +438,7 @@ bool ListsBench::MeasureOnTheLine(QString *error) {
             [&] {
                 return !Records().Device.DeviceSerial.isEmpty() && input.Count() == n + 1 &&
                        output.Count() == n + 1 && Records().Comm.CommandState == state::Idle &&
-                       input.Item(2).Image == kIconTelevision;
+                       input.Item(2).Image == NodeKind::RoutedService;
             },
             30000)) {
         *error = QStringLiteral("the lists of the box on %1 did not arrive (%2 and %3 nodes)")

@@ -12,8 +12,6 @@
 #include "configfile/LoadedConfig.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
-#include "mainwin/ui/IconIndex.h"
-#include "mainwin/ui/IconList.h"
 #include "platform/Desktop.h"
 
 #include <QCloseEvent>
@@ -42,21 +40,6 @@ void useFont(QWidget *w, double points, bool bold, const char *family = "Tahoma"
 const QString kFrameStyle = QStringLiteral("QGroupBox { color: rgb(0, 0, 192); }");
 constexpr int kGridWidthTwips = 7485;
 constexpr int kStepIconPixels = 32;
-
-// The picture of how far a step came (0: none).
-int stepPicture(ConfigApplySequence::StepMark mark) {
-    switch (mark) {
-    case ConfigApplySequence::StepMark::Busy:
-        return kIconStepBusy;
-    case ConfigApplySequence::StepMark::Done:
-        return kIconStepDone;
-    case ConfigApplySequence::StepMark::Failed:
-        return kIconStepFailed;
-    case ConfigApplySequence::StepMark::None:
-        break;
-    }
-    return 0;
-}
 
 QString pick(const QStringList &list, int code) {
     if (code < 0 || code >= list.size())
@@ -228,9 +211,9 @@ ConfigApplyDialog::ConfigApplyDialog(QWidget *parent) : ProgramDialog("ConfigApp
     connect(cmdExit, &QPushButton::clicked, this, &ConfigApplyDialog::Exit);
     connect(&Sequence, &ConfigApplySequence::statusChanged, this, &ConfigApplyDialog::showStatus);
     connect(&Sequence, &ConfigApplySequence::inputIconChanged, this,
-            [this](ConfigApplySequence::StepMark m) { setStepIcon(imgDVBS, stepPicture(m)); });
+            [this](ConfigApplySequence::StepMark m) { setStepIcon(imgDVBS, m); });
     connect(&Sequence, &ConfigApplySequence::outputIconChanged, this,
-            [this](ConfigApplySequence::StepMark m) { setStepIcon(imgDVBT, stepPicture(m)); });
+            [this](ConfigApplySequence::StepMark m) { setStepIcon(imgDVBT, m); });
     connect(&Sequence, &ConfigApplySequence::cellChanged, this, &ConfigApplyDialog::setCell);
     connect(&Sequence, &ConfigApplySequence::scrollTo, this, [this](int i) {
         if (QTableWidgetItem *item = gridService->item(i, 0))
@@ -243,20 +226,18 @@ ConfigApplyDialog::ConfigApplyDialog(QWidget *parent) : ProgramDialog("ConfigApp
     LoadedConfig() = LoadedConfigRecord();
     fillGrid();
     lblStatus->clear();
-    setStepIcon(imgDVBS, 0);
-    setStepIcon(imgDVBT, 0);
+    setStepIcon(imgDVBS, ConfigApplySequence::StepMark::None);
+    setStepIcon(imgDVBT, ConfigApplySequence::StepMark::None);
     PressExit = false;
     ApplyConfigTexts();
 }
 
-void ConfigApplyDialog::setStepIcon(QLabel *image, int picture) {
-    if (picture <= 0) {
+void ConfigApplyDialog::setStepIcon(QLabel *image, ConfigApplySequence::StepMark mark) {
+    if (mark == ConfigApplySequence::StepMark::None || !StepPicture) {
         image->clear();
-        image->setProperty("picture", 0);
         return;
     }
-    image->setPixmap(IconList::icon(picture).pixmap(kStepIconPixels, kStepIconPixels));
-    image->setProperty("picture", picture);
+    image->setPixmap(StepPicture(mark).pixmap(kStepIconPixels, kStepIconPixels));
 }
 
 QString ConfigApplyDialog::cellText(ConfigApplySequence::Cell cell) {
@@ -555,8 +536,8 @@ void ConfigApplyDialog::Activate() {
     fillGrid();
     cmdApply->setEnabled(true);
     showStatus(loadNotes());
-    setStepIcon(imgDVBS, 0);
-    setStepIcon(imgDVBT, 0);
+    setStepIcon(imgDVBS, ConfigApplySequence::StepMark::None);
+    setStepIcon(imgDVBT, ConfigApplySequence::StepMark::None);
     PressExit = false;
     ApplyConfigTexts();
 }

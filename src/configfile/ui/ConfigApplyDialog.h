@@ -8,10 +8,12 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <array>
+#include <functional>
 
 namespace qvx {
 
@@ -41,6 +43,9 @@ public:
 
     // The run behind Apply (tests shorten its waits).
     ConfigApplySequence Sequence;
+    // The picture of how far a step came: the window that opens the dialog
+    // hands over its own pictures. Without it the steps show no picture.
+    std::function<QIcon(ConfigApplySequence::StepMark)> StepPicture;
 
     // Each showing: values, grid and captions from LoadedConfig and Device.
     void Activate();
@@ -66,7 +71,7 @@ private:
     void showOutputValues();
     void fillGrid();
     void setCell(int index, ConfigApplySequence::Cell cell);
-    void setStepIcon(QLabel *image, int picture);
+    void setStepIcon(QLabel *image, ConfigApplySequence::StepMark mark);
     // What the dialog says about the loaded file before a run: a file made
     // for other kinds than the box has, skipped entries, replaced values.
     QString loadNotes() const;

@@ -37,22 +37,22 @@ enum class ServiceKind { Video, Radio, Data };
 struct ServiceClass {
     bool freeToAir = true;
     ServiceKind kind = ServiceKind::Data;
-    int picture = nodepicture::Data;
+    NodeKind node = NodeKind::Data;
 };
 
 // The type letter of a service line (compared with case).
 ServiceClass classify(const QString &letter, bool outputList) {
     if (letter == QLatin1String("T"))
-        return {true, ServiceKind::Video, nodepicture::Video};
+        return {true, ServiceKind::Video, NodeKind::Video};
     if (letter == QLatin1String("R"))
-        return {true, ServiceKind::Radio, nodepicture::Radio};
+        return {true, ServiceKind::Radio, NodeKind::Radio};
     if (letter == QLatin1String("t"))
-        return {false, ServiceKind::Video, nodepicture::VideoScrambled};
+        return {false, ServiceKind::Video, NodeKind::VideoScrambled};
     if (letter == QLatin1String("r"))
-        return {false, ServiceKind::Radio, nodepicture::RadioScrambled};
+        return {false, ServiceKind::Radio, NodeKind::RadioScrambled};
     if (outputList && letter == QLatin1String("x"))
-        return {true, ServiceKind::Data, nodepicture::NewService};
-    return {true, ServiceKind::Data, nodepicture::Data};
+        return {true, ServiceKind::Data, NodeKind::NewService};
+    return {true, ServiceKind::Data, NodeKind::Data};
 }
 
 // A field that must read as a number (a failure otherwise).
@@ -75,10 +75,10 @@ qint16 errorCodeOf(const QString &reply) {
     return int16Of(reply.mid(5));
 }
 
-void addRootIfKnown(ServiceTree &tree, const QString &text, int picture) {
+void addRootIfKnown(ServiceTree &tree, const QString &text, NodeKind kind) {
     if (text.isEmpty())
         return;
-    tree.Add(QString(), 0, kRoot, text, picture);
+    tree.Add(QString(), 0, kRoot, text, kind);
 }
 
 void ensureLastVisible(ServiceTree &tree) {
@@ -86,14 +86,14 @@ void ensureLastVisible(ServiceTree &tree) {
         tree.EnsureVisible(tree.Count());
 }
 
-int inputRootPicture(int input) {
+NodeKind inputRootKind(int input) {
     return inputClassOf(Records().Device.InputKind[size_t(input)]) == InputClass::Terrestrial
-               ? nodepicture::Television
-               : nodepicture::Satellite;
+               ? NodeKind::TerrestrialRoot
+               : NodeKind::SatelliteRoot;
 }
 
 void addInputRoot(ServiceTree &tree, int input) {
-    addRootIfKnown(tree, InputRootText(input), inputRootPicture(input));
+    addRootIfKnown(tree, InputRootText(input), inputRootKind(input));
     ensureLastVisible(tree);
 }
 
@@ -109,7 +109,7 @@ void paintPlain(ServiceTree &tree) {
 void clearSelected(SelectedNode &node) {
     node.Key.clear();
     node.Text.clear();
-    node.Image = QStringLiteral("0");
+    node.Image = NodeKind::None;
 }
 
 void focusAway() {
@@ -122,7 +122,7 @@ void focusAway() {
 void addPlaceholder(ServiceTree &tree, const QString &key, int text) {
     if (tree.Count() != 1 || FindNodeByKey(tree, key) != 0)
         return;
-    tree.Add(kRoot, ServiceTree::Child, key, Txt(text) + QLatin1Char('.'), nodepicture::Dvb);
+    tree.Add(kRoot, ServiceTree::Child, key, Txt(text) + QLatin1Char('.'), NodeKind::Placeholder);
     ensureLastVisible(tree);
 }
 
@@ -136,13 +136,13 @@ void tunerServiceLine(ServiceTree &tree, const QString &line, int c) {
     const QString id = f[0];
     const ServiceClass cls = classify(f[1].trimmed(), false);
     const QString key = QStringLiteral("S") + QString::number(c) + id;
-    int picture = cls.picture;
+    NodeKind node = cls.node;
     const int out = remultiplexer() ? c : 0;
     if (IsServiceRouted(Host().TreeViewOutput[size_t(out)], key))
-        picture = nodepicture::Television;
+        node = NodeKind::RoutedService;
     const int m = FindNodeByKey(tree, key);
     if (!Engine().InputTreeStale[size_t(c)] && m != 0) {
-        tree.SetImage(m, picture);
+        tree.SetImage(m, node);
         return;
     }
     LinkHost &host = Host();
@@ -167,7 +167,7 @@ void tunerServiceLine(ServiceTree &tree, const QString &line, int c) {
         return;
     if (f.size() < 3)
         throw ParseFailure("service line without a name");
-    tree.Add(kRoot, ServiceTree::Child, key, QLatin1Char('[') + id + QLatin1Char(']') + f[2], picture);
+    tree.Add(kRoot, ServiceTree::Child, key, QLatin1Char('[') + id + QLatin1Char(']') + f[2], node);
     ensureLastVisible(tree);
 }
 
@@ -273,7 +273,7 @@ void markInputNode(int input, const QString &key) {
     ServiceTree &tree = Host().TreeViewInput[size_t(input)];
     const int m = FindNodeByKey(tree, key);
     if (m != 0)
-        tree.SetImage(m, nodepicture::Television);
+        tree.SetImage(m, NodeKind::RoutedService);
 }
 
 void outputServiceLine(ServiceTree &tree, RoutedServiceList &routed, const QString &line, int lineNumber,
@@ -285,7 +285,7 @@ void outputServiceLine(ServiceTree &tree, RoutedServiceList &routed, const QStri
     const QString sid = field(0);
     const QString name = raw[2];
     const QString lcnText = field(3);
-    const int picture = classify(field(1), true).picture;
+    const NodeKind node = classify(field(1), true).node;
 
     int d = index;
     QString prefix, newPiece;
@@ -340,14 +340,14 @@ void outputServiceLine(ServiceTree &tree, RoutedServiceList &routed, const QStri
                 record.Key = key;
                 record.Position = numberOf(raw[layout.position]);
                 routed.Append(record);
-                tree.Add(kRoot, ServiceTree::Child, key, text, picture);
+                tree.Add(kRoot, ServiceTree::Child, key, text, node);
                 ensureLastVisible(tree);
                 markInputNode(index, serviceKey);
             } else {
                 const QString freeText = prefix + QLatin1Char('[') + QString::number(lineNumber) +
                                          QStringLiteral("] ") + Txt(servicetext::OutputChannelAvailable) +
                                          channelPiece;
-                tree.Add(kRoot, ServiceTree::Child, key, freeText, picture);
+                tree.Add(kRoot, ServiceTree::Child, key, freeText, node);
                 ensureLastVisible(tree);
             }
         }
@@ -355,7 +355,7 @@ void outputServiceLine(ServiceTree &tree, RoutedServiceList &routed, const QStri
         if (FindNodeByKey(tree, serviceKey) == 0) {
             record.Key = serviceKey;
             routed.Append(record);
-            tree.Add(kRoot, ServiceTree::Child, serviceKey, text, picture);
+            tree.Add(kRoot, ServiceTree::Child, serviceKey, text, node);
             ensureLastVisible(tree);
         }
         markInputNode(index, serviceKey);
@@ -392,7 +392,7 @@ void onGetListChannelReply(QString &reply) {
         ServiceTree &tree = host.TreeViewOutput[size_t(remux ? Engine().ChannelIndex : 0)];
         if (tree.Count() >= 1 && FindNodeByKey(tree, kListUnread) == 0) {
             tree.Add(kRoot, ServiceTree::Child, kListUnread,
-                     Txt(servicetext::OutputListUnread) + QLatin1Char('.'), nodepicture::Dvb);
+                     Txt(servicetext::OutputListUnread) + QLatin1Char('.'), NodeKind::Placeholder);
             ensureLastVisible(tree);
         }
         KeepFailureShown(servicetext::ChannelServiceError);
@@ -404,7 +404,7 @@ void onGetListChannelReply(QString &reply) {
         ServiceTree &tree = host.TreeViewOutput[size_t(remux ? Engine().ChannelIndex : 0)];
         if (tree.Count() == 1 && FindNodeByKey(tree, kNoService) == 0) {
             tree.Add(kRoot, ServiceTree::Child, kNoService,
-                     Txt(servicetext::NoServiceOnOutput) + QLatin1Char('.'), nodepicture::Dvb);
+                     Txt(servicetext::NoServiceOnOutput) + QLatin1Char('.'), NodeKind::Placeholder);
             ensureLastVisible(tree);
         }
         break;
@@ -535,7 +535,7 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
                 return parseresult::Error;
             tree.Clear();
             routed.Clear();
-            addRootIfKnown(tree, OutputRootText(l, true), nodepicture::Television);
+            addRootIfKnown(tree, OutputRootText(l, true), NodeKind::OutputRoot);
             ensureLastVisible(tree);
             host.cmdRemoveService[size_t(l)].SetEnabled(false);
             const qint16 code = errorCodeOf(reply);
@@ -548,7 +548,7 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
         rebuilding = true;
         tree.Clear();
         routed.Clear();
-        addRootIfKnown(tree, OutputRootText(l, false), nodepicture::Television);
+        addRootIfKnown(tree, OutputRootText(l, false), NodeKind::OutputRoot);
         ensureLastVisible(tree);
         if (hotel)
             for (HotelLcnEntry &row : Records().Device.HotelLcnTable[size_t(l)])
@@ -573,7 +573,7 @@ qint16 ParseChannelServiceList(const QString &reply, int index) {
     if (rebuilding) {
         tree.Clear();
         routed.Clear();
-        addRootIfKnown(tree, OutputRootText(l, false), nodepicture::Television);
+        addRootIfKnown(tree, OutputRootText(l, false), NodeKind::OutputRoot);
         host.cmdRemoveService[size_t(l)].SetEnabled(false);
     }
     return parseresult::TimeOutOrMalformed;

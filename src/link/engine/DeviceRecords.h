@@ -11,6 +11,7 @@
 
 #include "link/engine/CommandStates.h"
 #include "link/engine/LinkStatus.h"
+#include "link/engine/NodeKind.h"
 
 #include <QList>
 #include <QString>
@@ -174,7 +175,7 @@ struct OutputChannel {
 struct SelectedNode {
     QString PositionKey;
     QString Key;
-    QString Image; // the node's picture index as text, "0" for none
+    NodeKind Image = NodeKind::None; // what the node stands for
     QString Text;
 };
 

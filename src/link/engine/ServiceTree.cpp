@@ -60,7 +60,7 @@ int ServiceTree::indexOrThrow(const QString &key) const {
 }
 
 int ServiceTree::Add(const QString &relativeKey, int relationship, const QString &key, const QString &text,
-                     int image) {
+                     NodeKind image) {
     const QString upperKey = key.toUpper();
     if (!key.isEmpty() && m_byKey.contains(upperKey))
         throw TreeError("tree node key is not unique");
@@ -131,7 +131,7 @@ void ServiceTree::SetText(int index, const QString &text) {
     setNodeField(index, &TreeNode::Text, text);
 }
 
-void ServiceTree::SetImage(int index, int image) {
+void ServiceTree::SetImage(int index, NodeKind image) {
     setNodeField(index, &TreeNode::Image, image);
 }
 

@@ -4,9 +4,11 @@
 // (removals close the gap) or by key; keys are compared without regard
 // to letter case and are unique in a tree. An index by key beside the nodes,
 // kept in step on every change, makes a look-up by key cost the same for a
-// tree of five services and one of five hundred. Pictures are 1-based indexes
-// into the main window's IconList.
+// tree of five services and one of five hundred. Each node carries its kind
+// (NodeKind); the tree views draw the picture of the kind.
 #pragma once
+
+#include "link/engine/NodeKind.h"
 
 #include <QHash>
 #include <QList>
@@ -15,22 +17,6 @@
 #include <stdexcept>
 
 namespace qvx {
-
-// The pictures of the tree nodes the engine adds. A node carries its picture
-// as a number (the routing records copy it as text), so the numbers are part
-// of the tree's records; the window's picture list (mainwin/ui/IconIndex.h)
-// names the same indexes.
-namespace nodepicture {
-inline constexpr int Dvb = 7;        // placeholder nodes (no transponder, waiting, no service)
-inline constexpr int Satellite = 8;  // satellite and ASI root
-inline constexpr int Television = 9; // terrestrial and output root, routed service
-inline constexpr int Video = 12;
-inline constexpr int Radio = 13;
-inline constexpr int Data = 14;
-inline constexpr int VideoScrambled = 15;
-inline constexpr int RadioScrambled = 16;
-inline constexpr int NewService = 24; // output service of kind "x"
-} // namespace nodepicture
 
 // A failed tree operation (duplicate key, missing relative, index out of
 // range): a run-time failure for the engine's error path.
@@ -41,7 +27,7 @@ struct TreeError : std::runtime_error {
 struct TreeNode {
     QString Key;
     QString Text;
-    int Image = 0;
+    NodeKind Image = NodeKind::None;
     QString ParentKey; // empty for a top-level node
     bool Selected = false;
     qint64 BackColor = -1; // 0xRRGGBB, -1 the view's default
@@ -75,13 +61,14 @@ public:
     // Child) as the last child of the relative. Returns the new node's index.
     // Throws TreeError for a duplicate key, a missing relative or another
     // relationship.
-    int Add(const QString &relativeKey, int relationship, const QString &key, const QString &text, int image);
+    int Add(const QString &relativeKey, int relationship, const QString &key, const QString &text,
+            NodeKind image);
     // Removes the node and its descendants; throws when out of range.
     void Remove(int index);
     void Clear();
 
     void SetText(int index, const QString &text);
-    void SetImage(int index, int image);
+    void SetImage(int index, NodeKind image);
     // Selects this node (the others are deselected).
     void SetSelected(int index);
     void SetBackColor(int index, qint64 rgb);

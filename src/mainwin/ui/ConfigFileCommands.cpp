@@ -14,6 +14,7 @@
 #include "configfile/ui/ConfigFileForms.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
+#include "mainwin/ui/DialogPictures.h"
 #include "mainwin/ui/MainWindow.h"
 #include "platform/Desktop.h"
 
@@ -165,6 +166,7 @@ void LoadConfigFile(MainWindow &w) {
     ReadConfigForBox(src, i, o, LoadedConfig());
     if (auto *dialog = Forms::get<ConfigApplyDialog>("ConfigApplyDialog")) {
         dialog->ChannelSelect = qint16(i);
+        dialog->StepPicture = StepMarkIcon;
         w.showModal(dialog);
     }
 }

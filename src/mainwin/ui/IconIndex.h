@@ -1,10 +1,10 @@
 // Indexes of the main window's picture list (1-based), shared by the
-// service trees, the status bar and the apply dialog, and the pictures of the
-// link's status.
+// service trees, the status bar and the dialogs the main window hands
+// pictures to, and the pictures of the tree nodes' kinds and the link's status.
 #pragma once
 
 #include "link/engine/LinkStatus.h"
-#include "link/engine/ServiceTree.h"
+#include "link/engine/NodeKind.h"
 
 namespace qvx {
 
@@ -21,18 +21,16 @@ inline constexpr int kIconAnswered = 5;
 inline constexpr int kIconEmpty = 6;
 
 // Service tree nodes.
-inline constexpr int kIconDvb = nodepicture::Dvb; // placeholder nodes (no transponder, waiting, no service)
-inline constexpr int kIconSatellite =
-    nodepicture::Satellite; // satellite and ASI root; Tune In of a satellite input
-inline constexpr int kIconTelevision =
-    nodepicture::Television;            // terrestrial and output root, routed service, Tune Out
-inline constexpr int kIconSpare10 = 10; // not used by any code
-inline constexpr int kIconSpare11 = 11; // not used by any code
-inline constexpr int kIconVideo = nodepicture::Video;
-inline constexpr int kIconRadio = nodepicture::Radio;
-inline constexpr int kIconData = nodepicture::Data;
-inline constexpr int kIconVideoScrambled = nodepicture::VideoScrambled;
-inline constexpr int kIconRadioScrambled = nodepicture::RadioScrambled;
+inline constexpr int kIconDvb = 7;        // placeholder nodes (no transponder, waiting, no service)
+inline constexpr int kIconSatellite = 8;  // satellite and ASI root; Tune In of a satellite input
+inline constexpr int kIconTelevision = 9; // terrestrial and output root, routed service, Tune Out
+inline constexpr int kIconSpare10 = 10;   // not used by any code
+inline constexpr int kIconSpare11 = 11;   // not used by any code
+inline constexpr int kIconVideo = 12;
+inline constexpr int kIconRadio = 13;
+inline constexpr int kIconData = 14;
+inline constexpr int kIconVideoScrambled = 15;
+inline constexpr int kIconRadioScrambled = 16;
 
 // Service routing buttons.
 inline constexpr int kIconAdd = 17;
@@ -45,11 +43,40 @@ inline constexpr int kIconStepFailed = 21;
 inline constexpr int kIconStepBusy = 22;
 
 // Status bar mode panels and hotel-mode Tune Out.
-inline constexpr int kIconPadlock = 23;                         // "Lock": access reserved
-inline constexpr int kIconNewService = nodepicture::NewService; // output service of kind "x"
+inline constexpr int kIconPadlock = 23;    // "Lock": access reserved
+inline constexpr int kIconNewService = 24; // output service of kind "x"
 inline constexpr int kIconHotelTuneOut = 25;
 inline constexpr int kIconParental = 26; // "Parental": parental control on
 inline constexpr int kIconHotel = 27;    // "Hotel": hotel mode on
+
+// The picture of a service tree node of each kind (0: none).
+constexpr int NodeKindPicture(NodeKind kind) {
+    switch (kind) {
+    case NodeKind::Placeholder:
+        return kIconDvb;
+    case NodeKind::SatelliteRoot:
+        return kIconSatellite;
+    case NodeKind::TerrestrialRoot:
+    case NodeKind::OutputRoot:
+    case NodeKind::RoutedService:
+        return kIconTelevision;
+    case NodeKind::Video:
+        return kIconVideo;
+    case NodeKind::Radio:
+        return kIconRadio;
+    case NodeKind::Data:
+        return kIconData;
+    case NodeKind::VideoScrambled:
+        return kIconVideoScrambled;
+    case NodeKind::RadioScrambled:
+        return kIconRadioScrambled;
+    case NodeKind::NewService:
+        return kIconNewService;
+    case NodeKind::None:
+        break;
+    }
+    return 0;
+}
 
 // The "Status" panel's picture of each link status.
 constexpr int LinkStatusPicture(LinkStatus status) {

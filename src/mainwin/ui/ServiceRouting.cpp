@@ -4,7 +4,7 @@
 #include "app/ui/Forms.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ServiceTree.h"
-#include "mainwin/ui/IconIndex.h"
+#include "mainwin/ui/DialogPictures.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceTreeView.h"
@@ -52,12 +52,12 @@ bool isPlaceholder(const QString &key) {
 void clearNode(SelectedNode &n) {
     n.Key.clear();
     n.Text.clear();
-    n.Image = QStringLiteral("0");
+    n.Image = NodeKind::None;
 }
 
 // (S4) a selection that names a service.
 bool holdsService(const SelectedNode &n) {
-    return !n.Key.isEmpty() && !n.Text.isEmpty() && !n.Image.isEmpty() && n.Image.toInt() != 0;
+    return !n.Key.isEmpty() && !n.Text.isEmpty() && n.Image != NodeKind::None;
 }
 
 void msg(const QString &text) {
@@ -118,6 +118,7 @@ DialogResult runServiceDialog(MainWindow &w, int list, int service) {
         return r;
     d->ChannelSelectList = qint16(list);
     d->ChannelSelectService = qint16(service);
+    d->NodePicture = NodeKindPixmap;
     w.showModal(d);
     if (d->PressCancel)
         return r;
@@ -226,7 +227,7 @@ void SelectInputService(MainWindow &w, int i, const QString &key) {
         w.Link.cmdAddService[at(i)].SetEnabled(true);
         input.Key = node.Key;
         input.Text = node.Text;
-        input.Image = QString::number(node.Image);
+        input.Image = node.Image;
         Records().ServiceIdToAdd[at(i)] = KeyWithoutPrefix(node.Key, i);
         Records().ServiceChannel[at(i)] = 0;
         Records().ServiceParental[at(i)] = 0;
@@ -272,7 +273,7 @@ void AddService(MainWindow &w, int i) {
     SelectedNode &out = Records().Device.Selection[at(i)].OutputNode;
     out.Key.clear();
     out.Text.clear();
-    out.Image = QStringLiteral("0");
+    out.Image = NodeKind::None;
 }
 
 void SelectOrEditOutputService(MainWindow &w, int i, Qt::MouseButton button, const QString &key) {
@@ -296,7 +297,7 @@ void SelectOrEditOutputService(MainWindow &w, int i, Qt::MouseButton button, con
             out.Key = node.Key;
         }
         out.Text = node.Text;
-        out.Image = QString::number(node.Image);
+        out.Image = node.Image;
         msg(Txt(routingtext::SelectedServiceOutput) + QLatin1Char(' ') + node.Text);
     }
     highlightPass(tree);

@@ -1,6 +1,7 @@
 #include "mainwin/ui/ServiceTreeView.h"
 
 #include "link/engine/ServiceTree.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/IconList.h"
 
 #include <QBrush>
@@ -186,7 +187,7 @@ QVariant ServiceTreeModel::data(const QModelIndex &index, int role) const {
     case Qt::DisplayRole:
         return n.Text;
     case Qt::DecorationRole:
-        return iconFor(n.Image);
+        return iconFor(NodeKindPicture(n.Image));
     case Qt::BackgroundRole:
         return n.BackColor >= 0 ? QVariant(QBrush(rgbColor(n.BackColor))) : QVariant();
     case Qt::ForegroundRole:

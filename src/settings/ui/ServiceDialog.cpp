@@ -6,7 +6,6 @@
 #include "app/ui/Forms.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/RoutedServices.h"
-#include "mainwin/ui/IconList.h"
 #include "settings/ServiceNodeText.h"
 #include "settings/ui/ServiceDialogLayout.h"
 
@@ -60,12 +59,10 @@ QGroupBox *frame(QWidget *parent, int l, int t, int w, int h, const QString &cap
     return f;
 }
 
-QPushButton *button(QWidget *parent, int l, int t, int w, int h, qreal points, int icon = 0) {
+QPushButton *button(QWidget *parent, int l, int t, int w, int h, qreal points) {
     auto *b = new QPushButton(parent);
     place(b, l, t, w, h);
     b->setFont(sized(b, points));
-    if (icon > 0)
-        b->setIcon(IconList::icon(icon));
     return b;
 }
 
@@ -264,7 +261,7 @@ void ServiceDialogBase::Activate() {
         ParentalDisable();
     }
 
-    picType->setPixmap(IconList::pixmap(node.Image.toInt(), devicePixelRatioF()));
+    picType->setPixmap(NodePicture ? NodePicture(node.Image, devicePixelRatioF()) : QPixmap());
 
     const bool offered = DecryptOffered();
     if (offered && Decrypt == 1) {

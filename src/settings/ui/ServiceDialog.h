@@ -6,13 +6,16 @@
 #pragma once
 
 #include "app/ui/ProgramDialog.h"
+#include "link/engine/NodeKind.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <array>
+#include <functional>
 
 namespace qvx {
 
@@ -30,6 +33,11 @@ public:
     QString Service;
     qint16 Mask = 0;
     bool PressCancel = false;
+
+    // The picture of a node's kind, drawn for a device pixel ratio: the
+    // window that opens the dialog hands over its own pictures. Without it
+    // the dialog shows no picture.
+    std::function<QPixmap(NodeKind, qreal)> NodePicture;
 
     QGroupBox *frameServiceInfo = nullptr;
     QLabel *picType = nullptr;

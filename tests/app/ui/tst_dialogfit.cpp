@@ -193,7 +193,7 @@ void fillWidest(int code) {
         Records().Device.Selection[i].RemuxBitrate = 199999000;
         Records().Device.Cams[i].ModuleName = kOutsideName;
         Records().Device.Selection[i].OutputNode.Key = QStringLiteral("S%1065535").arg(i);
-        Records().Device.Selection[i].OutputNode.Image = QStringLiteral("1");
+        Records().Device.Selection[i].OutputNode.Image = NodeKind::Video;
         Records().Device.Selection[i].OutputNode.Text = QStringLiteral("[65535] ") + kOutsideName;
         Records().Device.Selection[i].OutputNode.PositionKey = QStringLiteral("P31");
         Records().Device.FreeChannels[i] = 16;

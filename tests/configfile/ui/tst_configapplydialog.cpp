@@ -19,7 +19,9 @@
 #include "link/engine/LinkSelection.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
+#include "mainwin/ui/DialogPictures.h"
 #include "mainwin/ui/IconIndex.h"
+#include "mainwin/ui/IconList.h"
 #include "platform/Desktop.h"
 
 #include <QSignalSpy>
@@ -49,6 +51,10 @@ private:
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
     }
+    // The picture a step shows, and a picture of the main window's list at
+    // the size the dialog draws its steps.
+    static QImage shownPicture(const QLabel *l) { return l->pixmap().toImage(); }
+    static QImage stepImage(int picture) { return IconList::icon(picture).pixmap(32, 32).toImage(); }
     QStringList captions(const std::array<QLabel *, 7> &l) {
         QStringList r;
         for (QLabel *x : l)
@@ -307,7 +313,8 @@ void TestConfigApplyDialog::loadNotesAndOtherKind() {
 }
 
 void TestConfigApplyDialog::applyThenExitAndShowAgain() {
-    ConfigApplyDialog d; // created first: its Load empties the record, as at start-up
+    ConfigApplyDialog d;          // created first: its Load empties the record, as at start-up
+    d.StepPicture = StepMarkIcon; // the main window's pictures, as it hands them over
     ScriptedEngine engine;
     Records().Device.Inputs[0].Sat.Locked = 1;
     Records().Device.Outputs[0].DvbT.Locked = 1;
@@ -321,8 +328,8 @@ void TestConfigApplyDialog::applyThenExitAndShowAgain() {
     QVERIFY(done.wait(15000));
     QVERIFY(d.cmdApply->isEnabled());
     QCOMPARE(d.lblStatus->text(), Txt(87) + " : " + Txt(381) + " (1) !!!");
-    QCOMPARE(d.imgDVBS->property("picture").toInt(), kIconStepDone);
-    QCOMPARE(d.imgDVBT->property("picture").toInt(), kIconStepDone);
+    QCOMPARE(shownPicture(d.imgDVBS), stepImage(kIconStepDone));
+    QCOMPARE(shownPicture(d.imgDVBT), stepImage(kIconStepDone));
     QCOMPARE(d.gridService->item(0, 2)->text(), Txt(84));
     QCOMPARE(d.gridService->item(0, 2)->foreground().color(), QColor(0, 0, 255));
     QVERIFY(d.gridService->item(0, 2)->font().bold());
@@ -350,7 +357,7 @@ void TestConfigApplyDialog::applyThenExitAndShowAgain() {
     show(d);
     QVERIFY(d.cmdApply->isEnabled());
     QVERIFY(d.lblStatus->text().isEmpty());
-    QCOMPARE(d.imgDVBS->property("picture").toInt(), 0);
+    QVERIFY(d.imgDVBS->pixmap().isNull());
     QCOMPARE(d.gridService->item(0, 2)->text(), QStringLiteral("-"));
     QCOMPARE(d.gridService->item(1, 2)->text(), QStringLiteral("-"));
     d.Exit();

@@ -33,7 +33,7 @@ class TestConfigFileCommands : public QObject {
     // A routed service: its node, and the record the list parser keeps.
     void addNode(int list, const QString &key, const QString &text) {
         m_main->Link.TreeViewOutput[size_t(list)].Add(QStringLiteral("Root"), ServiceTree::Child, key, text,
-                                                      2);
+                                                      NodeKind::Video);
         const ServiceNodeFields f = ParseServiceNodeText(text, FileNodeReading());
         RoutedService r;
         r.Key = key;
@@ -70,7 +70,7 @@ private slots:
         LoadedConfig() = LoadedConfigRecord{};
         for (auto &t : m_main->Link.TreeViewOutput) {
             t.Clear();
-            t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("Output"), 1);
+            t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("Output"), NodeKind::OutputRoot);
         }
         for (auto &r : m_main->Link.RoutedOutput) {
             r.Clear();

@@ -1,5 +1,5 @@
 // GETLISTTUNER and GETLISTCHANNEL: the lines by box, the input tree built in
-// place (root texts, pictures, routed marks, filters, placeholders, error
+// place (root texts, node kinds, routed marks, filters, placeholders, error
 // codes) and the output tree rebuilt with its exact keys and texts in every
 // mode, with the hotel LCN table rows and the follow-ups.
 #include "../CommandRun.h"
@@ -58,8 +58,8 @@ QStringList textsOf(const ServiceTree &tree) {
     return t;
 }
 
-QList<int> picturesOf(const ServiceTree &tree) {
-    QList<int> p;
+QList<NodeKind> kindsOf(const ServiceTree &tree) {
+    QList<NodeKind> p;
     for (const TreeNode &n : tree.Nodes())
         p << n.Image;
     return p;
@@ -108,27 +108,27 @@ void TestServiceLists::inputRootTexts_data() {
     QTest::addColumn<QString>("firmware");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("root");
-    QTest::addColumn<int>("picture");
+    QTest::addColumn<NodeKind>("node");
     QTest::newRow("satellite") << "SAT"
                                << "7.0"
                                << "Aster"
-                               << "DVB-S/S2 - [Aster]" << 8;
+                               << "DVB-S/S2 - [Aster]" << NodeKind::SatelliteRoot;
     QTest::newRow("satellite without name") << ""
                                             << "7.0"
                                             << ""
-                                            << "DVB-S/S2 - []" << 8;
+                                            << "DVB-S/S2 - []" << NodeKind::SatelliteRoot;
     QTest::newRow("terrestrial firmware 6") << "DTT"
                                             << "6.00"
                                             << "E21"
-                                            << "DVB-T/T2 - [E21 - 474,167 MHz]" << 9;
+                                            << "DVB-T/T2 - [E21 - 474,167 MHz]" << NodeKind::TerrestrialRoot;
     QTest::newRow("terrestrial firmware 5.99") << "DVB-DTT"
                                                << "5.99"
                                                << ""
-                                               << "DVB-T - [474,167 MHz]" << 9;
+                                               << "DVB-T - [474,167 MHz]" << NodeKind::TerrestrialRoot;
     QTest::newRow("asi") << "ASI"
                          << "7.0"
                          << ""
-                         << "DVB-ASI" << 8;
+                         << "DVB-ASI" << NodeKind::SatelliteRoot;
 }
 
 void TestServiceLists::inputRootTexts() {
@@ -136,7 +136,7 @@ void TestServiceLists::inputRootTexts() {
     QFETCH(QString, firmware);
     QFETCH(QString, name);
     QFETCH(QString, root);
-    QFETCH(int, picture);
+    QFETCH(NodeKind, node);
     EngineRig rig;
     App().DecimalSeparator = QStringLiteral(",");
     Records().Device.InputKind[0] = kind;
@@ -150,7 +150,7 @@ void TestServiceLists::inputRootTexts() {
     QCOMPARE(tree.Count(), 1);
     QCOMPARE(tree.Item(1).Key, QStringLiteral("Root"));
     QCOMPARE(tree.Item(1).Text, root);
-    QCOMPARE(tree.Item(1).Image, picture);
+    QCOMPARE(tree.Item(1).Image, node);
 }
 
 void TestServiceLists::inputListInPlace() {
@@ -165,7 +165,9 @@ void TestServiceLists::inputListInPlace() {
     QCOMPARE(keysOf(tree), QStringList({"Root", "S11201", "S11202", "S11203", "S11204", "S11205"}));
     QCOMPARE(textsOf(tree)[1], QStringLiteral("[1201] Alpha One"));
     QCOMPARE(tree.Item(1).Text, QStringLiteral("DVB-S/S2 - [Heron]"));
-    QCOMPARE(picturesOf(tree), QList<int>({8, 12, 13, 15, 16, 14}));
+    QCOMPARE(kindsOf(tree),
+             QList<NodeKind>({NodeKind::SatelliteRoot, NodeKind::Video, NodeKind::Radio,
+                              NodeKind::VideoScrambled, NodeKind::RadioScrambled, NodeKind::Data}));
     QCOMPARE(Engine().ResultServiceList, ServiceListResult::Read);
     QCOMPARE(lastMsg(rig), Txt(servicetext::TunerServiceOk) + QLatin1Char('.'));
     QVERIFY(tree.Item(1).Selected);
@@ -173,14 +175,14 @@ void TestServiceLists::inputListInPlace() {
     QCOMPARE(tree.Item(3).ForeColor, qint64(0));
     QVERIFY(!rig.host.cmdAddService[1].Enabled());
     QCOMPARE(Records().Device.Selection[1].InputNode.Key, QString());
-    QCOMPARE(Records().Device.Selection[1].InputNode.Image, QStringLiteral("0"));
+    QCOMPARE(Records().Device.Selection[1].InputNode.Image, NodeKind::None);
     // The same list again adds nothing; a renamed service keeps its text, a
     // new one is added behind the others.
     Engine().RequestGetListTuner[1] = true;
     serve(rig, 7, "OK 2\r\n1201, t, Renamed\r\n1300, T, Late\r\n");
     QCOMPARE(keysOf(tree), QStringList({"Root", "S11201", "S11202", "S11203", "S11204", "S11205", "S11300"}));
     QCOMPARE(tree.Item(2).Text, QStringLiteral("[1201] Alpha One"));
-    QCOMPARE(tree.Item(2).Image, 15);
+    QCOMPARE(tree.Item(2).Image, NodeKind::VideoScrambled);
     // A stale tree starts again from the root.
     Engine().InputTreeStale[1] = true;
     Engine().RequestGetListTuner[1] = true;
@@ -200,22 +202,27 @@ void TestServiceLists::routedMarks() {
     rig.box(QStringLiteral("NONE"));
     Records().Device.DeviceMode = QStringLiteral("REMULTIPLEXER");
     ServiceTree &out = rig.host.TreeViewOutput[0];
-    out.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("DVB-T"), 9);
-    out.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("s01202"), QStringLiteral("x"), 13);
+    out.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("DVB-T"), NodeKind::OutputRoot);
+    out.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("s01202"), QStringLiteral("x"),
+            NodeKind::Radio);
     QString reply = QString::fromLatin1(kSatList);
     QCOMPARE(ParseTunerServiceList(reply, 0), qint16(0));
     const ServiceTree &in = rig.host.TreeViewInput[0];
-    QCOMPARE(picturesOf(in), QList<int>({8, 12, 9, 15, 16, 14}));
+    QCOMPARE(kindsOf(in),
+             QList<NodeKind>({NodeKind::SatelliteRoot, NodeKind::Video, NodeKind::RoutedService,
+                              NodeKind::VideoScrambled, NodeKind::RadioScrambled, NodeKind::Data}));
     // Hotel mode: an output node's service part must equal the key whole, so
     // the service 12 is not taken for the routed service 123.
     rig.host.TreeViewInput[0].Clear();
     out.Clear();
     Records().Device.HotelMode = true;
-    out.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("DVB-T"), 9);
-    out.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0123P4"), QStringLiteral("x"), 12);
+    out.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("DVB-T"), NodeKind::OutputRoot);
+    out.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0123P4"), QStringLiteral("x"),
+            NodeKind::Video);
     reply = QStringLiteral("OK 2\r\n12, T, Twelve\r\n123, T, One Two Three\r\n");
     QCOMPARE(ParseTunerServiceList(reply, 0), qint16(0));
-    QCOMPARE(picturesOf(in), QList<int>({8, 12, 9}));
+    QCOMPARE(kindsOf(in),
+             QList<NodeKind>({NodeKind::SatelliteRoot, NodeKind::Video, NodeKind::RoutedService}));
     QVERIFY(IsServiceRouted(out, QStringLiteral("s0123")));
     QVERIFY(!IsServiceRouted(out, QStringLiteral("S012")));
 }
@@ -292,8 +299,9 @@ void TestServiceLists::inputErrors() {
     QFETCH(QStringList, keys);
     EngineRig rig;
     ServiceTree &tree = rig.host.TreeViewInput[0];
-    tree.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 8);
-    tree.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01201"), QStringLiteral("s"), 12);
+    tree.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), NodeKind::SatelliteRoot);
+    tree.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01201"), QStringLiteral("s"),
+             NodeKind::Video);
     rig.host.StatusBar.SetText(QStringLiteral("Msg"), QStringLiteral("before"));
     Engine().ResultServiceList = kUntouchedList;
     Engine().RequestGetListTuner[0] = true;
@@ -306,7 +314,7 @@ void TestServiceLists::inputErrors() {
     // Both placeholders standing: a later code leaves the tree as it is.
     if (keys.contains(QStringLiteral("NOTRANSPONDER"))) {
         tree.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("WAITINGSERVICE"),
-                 QStringLiteral("w"), 7);
+                 QStringLiteral("w"), NodeKind::Placeholder);
         QString again = QStringLiteral("ERROR 16\r\n");
         QCOMPARE(ParseTunerServiceList(again, 0), qint16(16));
         QCOMPARE(tree.Count(), 3);
@@ -340,39 +348,41 @@ void TestServiceLists::outputLines_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("picture");
+    QTest::addColumn<NodeKind>("node");
     QTest::newRow("remux normal") << "REMULTIPLEXER" << false << "NONE" << 0 << "1201, T, Channel One, 1, 1"
                                   << "S01201"
-                                  << "[1201] Channel One - on Channel [1] - Decrypt" << 12;
+                                  << "[1201] Channel One - on Channel [1] - Decrypt" << NodeKind::Video;
     QTest::newRow("name holds ERROR") << "REMULTIPLEXER" << false << "NONE" << 0 << "1201, T, ERROR TV, 1, 1"
                                       << "S01201"
-                                      << "[1201] ERROR TV - on Channel [1] - Decrypt" << 12;
+                                      << "[1201] ERROR TV - on Channel [1] - Decrypt" << NodeKind::Video;
     QTest::newRow("remux normal four fields")
         << "REMULTIPLEXER" << false << "NONE" << 0 << "1201, R, Radio, 0"
         << "S01201"
-        << "[1201] Radio" << 13;
+        << "[1201] Radio" << NodeKind::Radio;
     QTest::newRow("remux normal parental")
         << "REMULTIPLEXER" << false << "SAT" << 1 << "2204, r, Pay Radio, 6, 0, 15"
         << "S12204"
-        << "[2204] Pay Radio - on Channel [6] - Parental [18]" << 16;
+        << "[2204] Pay Radio - on Channel [6] - Parental [18]" << NodeKind::RadioScrambled;
     QTest::newRow("remux hotel") << "REMULTIPLEXER" << true << "NONE" << 0 << "1203, t, Cinema, 5, 1, 2, 11"
                                  << "S01203P2"
-                                 << "[1203] Cinema - on Channel [5] - Decrypt - Parental [14]" << 15;
+                                 << "[1203] Cinema - on Channel [5] - Decrypt - Parental [14]"
+                                 << NodeKind::VideoScrambled;
     QTest::newRow("two inputs, new") << "MULTIPLEXER" << false << "SAT" << 0
                                      << "2201, x, Guide, 0, 0, 1, 1, 3"
                                      << "S12201"
-                                     << "B - [2201] Guide - New [3]" << 24;
+                                     << "B - [2201] Guide - New [3]" << NodeKind::NewService;
     QTest::newRow("one input, parental")
         << "MULTIPLEXER" << false << "NONE" << 0 << "1201, T, One, 7, 0, 0, 0, 0, 1"
         << "S01201"
-        << "[1201] One - on Channel [7] - Parental [4]" << 12;
-    QTest::newRow("hotel free position") << "MULTIPLEXER" << true << "SAT" << 0 << "0, T, , 7, 0, 1, 0, 0, 5"
-                                         << "S10P5"
-                                         << "B - [1] Output channel available - on Channel [7]" << 12;
+        << "[1201] One - on Channel [7] - Parental [4]" << NodeKind::Video;
+    QTest::newRow("hotel free position")
+        << "MULTIPLEXER" << true << "SAT" << 0 << "0, T, , 7, 0, 1, 0, 0, 5"
+        << "S10P5"
+        << "B - [1] Output channel available - on Channel [7]" << NodeKind::Video;
     QTest::newRow("hotel service, input A")
         << "MULTIPLEXER" << true << "SAT" << 1 << "1201, T, One, 0, 0, 0, 0, 0, 3"
         << "S01201P3"
-        << "A - [1201] One" << 12;
+        << "A - [1201] One" << NodeKind::Video;
 }
 
 void TestServiceLists::outputLines() {
@@ -383,7 +393,7 @@ void TestServiceLists::outputLines() {
     QFETCH(QString, line);
     QFETCH(QString, key);
     QFETCH(QString, text);
-    QFETCH(int, picture);
+    QFETCH(NodeKind, node);
     EngineRig rig;
     rig.box(inputB);
     Records().Device.DeviceMode = mode;
@@ -394,8 +404,8 @@ void TestServiceLists::outputLines() {
     // The input service is marked as routed.
     const QString serviceKey = key.section(QLatin1Char('P'), 0, 0);
     ServiceTree &in = rig.host.TreeViewInput[size_t(index)];
-    in.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 8);
-    in.Add(QStringLiteral("Root"), ServiceTree::Child, serviceKey, QStringLiteral("s"), 12);
+    in.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), NodeKind::SatelliteRoot);
+    in.Add(QStringLiteral("Root"), ServiceTree::Child, serviceKey, QStringLiteral("s"), NodeKind::Video);
     const QString reply = QStringLiteral("OK 1\r\n") + line + QStringLiteral("\r\n");
     QCOMPARE(ParseChannelServiceList(reply, index), qint16(0));
     const int list = mode == QLatin1String("REMULTIPLEXER") ? index : 0;
@@ -405,9 +415,9 @@ void TestServiceLists::outputLines() {
                                          : QStringLiteral("DVB-T - [474.000 MHz]"));
     QCOMPARE(out.Item(2).Key, key);
     QCOMPARE(out.Item(2).Text, text);
-    QCOMPARE(out.Item(2).Image, picture);
+    QCOMPARE(out.Item(2).Image, node);
     const bool free = line.startsWith(QLatin1String("0,"));
-    QCOMPARE(in.Item(2).Image, free ? 12 : 9);
+    QCOMPARE(in.Item(2).Image, free ? NodeKind::Video : NodeKind::RoutedService);
     // Beside the node, the record as received (a free position has none).
     const RoutedServiceList &routed = rig.host.RoutedOutput[size_t(list)];
     QVERIFY(routed.Complete);
@@ -493,8 +503,9 @@ void TestServiceLists::outputErrors() {
     Records().Device.Outputs[0].DvbS = {QStringLiteral("E1"), 1550.0f};
     Records().Device.Outputs[0].DvbC.Frequency = 346.0f;
     ServiceTree &out = rig.host.TreeViewOutput[0];
-    out.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("old"), 9);
-    out.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01"), QStringLiteral("s"), 12);
+    out.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("old"), NodeKind::OutputRoot);
+    out.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01"), QStringLiteral("s"),
+            NodeKind::Video);
     rig.host.StatusBar.SetText(QStringLiteral("Msg"), QStringLiteral("before"));
     rig.host.cmdRemoveAllService[0].SetEnabled(!removeAll);
     Engine().RequestGetListChannel[0] = true;
@@ -576,11 +587,12 @@ void TestServiceLists::outputFollowUps() {
     Records().Device.DeviceMode = QStringLiteral("MULTIPLEXER");
     // A B request reads list 0, marks input B's tree, and leaves channel A.
     ServiceTree &inB = rig.host.TreeViewInput[1];
-    inB.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 8);
-    inB.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S12201"), QStringLiteral("s"), 12);
+    inB.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), NodeKind::SatelliteRoot);
+    inB.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S12201"), QStringLiteral("s"),
+            NodeKind::Video);
     Engine().RequestGetListChannel[1] = true;
     QCOMPARE(serve(rig, 6, "OK 1\r\n2201, T, B One, 0, 0, 1, 0, 0\r\n"), QStringLiteral("GETLISTCHANNEL 0"));
-    QCOMPARE(inB.Item(2).Image, 9);
+    QCOMPARE(inB.Item(2).Image, NodeKind::RoutedService);
     QCOMPARE(Engine().ChannelIndex, qint16(0));
     QCOMPARE(keysOf(rig.host.TreeViewOutput[0]), QStringList({"Root", "S12201"}));
     QVERIFY(!Engine().RequestGetListChannelAudio[0] &&

@@ -132,7 +132,7 @@ void TestServiceWire::tunerAndRouting() {
     seen = commandsSince(from);
     QCOMPARE(seen.mid(0, 3), QStringList({"SERVICEADD 1201, 5", "GETLISTCHANNEL", "GETLISTTUNER"}));
     QCOMPARE(output.Item(QStringLiteral("S01201")).Text, QStringLiteral("[1201] Alpha One - on Channel [5]"));
-    QVX_TRY_COMPARE_WITH_TIMEOUT(input.Item(QStringLiteral("S01201")).Image, 9, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(input.Item(QStringLiteral("S01201")).Image, NodeKind::RoutedService, 5000);
     // The same again: the box says it is already there.
     Records().ServiceIdToAdd[0] = QStringLiteral("1201");
     Records().ServiceChannel[0] = 5;
@@ -179,7 +179,8 @@ void TestServiceWire::twoInputHotelBox() {
                                  QStringLiteral("B - [1502] Terra Due B - on Channel [42]"), 5000);
     QCOMPARE(Records().Device.HotelLcnTable[0][3].Description, QStringLiteral("Terra Due B"));
     QCOMPARE(int(Records().Device.HotelLcnTable[0][3].Lcn), 42);
-    QVX_TRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[1].Item(QStringLiteral("S11502")).Image, 9, 5000);
+    QVX_TRY_COMPARE_WITH_TIMEOUT(host().TreeViewInput[1].Item(QStringLiteral("S11502")).Image,
+                                 NodeKind::RoutedService, 5000);
     QVERIFY(m_box->received().contains(QStringLiteral("SERVICEADD 1, 3, 1502")));
     QVERIFY(m_box->received().contains(
         QStringLiteral("SERVICEADDLCNTABLE 0, 0, 0, 0, 42, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0")));

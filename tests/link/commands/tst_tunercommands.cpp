@@ -108,7 +108,7 @@ void TestTunerCommands::tunerOutcome() {
     rig.box(QStringLiteral("DTT"));
     rig.host.cmdNIT.SetEnabled(true);
     ServiceTree &tree = rig.host.TreeViewInput[1];
-    tree.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("old"), 9);
+    tree.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("old"), NodeKind::TerrestrialRoot);
     Records().Device.Inputs[1].Dtt.NewFrequency = 474.0f;
     Engine().RequestTuner[1] = true;
     Engine().ResultApplyStep = ApplyStepResult::Pending;

@@ -199,8 +199,10 @@ void TestDeviceReset::resetBlanksTheWindow() {
     h.menuLcnTable.SetEnabled(true);
     h.menuFreeChannel.SetEnabled(true);
     for (int i = 0; i < 2; ++i) {
-        h.TreeViewInput[i].Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 8);
-        h.TreeViewOutput[i].Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 9);
+        h.TreeViewInput[i].Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"),
+                               NodeKind::SatelliteRoot);
+        h.TreeViewOutput[i].Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"),
+                                NodeKind::OutputRoot);
     }
     QStringList order;
     for (int i = 0; i < 2; ++i) {
@@ -257,11 +259,13 @@ void TestDeviceReset::findNodeByKey() {
     QFETCH(int, part);
     ServiceTree t;
     QCOMPARE(int(FindNodeByKey(t, key)), 0); // empty tree
-    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("DVB-T"), 9);
+    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("DVB-T"), NodeKind::TerrestrialRoot);
     t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0123P4"), QStringLiteral("[123] A"),
-          12);
-    t.Add(QStringLiteral("ROOT"), ServiceTree::Child, QStringLiteral("S1777"), QStringLiteral("[777] B"), 13);
-    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("NOSERVICE"), QStringLiteral("none"), 7);
+          NodeKind::Video);
+    t.Add(QStringLiteral("ROOT"), ServiceTree::Child, QStringLiteral("S1777"), QStringLiteral("[777] B"),
+          NodeKind::Radio);
+    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("NOSERVICE"), QStringLiteral("none"),
+          NodeKind::Placeholder);
     QCOMPARE(int(FindNodeByKey(t, key)), exact);
     QCOMPARE(int(FindNodeByKeyPart(t, key)), part);
 }
@@ -290,12 +294,14 @@ void TestDeviceReset::keyParts() {
 
 void TestDeviceReset::treeAddRules() {
     ServiceTree t;
-    QCOMPARE(t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 8), 1);
-    QVERIFY_THROWS_EXCEPTION(TreeError, t.Add(QString(), 0, QStringLiteral("ROOT"), QStringLiteral("r"), 8));
+    QCOMPARE(t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), NodeKind::SatelliteRoot), 1);
+    QVERIFY_THROWS_EXCEPTION(
+        TreeError, t.Add(QString(), 0, QStringLiteral("ROOT"), QStringLiteral("r"), NodeKind::SatelliteRoot));
     QVERIFY_THROWS_EXCEPTION(TreeError, t.Add(QStringLiteral("Nope"), ServiceTree::Child,
-                                              QStringLiteral("S1"), QStringLiteral("x"), 12));
-    QCOMPARE(
-        t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01"), QStringLiteral("x"), 12), 2);
+                                              QStringLiteral("S1"), QStringLiteral("x"), NodeKind::Video));
+    QCOMPARE(t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01"), QStringLiteral("x"),
+                   NodeKind::Video),
+             2);
     QCOMPARE(t.Item(2).ParentKey, QStringLiteral("Root"));
     QCOMPARE(t.Item(QStringLiteral("s01")).Text, QStringLiteral("x"));
     QVERIFY_THROWS_EXCEPTION(TreeError, t.Item(3));
@@ -305,20 +311,22 @@ void TestDeviceReset::treeAddRules() {
 
 void TestDeviceReset::treeRemoveAndSelect() {
     ServiceTree t;
-    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 8);
-    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01"), QStringLiteral("a"), 12);
-    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S02"), QStringLiteral("b"), 13);
-    t.Add(QString(), 0, QStringLiteral("Other"), QStringLiteral("o"), 8);
+    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), NodeKind::SatelliteRoot);
+    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01"), QStringLiteral("a"),
+          NodeKind::Video);
+    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S02"), QStringLiteral("b"),
+          NodeKind::Radio);
+    t.Add(QString(), 0, QStringLiteral("Other"), QStringLiteral("o"), NodeKind::SatelliteRoot);
     t.SetSelected(2);
     t.SetSelected(3);
     QVERIFY(!t.Item(2).Selected);
     QVERIFY(t.Item(3).Selected);
     t.SetText(3, QStringLiteral("bb"));
-    t.SetImage(3, 9);
+    t.SetImage(3, NodeKind::RoutedService);
     t.SetBackColor(3, 0x00FF00);
     t.SetForeColor(3, 0xFFFFFF);
     QCOMPARE(t.Item(3).Text, QStringLiteral("bb"));
-    QCOMPARE(t.Item(3).Image, 9);
+    QCOMPARE(t.Item(3).Image, NodeKind::RoutedService);
     QCOMPARE(t.Item(3).BackColor, qint64(0x00FF00));
     t.Remove(2);
     QCOMPARE(t.Count(), 3);
@@ -337,7 +345,7 @@ void TestDeviceReset::treeSignals() {
         reset(&t, &ServiceTree::nodesReset), visible(&t, &ServiceTree::ensureVisibleRequested);
     t.Clear(); // empty: nothing to tell
     QCOMPARE(reset.count(), 0);
-    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 8);
+    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), NodeKind::SatelliteRoot);
     t.SetText(1, QStringLiteral("r")); // unchanged
     t.SetText(1, QStringLiteral("R"));
     t.EnsureVisible(1);
@@ -352,21 +360,25 @@ void TestDeviceReset::treeSignals() {
 // stands after removals, a subtree removal, a re-add and a clear.
 void TestDeviceReset::treeIndexFollowsChanges() {
     ServiceTree t;
-    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 9);
+    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), NodeKind::TerrestrialRoot);
     for (int k = 0; k < 40; ++k)
         t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0%1P%2").arg(100 + k % 20).arg(k),
-              QStringLiteral("n"), 12);
-    t.Add(QString(), 0, QStringLiteral("Group"), QStringLiteral("g"), 8);
-    t.Add(QStringLiteral("Group"), ServiceTree::Child, QStringLiteral("S1500"), QStringLiteral("a"), 12);
-    t.Add(QStringLiteral("S1500"), ServiceTree::Child, QStringLiteral("S1501"), QStringLiteral("b"), 12);
-    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S1600"), QStringLiteral("c"), 12);
+              QStringLiteral("n"), NodeKind::Video);
+    t.Add(QString(), 0, QStringLiteral("Group"), QStringLiteral("g"), NodeKind::SatelliteRoot);
+    t.Add(QStringLiteral("Group"), ServiceTree::Child, QStringLiteral("S1500"), QStringLiteral("a"),
+          NodeKind::Video);
+    t.Add(QStringLiteral("S1500"), ServiceTree::Child, QStringLiteral("S1501"), QStringLiteral("b"),
+          NodeKind::Video);
+    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S1600"), QStringLiteral("c"),
+          NodeKind::Video);
     // Positions 0..19 and 20..39 hold the same services: the first counts.
     QCOMPARE(t.IndexOfServicePart(QStringLiteral("s0105")), 7);
     t.Remove(7);                                                 // S0105P5
     QCOMPARE(t.IndexOfServicePart(QStringLiteral("S0105")), 26); // S0105P25, moved up by one
     t.Remove(t.IndexOfKey(QStringLiteral("group")));             // takes S1500 and S1501 along
     t.Remove(2);                                                 // S0100P0
-    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0100P0"), QStringLiteral("again"), 13);
+    t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0100P0"), QStringLiteral("again"),
+          NodeKind::Radio);
     for (int i = 1; i <= t.Count(); ++i) {
         const QString key = t.Item(i).Key;
         QCOMPARE(t.IndexOfKey(key.toLower()), i);
@@ -382,7 +394,7 @@ void TestDeviceReset::treeIndexFollowsChanges() {
     t.Clear();
     QCOMPARE(t.IndexOfKey(QStringLiteral("Root")), 0);
     QCOMPARE(t.IndexOfServicePart(QStringLiteral("S0101")), 0);
-    QCOMPARE(t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), 9), 1);
+    QCOMPARE(t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("r"), NodeKind::TerrestrialRoot), 1);
 }
 
 void TestDeviceReset::kinds() {

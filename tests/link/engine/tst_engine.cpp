@@ -542,7 +542,8 @@ void TestEngine::noLinkForgetsTheBox() {
     EngineRig rig;
     rig.box(QStringLiteral("DTT"));
     Records().Device.DeviceSerial = QStringLiteral("SN");
-    rig.host.TreeViewInput[0].Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("x"), 8);
+    rig.host.TreeViewInput[0].Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("x"),
+                                  NodeKind::SatelliteRoot);
     rig.serial->SetPortOpen(false);
     Records().Comm.CommandState = state::Version;
     Records().Comm.CommandSent = true;

@@ -14,6 +14,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/transport/SerialLink.h"
+#include "mainwin/ui/IconIndex.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ServiceTreeView.h"
@@ -89,11 +90,12 @@ QList<Node> expectedOutput(int routed) {
     return nodes;
 }
 
-// The children of "Root" in a tree, and the rows under the root in its view.
+// The children of "Root" in a tree (each with the picture the view draws for
+// its kind), and the rows under the root in its view.
 QList<Node> treeServices(const ServiceTree &tree) {
     QList<Node> nodes;
     for (int i = 2; i <= tree.Count(); ++i)
-        nodes.append({tree.Item(i).Key, tree.Item(i).Text, tree.Item(i).Image});
+        nodes.append({tree.Item(i).Key, tree.Item(i).Text, NodeKindPicture(tree.Item(i).Image)});
     return nodes;
 }
 
@@ -211,7 +213,7 @@ void TestLongLists::everyServiceInOrder() {
     // The lists read after the box came up.
     QVX_TRY_COMPARE_WITH_TIMEOUT(output.Count(), kRouted + 1, kWaitMs);
     QVX_TRY_COMPARE_WITH_TIMEOUT(input.Count(), kServices + 1, kWaitMs);
-    QVX_TRY_VERIFY_WITH_TIMEOUT(engineQuiet() && input.Item(2).Image == 9, kWaitMs);
+    QVX_TRY_VERIFY_WITH_TIMEOUT(engineQuiet() && NodeKindPicture(input.Item(2).Image) == 9, kWaitMs);
     const auto all = [](const QString &) { return true; };
     checkTrees(expectedInput(all, kRouted), expectedOutput(kRouted));
 

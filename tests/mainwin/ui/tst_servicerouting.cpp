@@ -57,9 +57,9 @@ private slots:
 
 private:
     void fillTree(ServiceTree &tree, const QString &rootText, const QList<QPair<QString, QString>> &nodes,
-                  int image = 12) {
+                  NodeKind image = NodeKind::Video) {
         tree.Clear();
-        tree.Add(QString(), 0, "Root", rootText, 8);
+        tree.Add(QString(), 0, "Root", rootText, NodeKind::SatelliteRoot);
         for (const auto &n : nodes)
             tree.Add("Root", ServiceTree::Child, n.first, n.second, image);
         // An output tree comes with the records the list parser keeps beside it.
@@ -195,7 +195,7 @@ void TestServiceRouting::inputNodeSelection() {
     fillTree(inTree(channel), "Aster", nodes);
     fillTree(outTree(channel), "Output", {{"S0999", "[999] Old"}});
     m_main->Link.cmdRemoveAllService[size_t(channel)].SetEnabled(false);
-    Records().Device.Selection[size_t(channel)].InputNode = {"", "S0777", "12", "[777] Stale"};
+    Records().Device.Selection[size_t(channel)].InputNode = {"", "S0777", NodeKind::Video, "[777] Stale"};
     Records().ServiceChannel[size_t(channel)] = 9;
     ShowMsg("before");
     SelectInputService(*m_main, channel, clicked);
@@ -204,13 +204,13 @@ void TestServiceRouting::inputNodeSelection() {
     QTEST(m_main->Link.cmdAddService[size_t(channel)].Enabled(), "addEnabled");
     if (clicked == "Root") {
         QCOMPARE(in.Key, QString());
-        QCOMPARE(in.Image, QStringLiteral("0"));
+        QCOMPARE(in.Image, NodeKind::None);
     } else if (QTest::currentDataTag() == QLatin1String("no transponder") ||
                QTest::currentDataTag() == QLatin1String("placeholder")) {
         QCOMPARE(in.Key, QStringLiteral("S0777")); // nothing selected
     } else {
         QTEST(in.Key, "selectedKey");
-        QCOMPARE(in.Image, QStringLiteral("12"));
+        QCOMPARE(in.Image, NodeKind::Video);
         QTEST(Records().ServiceIdToAdd[size_t(channel)], "idToAdd");
         QCOMPARE(int(Records().ServiceChannel[size_t(channel)]), 0);
     }
@@ -257,7 +257,7 @@ void TestServiceRouting::outputNodeSelection() {
     Records().Device.DeviceMode = mode;
     Records().Device.HotelMode = hotel;
     const QString key = clicked == "Root" ? QStringLiteral("S0101") : clicked;
-    fillTree(outTree(tree), "Output", {{key, "[x] Name - on Channel [4]"}}, 9);
+    fillTree(outTree(tree), "Output", {{key, "[x] Name - on Channel [4]"}}, NodeKind::RoutedService);
     m_main->Link.cmdRemoveService[size_t(tree)].SetEnabled(clicked == "Root");
     SelectOrEditOutputService(*m_main, tree, Qt::LeftButton, clicked);
     const SelectedNode &out = Records().Device.Selection[size_t(element)].OutputNode;
@@ -265,10 +265,10 @@ void TestServiceRouting::outputNodeSelection() {
     QTEST(out.PositionKey, "positionKey");
     QTEST(m_main->Link.cmdRemoveService[size_t(tree)].Enabled(), "removeEnabled");
     if (clicked == "Root") {
-        QCOMPARE(out.Image, QStringLiteral("0"));
+        QCOMPARE(out.Image, NodeKind::None);
         QCOMPARE(msg(), QStringLiteral("Selected Terrestrial Output"));
     } else {
-        QCOMPARE(out.Image, QStringLiteral("9"));
+        QCOMPARE(out.Image, NodeKind::RoutedService);
         QCOMPARE(out.Text, QStringLiteral("[x] Name - on Channel [4]"));
         QCOMPARE(msg(), QStringLiteral("Selected Service Output [x] Name - on Channel [4]"));
     }
@@ -278,7 +278,7 @@ void TestServiceRouting::outputNodeSelection() {
     // changes nothing.
     fillTree(outTree(tree), "Output", {{"NOSERVICE", "none"}});
     // (The list parser empties the selection when it refills the tree.)
-    Records().Device.Selection[size_t(element)].OutputNode = {"", "kept", "0", ""};
+    Records().Device.Selection[size_t(element)].OutputNode = {"", "kept", NodeKind::None, ""};
     SelectOrEditOutputService(*m_main, tree, Qt::RightButton, "NOSERVICE");
     SelectOrEditOutputService(*m_main, tree, Qt::RightButton, QString());
     QCOMPARE(Records().Device.Selection[size_t(element)].OutputNode.Key, QStringLiteral("kept"));
@@ -338,13 +338,13 @@ void TestServiceRouting::addArguments() {
     QCOMPARE(msg(), QStringLiteral("Add Service on output channel ..."));
     const SelectedNode &out = Records().Device.Selection[c].OutputNode;
     QVERIFY(out.Key.isEmpty() && out.Text.isEmpty());
-    QCOMPARE(out.Image, QStringLiteral("0"));
+    QCOMPARE(out.Image, NodeKind::None);
     // No CAM: the dialog returns no audio choice, and none is asked for.
     QVERIFY(!Engine().RequestServiceAddAudio[0] && !Engine().RequestServiceAddAudio[1]);
 }
 
 void TestServiceRouting::addWithoutSelectionShowsNothing() {
-    Records().Device.Selection[0].OutputNode = {"P2", "S0101", "12", "[101] News"};
+    Records().Device.Selection[0].OutputNode = {"P2", "S0101", NodeKind::Video, "[101] News"};
     ShowMsg("before");
     whenShown([] {});
     AddService(*m_main, 0);
@@ -354,7 +354,7 @@ void TestServiceRouting::addWithoutSelectionShowsNothing() {
     QVERIFY(!Engine().RequestServiceAdd[0]);
     const SelectedNode &out = Records().Device.Selection[0].OutputNode;
     QVERIFY(out.Key.isEmpty() && out.Text.isEmpty());
-    QCOMPARE(out.Image, QStringLiteral("0"));
+    QCOMPARE(out.Image, NodeKind::None);
     QCOMPARE(out.PositionKey, QStringLiteral("P2"));
 }
 
@@ -491,7 +491,8 @@ void TestServiceRouting::editByRightClick() {
     Records().Device.DeviceMode = mode;
     Records().Device.HotelMode = hotel;
     Records().Device.CamKind = "CAMTWIN";
-    fillTree(outTree(tree), "Out", {{nodeKey, "[205] Sport - on Channel [4] - Decrypt"}}, 9);
+    fillTree(outTree(tree), "Out", {{nodeKey, "[205] Sport - on Channel [4] - Decrypt"}},
+             NodeKind::RoutedService);
 
     // Cancelled: nothing raised, no text.
     whenShown([&] { hotel ? m_hotel->cmdCancel->click() : m_channel->cmdCancel->click(); });
@@ -544,8 +545,8 @@ void TestServiceRouting::removeRoutesByKey() {
     for (int byDoubleClick = 0; byDoubleClick < 2; ++byDoubleClick) {
         ClearAllRequests();
         Records().Device.Selection = {};
-        fillTree(outTree(tree), "Out", {{key, "[x] Name"}}, 9);
-        Records().Device.Selection[size_t(tree)].InputNode = {"", "S0101", "12", "[101] News"};
+        fillTree(outTree(tree), "Out", {{key, "[x] Name"}}, NodeKind::RoutedService);
+        Records().Device.Selection[size_t(tree)].InputNode = {"", "S0101", NodeKind::Video, "[101] News"};
         SelectOrEditOutputService(*m_main, tree, Qt::LeftButton, key);
         if (byDoubleClick)
             RemoveServiceFromOutputTree(*m_main, tree);

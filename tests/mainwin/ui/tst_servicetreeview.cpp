@@ -5,6 +5,8 @@
 // selection only where the user clicked.
 #include "EventWait.h"
 #include "link/engine/ServiceTree.h"
+#include "mainwin/ui/IconIndex.h"
+#include "mainwin/ui/IconList.h"
 #include "mainwin/ui/ServiceTreeView.h"
 
 #include <QSignalSpy>
@@ -29,11 +31,12 @@ QStringList rowKeys(const QAbstractItemModel *m, const QModelIndex &parent) {
 }
 
 void fill(ServiceTree &t, int services) {
-    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("DVB-T - [474.000 MHz]"), 9);
+    t.Add(QString(), 0, QStringLiteral("Root"), QStringLiteral("DVB-T - [474.000 MHz]"),
+          NodeKind::TerrestrialRoot);
     for (int k = 1; k <= services; ++k) {
         const int index =
             t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S0%1").arg(1000 + k),
-                  QStringLiteral("[%1] Service %2").arg(1000 + k).arg(k), 12);
+                  QStringLiteral("[%1] Service %2").arg(1000 + k).arg(k), NodeKind::Video);
         t.EnsureVisible(index);
     }
 }
@@ -72,13 +75,17 @@ void TestServiceTreeView::followsTheTreeByRows() {
     QCOMPARE(rowKeys(m, root), serviceKeys(1, 300));
     QCOMPARE(m->data(m->index(41, 0, root)).toString(), QStringLiteral("[1042] Service 42"));
 
-    // A changed picture or colour is one changed row.
-    t.SetImage(t.IndexOfKey(QStringLiteral("S01150")), 9);
+    // A changed kind or colour is one changed row.
+    t.SetImage(t.IndexOfKey(QStringLiteral("S01150")), NodeKind::RoutedService);
     t.SetBackColor(2, 0xFFFFFF);
     QCOMPARE(changed.count(), 2);
     QCOMPARE(keyAt(m, changed[0][0].value<QModelIndex>()), QStringLiteral("S01150"));
     QCOMPARE(m->data(m->index(0, 0, root), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::white));
-    QVERIFY(!m->data(m->index(149, 0, root), Qt::DecorationRole).value<QIcon>().isNull());
+    // The row shows the picture of its kind from the window's picture list.
+    const QIcon routed = m->data(m->index(149, 0, root), Qt::DecorationRole).value<QIcon>();
+    QVERIFY(!routed.isNull());
+    QCOMPARE(routed.pixmap(QSize(IconList::kSize, IconList::kSize)).toImage(),
+             IconList::pixmap(kIconTelevision).toImage());
 
     // A removed node is one removed row; the others keep their order.
     t.Remove(t.IndexOfKey(QStringLiteral("S01100")));
@@ -88,13 +95,13 @@ void TestServiceTreeView::followsTheTreeByRows() {
     QCOMPARE(rowKeys(m, root), expected);
     // ... and a node added after it goes to the end.
     t.Add(QStringLiteral("Root"), ServiceTree::Child, QStringLiteral("S01100"), QStringLiteral("[1100] back"),
-          13);
+          NodeKind::Radio);
     QCOMPARE(rowKeys(m, root), expected << QStringLiteral("S01100"));
     QCOMPARE(m->data(m->index(299, 0, root)).toString(), QStringLiteral("[1100] back"));
     QCOMPARE(reset.count(), 0);
 
     // Removing the root takes its rows along.
-    t.Add(QString(), 0, QStringLiteral("Other"), QStringLiteral("o"), 8);
+    t.Add(QString(), 0, QStringLiteral("Other"), QStringLiteral("o"), NodeKind::SatelliteRoot);
     t.Remove(1);
     QCOMPARE(rowKeys(m, QModelIndex()), QStringList{"Other"});
     QCOMPARE(m->rowCount(m->index(0, 0)), 0);

@@ -151,7 +151,7 @@ private:
         t.Clear();
         for (const QString &key : keys)
             t.Add(key == QLatin1String("Root") ? QString() : QStringLiteral("Root"),
-                  key == QLatin1String("Root") ? 0 : ServiceTree::Child, key, key, kIconDvb);
+                  key == QLatin1String("Root") ? 0 : ServiceTree::Child, key, key, NodeKind::Placeholder);
     }
 
     std::unique_ptr<MainWindow> m_w;
@@ -781,7 +781,7 @@ void TestStatusView::rootText() {
     // Without a "Root" node the tree is left alone.
     w().Link.TreeViewInput[0].Clear();
     w().Link.TreeViewInput[0].Add(QString(), 0, QStringLiteral("NOSERVICE"), QStringLiteral("none"),
-                                  kIconDvb);
+                                  NodeKind::Placeholder);
     Engine().InputChanged[0] = true;
     tick();
     QCOMPARE(w().Link.TreeViewInput[0].Item(1).Text, QStringLiteral("none"));

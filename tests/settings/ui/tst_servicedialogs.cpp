@@ -46,7 +46,7 @@ private slots:
     void freeChannelExitAndReset();
 
 private:
-    void setNode(int list, const QString &key, const QString &text, const QString &image = "12",
+    void setNode(int list, const QString &key, const QString &text, NodeKind image = NodeKind::Video,
                  const QString &position = QString()) {
         SelectedNode &n = Records().Device.Selection[size_t(list)].OutputNode;
         n.Key = key;
@@ -109,6 +109,15 @@ void TestServiceDialogs::channelReadsNode() {
     Records().Device.CamKind = "CAMTWIN";
     setNode(0, "S0101", text);
     ServiceDialog d;
+    // The dialog shows the picture it is handed for the node's kind.
+    NodeKind pictured = NodeKind::None;
+    d.NodePicture = [&pictured](NodeKind kind, qreal ratio) {
+        pictured = kind;
+        QPixmap p(QSize(16, 16) * ratio);
+        p.setDevicePixelRatio(ratio);
+        p.fill(Qt::blue);
+        return p;
+    };
     d.ChannelSelectList = 0;
     d.ChannelSelectService = 0;
     d.Activate();
@@ -120,6 +129,7 @@ void TestServiceDialogs::channelReadsNode() {
     QTEST(int(d.cmbParental->currentIndex()), "ageIndex");
     QTEST(d.cmbParental->isEnabled(), "ageEnabled");
     QVERIFY(!d.picType->pixmap().isNull());
+    QCOMPARE(pictured, NodeKind::Video);
     d.Change();
     QVERIFY(!d.PressCancel);
     QTEST(int(d.Channel), "channel");
@@ -329,7 +339,8 @@ void TestServiceDialogs::hotelRoutedPosition() {
     QFETCH(QString, positionKey);
     Records().Device.DeviceMode = mode;
     Records().Device.TwinInput = true;
-    setNode(0, "S" + QString::number(service) + "7", "[7] Hotel TV - on Channel [5]", "12", positionKey);
+    setNode(0, "S" + QString::number(service) + "7", "[7] Hotel TV - on Channel [5]", NodeKind::Video,
+            positionKey);
     HotelServiceDialog d;
     d.ChannelSelectList = 0;
     d.ChannelSelectService = qint16(service);
