@@ -9,6 +9,7 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/remote/RemoteCommands.h"
+#include "link/transport/LinkControls.h"
 #include "link/transport/TcpLink.h"
 
 namespace qvx {
@@ -33,7 +34,8 @@ QString withIndex(int text, int n) {
 } // namespace
 
 RemoteSession::RemoteSession(QObject *parent) : QObject(parent) {
-    TimerStateMachine.setInterval(10);
+    TimerStateMachine.setSingleShot(true);
+    TimerStateMachine.setInterval(0);
     connect(&TimerStateMachine, &QTimer::timeout, this, &RemoteSession::RunStateMachine);
     Timeout.setSingleShot(true);
     connect(&Timeout, &QTimer::timeout, this, &RemoteSession::onTimeout);
@@ -41,6 +43,8 @@ RemoteSession::RemoteSession(QObject *parent) : QObject(parent) {
     connect(&TimerLogger, &QTimer::timeout, this, &RemoteSession::onLoggerTick);
     for (int p = 0; p < 8; ++p)
         PortLetters << QString(QChar('A' + p));
+    for (const Step &step : steps())
+        m_askStates << step.ask;
     Records().Remote.RemoteDeviceSelected = false;
 }
 
@@ -306,6 +310,59 @@ QList<RemoteSession::Step> RemoteSession::steps() {
     };
 }
 
+void RemoteSession::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    // Every event the machine may wait for. The step runs after the event's
+    // own handlers, so the records say what the event brought.
+    LinkHost &host = Host();
+    const auto wake = [this] { schedule(); };
+    m_listening << connect(&host, &LinkHost::commandFinished, this, wake)
+                << connect(&host, &LinkHost::changesRaised, this, wake)
+                << connect(&host.Socket(), &SocketControl::Connected, this, wake)
+                << connect(&host.Socket(), &SocketControl::Closed, this, wake)
+                << connect(&host.Socket(), &SocketControl::Error, this, wake);
+    schedule();
+}
+
+void RemoteSession::stop() {
+    m_started = false;
+    for (const QMetaObject::Connection &c : std::as_const(m_listening))
+        disconnect(c);
+    m_listening.clear();
+    TimerStateMachine.stop();
+}
+
+void RemoteSession::schedule() {
+    if (m_started && !TimerStateMachine.isActive())
+        TimerStateMachine.start();
+}
+
+void RemoteSession::press(Button button) {
+    switch (button) {
+    case Button::Connect:
+        ConnectPressed = true;
+        break;
+    case Button::Disconnect:
+        DisconnectPressed = true;
+        break;
+    case Button::Refresh:
+        RefreshPressed = true;
+        break;
+    case Button::CyclePower:
+        CyclePowerPressed = true;
+        break;
+    case Button::CycleUsb:
+        CycleUsbPressed = true;
+        break;
+    case Button::Reboot:
+        RebootPressed = true;
+        break;
+    }
+    schedule();
+}
+
 void RemoteSession::setLogin(const QString &user, const QString &password) {
     m_user = user;
     m_password = password;
@@ -330,7 +387,9 @@ void RemoteSession::onTimeout() {
         m_pausing = false;
         TimerLogger.setInterval(qMax(1, qRound(1000 * WaitScale)));
         TimerLogger.start();
+        return;
     }
+    schedule();
 }
 
 void RemoteSession::onLoggerTick() {
@@ -348,6 +407,7 @@ void RemoteSession::onLoggerTick() {
         m_afterHold = nullptr;
         if (then)
             then();
+        schedule();
     }
 }
 
@@ -411,6 +471,7 @@ void RemoteSession::PickConcentratorRow(int row) {
         row <= Records().Remote.ConcentratorList.size()) {
         Records().Remote.SelectedConcentrator = qint16(row);
         ConcentratorPicked = true;
+        schedule();
     }
 }
 
@@ -420,6 +481,7 @@ void RemoteSession::PickDeviceRow(int row, const QString &serial) {
     if (number) {
         Records().Remote.SelectedUsbPort = qint16(row - 1);
         DevicePicked = true;
+        schedule();
         return;
     }
     emit selectEnabledChanged(false);
@@ -462,12 +524,16 @@ void RemoteSession::ask(const Step &step) {
     RemoteState = step.ask + 1;
 }
 
-int RemoteSession::await() {
+bool RemoteSession::answered() const {
     // A result counts only when it answers the request this machine raised
     // last: a late answer to an abandoned request, of this command or
     // another, is not taken for it.
-    if (Engine().ResultRemote != RemoteResult::Pending && Engine().ResultRemoteCommand == m_askedCommand &&
-        Engine().ResultRemoteSequence == m_askedSequence) {
+    return Engine().ResultRemote != RemoteResult::Pending && Engine().ResultRemoteCommand == m_askedCommand &&
+           Engine().ResultRemoteSequence == m_askedSequence;
+}
+
+int RemoteSession::await() {
+    if (answered()) {
         StopTimeout();
         return Engine().ResultRemote == RemoteResult::Done ? 1 : 2;
     }
@@ -476,15 +542,60 @@ int RemoteSession::await() {
     return -1;
 }
 
+bool RemoteSession::WaitsForEvent() const {
+    if (m_holding)
+        return true;
+    if (DisconnectPressed || ConnectionLost())
+        return false;
+    switch (RemoteState) {
+    case rstate::Idle:
+        return !ConnectPressed;
+    case rstate::AwaitConnect:
+        return !Records().Remote.TcpConnected && !TimedOut;
+    case rstate::Ready:
+        return !(ConcentratorPicked || DevicePicked || RefreshPressed || CyclePowerPressed ||
+                 CycleUsbPressed || RebootPressed);
+    default:
+        break;
+    }
+    if (m_step.request && RemoteState == m_step.ask + 1)
+        return !answered() && !TimedOut;
+    // A state that asks an exchange, or one of the machine's own steps
+    // (Connect, the walks' next, done, failure, reset), runs at once; a state
+    // nobody acts on waits rather than spins.
+    if (m_askStates.contains(RemoteState))
+        return false;
+    switch (RemoteState) {
+    case rstate::Connect:
+    case rstate::NextConcentrator:
+    case rstate::ConcentratorsDone:
+    case rstate::NextPort:
+    case rstate::PortsDone:
+    case rstate::Reboot:
+    case rstate::AwaitReboot:
+    case rstate::Failure:
+    case rstate::ResetAll:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void RemoteSession::RunStateMachine() {
     // A pause or countdown holds the machine as a step in progress does.
     if (m_inStep || m_holding)
         return;
     m_inStep = true;
     struct Leave {
-        bool &f;
-        ~Leave() { f = false; }
-    } leave{m_inStep};
+        RemoteSession &s;
+        ~Leave() {
+            s.m_inStep = false;
+            // A step that leaves more to do runs the next one straight
+            // after; otherwise the machine sleeps until an event wakes it.
+            if (!s.WaitsForEvent())
+                s.schedule();
+        }
+    } leave{*this};
 
     if (DisconnectPressed) {
         DisconnectPressed = false;
@@ -633,8 +744,9 @@ void RemoteSession::RunStateMachine() {
         StopTimeout();
         // A request not yet served belongs to the connection that ended: it
         // must not go out on the next one.
-        for (int slot = int(state::ServerLogin); slot <= int(state::ConcentratorReboot); ++slot)
-            *SlotFlag(slot, 0) = false;
+        for (const SlotInfo &info : SlotTable())
+            if (info.state && *info.state >= state::ServerLogin && *info.state <= state::ConcentratorReboot)
+                *SlotFlag(info.slot, 0) = false;
         CloseTcp(Host().Socket());
         Records().Remote.TcpConnected = false;
         RemoteState = rstate::Idle;

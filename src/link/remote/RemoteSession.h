@@ -3,9 +3,13 @@
 // power, cycles USB or reboots a concentrator on request. Every exchange is
 // one of the engine's remote requests; a table of steps says for each which
 // request flag it raises, which command's result it awaits, how long, and
-// what follows when it is done, refused or timed out. The machine runs on a
-// 10 ms tick while started. It has no widgets: it tells by signals what to
-// show, and RemoteAccessDialog displays it and forwards the user's clicks.
+// what follows when it is done, refused or timed out. While started, the
+// machine takes a step whenever something it waits for happens: a click, the
+// end of an engine command, the socket connecting or closing, a wait running
+// out or a countdown ending; a step that leaves the machine with more to do
+// runs the next one straight after. It has no widgets: it tells by signals
+// what to show, and RemoteAccessDialog displays it and forwards the user's
+// clicks.
 #pragma once
 
 #include "link/engine/CommandStates.h"
@@ -98,12 +102,25 @@ public:
     // flags as they are at that moment.
     QList<Step> steps();
 
-    // The tick runs only while the dialog is shown.
-    void start() { TimerStateMachine.start(); }
-    void stop() { TimerStateMachine.stop(); }
+    // The buttons whose click the machine takes on its next step.
+    enum class Button { Connect, Disconnect, Refresh, CyclePower, CycleUsb, Reboot };
 
-    // One step of the state machine (TimerStateMachine's tick).
+    // The machine runs only while the dialog is shown: start() listens to
+    // the installed host's engine and socket and takes the first step.
+    void start();
+    void stop();
+    bool isStarted() const { return m_started; }
+
+    // A click: the matching ...Pressed flag is raised and, while started, the
+    // next step runs.
+    void press(Button button);
+
+    // One step of the state machine (TimerStateMachine's shot).
     void RunStateMachine();
+    // True when no step can change anything until an event arrives: the
+    // machine stands idle, awaits a result, the connection or a wait, or
+    // holds for a pause or countdown.
+    bool WaitsForEvent() const;
     // True when the machine stands in a state that needs the connection to
     // the server but the connection has ended (the server closed it or it
     // broke): the next step resets the session to Connect.
@@ -139,6 +156,8 @@ public:
     QString CountdownText;
     QStringList PortLetters;
     qint16 LoopIndex = 0;
+    // Single shot, no delay: the next step runs once the event that asked
+    // for it has been handled (and every listener has updated the records).
     QTimer TimerStateMachine;
     QTimer Timeout;
     QTimer TimerLogger;
@@ -168,8 +187,12 @@ private:
     using Next = std::function<void()>;
 
     void ask(const Step &step);
+    // True when the result of the request asked last has come.
+    bool answered() const;
     // -1 nothing yet, 0 time-out, 1 done, 2 failed.
     int await();
+    // Runs the next step soon, while started.
+    void schedule();
     void setCell(Grid grid, int row, int column, const QString &text);
     void clearConcentratorRows();
     void clearDeviceRows();
@@ -195,6 +218,10 @@ private:
     Next m_afterHold;
     QString m_user;
     QString m_password;
+    // The states in which a step of the table asks its exchange.
+    QList<int> m_askStates;
+    bool m_started = false;
+    QList<QMetaObject::Connection> m_listening;
 };
 
 } // namespace qvx

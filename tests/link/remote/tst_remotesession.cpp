@@ -16,6 +16,7 @@
 #include "link/remote/RemoteCommands.h"
 #include "link/remote/RemoteSession.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace qvx;
@@ -97,6 +98,7 @@ private slots:
     void step_data();
     void step();
     void rebootCountsDownThenConnects();
+    void startedSessionWakesOnEvents();
     void serverDrop_data();
     void serverDrop();
 };
@@ -337,6 +339,46 @@ void TestRemoteSession::rebootCountsDownThenConnects() {
     QCOMPARE(status.size(), 1 + kRebootCountdown + 1);
     QCOMPARE(status.last(), "status:" + Txt(msgtext::WaitingReboot) + " (0)");
     QCOMPARE(shown.lines.last(), QStringLiteral("cell:D:8:3:-"));
+}
+
+// Started, the session steps until it has to wait, then sleeps: a result
+// is taken when the engine says its command ended, and a wait that runs out
+// wakes it as well.
+void TestRemoteSession::startedSessionWakesOnEvents() {
+    Records().Remote.TcpConnected = true; // the connection stands; no engine runs
+    RemoteSession session;
+    session.RemoteState = rstate::Login; // the login's wait is the full 3 s
+    session.start();
+    QVX_TRY_COMPARE(session.RemoteState, rstate::AwaitLogin);
+    QVERIFY(session.WaitsForEvent());
+    QVERIFY(!session.TimerStateMachine.isActive()); // asleep, not spinning
+
+    // The result is there, but only the engine's notice makes it count.
+    Engine().ResultRemote = RemoteResult::Done;
+    Engine().ResultRemoteCommand = state::ServerLogin;
+    Engine().ResultRemoteSequence = Engine().RemoteRequestSequence;
+    QCoreApplication::processEvents();
+    QCOMPARE(session.RemoteState, rstate::AwaitLogin);
+    QSignalSpy waitsEnded(&session.Timeout, &QTimer::timeout);
+    emit Host().commandFinished(state::ServerLogin);
+    session.WaitScale = 0.05; // the next waits are short
+    QVX_TRY_COMPARE(session.RemoteState, rstate::AwaitServerVersion);
+    QCOMPARE(waitsEnded.count(), 0); // woken by the notice, not by the wait
+
+    // No answer: the step's own wait ends it, and the failure resets the
+    // session to Idle, where it sleeps again.
+    QSignalSpy failed(&session, &RemoteSession::failed);
+    QVX_TRY_COMPARE(failed.count(), 1);
+    QVX_TRY_COMPARE(session.RemoteState, rstate::Idle);
+    QVERIFY(session.WaitsForEvent());
+    QVERIFY(!session.TimerStateMachine.isActive());
+
+    // Stopped, a click is kept for the next start and runs nothing now.
+    session.stop();
+    session.press(RemoteSession::Button::Connect);
+    QCoreApplication::processEvents();
+    QCOMPARE(session.RemoteState, rstate::Idle);
+    QVERIFY(session.ConnectPressed);
 }
 
 void TestRemoteSession::serverDrop_data() {

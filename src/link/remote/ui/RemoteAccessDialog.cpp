@@ -155,9 +155,12 @@ RemoteAccessDialog::RemoteAccessDialog(QWidget *parent) : ProgramDialog("RemoteA
     top->addLayout(bottom);
     resize(500, 690);
 
-    connect(cmdConnect, &QPushButton::clicked, this, [this] { m_session.ConnectPressed = true; });
-    connect(cmdDisconnect, &QPushButton::clicked, this, [this] { m_session.DisconnectPressed = true; });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { m_session.RefreshPressed = true; });
+    connect(cmdConnect, &QPushButton::clicked, this,
+            [this] { m_session.press(RemoteSession::Button::Connect); });
+    connect(cmdDisconnect, &QPushButton::clicked, this,
+            [this] { m_session.press(RemoteSession::Button::Disconnect); });
+    connect(cmdRefresh, &QPushButton::clicked, this,
+            [this] { m_session.press(RemoteSession::Button::Refresh); });
     connect(cmdCyclePower, &QPushButton::clicked, this, &RemoteAccessDialog::ClickCyclePower);
     connect(cmdCycleUSB, &QPushButton::clicked, this, &RemoteAccessDialog::ClickCycleUsb);
     connect(cmdReboot, &QPushButton::clicked, this, &RemoteAccessDialog::ClickReboot);
@@ -405,21 +408,21 @@ void RemoteAccessDialog::ClickCyclePower() {
     if (platform::messageBox(platform::MsgIcon::Question, Txt(msgtext::AskPowerCycle),
                              Txt(msgtext::PowerCycle), platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
-        m_session.CyclePowerPressed = true;
+        m_session.press(RemoteSession::Button::CyclePower);
 }
 
 void RemoteAccessDialog::ClickCycleUsb() {
     if (platform::messageBox(platform::MsgIcon::Question, Txt(msgtext::AskUsbCycle),
                              Txt(msgtext::UsbPortCycle), platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
-        m_session.CycleUsbPressed = true;
+        m_session.press(RemoteSession::Button::CycleUsb);
 }
 
 void RemoteAccessDialog::ClickReboot() {
     if (platform::messageBox(platform::MsgIcon::Warning, Txt(msgtext::AskReboot), Txt(msgtext::RebootTitle),
                              platform::MsgButtons::YesNo,
                              platform::MsgAnswer::No) == platform::MsgAnswer::Yes)
-        m_session.RebootPressed = true;
+        m_session.press(RemoteSession::Button::Reboot);
 }
 
 void RemoteAccessDialog::ClickSelect() {

@@ -380,12 +380,12 @@ void TestLinkFaults::lateAnswer() {
     dlg.txtUser->setText(QStringLiteral("u"));
     dlg.txtPassword->setText(QStringLiteral("p"));
     dlg.show();
-    dlg.session().ConnectPressed = true;
+    dlg.session().press(RemoteSession::Button::Connect);
     QVX_TRY_COMPARE_WITH_TIMEOUT(dlg.session().RemoteState, rstate::Ready, 20000);
     QCOMPARE(RemoteAccessDialog::cellText(dlg.gridClient, 1, 1), QStringLiteral("Timeout !!!"));
     QCOMPARE(RemoteAccessDialog::cellText(dlg.gridClient, 2, 1), QStringLiteral("Error !!!"));
     QCOMPARE(serverRx(QStringLiteral("*GETVERSION")), 0); // the log shows lines trimmed
-    dlg.session().DisconnectPressed = true;
+    dlg.session().press(RemoteSession::Button::Disconnect);
     QVX_TRY_COMPARE(dlg.session().RemoteState, rstate::Idle);
 }
 

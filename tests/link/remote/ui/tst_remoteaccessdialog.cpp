@@ -81,7 +81,7 @@ private slots:
         dlg.txtPassword->setText(m_password);
         QCOMPARE(dlg.txtPassword->echoMode(), QLineEdit::Password);
         dlg.show();
-        dlg.session().ConnectPressed = true;
+        dlg.session().press(RemoteSession::Button::Connect);
         QVX_TRY_COMPARE_WITH_TIMEOUT(dlg.session().RemoteState, rstate::Ready, 15000);
         QVERIFY(Records().Remote.TcpConnected);
         QCOMPARE(Records().Remote.ServerUser, QStringLiteral("tester"));
@@ -119,7 +119,7 @@ private slots:
 
         // Shown again it resumes; Disconnect resets everything.
         dlg.show();
-        dlg.session().DisconnectPressed = true;
+        dlg.session().press(RemoteSession::Button::Disconnect);
         QVX_TRY_COMPARE(dlg.session().RemoteState, rstate::Idle);
         QVERIFY(!Records().Remote.TcpConnected);
         QVERIFY(!Records().Remote.RemoteDeviceSelected);
@@ -139,7 +139,7 @@ private slots:
         dlg.txtUser->setText(QStringLiteral("tester"));
         dlg.txtPassword->setText(QStringLiteral("wrong"));
         dlg.show();
-        dlg.session().ConnectPressed = true;
+        dlg.session().press(RemoteSession::Button::Connect);
         QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.TimerGraphic.isActive(), 8000);
         QVX_TRY_COMPARE(dlg.session().RemoteState, rstate::Idle);
         QVERIFY(!Records().Remote.TcpConnected);
@@ -154,7 +154,7 @@ private slots:
         prepare(1);
         RemoteAccessDialog dlg;
         dlg.show();
-        dlg.session().ConnectPressed = true;
+        dlg.session().press(RemoteSession::Button::Connect);
         QVX_TRY_VERIFY_WITH_TIMEOUT(dlg.TimerGraphic.isActive(), 8000);
         QVX_TRY_COMPARE(dlg.session().RemoteState, rstate::Idle);
         QVERIFY(!Records().Remote.TcpConnected);
@@ -166,7 +166,7 @@ private slots:
         Records().Remote.ServerPort = 70000;
         RemoteAccessDialog dlg;
         dlg.show();
-        dlg.session().ConnectPressed = true;
+        dlg.session().press(RemoteSession::Button::Connect);
         QVX_TRY_VERIFY(!m_rec->messages.isEmpty());
         QCOMPARE(m_rec->messages.first().text, ServerPortProblem(70000));
         QVX_TRY_COMPARE(dlg.session().RemoteState, rstate::Idle);
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(hint, Txt(msgtext::ServerHostMissing).arg(App().ConfigIniPath));
         for (const char *part : {"host=", "[concentrator]", "config.ini"})
             QVERIFY2(hint.contains(QLatin1String(part)), part);
-        dlg.session().ConnectPressed = true;
+        dlg.session().press(RemoteSession::Button::Connect);
         QVX_TRY_VERIFY(!dlg.session().ConnectPressed);
         QCOMPARE(dlg.session().RemoteState, rstate::Idle);
         QCOMPARE(dlg.lblStatus->text(), hint);
