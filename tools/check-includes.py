@@ -39,12 +39,6 @@ LAYERS = [
 # here is a debt: the check fails as well when a listed include is gone, so
 # the list only shrinks.
 KNOWN = {
-    # The engine's dispatch table is filled with the commands' handlers, and
-    # the engine's reset forgets the commands' own state.
-    ("link/engine/ProtocolEngine.cpp", "link/commands/IdentityCommands.h"),
-    ("link/engine/ProtocolEngine.cpp", "link/commands/ServiceCommands.h"),
-    ("link/engine/ProtocolEngine.cpp", "link/commands/SettingsCommands.h"),
-    ("link/engine/ProtocolEngine.cpp", "link/remote/RemoteCommands.h"),
     # The main window's value texts and instruments, shared with the dialogs
     # that show the same values.
     ("settings/ui/CamInfoWindow.cpp", "mainwin/ValueTexts.h"),
