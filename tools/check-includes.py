@@ -38,14 +38,7 @@ LAYERS = [
 # Includes that still run up, each with the reason it stays for now. A line
 # here is a debt: the check fails as well when a listed include is gone, so
 # the list only shrinks.
-KNOWN = {
-    # The engine's dispatch table is filled with the commands' handlers, and
-    # the engine's reset forgets the commands' own state.
-    ("link/engine/ProtocolEngine.cpp", "link/commands/IdentityCommands.h"),
-    ("link/engine/ProtocolEngine.cpp", "link/commands/ServiceCommands.h"),
-    ("link/engine/ProtocolEngine.cpp", "link/commands/SettingsCommands.h"),
-    ("link/engine/ProtocolEngine.cpp", "link/remote/RemoteCommands.h"),
-}
+KNOWN = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -8,6 +8,7 @@
 #include "link/engine/LinkSelection.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"
+#include "link/remote/LinkCommands.h"
 #include "link/transport/SerialLink.h"
 
 #include <QDir>
@@ -176,6 +177,7 @@ bool EngineBench::Start(QString *error) {
     ResetSerialLink();
     m_host = std::make_unique<LinkHost>();
     InstallLinkHost(m_host.get());
+    InstallLinkCommands();
     auto serial = std::make_unique<TimedSerialControl>();
     m_serial = serial.get();
     m_serial->onLineOut = [this](const QByteArray &text, Clock::time_point at, bool valid,

@@ -10,6 +10,7 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ServiceTree.h"
 #include "link/engine/StatusPolling.h"
+#include "link/remote/LinkCommands.h"
 #include "link/transport/SerialLink.h"
 #include "mainwin/ui/MainPanels.h"
 #include "mainwin/ui/MainWindow.h"
@@ -108,6 +109,9 @@ ListsBench::ListsBench(const ListsOptions &options) : m_options(options) {
     App().LinkKind = LinkKindCode::Serial;
     Records().Comm.TimerInterval = qint16(options.timerMs);
     Records().Comm.ReplyTimeout = 2000;
+    // Start-up installs the link's commands in the program; the bench makes
+    // the main window itself.
+    InstallLinkCommands();
     m_main = std::make_unique<MainWindow>();
     m_main->resize(1280, 760);
     m_main->show();

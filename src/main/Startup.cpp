@@ -12,6 +12,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
+#include "link/remote/LinkCommands.h"
 #include "link/transport/SerialLink.h"
 #include "main/ProgramWindows.h"
 #include "mainwin/ui/MainWindow.h"
@@ -61,8 +62,10 @@ void setHelpPaths() {
 void showStartupNotesNow();
 void saveConfigAndExitNow();
 
-// The routines the windows reach and the windows themselves.
+// The link's commands, the routines the windows reach and the windows
+// themselves.
 void installProgram() {
+    InstallLinkCommands();
     SetProgramExitRoutines(saveConfigAndExitNow, showStartupNotesNow);
     InstallProgramWindows();
 }

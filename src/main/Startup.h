@@ -1,6 +1,7 @@
-// Start-up and shut-down of the program: the program's top, which builds the
-// set of windows (main/ProgramWindows.h) and installs the exit routines the
-// windows reach through app/ui/ProgramExit.h.
+// Start-up and shut-down of the program: the program's top, which installs
+// the link's commands (link/remote/LinkCommands.h), builds the set of windows
+// (main/ProgramWindows.h) and installs the exit routines the windows reach
+// through app/ui/ProgramExit.h.
 #pragma once
 
 #include "app/ui/ProgramExit.h"
@@ -31,7 +32,8 @@ bool ExitRequested();
 void FinishExit();
 
 // Forgets that an exit ran (tests run start-up more than once) and installs
-// the exit routines and the set of windows (Main does too).
+// the link's commands, the exit routines and the set of windows (Main does
+// too).
 void ResetStartupState();
 
 } // namespace qvx

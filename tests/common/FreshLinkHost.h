@@ -1,5 +1,6 @@
 // A test's own link state: a new LinkHost (new engine, new device records,
-// its own timers and controls), installed for the fixture's lifetime.
+// its own timers and controls), installed for the fixture's lifetime, with
+// the link's commands installed in the engine.
 #pragma once
 
 #include "FreshLinkHost.h"

@@ -6,6 +6,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/StatusPolling.h"
+#include "link/remote/LinkCommands.h"
 #include "link/transport/SerialLink.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ SerialLinkHome::SerialLinkHome(int replyTimeoutMs) : m_savedConfig(App().ConfigF
     ResetSerialLink();
     m_host = std::make_unique<LinkHost>();
     InstallLinkHost(m_host.get());
+    InstallLinkCommands();
     App().LinkKind = LinkKindCode::Serial;
     Records().Comm.TimerInterval = 5;
     Records().Comm.ReplyTimeout = replyTimeoutMs;

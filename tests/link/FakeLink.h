@@ -10,6 +10,7 @@
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
 #include "link/engine/StatusPolling.h"
+#include "link/remote/LinkCommands.h"
 #include "link/transport/LinkControls.h"
 #include "link/transport/SerialLink.h"
 #include "mainwin/ui/IconIndex.h"
@@ -174,8 +175,8 @@ inline void useMakerIdentities() {
 }
 
 // A host with scripted controls and its own fresh engine and records,
-// installed for the rig's lifetime: serial link, port COM3 open, engine idle, cursor 0,
-// StatusIcon Answered (a box answered before), reply time-out 1000 ms.
+// installed for the rig's lifetime with the link's commands: serial link, port COM3 open, engine idle, cursor
+// 0, StatusIcon Answered (a box answered before), reply time-out 1000 ms.
 class EngineRig {
 public:
     EngineRig() {
@@ -186,6 +187,7 @@ public:
         host.SetSerialControl(std::move(serial));
         host.SetSocketControl(std::move(socket));
         InstallLinkHost(&host);
+        InstallLinkCommands();
         useMakerIdentities();
         App().DecimalSeparator = QStringLiteral(".");
         ResetSerialLink();

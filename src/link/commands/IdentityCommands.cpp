@@ -155,50 +155,6 @@ qint16 ParseVersion(QString &reply) {
     }
 }
 
-void RunRefreshAllSlot() {
-    // Nothing to do on most passes: skip the firmware check then.
-    if (!Engine().RequestRefreshAll[0] && !Engine().RequestRefreshAll[1])
-        return;
-    const bool nit = Host().cmdNIT.Enabled() || FirmwareNumber() >= 7.2f;
-    if (Engine().RequestRefreshAll[0]) {
-        Engine().RequestRefreshAll[0] = false;
-        Engine().RequestVersion = true;
-        Engine().RequestGetTuner[0] = true;
-        Engine().RequestGetChannel = true;
-        Engine().RequestGetListTuner[0] = true;
-        Engine().RequestGetListChannel[0] = true;
-        if (Records().Device.CamKind == QLatin1String("CAM")) {
-            Engine().RequestGetCamWorkingMode[0] = true;
-            Engine().RequestGetCamWorkingMode[1] = false;
-        } else if (Records().Device.CamKind == QLatin1String("CAMTWIN")) {
-            Engine().RequestGetCamWorkingMode = {true, true};
-        } else {
-            Engine().RequestGetCamWorkingMode = {false, false};
-        }
-        if (nit)
-            Engine().RequestGetNit[0] = true;
-        Engine().RequestGetMode = true;
-    } else if (Engine().RequestRefreshAll[1]) {
-        Engine().RequestRefreshAll[1] = false;
-        if (HasInputB()) {
-            Engine().RequestVersion = true;
-            Engine().RequestGetTuner[1] = true;
-            Engine().RequestGetChannel = true;
-            Engine().RequestGetListTuner[1] = true;
-            Engine().RequestGetListChannel[1] = true;
-            if (Records().Device.CamKind == QLatin1String("CAM")) {
-                Engine().RequestGetCamWorkingMode[0] = true;
-                Engine().RequestGetCamWorkingMode[1] = false;
-            } else if (Records().Device.CamKind == QLatin1String("CAMTWIN")) {
-                Engine().RequestGetCamWorkingMode = {true, true};
-            }
-            if (nit)
-                Engine().RequestGetNit[1] = true;
-        }
-        Engine().RequestGetMode = true;
-    }
-}
-
 namespace {
 
 void onResetReply(QString &reply) {

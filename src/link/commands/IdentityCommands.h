@@ -1,6 +1,5 @@
-// Identity, reset and refresh commands: RESET (state 1),
-// VERSION (state 41) with its parser ParseVersion, which the port scan's
-// probe uses too, and the refresh-all slot (slot 11).
+// Identity and reset commands: RESET (state 1) and VERSION (state 41) with
+// its parser ParseVersion, which the port scan's probe uses too.
 #pragma once
 
 #include <QString>
@@ -33,9 +32,6 @@ QString VersionRejection();
 // raised for the previous box that would change or read its settings (LCN
 // table, LCN reset, free channels) are dropped.
 QString LastAcceptedSerial();
-
-// The refresh-all slot as the dispatcher runs it (no state of its own).
-void RunRefreshAllSlot();
 
 // Registers the RESET and VERSION states with the engine.
 void RegisterIdentityCommands();

@@ -6,7 +6,7 @@
 
 namespace qvx {
 
-// Registers these commands with the engine (called once by the engine).
+// Registers these commands with the engine (called once, by InstallLinkCommands).
 void RegisterServiceListCommands();
 
 } // namespace qvx

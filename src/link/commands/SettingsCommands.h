@@ -83,7 +83,7 @@ inline constexpr int kNoText = 0;
 // kNoText); see RaiseFailureFollowUps.
 void SettingsCommandFailed(int channel, int textNumber);
 
-// Registers these commands with the engine (called once by the engine).
+// Registers these commands with the engine (called once, by InstallLinkCommands).
 void RegisterSettingsCommands();
 
 } // namespace qvx

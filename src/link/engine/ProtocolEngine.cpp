@@ -2,16 +2,12 @@
 
 #include "app/Globals.h"
 #include "app/TextTable.h"
-#include "link/commands/IdentityCommands.h"
-#include "link/commands/ServiceCommands.h"
-#include "link/commands/SettingsCommands.h"
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/DeviceReset.h"
 #include "link/engine/EngineInternals.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ReplyIO.h"
 #include "link/engine/StatusPolling.h"
-#include "link/remote/RemoteCommands.h"
 #include "link/transport/SerialLink.h"
 #include "link/transport/SerialSettings.h"
 
@@ -37,19 +33,16 @@ void raiseAfterReconnect() {
     Engine().RequestCursor = 0;
 }
 
+// The dispatch table, one for the process, filled from above
+// (link/remote/LinkCommands.cpp, which says why one is enough): the engine
+// runs the commands without knowing their families.
 QHash<CommandStateCode, CommandHandler> &handlers() {
     static QHash<CommandStateCode, CommandHandler> h;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        RegisterIdentityCommands();
-        RegisterStatusCommand();
-        RegisterServiceListCommands();
-        RegisterSettingsCommands();
-        RegisterRemoteCommands();
-    }
     return h;
 }
+
+// Set once an empty table was reported, until a command is registered again.
+bool g_emptyTableReported = false;
 
 struct SlotFlags {
     bool *single = nullptr;
@@ -285,9 +278,15 @@ void runCommandState(CommandStateCode s, bool &consumed) {
     auto &h = handlers();
     const auto it = h.constFind(s);
     if (it == h.constEnd()) {
-        // TODO(later issue): the command of this state is not built yet; its
-        // request was cleared by the dispatcher and the engine returns to idle
-        // without sending anything.
+        // A state without a command: its request was cleared by the
+        // dispatcher and the engine returns to idle without sending anything.
+        // With no command at all nothing would ever reach the box, silently:
+        // that is said once in the log.
+        if (h.isEmpty() && !g_emptyTableReported) {
+            g_emptyTableReported = true;
+            qCritical("The protocol engine has no commands: InstallLinkCommands() was not called, "
+                      "nothing is sent to the box.");
+        }
         endCommand();
         return;
     }
@@ -441,10 +440,55 @@ bool SlotRaised(int slot) {
     return false;
 }
 
+void RunRefreshAllSlot() {
+    // Nothing to do on most passes: skip the firmware check then.
+    if (!Engine().RequestRefreshAll[0] && !Engine().RequestRefreshAll[1])
+        return;
+    const bool nit = Host().cmdNIT.Enabled() || FirmwareNumber() >= 7.2f;
+    if (Engine().RequestRefreshAll[0]) {
+        Engine().RequestRefreshAll[0] = false;
+        Engine().RequestVersion = true;
+        Engine().RequestGetTuner[0] = true;
+        Engine().RequestGetChannel = true;
+        Engine().RequestGetListTuner[0] = true;
+        Engine().RequestGetListChannel[0] = true;
+        if (Records().Device.CamKind == QLatin1String("CAM")) {
+            Engine().RequestGetCamWorkingMode[0] = true;
+            Engine().RequestGetCamWorkingMode[1] = false;
+        } else if (Records().Device.CamKind == QLatin1String("CAMTWIN")) {
+            Engine().RequestGetCamWorkingMode = {true, true};
+        } else {
+            Engine().RequestGetCamWorkingMode = {false, false};
+        }
+        if (nit)
+            Engine().RequestGetNit[0] = true;
+        Engine().RequestGetMode = true;
+    } else if (Engine().RequestRefreshAll[1]) {
+        Engine().RequestRefreshAll[1] = false;
+        if (HasInputB()) {
+            Engine().RequestVersion = true;
+            Engine().RequestGetTuner[1] = true;
+            Engine().RequestGetChannel = true;
+            Engine().RequestGetListTuner[1] = true;
+            Engine().RequestGetListChannel[1] = true;
+            if (Records().Device.CamKind == QLatin1String("CAM")) {
+                Engine().RequestGetCamWorkingMode[0] = true;
+                Engine().RequestGetCamWorkingMode[1] = false;
+            } else if (Records().Device.CamKind == QLatin1String("CAMTWIN")) {
+                Engine().RequestGetCamWorkingMode = {true, true};
+            }
+            if (nit)
+                Engine().RequestGetNit[1] = true;
+        }
+        Engine().RequestGetMode = true;
+    }
+}
+
 // ---------------------------------------------------------------- commands
 
 void RegisterCommand(CommandStateCode s, CommandHandler handler) {
     handlers().insert(s, std::move(handler));
+    g_emptyTableReported = false;
 }
 void UnregisterCommand(CommandStateCode s) {
     handlers().remove(s);

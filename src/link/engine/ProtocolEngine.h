@@ -4,10 +4,12 @@
 // bar, the result variables and the change flags. The reply time-out
 // watchdog is TimerReset.
 //
-// Commands of later Parts plug in through RegisterCommand: a state's line
-// builder and reply handler run inside the engine's command lifecycle. A state
-// with nothing registered is a command not built yet: taking its slot clears
-// the flag, and its first step returns the engine to idle without sending.
+// The commands plug in from above through RegisterCommand (the program's set
+// is installed by link/remote/LinkCommands.h): a state's line builder and
+// reply handler run inside the engine's command lifecycle. A state with
+// nothing registered has no command: taking its slot clears the flag, and its
+// first step returns the engine to idle without sending (with no command
+// registered at all, the log says so once).
 #pragma once
 
 #include "link/engine/CommandResults.h"
@@ -47,6 +49,10 @@ const std::array<SlotInfo, kSlotCount> &SlotTable();
 bool *SlotFlag(int slot, int channel);
 // True when any element of the slot's flag is raised.
 bool SlotRaised(int slot);
+// The refresh-all slot as the dispatcher runs it (no state of its own): a
+// raised RequestRefreshAll of input A (else B) becomes VERSION and the reads
+// of that input's values.
+void RunRefreshAllSlot();
 
 // ---------------------------------------------------------------- commands
 

@@ -9,9 +9,11 @@
 #include "link/commands/IdentityCommands.h"
 #include "link/commands/ServiceCommands.h"
 #include "link/commands/SettingsCommands.h"
+#include "link/remote/LinkCommands.h"
 #include "link/remote/RemoteCommands.h"
 #include "mainwin/ui/IconIndex.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -21,10 +23,12 @@ using namespace qvx::test;
 class TestEngine : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
     void slotTableShape();
     void slotOrder();
     void notBuiltCommandIsNoOp();
+    void noCommandsIsLogged();
     void threeTickFloor();
     void aThenB();
     void bConditions_data();
@@ -72,6 +76,11 @@ void TestEngine::registerProbeHandlers() {
                          nullptr, nullptr, [](QString &) { Records().Comm.StatusIcon = LinkStatus::Error; }});
         m_probeStates << *s.state;
     }
+}
+
+void TestEngine::initTestCase() {
+    // Before any rig: the probes a test registers ahead of its rig stay.
+    InstallLinkCommands();
 }
 
 void TestEngine::cleanup() {
@@ -362,6 +371,29 @@ void TestEngine::notBuiltCommandIsNoOp() {
     QVERIFY(!rig.host.TimerReset().isActive());
     rig.tick();
     QCOMPARE(Engine().RequestCursor, qint16(4)); // on with the slot after the one taken
+}
+
+// Without the program's commands installed nothing would ever reach the box:
+// the engine behaves as for any state without a command, and says why in the
+// log instead of staying silently dead.
+void TestEngine::noCommandsIsLogged() {
+    EngineRig rig;
+    for (const SlotInfo &s : SlotTable()) {
+        if (s.state) {
+            UnregisterCommand(*s.state);
+            m_probeStates << *s.state;
+        }
+    }
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression(QStringLiteral("no commands.*InstallLinkCommands")));
+    Engine().RequestVersion = true;
+    Engine().RequestCursor = 1;
+    rig.tick();
+    QCOMPARE(Records().Comm.CommandState, state::Version);
+    rig.tick();
+    QCOMPARE(Records().Comm.CommandState, state::Idle);
+    QVERIFY(rig.serial->written.isEmpty());
+    QVERIFY(!rig.host.TimerReset().isActive());
 }
 
 void TestEngine::threeTickFloor() {

@@ -12,6 +12,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
+#include "link/remote/LinkCommands.h"
 #include "link/remote/RemoteCommands.h"
 #include "link/remote/RemoteSession.h"
 
@@ -84,6 +85,7 @@ private slots:
         App().LanguageCode = QStringLiteral("eng");
         m_host = std::make_unique<LinkHost>();
         InstallLinkHost(m_host.get());
+        InstallLinkCommands();
     }
     void cleanup() {
         m_host->TimerSerial().stop();

@@ -12,6 +12,7 @@
 #include "link/engine/DeviceRecords.h"
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
+#include "link/remote/LinkCommands.h"
 #include "link/remote/RemoteCommands.h"
 #include "link/remote/ui/RemoteAccessDialog.h"
 #include "link/transport/TcpLink.h"
@@ -41,6 +42,7 @@ private slots:
         m_rec = std::make_unique<MessageRecorder>();
         m_host = std::make_unique<LinkHost>();
         InstallLinkHost(m_host.get());
+        InstallLinkCommands();
         InstallationSettings s;
         s.MakerIdentity1 = QStringLiteral("HALVORN");
         s.MakerIdentity2 = QStringLiteral("QVX");
