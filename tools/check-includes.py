@@ -35,11 +35,6 @@ LAYERS = [
     "main",
 ]
 
-# Includes that still run up, each with the reason it stays for now. A line
-# here is a debt: the check fails as well when a listed include is gone, so
-# the list only shrinks.
-KNOWN = set()
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -85,16 +80,9 @@ def violations(src):
 
 
 def check(src):
-    bad = violations(src)
-    seen = {(f, t) for f, t, _ in bad}
     status = 0
-    for f, t, why in bad:
-        if (f, t) in KNOWN:
-            continue
+    for f, t, why in violations(src):
         print("%s: includes \"%s\": %s" % (f, t, why))
-        status = 1
-    for f, t in sorted(KNOWN - seen):
-        print("%s: no longer includes \"%s\": take it off the known list" % (f, t))
         status = 1
     return status
 
