@@ -94,19 +94,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     TimerSerial.setInterval(10);
     TimerReset.setInterval(1000);
     TimerRefresh.setInterval(200);
-    TimerRefresh.setSingleShot(true);
     TimerCam.setInterval(1000);
-    connect(&TimerRefresh, &QTimer::timeout, this, [this] {
-        if (!m_statusView || !m_statusOwed)
-            return;
-        m_statusOwed = false;
-        RefreshStatusView();
-        TimerRefresh.start();
-    });
+    // The pointer the engine sets shows on the status view as a change does.
     // Queued: the view is refreshed after the engine's step, never inside it.
-    connect(&Link, &LinkHost::changesRaised, this, &MainWindow::statusChangesRaised, Qt::QueuedConnection);
-    connect(&Link, &LinkHost::mousePointerChanged, this, &MainWindow::statusChangesRaised,
-            Qt::QueuedConnection);
+    connect(
+        &Link, &LinkHost::mousePointerChanged, this, [this] { m_statusView.changed(); },
+        Qt::QueuedConnection);
 
     // The panels keep their designed layout on a canvas of fixed size; a
     // screen too small for it scrolls the canvas instead of cutting off the

@@ -128,9 +128,9 @@ public:
     // per TimerRefresh period; the CI menu at most once per TimerCam period.
     void RefreshStatusView();
     void RefreshCiMenu();
-    void StartStatusView();
-    void StopStatusView();
-    bool StatusViewFollowing() const { return m_statusView; }
+    void StartStatusView() { m_statusView.start(); }
+    void StopStatusView() { m_statusView.stop(); }
+    bool StatusViewFollowing() const { return m_statusView.following(); }
     void StartCiMenu() { m_ciMenu.start(); }
     void StopCiMenu() { m_ciMenu.stop(); }
     bool CiMenuFollowing() const { return m_ciMenu.following(); }
@@ -156,9 +156,7 @@ private:
     void bindLinkHost();
     int m_activations = 0;
     bool m_fitted = false;
-    bool m_statusView = false; // the status view follows the engine
-    bool m_statusOwed = false; // changes came while TimerRefresh ran
-    void statusChangesRaised();
+    ChangesFollower m_statusView{TimerRefresh, [this] { RefreshStatusView(); }};
     ChangesFollower m_ciMenu{TimerCam, [this] { RefreshCiMenu(); }};
 };
 

@@ -1,6 +1,6 @@
 // The status view: whenever the engine raised changes (at most once per
 // 200 ms) the window caption, the panels' values, lamps and bars, the feature
-// gates and the status pictures; every second the CI menu.
+// gates and the status pictures; the CI menu likewise, at most once a second.
 #include "app/Globals.h"
 #include "app/TextTable.h"
 #include "app/Utility.h"
@@ -207,32 +207,6 @@ void MainWindow::RefreshStatusView() {
     camLamps(*this);
     passwordSection(*this);
     hotelSection(*this);
-}
-
-void MainWindow::StartStatusView() {
-    if (m_statusView)
-        return;
-    // The first refresh comes one period after the view starts following.
-    m_statusView = true;
-    m_statusOwed = true;
-    TimerRefresh.start();
-}
-
-void MainWindow::StopStatusView() {
-    m_statusView = false;
-    m_statusOwed = false;
-    TimerRefresh.stop();
-}
-
-void MainWindow::statusChangesRaised() {
-    if (!m_statusView)
-        return;
-    if (TimerRefresh.isActive()) {
-        m_statusOwed = true;
-        return;
-    }
-    RefreshStatusView();
-    TimerRefresh.start();
 }
 
 void MainWindow::RefreshCiMenu() {
