@@ -11,7 +11,6 @@
 #include "link/engine/LinkHost.h"
 #include "link/engine/ProtocolEngine.h"
 #include "link/engine/ReplyIO.h"
-#include "link/engine/StatusPolling.h"
 
 namespace qvx {
 
