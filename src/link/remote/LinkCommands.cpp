@@ -9,6 +9,14 @@
 
 namespace qvx {
 
+void RegisterLinkCommands() {
+    RegisterIdentityCommands();
+    RegisterStatusCommand();
+    RegisterServiceListCommands();
+    RegisterSettingsCommands();
+    RegisterRemoteCommands();
+}
+
 void InstallLinkCommands() {
     // The table is the engine's, one for the process: the commands are the
     // protocol's, the same for every host, and their handlers keep no state
@@ -19,11 +27,7 @@ void InstallLinkCommands() {
     if (installed)
         return;
     installed = true;
-    RegisterIdentityCommands();
-    RegisterStatusCommand();
-    RegisterServiceListCommands();
-    RegisterSettingsCommands();
-    RegisterRemoteCommands();
+    RegisterLinkCommands();
 }
 
 } // namespace qvx

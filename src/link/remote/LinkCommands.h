@@ -12,4 +12,8 @@ namespace qvx {
 // it and a command a test registered in place of the real one stays.
 void InstallLinkCommands();
 
+// Registers every command again, whether installed before or not: puts the
+// real commands back over the ones a test registered in their place.
+void RegisterLinkCommands();
+
 } // namespace qvx

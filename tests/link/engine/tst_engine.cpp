@@ -6,11 +6,7 @@
 #include "EventWait.h"
 
 #include "app/TextTable.h"
-#include "link/commands/IdentityCommands.h"
-#include "link/commands/ServiceCommands.h"
-#include "link/commands/SettingsCommands.h"
 #include "link/remote/LinkCommands.h"
-#include "link/remote/RemoteCommands.h"
 #include "mainwin/ui/IconIndex.h"
 
 #include <QRegularExpression>
@@ -87,11 +83,7 @@ void TestEngine::cleanup() {
     for (CommandStateCode s : m_probeStates)
         UnregisterCommand(s);
     m_probeStates.clear();
-    RegisterIdentityCommands();
-    RegisterStatusCommand();
-    RegisterServiceListCommands();
-    RegisterSettingsCommands();
-    RegisterRemoteCommands();
+    RegisterLinkCommands();
 }
 
 void TestEngine::slotTableShape() {
