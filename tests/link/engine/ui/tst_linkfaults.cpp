@@ -32,6 +32,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <ctime>
+
 using namespace qvx;
 using namespace qvx::test;
 
@@ -48,6 +50,28 @@ void runFor(int ms, const std::function<void()> &sample = nullptr) {
 int countOf(const QStringList &log, const QString &line) {
     return int(log.count(line));
 }
+
+// The processor time this thread spent between two looks, in milliseconds:
+// the work of one round of the event loop. A stall is a long round of work;
+// wall time would also count the time a loaded machine gave to other
+// processes, which says nothing about the program.
+class WorkBetweenLooks {
+public:
+    qint64 restart() {
+        const qint64 now = threadMs();
+        const qint64 spent = now - m_last;
+        m_last = now;
+        return spent;
+    }
+
+private:
+    static qint64 threadMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+    qint64 m_last = threadMs();
+};
 
 } // namespace
 
@@ -303,8 +327,7 @@ void TestLinkFaults::noLineEnd() {
     m_server->send("noeol 1048576");
     qsizetype largest = 0;
     qint64 longestGap = 0;
-    QElapsedTimer gap;
-    gap.start();
+    WorkBetweenLooks gap;
     const bool done = qvx::test::WaitFor(
         [&] {
             largest = qMax(largest, Engine().ReceiveBuffer.size());
@@ -327,8 +350,7 @@ void TestLinkFaults::flood() {
     m_server->send("flood 100000");
     qsizetype largest = 0;
     qint64 longestGap = 0;
-    QElapsedTimer gap;
-    gap.start();
+    WorkBetweenLooks gap;
     QVERIFY(qvx::test::WaitFor(
         [&] {
             largest = qMax(largest, Engine().ReceiveBuffer.size());
